@@ -1,0 +1,67 @@
+# Build settings shared by every target of the project.
+
+find_program(VQ_CCACHE ccache)
+if(VQ_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${VQ_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VQ_CCACHE})
+endif()
+
+if(VQ_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings are errors for our own code; third-party headers come in as system headers.
+function(vq_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
+endfunction()
+
+# vq_library(<name> [STATIC|INTERFACE] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# Headers are included relative to the folder that holds the subsystem folders
+# (for the renderer: #include "base/asio/worker_thread.hpp").
+function(vq_library name)
+  cmake_parse_arguments(ARG "INTERFACE" "INCLUDE_ROOT" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_INCLUDE_ROOT)
+    set(ARG_INCLUDE_ROOT ${PROJECT_SOURCE_DIR}/renderer)
+  endif()
+  if(ARG_INTERFACE)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${ARG_INCLUDE_ROOT})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDE_ROOT})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  vq_warnings(${name})
+endfunction()
+
+# vq_test(<name> SOURCES ... LIBS ... [BOARD])
+# A GoogleTest executable registered with CTest, one CTest test per test case.
+# BOARD tests run with the board stand-in: a temporary board root, the recording
+# system-call seam and the fake board programs first on PATH.
+function(vq_test name)
+  if(NOT VQ_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "BOARD" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_BOARD)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} vq_board_test_main)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} vq_test_support GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE GTest::gmock)
+  vq_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
+endfunction()
+
+# vq_benchmark(<name> SOURCES ... LIBS ...)
+function(vq_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  vq_warnings(${name})
+endfunction()

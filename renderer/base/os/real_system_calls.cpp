@@ -1,0 +1,118 @@
+#include "base/os/system_calls.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/swap.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+namespace vq::os {
+namespace {
+
+class kernel_system_calls final : public system_calls {
+public:
+    int open(const char* path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
+    int close(int fd) override { return ::close(fd); }
+    ssize_t read(int fd, void* buffer, size_t size) override { return ::read(fd, buffer, size); }
+    ssize_t write(int fd, const void* buffer, size_t size) override { return ::write(fd, buffer, size); }
+    int ioctl(int fd, unsigned long request, void* argument) override { return ::ioctl(fd, request, argument); }
+
+    int mount(const char* source, const char* target, const char* type, unsigned long flags,
+              const void* data) override
+    {
+        return ::mount(source, target, type, flags, data);
+    }
+    int umount(const char* target) override { return ::umount(target); }
+    int swapon(const char* path, int flags) override { return ::swapon(path, flags); }
+    int clock_settime(clockid_t clock, const timespec* time) override { return ::clock_settime(clock, time); }
+    int kill(pid_t pid, int signal) override { return ::kill(pid, signal); }
+    int uname(utsname* name) override { return ::uname(name); }
+    int nanosleep(const timespec* duration, timespec* remaining) override
+    {
+        return ::nanosleep(duration, remaining);
+    }
+
+    int shell(const char* command) override { return std::system(command); }
+
+    process_result run(const std::vector<std::string>& argv) override
+    {
+        process_result result;
+        if (argv.empty()) {
+            errno = EINVAL;
+            return result;
+        }
+        int pipe_fds[2];
+        if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+            return result;
+        }
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(pipe_fds[0]);
+            ::close(pipe_fds[1]);
+            return result;
+        }
+        if (pid == 0) {
+            ::dup2(pipe_fds[1], STDOUT_FILENO);
+            std::vector<char*> args;
+            args.reserve(argv.size() + 1);
+            for (const auto& arg : argv) {
+                args.push_back(const_cast<char*>(arg.c_str()));
+            }
+            args.push_back(nullptr);
+            ::execvp(args[0], args.data());
+            ::_exit(127);
+        }
+        ::close(pipe_fds[1]);
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
+            if (n > 0) {
+                result.output.append(buffer, static_cast<size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                break;
+            }
+        }
+        ::close(pipe_fds[0]);
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) {
+                return result;
+            }
+        }
+        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+};
+
+std::atomic<system_calls*>& installed()
+{
+    static std::atomic<system_calls*> calls{nullptr};
+    return calls;
+}
+
+}  // namespace
+
+system_calls& real_system_calls()
+{
+    static kernel_system_calls calls;
+    return calls;
+}
+
+system_calls& sys()
+{
+    system_calls* calls = installed().load(std::memory_order_acquire);
+    return calls != nullptr ? *calls : real_system_calls();
+}
+
+void detail::install_system_calls(system_calls* calls)
+{
+    installed().store(calls, std::memory_order_release);
+}
+
+}  // namespace vq::os

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <sys/types.h>
+#include <sys/utsname.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+// The renderer's one way into the kernel for everything that changes the
+// machine or talks to board devices. Production code calls vq::os::sys();
+// the real side forwards to the kernel, the stand-in side (testing/) records
+// each call and answers from a script, so that no test ever mounts, swaps,
+// reboots, sets the clock or opens a board device of the machine it runs on.
+//
+// Every function follows the kernel's convention: a negative result (or -1)
+// reports failure with the reason in errno; callers log strerror(errno).
+// All functions may be called from any thread.
+namespace vq::os {
+
+// What a finished child process reported.
+struct process_result {
+    int exit_code = -1;    // the child's exit status; -1 when it could not be started or was killed
+    std::string output;    // what the child wrote to standard output
+};
+
+class system_calls {
+public:
+    virtual ~system_calls() = default;
+
+    virtual int open(const char* path, int flags, mode_t mode = 0) = 0;
+    virtual int close(int fd) = 0;
+    virtual ssize_t read(int fd, void* buffer, size_t size) = 0;
+    virtual ssize_t write(int fd, const void* buffer, size_t size) = 0;
+    virtual int ioctl(int fd, unsigned long request, void* argument) = 0;
+
+    virtual int mount(const char* source, const char* target, const char* type,
+                      unsigned long flags, const void* data) = 0;
+    virtual int umount(const char* target) = 0;
+    virtual int swapon(const char* path, int flags) = 0;
+    virtual int clock_settime(clockid_t clock, const timespec* time) = 0;
+    virtual int kill(pid_t pid, int signal) = 0;
+    virtual int uname(utsname* name) = 0;
+    virtual int nanosleep(const timespec* duration, timespec* remaining) = 0;
+
+    // Runs a command line through /bin/sh and returns the raw wait status
+    // as system(3) does (-1 when no shell could be started).
+    virtual int shell(const char* command) = 0;
+    // Starts argv[0] (looked up on PATH) with the given arguments, waits for
+    // it and returns its exit code and standard output.
+    virtual process_result run(const std::vector<std::string>& argv) = 0;
+};
+
+// The process-wide system-call interface: the real one unless a test has
+// installed the stand-in (testing/recording_system_calls.hpp).
+system_calls& sys();
+
+// The real side, for code that must reach the kernel even under test
+// (the stand-in forwards harmless calls to it).
+system_calls& real_system_calls();
+
+namespace detail {
+// Installs another implementation; nullptr restores the real one. Only the
+// stand-in side calls this.
+void install_system_calls(system_calls* calls);
+}  // namespace detail
+
+}  // namespace vq::os

@@ -1,0 +1,146 @@
+#include "base/os/testing/board_environment.hpp"
+
+#include "base/os/board_root.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace vq::os::testing {
+namespace {
+
+board_environment* current = nullptr;
+
+constexpr const char* fake_program_script = R"(#!/bin/sh
+# Stand-in for a board program: logs how it was called and answers as scripted.
+name=$(basename "$0")
+dir=$(dirname "$0")
+{ printf '%s' "$name"; for argument in "$@"; do printf ' %s' "$argument"; done; printf '\n'; } >> "$dir/calls.log"
+if [ -f "$dir/$name.stdout" ]; then cat "$dir/$name.stdout"; fi
+code=0
+if [ -s "$dir/$name.exit" ]; then
+    code=$(head -n 1 "$dir/$name.exit")
+    sed -i '1d' "$dir/$name.exit"
+fi
+exit "$code"
+)";
+
+std::string read_text(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+const std::vector<std::string>& board_environment::fake_program_names()
+{
+    static const std::vector<std::string> names{"systemctl", "journalctl", "mkfs.ext4", "mkswap",
+                                                "tar", "openocd", "vq-update-fip", "vq-pmx-mk3-self-tests"};
+    return names;
+}
+
+board_environment::board_environment()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vq-board-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("board_environment: cannot create the board folder");
+    }
+    base_ = pattern;
+    root_ = base_ / "root";
+    fake_bin_ = base_ / "bin";
+    std::filesystem::create_directories(root_);
+    std::filesystem::create_directories(fake_bin_);
+
+    const auto script = fake_bin_ / "fake-program";
+    std::ofstream(script) << fake_program_script;
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    for (const auto& name : fake_program_names()) {
+        std::filesystem::create_symlink(script, fake_bin_ / name);
+    }
+
+    const char* path = std::getenv("PATH");
+    const std::string new_path = fake_bin_.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
+    ::setenv("PATH", new_path.c_str(), 1);
+    detail::set_board_root(root_.string());
+    calls_.allow_processes(true);
+    current = this;
+}
+
+board_environment::~board_environment()
+{
+    current = nullptr;
+    detail::set_board_root("");
+    std::error_code ignored;
+    std::filesystem::remove_all(base_, ignored);
+}
+
+board_environment& board_environment::instance()
+{
+    if (current == nullptr) {
+        throw std::logic_error("board tests need the board stand-in (link vq_board_test_main)");
+    }
+    return *current;
+}
+
+std::filesystem::path board_environment::write_board_file(std::string_view absolute_path,
+                                                          std::string_view contents) const
+{
+    const std::filesystem::path path = board_path(absolute_path);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+    return path;
+}
+
+std::vector<std::string> board_environment::fake_program_calls() const
+{
+    std::vector<std::string> lines;
+    std::istringstream log(read_text(fake_bin_ / "calls.log"));
+    for (std::string line; std::getline(log, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void board_environment::script_exit_codes(const std::string& program, const std::vector<int>& codes) const
+{
+    std::ofstream out(fake_bin_ / (program + ".exit"));
+    for (int code : codes) {
+        out << code << '\n';
+    }
+}
+
+void board_environment::script_output(const std::string& program, std::string_view output) const
+{
+    std::ofstream(fake_bin_ / (program + ".stdout")) << output;
+}
+
+void board_environment::reset()
+{
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(root_)) {
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(fake_bin_)) {
+        if (!entry.is_symlink() && entry.path().filename() != "fake-program") {
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+    calls_.reset();
+}
+
+void board_test::SetUp()
+{
+    auto& environment = board_environment::instance();
+    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ASSERT_FALSE(board_root().empty()) << "board tests run only below a board root";
+    ASSERT_EQ(path.rfind(environment.fake_bin().string() + ":", 0), 0U)
+        << "board tests run only with the fake board programs first on PATH";
+    ASSERT_EQ(&sys(), &environment.calls()) << "board tests run only on the recording system calls";
+    environment.reset();
+}
+
+}  // namespace vq::os::testing

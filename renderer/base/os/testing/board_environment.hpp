@@ -1,0 +1,66 @@
+#pragma once
+
+#include "base/os/testing/recording_system_calls.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The board stand-in of board tests: a temporary board root, the recording
+// system-call seam and the fake board programs (systemctl, journalctl,
+// mkfs.ext4, mkswap, tar, openocd, vq-update-fip, vq-pmx-mk3-self-tests)
+// first on PATH. Board test programs link vq_board_test_main, which sets it up
+// once before any test runs and removes it afterwards.
+//
+// A fake program appends one line to calls.log for each run: its name and its
+// arguments separated by single spaces. It prints <name>.stdout when that file
+// exists and exits with the first line of <name>.exit (that line is used up;
+// 0 when the file is missing or empty).
+namespace vq::os::testing {
+
+class board_environment {
+public:
+    // The environment of the running board test program; fails the program
+    // when it was not set up.
+    static board_environment& instance();
+
+    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& fake_bin() const { return fake_bin_; }
+    recording_system_calls& calls() { return calls_; }
+
+    // Creates a file below the board root (parent folders too); returns its path.
+    std::filesystem::path write_board_file(std::string_view absolute_path, std::string_view contents) const;
+    // The argv lines the fake programs logged, oldest first.
+    std::vector<std::string> fake_program_calls() const;
+    // Scripts the exit codes of the next runs of a fake program.
+    void script_exit_codes(const std::string& program, const std::vector<int>& codes) const;
+    // Scripts what a fake program prints on standard output.
+    void script_output(const std::string& program, std::string_view output) const;
+    // Empties the board root and forgets calls, scripts and failures.
+    void reset();
+
+    static const std::vector<std::string>& fake_program_names();
+
+    board_environment();
+    ~board_environment();
+    board_environment(const board_environment&) = delete;
+    board_environment& operator=(const board_environment&) = delete;
+
+private:
+    std::filesystem::path base_;
+    std::filesystem::path root_;
+    std::filesystem::path fake_bin_;
+    recording_system_calls calls_;
+};
+
+// Base fixture of board tests: refuses to run unless the board root and the
+// fake programs are in place, and gives every test a clean board.
+class board_test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    board_environment& board() { return board_environment::instance(); }
+};
+
+}  // namespace vq::os::testing

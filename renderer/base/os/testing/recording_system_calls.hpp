@@ -1,0 +1,91 @@
+#pragma once
+
+#include "base/os/system_calls.hpp"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The stand-in side of the system-call seam. While an object of this class
+// lives it is the process-wide vq::os::sys().
+//
+// - open, close, read, write, ioctl, uname and nanosleep go to the kernel
+//   (board files are ordinary files below the board root);
+// - mount, umount, swapon, clock_settime and kill only record and succeed;
+// - shell and run record, then start the command for real, but only once the
+//   fake board programs stand first on PATH (allow_processes); otherwise they
+//   fail with ENOEXEC, so no test can reach the machine's real programs.
+//
+// Any call can be scripted to fail with an errno, and a test can replace the
+// behaviour of one call with a handler of its own.
+namespace vq::os::testing {
+
+struct recorded_call {
+    std::string name;                    // "mount", "swapon", "run", ...
+    std::vector<std::string> arguments;  // the call's arguments as text
+
+    bool operator==(const recorded_call&) const = default;
+};
+
+class recording_system_calls final : public system_calls {
+public:
+    recording_system_calls();
+    ~recording_system_calls() override;
+    recording_system_calls(const recording_system_calls&) = delete;
+    recording_system_calls& operator=(const recording_system_calls&) = delete;
+
+    // The next `times` calls of `name` fail with `error` (times < 0: every call).
+    void fail(const std::string& name, int error, int times = 1);
+    // Lets shell and run start processes (the harness calls this once the
+    // fake programs are first on PATH).
+    void allow_processes(bool allowed);
+
+    // Handlers that replace a call's default behaviour.
+    std::function<int(int fd, unsigned long request, void* argument)> on_ioctl;
+    std::function<int(const char* path, int flags, mode_t mode)> on_open;
+    std::function<int(pid_t pid, int signal)> on_kill;
+    std::function<int(utsname* name)> on_uname;
+
+    // Every recorded call in order, or those named `name`.
+    std::vector<recorded_call> calls() const;
+    std::vector<recorded_call> calls(std::string_view name) const;
+    // Forgets the recorded calls, scripted failures and handlers.
+    void reset();
+
+    int open(const char* path, int flags, mode_t mode) override;
+    int close(int fd) override;
+    ssize_t read(int fd, void* buffer, size_t size) override;
+    ssize_t write(int fd, const void* buffer, size_t size) override;
+    int ioctl(int fd, unsigned long request, void* argument) override;
+    int mount(const char* source, const char* target, const char* type, unsigned long flags,
+              const void* data) override;
+    int umount(const char* target) override;
+    int swapon(const char* path, int flags) override;
+    int clock_settime(clockid_t clock, const timespec* time) override;
+    int kill(pid_t pid, int signal) override;
+    int uname(utsname* name) override;
+    int nanosleep(const timespec* duration, timespec* remaining) override;
+    int shell(const char* command) override;
+    process_result run(const std::vector<std::string>& argv) override;
+
+private:
+    struct scripted_failure {
+        int error = 0;
+        int remaining = 0;
+    };
+
+    void record(std::string name, std::vector<std::string> arguments);
+    // True (with errno set) when the call `name` is scripted to fail now.
+    bool scripted_to_fail(const std::string& name);
+    bool processes_allowed() const;
+
+    mutable std::mutex mutex_;
+    std::vector<recorded_call> calls_;
+    std::map<std::string, scripted_failure> failures_;
+    bool processes_allowed_ = false;
+};
+
+}  // namespace vq::os::testing

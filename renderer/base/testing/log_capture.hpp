@@ -1,0 +1,33 @@
+#pragma once
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/ostream_sink.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Captures what the default logger writes while the object lives, one line per
+// message as "<level>: <text>" (level names as spdlog writes them: trace,
+// debug, info, warning, error, critical).
+namespace vq::testing {
+
+class log_capture {
+public:
+    log_capture();
+    ~log_capture();
+    log_capture(const log_capture&) = delete;
+    log_capture& operator=(const log_capture&) = delete;
+
+    std::vector<std::string> lines() const;
+    // True when some line contains `text`.
+    bool contains(const std::string& text) const;
+    void clear();
+
+private:
+    std::shared_ptr<std::ostringstream> stream_;
+    std::shared_ptr<spdlog::logger> previous_;
+};
+
+}  // namespace vq::testing
