@@ -37,15 +37,17 @@ function(vq_library name)
   vq_warnings(${name})
 endfunction()
 
-# vq_test(<name> SOURCES ... LIBS ... [BOARD])
-# A GoogleTest executable registered with CTest, one CTest test per test case.
+# vq_test(<name> SOURCES ... LIBS ... [BOARD] [ENVIRONMENT VAR=value] [LAUNCHER command...])
+# A GoogleTest executable registered with CTest, one CTest test per test case;
+# each test runs with the ENVIRONMENT variable set, and through the LAUNCHER
+# command when one is given (also for listing the test cases).
 # BOARD tests run with the board stand-in: a temporary board root, the recording
 # system-call seam and the fake board programs first on PATH.
 function(vq_test name)
   if(NOT VQ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "BOARD" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "BOARD" "" "SOURCES;LIBS;ENVIRONMENT;LAUNCHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_BOARD)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} vq_board_test_main)
@@ -54,8 +56,15 @@ function(vq_test name)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gmock)
   vq_warnings(${name})
+  if(ARG_LAUNCHER)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
+  endif()
+  set(properties TIMEOUT 120)
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES ${properties})
 endfunction()
 
 # vq_benchmark(<name> SOURCES ... LIBS ...)

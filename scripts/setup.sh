@@ -12,6 +12,20 @@ packages=(
   libboost-dev libboost-system-dev libboost-thread-dev libboost-program-options-dev
   libboost-iostreams-dev libboost-container-dev libboost-date-time-dev libboost-locale-dev
   libspdlog-dev libfmt-dev libmsgpack-cxx-dev libutf8proc-dev libssl-dev zlib1g-dev
+  # libFuzzer targets (clang with its sanitizer and fuzzer runtimes)
+  clang libclang-rt-14-dev
+  # device access library
+  libboost-filesystem-dev libpng-dev libjpeg-dev liblcms2-dev
+  # container files written by the tests
+  python3
+  # ALSA sequencer MIDI ports of the device access library
+  libasound2-dev
+  # USB layer of the device access library, and its emulated devices in the tests
+  libusb-1.0-0-dev umockdev libumockdev-dev
+  # board support: model detection lines, boot-loader environment
+  libgpiod-dev libubootenv-dev
+  # Qt (the self tester's QtCore)
+  qt6-base-dev
   # locale used by the tools
   locales
 )

@@ -1,8 +1,12 @@
 #include "base/os/system_calls.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/swap.h>
 #include <sys/wait.h>
@@ -22,6 +26,12 @@ public:
     ssize_t read(int fd, void* buffer, size_t size) override { return ::read(fd, buffer, size); }
     ssize_t write(int fd, const void* buffer, size_t size) override { return ::write(fd, buffer, size); }
     int ioctl(int fd, unsigned long request, void* argument) override { return ::ioctl(fd, request, argument); }
+    void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) override
+    {
+        return ::mmap(address, length, protection, flags, fd, offset);
+    }
+    int munmap(void* address, size_t length) override { return ::munmap(address, length); }
+    int eventfd(unsigned int initial_value, int flags) override { return ::eventfd(initial_value, flags); }
 
     int mount(const char* source, const char* target, const char* type, unsigned long flags,
               const void* data) override
@@ -30,12 +40,25 @@ public:
     }
     int umount(const char* target) override { return ::umount(target); }
     int swapon(const char* path, int flags) override { return ::swapon(path, flags); }
+    int chown(const char* path, uid_t owner, gid_t group) override { return ::chown(path, owner, group); }
     int clock_settime(clockid_t clock, const timespec* time) override { return ::clock_settime(clock, time); }
     int kill(pid_t pid, int signal) override { return ::kill(pid, signal); }
     int uname(utsname* name) override { return ::uname(name); }
     int nanosleep(const timespec* duration, timespec* remaining) override
     {
         return ::nanosleep(duration, remaining);
+    }
+
+    int set_thread_scheduling(int policy, int priority) override
+    {
+        sched_param parameters{};
+        parameters.sched_priority = priority;
+        const int error = ::pthread_setschedparam(::pthread_self(), policy, &parameters);
+        if (error != 0) {
+            errno = error;
+            return -1;
+        }
+        return 0;
     }
 
     int shell(const char* command) override { return std::system(command); }

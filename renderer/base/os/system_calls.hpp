@@ -33,15 +33,23 @@ public:
     virtual ssize_t read(int fd, void* buffer, size_t size) = 0;
     virtual ssize_t write(int fd, const void* buffer, size_t size) = 0;
     virtual int ioctl(int fd, unsigned long request, void* argument) = 0;
+    // Maps a file or device; MAP_FAILED (with errno) on failure.
+    virtual void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) = 0;
+    virtual int munmap(void* address, size_t length) = 0;
+    virtual int eventfd(unsigned int initial_value, int flags) = 0;
 
     virtual int mount(const char* source, const char* target, const char* type,
                       unsigned long flags, const void* data) = 0;
     virtual int umount(const char* target) = 0;
     virtual int swapon(const char* path, int flags) = 0;
+    virtual int chown(const char* path, uid_t owner, gid_t group) = 0;
     virtual int clock_settime(clockid_t clock, const timespec* time) = 0;
     virtual int kill(pid_t pid, int signal) = 0;
     virtual int uname(utsname* name) = 0;
     virtual int nanosleep(const timespec* duration, timespec* remaining) = 0;
+    // Sets the scheduling policy and priority of the calling thread (as
+    // pthread_setschedparam on pthread_self() does).
+    virtual int set_thread_scheduling(int policy, int priority) = 0;
 
     // Runs a command line through /bin/sh and returns the raw wait status
     // as system(3) does (-1 when no shell could be started).

@@ -130,6 +130,7 @@ void board_environment::reset()
         }
     }
     calls_.reset();
+    calls_.allow_processes(true);
 }
 
 void board_test::SetUp()

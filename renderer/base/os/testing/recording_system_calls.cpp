@@ -1,5 +1,8 @@
 #include "base/os/testing/recording_system_calls.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <string>
 
@@ -60,8 +63,10 @@ void recording_system_calls::reset()
     failures_.clear();
     on_ioctl = nullptr;
     on_open = nullptr;
+    on_read = nullptr;
     on_kill = nullptr;
     on_uname = nullptr;
+    on_nanosleep = nullptr;
 }
 
 bool recording_system_calls::processes_allowed() const
@@ -109,7 +114,7 @@ ssize_t recording_system_calls::read(int fd, void* buffer, size_t size)
     if (scripted_to_fail("read")) {
         return -1;
     }
-    return real_system_calls().read(fd, buffer, size);
+    return on_read ? on_read(fd, buffer, size) : real_system_calls().read(fd, buffer, size);
 }
 
 ssize_t recording_system_calls::write(int fd, const void* buffer, size_t size)
@@ -129,6 +134,27 @@ int recording_system_calls::ioctl(int fd, unsigned long request, void* argument)
     return on_ioctl ? on_ioctl(fd, request, argument) : real_system_calls().ioctl(fd, request, argument);
 }
 
+void* recording_system_calls::mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset)
+{
+    if (scripted_to_fail("mmap")) {
+        return MAP_FAILED;
+    }
+    return real_system_calls().mmap(address, length, protection, flags, fd, offset);
+}
+
+int recording_system_calls::munmap(void* address, size_t length)
+{
+    return real_system_calls().munmap(address, length);
+}
+
+int recording_system_calls::eventfd(unsigned int initial_value, int flags)
+{
+    if (scripted_to_fail("eventfd")) {
+        return -1;
+    }
+    return real_system_calls().eventfd(initial_value, flags);
+}
+
 int recording_system_calls::mount(const char* source, const char* target, const char* type,
                                   unsigned long flags, const void* /*data*/)
 {
@@ -146,6 +172,12 @@ int recording_system_calls::swapon(const char* path, int flags)
 {
     record("swapon", {text(path), std::to_string(flags)});
     return scripted_to_fail("swapon") ? -1 : 0;
+}
+
+int recording_system_calls::chown(const char* path, uid_t owner, gid_t group)
+{
+    record("chown", {text(path), std::to_string(owner), std::to_string(group)});
+    return scripted_to_fail("chown") ? -1 : 0;
 }
 
 int recording_system_calls::clock_settime(clockid_t clock, const timespec* time)
@@ -173,7 +205,13 @@ int recording_system_calls::uname(utsname* name)
 
 int recording_system_calls::nanosleep(const timespec* duration, timespec* remaining)
 {
-    return real_system_calls().nanosleep(duration, remaining);
+    return on_nanosleep ? on_nanosleep(duration, remaining) : real_system_calls().nanosleep(duration, remaining);
+}
+
+int recording_system_calls::set_thread_scheduling(int policy, int priority)
+{
+    record("set_thread_scheduling", {std::to_string(policy), std::to_string(priority), std::to_string(::gettid())});
+    return scripted_to_fail("set_thread_scheduling") ? -1 : 0;
 }
 
 int recording_system_calls::shell(const char* command)

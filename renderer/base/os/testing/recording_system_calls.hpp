@@ -12,9 +12,12 @@
 // The stand-in side of the system-call seam. While an object of this class
 // lives it is the process-wide vq::os::sys().
 //
-// - open, close, read, write, ioctl, uname and nanosleep go to the kernel
-//   (board files are ordinary files below the board root);
-// - mount, umount, swapon, clock_settime and kill only record and succeed;
+// - open, close, read, write, ioctl, mmap, munmap, eventfd, uname and
+//   nanosleep go to the kernel (board files are ordinary files below the
+//   board root);
+// - mount, umount, swapon, chown, clock_settime, kill and set_thread_scheduling
+//   only record and succeed (set_thread_scheduling records policy, priority
+//   and the calling thread's id);
 // - shell and run record, then start the command for real, but only once the
 //   fake board programs stand first on PATH (allow_processes); otherwise they
 //   fail with ENOEXEC, so no test can reach the machine's real programs.
@@ -46,8 +49,11 @@ public:
     // Handlers that replace a call's default behaviour.
     std::function<int(int fd, unsigned long request, void* argument)> on_ioctl;
     std::function<int(const char* path, int flags, mode_t mode)> on_open;
+    std::function<ssize_t(int fd, void* buffer, size_t size)> on_read;
     std::function<int(pid_t pid, int signal)> on_kill;
     std::function<int(utsname* name)> on_uname;
+    // Replaces sleeping, so that code with long back-offs tests quickly.
+    std::function<int(const timespec* duration, timespec* remaining)> on_nanosleep;
 
     // Every recorded call in order, or those named `name`.
     std::vector<recorded_call> calls() const;
@@ -60,14 +66,19 @@ public:
     ssize_t read(int fd, void* buffer, size_t size) override;
     ssize_t write(int fd, const void* buffer, size_t size) override;
     int ioctl(int fd, unsigned long request, void* argument) override;
+    void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) override;
+    int munmap(void* address, size_t length) override;
+    int eventfd(unsigned int initial_value, int flags) override;
     int mount(const char* source, const char* target, const char* type, unsigned long flags,
               const void* data) override;
     int umount(const char* target) override;
     int swapon(const char* path, int flags) override;
+    int chown(const char* path, uid_t owner, gid_t group) override;
     int clock_settime(clockid_t clock, const timespec* time) override;
     int kill(pid_t pid, int signal) override;
     int uname(utsname* name) override;
     int nanosleep(const timespec* duration, timespec* remaining) override;
+    int set_thread_scheduling(int policy, int priority) override;
     int shell(const char* command) override;
     process_result run(const std::vector<std::string>& argv) override;
 

@@ -78,9 +78,9 @@ TEST_F(BoardEnvironment, EveryBoardProgramIsFaked)
     EXPECT_EQ(board().fake_program_calls().size(), board_environment::fake_program_names().size());
 }
 
-TEST(RecordingSystemCalls, StartsNoProcessUntilTheFakesAreInPlace)
+TEST_F(BoardEnvironment, StartsNoProcessUntilTheFakesAreInPlace)
 {
-    auto& environment = board_environment::instance();
+    auto& environment = board();
     environment.calls().allow_processes(false);
     errno = 0;
     EXPECT_EQ(sys().run({"systemctl", "reboot"}).exit_code, -1);

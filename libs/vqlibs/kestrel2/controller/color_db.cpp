@@ -1,0 +1,198 @@
+#include "kestrel2/controller/color_db.hpp"
+
+#include <utility>
+
+namespace VQ::Kestrel2 {
+
+namespace {
+
+ColorNameMap buildColorNames()
+{
+    const std::pair<eColorName, const char*> pairs[] = {
+        {eColorRed, "Red"},       {eColorOrange, "Orange"},   {eColorLightOrange, "Light Orange"},
+        {eColorWarmYellow, "Warm Yellow"}, {eColorYellow, "Yellow"}, {eColorLime, "Lime"},
+        {eColorGreen, "Green"},   {eColorMint, "Mint"},       {eColorCyan, "Cyan"},
+        {eColorTurquoise, "Turquoise"}, {eColorBlue, "Blue"}, {eColorPlum, "Plum"},
+        {eColorViolet, "Violet"}, {eColorPurple, "Purple"},   {eColorMagenta, "Magenta"},
+        {eColorFuchsia, "Fuchsia"}, {eColorBlack, "Black"},   {eColorGrey, "Grey"},
+        {eColorWhite, "White"},
+    };
+    ColorNameMap map;
+    for (const auto& [value, name] : pairs)
+        map.insert(ColorNameMap::value_type(value, name));  // a duplicate on either side is not taken
+    return map;
+}
+
+const ColorNameMap s_mapColorNames = buildColorNames();
+
+}  // namespace
+
+const ColorNameMap& colorNames()
+{
+    return s_mapColorNames;
+}
+
+const std::uint32_t ColorDB::s_arrDeviceToColors[kPaletteCount * kWordsPerPalette] = {
+    // palette 0
+    0xFF7F0000, 0xFF190000, 0xFFFF0000,  // Red
+    0xFF7F1E05, 0xFF190601, 0xFFFF6E41,  // Orange
+    0xFF7F3200, 0xFF190A00, 0xFFFF9A12,  // Light Orange
+    0xFF7F5A00, 0xFF191200, 0xFFFFD700,  // Warm Yellow
+    0xFF7F7F00, 0xFF191900, 0xFFFFFF00,  // Yellow
+    0xFF407F00, 0xFF0D1900, 0xFFACFF2F,  // Lime
+    0xFF007F00, 0xFF001900, 0xFF00FF00,  // Green
+    0xFF007F28, 0xFF001908, 0xFF00FFAC,  // Mint
+    0xFF007F7F, 0xFF001919, 0xFF00FFFF,  // Cyan
+    0xFF00287F, 0xFF000819, 0xFF00CAFF,  // Turquoise
+    0xFF00007F, 0xFF000019, 0xFF0030FF,  // Blue
+    0xFF0F007F, 0xFF030019, 0xFF4232D2,  // Plum
+    0xFF28007F, 0xFF080019, 0xFF7430D3,  // Violet
+    0xFF40007F, 0xFF0D0019, 0xFFD232F5,  // Purple
+    0xFF7F007F, 0xFF190019, 0xFFFF00FF,  // Magenta
+    0xFF7F0028, 0xFF190008, 0xFFFF0088,  // Fuchsia
+    0xFF000000, 0xFF000000, 0xFF000000,  // Black
+    0xFF404040, 0xFF0D0D0D, 0xFF5A5A5A,  // Grey
+    0xFF7F7F7F, 0xFF191919, 0xFFFFFFFF,  // White
+    // palette 1
+    0xFF7F0000, 0xFF100000, 0xFFFF0000,  // Red
+    0xFF7F1E05, 0xFF100401, 0xFFFF6E41,  // Orange
+    0xFF7F3200, 0xFF100600, 0xFFFF9A12,  // Light Orange
+    0xFF7F5A00, 0xFF100B00, 0xFFFFD700,  // Warm Yellow
+    0xFF7F7F00, 0xFF101000, 0xFFFFFF00,  // Yellow
+    0xFF407F00, 0xFF081000, 0xFFACFF2F,  // Lime
+    0xFF007F00, 0xFF001000, 0xFF00FF00,  // Green
+    0xFF007F28, 0xFF001005, 0xFF00FFAC,  // Mint
+    0xFF007F7F, 0xFF001010, 0xFF00FFFF,  // Cyan
+    0xFF00287F, 0xFF000510, 0xFF00CAFF,  // Turquoise
+    0xFF00007F, 0xFF000010, 0xFF0030FF,  // Blue
+    0xFF0F007F, 0xFF020010, 0xFF4232D2,  // Plum
+    0xFF28007F, 0xFF050010, 0xFF7430D3,  // Violet
+    0xFF40007F, 0xFF080010, 0xFFD232F5,  // Purple
+    0xFF7F007F, 0xFF100010, 0xFFFF00FF,  // Magenta
+    0xFF7F0028, 0xFF100005, 0xFFFF0088,  // Fuchsia
+    0xFF000000, 0xFF000000, 0xFF000000,  // Black
+    0xFF232828, 0xFF0B0E0B, 0xFF5A5A5A,  // Grey
+    0xFF7F7F7F, 0xFF101010, 0xFFFFFFFF,  // White
+    // palette 2
+    0xFF7F0000, 0xFF2C0000, 0xFFFF0000,  // Red
+    0xFF7F1E05, 0xFF2C0A02, 0xFFFF6E41,  // Orange
+    0xFF7F3200, 0xFF2C1100, 0xFFFF9A12,  // Light Orange
+    0xFF7F5A00, 0xFF2C1F00, 0xFFFFD700,  // Warm Yellow
+    0xFF7F7F00, 0xFF2C2C00, 0xFFFFFF00,  // Yellow
+    0xFF407F00, 0xFF162C00, 0xFFACFF2F,  // Lime
+    0xFF007F00, 0xFF002C00, 0xFF00FF00,  // Green
+    0xFF007F28, 0xFF002C0E, 0xFF00FFAC,  // Mint
+    0xFF007F7F, 0xFF002C2C, 0xFF00FFFF,  // Cyan
+    0xFF00287F, 0xFF000E2C, 0xFF00CAFF,  // Turquoise
+    0xFF00007F, 0xFF00002C, 0xFF0030FF,  // Blue
+    0xFF0F007F, 0xFF05002C, 0xFF4232D2,  // Plum
+    0xFF28007F, 0xFF0E002C, 0xFF7430D3,  // Violet
+    0xFF40007F, 0xFF16002C, 0xFFD232F5,  // Purple
+    0xFF7F007F, 0xFF2C002C, 0xFFFF00FF,  // Magenta
+    0xFF7F0028, 0xFF2C000E, 0xFFFF0088,  // Fuchsia
+    0xFF000000, 0xFF000000, 0xFF000000,  // Black
+    0xFF232828, 0xFF0B0E0B, 0xFF5A5A5A,  // Grey
+    0xFF7F7F7F, 0xFF2C2C2C, 0xFFFFFFFF,  // White
+    // palette 3
+    0xFF7F0000, 0xFF200000, 0xFFFF0000,  // Red
+    0xFF7F1E05, 0xFF200801, 0xFFFF6E41,  // Orange
+    0xFF7F3200, 0xFF200D00, 0xFFFF9A12,  // Light Orange
+    0xFF7F5A00, 0xFF201700, 0xFFFFD700,  // Warm Yellow
+    0xFF7F7F00, 0xFF202000, 0xFFFFFF00,  // Yellow
+    0xFF407F00, 0xFF102000, 0xFFACFF2F,  // Lime
+    0xFF007F00, 0xFF002000, 0xFF00FF00,  // Green
+    0xFF007F28, 0xFF00200A, 0xFF00FFAC,  // Mint
+    0xFF007F7F, 0xFF002020, 0xFF00FFFF,  // Cyan
+    0xFF00287F, 0xFF000A20, 0xFF00CAFF,  // Turquoise
+    0xFF00007F, 0xFF000020, 0xFF0030FF,  // Blue
+    0xFF0F007F, 0xFF040020, 0xFF4232D2,  // Plum
+    0xFF28007F, 0xFF0A0020, 0xFF7430D3,  // Violet
+    0xFF40007F, 0xFF100020, 0xFFD232F5,  // Purple
+    0xFF7F007F, 0xFF200020, 0xFFFF00FF,  // Magenta
+    0xFF7F0028, 0xFF20000A, 0xFFFF0088,  // Fuchsia
+    0xFF000000, 0xFF000000, 0xFF000000,  // Black
+    0xFF232828, 0xFF0B0E0B, 0xFF5A5A5A,  // Grey
+    0xFF7F7F7F, 0xFF202020, 0xFFFFFFFF,  // White
+    // palette 4
+    0xFF7F0000, 0xFF200000, 0xFFFF130F,  // Red
+    0xFF7F1E05, 0xFF200801, 0xFFFF794C,  // Orange
+    0xFF7F3200, 0xFF200D00, 0xFFFFA220,  // Light Orange
+    0xFF7F5A00, 0xFF201700, 0xFFFFDA0F,  // Warm Yellow
+    0xFF7F7F00, 0xFF202000, 0xFFFFFF0F,  // Yellow
+    0xFF407F00, 0xFF102000, 0xFFACFF3B,  // Lime
+    0xFF007F00, 0xFF002000, 0xFF00FF0F,  // Green
+    0xFF007F28, 0xFF00200A, 0xFF00FFB1,  // Mint
+    0xFF007F7F, 0xFF002020, 0xFF00FFFF,  // Cyan
+    0xFF00287F, 0xFF000A20, 0xFF00CEFF,  // Turquoise
+    0xFF00007F, 0xFF000020, 0xFF003FFF,  // Blue
+    0xFF0F007F, 0xFF040020, 0xFF4241D5,  // Plum
+    0xFF28007F, 0xFF0A0020, 0xFF743FD6,  // Violet
+    0xFF40007F, 0xFF100020, 0xFFD241F6,  // Purple
+    0xFF7F007F, 0xFF200020, 0xFFFF13FF,  // Magenta
+    0xFF7F0028, 0xFF20000A, 0xFFFF138F,  // Fuchsia
+    0xFF000000, 0xFF000000, 0xFF000000,  // Black
+    0xFF232828, 0xFF0B0E0B, 0xFF5A5A5A,  // Grey
+    0xFF7F7F7F, 0xFF202020, 0xFFFFFFFF,  // White
+    // palette 5
+    0xFF7F0000, 0xFF200000, 0xFFFF0D1A,  // Red
+    0xFF7F1E05, 0xFF200801, 0xFFFF7554,  // Orange
+    0xFF7F3200, 0xFF200D00, 0xFFFF9F2A,  // Light Orange
+    0xFF7F5A00, 0xFF201700, 0xFFFFD91A,  // Warm Yellow
+    0xFF7F7F00, 0xFF202000, 0xFFFFFF1A,  // Yellow
+    0xFF407F00, 0xFF102000, 0xFFACFF44,  // Lime
+    0xFF007F00, 0xFF002000, 0xFF00FF1A,  // Green
+    0xFF007F28, 0xFF00200A, 0xFF00FFB4,  // Mint
+    0xFF007F7F, 0xFF002020, 0xFF00FFFF,  // Cyan
+    0xFF00287F, 0xFF000A20, 0xFF00CDFF,  // Turquoise
+    0xFF00007F, 0xFF000020, 0xFF003AFF,  // Blue
+    0xFF0F007F, 0xFF040020, 0xFF423CD6,  // Plum
+    0xFF28007F, 0xFF0A0020, 0xFF743AD7,  // Violet
+    0xFF40007F, 0xFF100020, 0xFFD23CF6,  // Purple
+    0xFF7F007F, 0xFF200020, 0xFFFF0DFF,  // Magenta
+    0xFF7F0028, 0xFF20000A, 0xFFFF0D94,  // Fuchsia
+    0xFF000000, 0xFF000000, 0xFF000000,  // Black
+    0xFF232828, 0xFF0B0E0B, 0xFF5A5A5A,  // Grey
+    0xFF7F7F7F, 0xFF202020, 0xFFFFFFFF,  // White
+    // palette 6
+    0xFF7F0000, 0xFF200000, 0xFFFF0A00,  // Red
+    0xFF7F1E05, 0xFF200801, 0xFFFF7441,  // Orange
+    0xFF7F3200, 0xFF200D00, 0xFFFF9E12,  // Light Orange
+    0xFF7F5A00, 0xFF201700, 0xFFFFD900,  // Warm Yellow
+    0xFF7F7F00, 0xFF202000, 0xFFFFFF00,  // Yellow
+    0xFF407F00, 0xFF102000, 0xFFB3FF2F,  // Lime
+    0xFF007F00, 0xFF002000, 0xFF14FF00,  // Green
+    0xFF007F28, 0xFF00200A, 0xFF14FFAC,  // Mint
+    0xFF007F7F, 0xFF002020, 0xFF14FFFF,  // Cyan
+    0xFF00287F, 0xFF000A20, 0xFF14CCFF,  // Turquoise
+    0xFF00007F, 0xFF000020, 0xFF1438FF,  // Blue
+    0xFF0F007F, 0xFF040020, 0xFF513AD2,  // Plum
+    0xFF28007F, 0xFF0A0020, 0xFF7F38D3,  // Violet
+    0xFF40007F, 0xFF100020, 0xFFD63AF5,  // Purple
+    0xFF7F007F, 0xFF200020, 0xFFFF0AFF,  // Magenta
+    0xFF7F0028, 0xFF20000A, 0xFFFF0A88,  // Fuchsia
+    0xFF000000, 0xFF000000, 0xFF000000,  // Black
+    0xFF232828, 0xFF0B0E0B, 0xFF5A5A5A,  // Grey
+    0xFF7F7F7F, 0xFF202020, 0xFFFFFFFF,  // White
+    // palette 7
+    0xFF7F0000, 0xFF200000, 0xFFFF0F0F,  // Red
+    0xFF7F1E05, 0xFF200801, 0xFFFF774C,  // Orange
+    0xFF7F3200, 0xFF200D00, 0xFFFFA020,  // Light Orange
+    0xFF7F5A00, 0xFF201700, 0xFFFFD90F,  // Warm Yellow
+    0xFF7F7F00, 0xFF202000, 0xFFFFFF0F,  // Yellow
+    0xFF407F00, 0xFF102000, 0xFFB1FF3B,  // Lime
+    0xFF007F00, 0xFF002000, 0xFF0FFF0F,  // Green
+    0xFF007F28, 0xFF00200A, 0xFF0FFFB1,  // Mint
+    0xFF007F7F, 0xFF002020, 0xFF0FFFFF,  // Cyan
+    0xFF00287F, 0xFF000A20, 0xFF0FCDFF,  // Turquoise
+    0xFF00007F, 0xFF000020, 0xFF0F3CFF,  // Blue
+    0xFF0F007F, 0xFF040020, 0xFF4D3ED5,  // Plum
+    0xFF28007F, 0xFF0A0020, 0xFF7C3CD6,  // Violet
+    0xFF40007F, 0xFF100020, 0xFFD53EF6,  // Purple
+    0xFF7F007F, 0xFF200020, 0xFFFF0FFF,  // Magenta
+    0xFF7F0028, 0xFF20000A, 0xFFFF0F8F,  // Fuchsia
+    0xFF000000, 0xFF000000, 0xFF000000,  // Black
+    0xFF232828, 0xFF0B0E0B, 0xFF5A5A5A,  // Grey
+    0xFF7F7F7F, 0xFF202020, 0xFFFFFFFF,  // White
+};
+
+}  // namespace VQ::Kestrel2

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace VQ::Kestrel2::Interfaces {
+
+// Marks the model controllers that have pads.
+class PadControl {};
+
+}  // namespace VQ::Kestrel2::Interfaces

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "kestrel2/device/controller_device.hpp"
+#include "kestrel2/models/four_cc.hpp"
+#include "kestrel2/usb/testing/trace_capture.hpp"
+#include "kestrel2/usb/testing/usb_testbed.hpp"
+#include "kestrel2/usb/usb_device_factory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace VQ::Kestrel2::Testing {
+
+constexpr std::uint8_t kHIDIn = 0x81;
+constexpr std::uint8_t kHIDOut = 0x02;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A model device connected to an emulated controller with one HID interface.
+class ModelDeviceTest : public ::testing::Test {
+protected:
+    std::shared_ptr<VirtualUSBDevice> plug(std::uint16_t productId, std::uint16_t version = 0x0100)
+    {
+        DeviceSpec spec;
+        spec.vendorId = 0x17CC;
+        spec.productId = productId;
+        spec.version = version;
+        spec.serialNumber = "S1";
+        spec.interfaces = {hidInterface(0, {interruptEndpoint(kHIDIn), interruptEndpoint(kHIDOut)})};
+        usb = testbed.plug(spec);
+        return usb;
+    }
+
+    // Constructs the model and connects it to the plugged device.
+    template <class Model, class... Args>
+    std::unique_ptr<Model> connect(Args&&... args)
+    {
+        auto model = std::make_unique<Model>(ControllerDevice::HandlerMap{}, nullptr, std::forward<Args>(args)...);
+        USBDeviceOSHandle found;
+        USBDeviceFactory factory;
+        factory.setCallbacks([&](USBDeviceOSHandle const& handle, USBDeviceFilter const&) { found = handle; }, nullptr);
+        factory.initWithDeviceFilter(USBDeviceFilter(), false);
+        EXPECT_TRUE(model->connect(found));
+        return model;
+    }
+
+    // Output reports since the last call.
+    std::vector<Bytes> takeOutput()
+    {
+        auto all = usb->outTransfers(kHIDOut);
+        std::vector<Bytes> fresh(all.begin() + std::ptrdiff_t(seenOutput), all.end());
+        seenOutput = all.size();
+        return fresh;
+    }
+
+    // Feature reports the host wrote (SET_REPORT, feature).
+    std::vector<Bytes> featureWrites() const
+    {
+        std::vector<Bytes> writes;
+        for (auto const& request : usb->controlRequests()) {
+            if (request.setup.requestType == 0x21 && request.setup.request == 9 && (request.setup.value >> 8) == 3)
+                writes.push_back(request.data);
+        }
+        return writes;
+    }
+
+    // The user-data record the device answers with.
+    void storeUserData(Bytes record)
+    {
+        record.resize(33, 0);
+        usb->setReport(VirtualUSBDevice::kFeatureReport, 0xD0, std::move(record));
+    }
+
+    USBTestbed testbed;
+    std::shared_ptr<VirtualUSBDevice> usb;
+    std::size_t seenOutput = 0;
+};
+
+// A user-data record: id (family id, version) then the fields from byte 5 on.
+inline Bytes userDataRecord(std::uint16_t familyId, std::uint8_t version, Bytes fields)
+{
+    Bytes record{0xD0, version, 0, std::uint8_t(familyId), std::uint8_t(familyId >> 8)};
+    record.insert(record.end(), fields.begin(), fields.end());
+    record.resize(33, 0);
+    return record;
+}
+
+}  // namespace VQ::Kestrel2::Testing

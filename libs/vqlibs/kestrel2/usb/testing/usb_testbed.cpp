@@ -1,0 +1,124 @@
+#include "kestrel2/usb/testing/usb_testbed.hpp"
+
+#include "kestrel2/usb/testing/usbfs_node.hpp"
+
+#include <umockdev.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+namespace VQ::Kestrel2::Testing {
+
+namespace {
+
+std::string threeDigits(unsigned number)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%03u", number);
+    return text;
+}
+
+std::string hex4(unsigned number)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x\n", number);
+    return text;
+}
+
+}  // namespace
+
+struct USBTestbed::Plugged {
+    std::shared_ptr<VirtualUSBDevice> device;
+    std::string syspath;
+    std::shared_ptr<UsbfsNode> node;
+    bool present = true;
+};
+
+USBTestbed::USBTestbed()
+{
+    testbed_ = umockdev_testbed_new();
+    // The check looks through the preload library at the new testbed.
+    if (!umockdev_in_mock_environment()) {
+        g_object_unref(testbed_);
+        throw std::runtime_error("USBTestbed needs libumockdev-preload (run the test under umockdev-wrapper)");
+    }
+    // libusb reads descriptors from sysfs only when it finds the USB bus there.
+    std::filesystem::create_directories(rootDirectory() + "/sys/bus/usb/devices");
+}
+
+USBTestbed::~USBTestbed()
+{
+    // Requests still under way on the testbed's worker thread keep their node.
+    for (auto& plugged : devices_)
+        plugged->node->shutDown(testbed_);
+    g_object_unref(testbed_);
+    devices_.clear();
+}
+
+std::string USBTestbed::rootDirectory() const
+{
+    gchar* root = umockdev_testbed_get_root_dir(testbed_);
+    std::string directory(root);
+    g_free(root);
+    return directory;
+}
+
+std::shared_ptr<VirtualUSBDevice> USBTestbed::plug(DeviceSpec spec)
+{
+    auto device = std::make_shared<VirtualUSBDevice>(std::move(spec));
+    const std::uint8_t address = ++lastAddress_;
+    device->address_ = address;
+    DeviceSpec const& s = device->spec();
+
+    const std::string busnum = threeDigits(device->busNumber());
+    const std::string devnum = threeDigits(address);
+    const std::string devnode = "/dev/bus/usb/" + busnum + "/" + devnum;
+    const std::string name = "usb1/1-" + std::to_string(address - 1);
+    const std::string busText = std::to_string(device->busNumber()) + "\n";
+    const std::string addressText = std::to_string(address) + "\n";
+    const std::string vendorText = hex4(s.vendorId);
+    const std::string productText = hex4(s.productId);
+    gchar* syspath = umockdev_testbed_add_device(
+        testbed_, "usb", name.c_str(), nullptr,
+        // attributes
+        "busnum", busText.c_str(), "devnum", addressText.c_str(), "bConfigurationValue", "1\n", "speed", "480\n",
+        "idVendor", vendorText.c_str(), "idProduct", productText.c_str(), nullptr,
+        // properties
+        "DEVNAME", devnode.c_str(), "DEVTYPE", "usb_device", "BUSNUM", busnum.c_str(), "DEVNUM", devnum.c_str(),
+        nullptr);
+    if (!syspath)
+        throw std::runtime_error("cannot add " + name + " to the testbed");
+
+    std::vector<std::uint8_t> descriptors = device->deviceDescriptor();
+    const std::vector<std::uint8_t> configuration = device->configurationDescriptor();
+    descriptors.insert(descriptors.end(), configuration.begin(), configuration.end());
+    umockdev_testbed_set_attribute_binary(testbed_, syspath, "descriptors", descriptors.data(),
+                                          static_cast<gint>(descriptors.size()));
+
+    const std::filesystem::path nodeFile = rootDirectory() + devnode;
+    std::filesystem::create_directories(nodeFile.parent_path());
+    auto plugged = std::make_unique<Plugged>();
+    plugged->device = device;
+    plugged->syspath = syspath;
+    g_free(syspath);
+    plugged->node = UsbfsNode::create(testbed_, devnode, nodeFile.string(), device);
+    umockdev_testbed_uevent(testbed_, plugged->syspath.c_str(), "add");
+    devices_.push_back(std::move(plugged));
+    return device;
+}
+
+void USBTestbed::unplug(VirtualUSBDevice const& device)
+{
+    for (auto& plugged : devices_) {
+        if (plugged->device.get() != &device || !plugged->present)
+            continue;
+        plugged->present = false;
+        plugged->node->unplug();
+        umockdev_testbed_uevent(testbed_, plugged->syspath.c_str(), "remove");
+        umockdev_testbed_remove_device(testbed_, plugged->syspath.c_str());
+        return;
+    }
+}
+
+}  // namespace VQ::Kestrel2::Testing

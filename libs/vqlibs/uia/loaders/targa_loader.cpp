@@ -1,0 +1,165 @@
+#include "gp/storage/byte_swap.hpp"
+#include "gp/storage/istorage.hpp"
+#include "gp/stream/stream.hpp"
+#include "uia/loaders/loaders.hpp"
+#include "uia/picture.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace VQ::UIA::DETAIL {
+namespace {
+
+constexpr uint8_t kTrueColour = 2;
+constexpr uint8_t kRunLengthTrueColour = 10;
+constexpr uint8_t kTopDown = 0x20;
+constexpr std::size_t kMaxPacketPixels = 128;
+
+struct TargaHeader {
+    uint8_t idLength;
+    uint8_t colourMapType;
+    uint8_t imageType;
+    uint16_t colourMapFirst;
+    uint16_t colourMapLength;
+    uint8_t colourMapEntryBits;
+    uint16_t xOrigin;
+    uint16_t yOrigin;
+    uint16_t width;
+    uint16_t height;
+    uint8_t bitsPerPixel;
+    uint8_t descriptor;
+};
+
+TargaHeader readHeader(GP::Stream& stream)
+{
+    TargaHeader header{};
+    header.idLength = stream.readUInt8();
+    header.colourMapType = stream.readUInt8();
+    header.imageType = stream.readUInt8();
+    header.colourMapFirst = stream.readUInt16();
+    header.colourMapLength = stream.readUInt16();
+    header.colourMapEntryBits = stream.readUInt8();
+    header.xOrigin = stream.readUInt16();
+    header.yOrigin = stream.readUInt16();
+    header.width = stream.readUInt16();
+    header.height = stream.readUInt16();
+    header.bitsPerPixel = stream.readUInt8();
+    header.descriptor = stream.readUInt8();
+    return header;
+}
+
+// Turns stored pixels of one depth into ARGB words.
+class PixelDecoder {
+public:
+    PixelDecoder(int bitsPerPixel, bool swapped) : m_bits(bitsPerPixel), m_swapped(swapped) {}
+
+    std::size_t bytesPerPixel() const { return static_cast<std::size_t>(m_bits) / 8; }
+
+    void decode(const uint8_t* bytes, uint32_t* pixels, std::size_t count) const
+    {
+        for (std::size_t i = 0; i < count; ++i, bytes += bytesPerPixel())
+            pixels[i] = decodeOne(bytes);
+    }
+
+private:
+    uint32_t decodeOne(const uint8_t* bytes) const
+    {
+        if (m_bits == 24)
+            return 0xFF000000u | uint32_t{bytes[2]} << 16 | uint32_t{bytes[1]} << 8 | bytes[0];
+        if (m_bits == 32) {
+            uint32_t value = 0;
+            std::memcpy(&value, bytes, sizeof value);
+            return m_swapped ? GP::swapBytes(value) : value;
+        }
+        uint16_t value = 0;
+        std::memcpy(&value, bytes, sizeof value);
+        if (m_swapped)
+            value = GP::swapBytes(value);
+        if (value == 0)
+            return 0;
+        const auto widen = [value](int shift) { return uint32_t{static_cast<uint32_t>(value >> shift) & 0x1F} << 3; };
+        return 0xFF000000u | widen(10) << 16 | widen(5) << 8 | widen(0);
+    }
+
+    int m_bits;
+    bool m_swapped;
+};
+
+bool readRows(GP::IStorage& storage, const PixelDecoder& decoder, Picture& picture)
+{
+    const auto width = static_cast<std::size_t>(picture.width());
+    std::vector<uint8_t> row(width * decoder.bytesPerPixel());
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        if (storage.read(row.data(), row.size()) != row.size())
+            return false;
+        decoder.decode(row.data(), picture.pixels() + static_cast<std::size_t>(y) * width, width);
+    }
+    return true;
+}
+
+// Run-length packets: n below 128 is followed by n + 1 literal pixels, n of
+// 128 or more by one pixel repeated n - 127 times. A packet that would run
+// past the end of the picture is cut there.
+bool readPackets(GP::IStorage& storage, const PixelDecoder& decoder, Picture& picture)
+{
+    const std::size_t total = static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
+    uint8_t packet[kMaxPacketPixels * 4];
+    uint32_t* pixels = picture.pixels();
+    std::size_t done = 0;
+    while (done < total) {
+        uint8_t head = 0;
+        if (storage.read(&head, 1) != 1)
+            return false;
+        const bool repeated = head >= 128;
+        const std::size_t count = std::min<std::size_t>(repeated ? head - 127u : head + 1u, total - done);
+        const std::size_t stored = repeated ? 1 : count;
+        const std::size_t bytes = stored * decoder.bytesPerPixel();
+        if (storage.read(packet, bytes) != bytes)
+            return false;
+        decoder.decode(packet, pixels + done, stored);
+        if (repeated)
+            std::fill_n(pixels + done + 1, count - 1, pixels[done]);
+        done += count;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool loadTarga(Picture& picture, GP::Stream& stream, bool detectAlpha)
+{
+    GP::IStorage* storage = stream.storage();
+    if (!storage)
+        return false;
+    const TargaHeader header = readHeader(stream);
+    if (!storage->isUsable() || (header.imageType != kTrueColour && header.imageType != kRunLengthTrueColour))
+        return false;
+    if (!picture.setSize(header.width, header.height, true))
+        return false;
+    if (detectAlpha)
+        picture.setAlpha(false);
+    const int bits = header.bitsPerPixel;
+    if (bits != 16 && bits != 24 && bits != 32)
+        return false;
+
+    // The image id and a colour map come before the pixels.
+    const int64_t colourMapBytes =
+        header.colourMapType == 1 ? int64_t{header.colourMapLength} * ((header.colourMapEntryBits + 7) / 8) : 0;
+    if (header.idLength + colourMapBytes > 0)
+        storage->seek64(header.idLength + colourMapBytes, GP::IStorage::eOriginCurrent);
+
+    const PixelDecoder decoder(bits, stream.byteOrder() != 1);
+    const bool complete = header.imageType == kRunLengthTrueColour ? readPackets(*storage, decoder, picture)
+                                                                   : readRows(*storage, decoder, picture);
+    if (!complete)
+        return false;
+    if ((header.descriptor & kTopDown) == 0)
+        picture.flipVertically();
+
+    if (detectAlpha && bits != 24)
+        picture.setAlpha(hasTranslucentPixel(picture));
+    return true;
+}
+
+}  // namespace VQ::UIA::DETAIL

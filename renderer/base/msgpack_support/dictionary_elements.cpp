@@ -1,0 +1,39 @@
+#include "base/msgpack_support/dictionary_elements.hpp"
+
+#include "base/msgpack_support/printable_object.hpp"
+
+#include <spdlog/spdlog.h>
+
+namespace vq::msgpack_support {
+
+bool msgpack_key_equals(const msgpack::object& object, std::string_view text) noexcept
+{
+    return object.type == msgpack::type::STR &&
+           std::string_view(object.via.str.ptr, object.via.str.size) == text;
+}
+
+bool dictionary_key::matches(const msgpack::object& key) const noexcept
+{
+    if (msgpack_key_equals(key, text_)) {
+        return true;
+    }
+    return registry_ != nullptr && key.type == msgpack::type::POSITIVE_INTEGER &&
+           key.via.u64 < registry_->size() &&
+           registry_->symbol_of(static_cast<std::uint16_t>(key.via.u64)) == symbol_;
+}
+
+namespace detail {
+
+void log_unexpected_key(const msgpack::object& key)
+{
+    spdlog::warn("match_dictionary_elements: unexpected key found: {}", printable_object(key));
+}
+
+void log_missing_key(std::string_view key)
+{
+    spdlog::warn("match_dictionary_elements: expected key missing: {}", key);
+}
+
+}  // namespace detail
+
+}  // namespace vq::msgpack_support

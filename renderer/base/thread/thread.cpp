@@ -1,0 +1,51 @@
+#include "base/thread/thread.hpp"
+
+#include "base/os/system_calls.hpp"
+
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <stdexcept>
+
+namespace vq::thread {
+
+namespace {
+
+constexpr std::size_t max_name_length = 15;  // the kernel's limit without the terminating zero
+constexpr std::size_t prefault_size = 256 * 1024;
+
+std::size_t page_size() {
+    static const std::size_t size = [] {
+        const long result = ::sysconf(_SC_PAGESIZE);
+        return result < 1 ? std::size_t{1} : static_cast<std::size_t>(result);
+    }();
+    return size;
+}
+
+}  // namespace
+
+void set_name(std::string name) {
+    if (name.size() > max_name_length)
+        name.resize(max_name_length);
+    if (::pthread_setname_np(::pthread_self(), name.c_str()) != 0)
+        throw std::invalid_argument("Thread name is too long.");
+}
+
+void prefault_stack() {
+    const std::size_t step = page_size();
+    // volatile keeps the compiler from dropping the writes (and the array).
+    volatile unsigned char stack[prefault_size];
+    for (std::size_t offset = 0; offset < prefault_size; offset += step)
+        stack[offset] = 0;
+    static_cast<void>(stack[0]);
+}
+
+std::error_code set_round_robin_priority(int priority) {
+    const int error = vq::os::sys().set_thread_scheduling(SCHED_RR, priority) != 0 ? errno : 0;
+    return {error, std::generic_category()};
+}
+
+}  // namespace vq::thread

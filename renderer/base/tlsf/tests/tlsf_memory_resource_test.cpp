@@ -1,0 +1,198 @@
+#include "base/tlsf/tlsf_memory_resource.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <memory_resource>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using pool_resource = vq::tlsf::tlsf_memory_resource<1048576>;
+constexpr std::size_t mebibyte = 1048576;
+
+// Forwards to the new/delete resource and counts the calls.
+class counting_resource : public std::pmr::memory_resource {
+public:
+    int allocations = 0;
+    int deallocations = 0;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        ++allocations;
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override
+    {
+        ++deallocations;
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const memory_resource& other) const noexcept override { return &other == this; }
+};
+
+bool aligned_to(const void* p, std::size_t alignment)
+{
+    return reinterpret_cast<std::uintptr_t>(p) % alignment == 0;
+}
+
+class tlsf_memory_resource_test : public ::testing::Test {
+protected:
+    counting_resource upstream;
+    std::unique_ptr<pool_resource> pool = std::make_unique<pool_resource>(&upstream);
+};
+
+TEST_F(tlsf_memory_resource_test, serves_from_the_pool_without_system_allocation)
+{
+    std::vector<std::pair<void*, std::size_t>> blocks;
+    std::size_t total = 0;
+    for (std::size_t i = 0; total < mebibyte / 2; ++i) {
+        const std::size_t size = 8 + (i * 37) % 3000;
+        blocks.emplace_back(pool->allocate(size), size);
+        EXPECT_TRUE(pool->owns(blocks.back().first));
+        total += size;
+    }
+    {
+        std::pmr::vector<std::uint64_t> grown(pool.get());
+        for (std::uint64_t i = 0; i < 10000; ++i) {
+            grown.push_back(i);
+        }
+        EXPECT_TRUE(pool->owns(grown.data()));
+    }
+    for (auto [p, size] : blocks) {
+        pool->deallocate(p, size);
+    }
+    EXPECT_EQ(upstream.allocations, 0);
+    EXPECT_EQ(upstream.deallocations, 0);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+}
+
+TEST_F(tlsf_memory_resource_test, what_the_pool_cannot_serve_goes_upstream_and_back)
+{
+    void* too_large = pool->allocate(2 * mebibyte, 16);
+    EXPECT_FALSE(pool->owns(too_large));
+    EXPECT_EQ(upstream.allocations, 1);
+
+    // Exhaust the pool: the first block that does not fit comes from upstream.
+    std::vector<void*> pooled;
+    void* overflow = nullptr;
+    while (overflow == nullptr) {
+        void* p = pool->allocate(100000);
+        if (pool->owns(p)) {
+            pooled.push_back(p);
+        } else {
+            overflow = p;
+        }
+    }
+    EXPECT_EQ(pooled.size(), 10U);
+    EXPECT_EQ(upstream.allocations, 2);
+
+    // A size of 0 is refused by TLSF and served upstream too.
+    void* empty = pool->allocate(0);
+    EXPECT_EQ(upstream.allocations, 3);
+
+    // The address decides where a block goes back, whatever the size says.
+    pool->deallocate(too_large, 2 * mebibyte, 16);
+    pool->deallocate(overflow, 100000);
+    pool->deallocate(empty, 0);
+    EXPECT_EQ(upstream.deallocations, 3);
+    for (void* p : pooled) {
+        pool->deallocate(p, 100000);
+    }
+    EXPECT_EQ(upstream.deallocations, 3);
+}
+
+TEST_F(tlsf_memory_resource_test, honours_alignment)
+{
+    for (const std::size_t alignment : {1, 8, 16, 32, 64, 128, 4096}) {
+        for (const std::size_t size : {1, 24, 100, 5000}) {
+            void* p = pool->allocate(size, alignment);
+            EXPECT_TRUE(aligned_to(p, alignment)) << size << " at " << alignment;
+            EXPECT_TRUE(pool->owns(p));
+            pool->deallocate(p, size, alignment);
+        }
+    }
+    EXPECT_EQ(upstream.allocations, 0);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+}
+
+TEST_F(tlsf_memory_resource_test, mixed_allocations_coalesce_back_into_one_block)
+{
+    const std::size_t whole = vq::tlsf::tlsf_largest_free_block(pool->handle());
+    EXPECT_GE(whole, mebibyte);
+
+    struct block {
+        void* p;
+        std::size_t size;
+        std::size_t alignment;
+    };
+    std::mt19937 random(12345);
+    std::vector<block> live;
+    for (int step = 0; step < 20000; ++step) {
+        if (live.empty() || random() % 2 == 0) {
+            const std::size_t size = random() % 4 == 0 ? 1 + random() % 20000 : 1 + random() % 300;
+            const std::size_t alignment = std::size_t{1} << (random() % 8);
+            live.push_back({pool->allocate(size, alignment), size, alignment});
+            ASSERT_TRUE(aligned_to(live.back().p, alignment));
+        } else {
+            std::swap(live[random() % live.size()], live.back());
+            pool->deallocate(live.back().p, live.back().size, live.back().alignment);
+            live.pop_back();
+        }
+        if (step % 1000 == 0) {
+            ASSERT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0) << "step " << step;
+        }
+    }
+    std::shuffle(live.begin(), live.end(), random);
+    for (const auto& b : live) {
+        pool->deallocate(b.p, b.size, b.alignment);
+    }
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+    EXPECT_EQ(vq::tlsf::tlsf_largest_free_block(pool->handle()), whole);
+
+    const int upstream_before = upstream.allocations;
+    void* nearly_all = pool->allocate(mebibyte - 4096, 64);
+    EXPECT_TRUE(pool->owns(nearly_all));
+    EXPECT_EQ(upstream.allocations, upstream_before);
+    pool->deallocate(nearly_all, mebibyte - 4096, 64);
+}
+
+TEST(tlsf_global_instance, is_a_64_byte_aligned_one_mebibyte_pool_beside_the_default)
+{
+    static_assert(alignof(pool_resource) == 64);
+    static_assert(pool_resource::storage_size == 0x102000);
+    EXPECT_EQ(vq::tlsf::global_memory_resource, &vq::tlsf::global_instance);
+    EXPECT_NE(std::pmr::get_default_resource(), vq::tlsf::global_memory_resource);
+    EXPECT_EQ(vq::tlsf::global_instance.upstream_resource(), std::pmr::new_delete_resource());
+    EXPECT_TRUE(vq::tlsf::global_memory_resource->is_equal(vq::tlsf::global_instance));
+    EXPECT_FALSE(vq::tlsf::global_memory_resource->is_equal(*std::pmr::new_delete_resource()));
+
+    void* p = vq::tlsf::global_memory_resource->allocate(1000, 64);
+    EXPECT_TRUE(vq::tlsf::global_instance.owns(p));
+    EXPECT_TRUE(aligned_to(p, 64));
+    vq::tlsf::global_memory_resource->deallocate(p, 1000, 64);
+}
+
+TEST(tlsf_allocator, refuses_what_it_cannot_serve)
+{
+    alignas(64) static std::byte memory[64 * 1024];
+    EXPECT_EQ(vq::tlsf::tlsf_create_with_pool(memory + 1, sizeof memory - 1), nullptr);
+    EXPECT_EQ(vq::tlsf::tlsf_create_with_pool(memory, vq::tlsf::tlsf_size()), nullptr);
+
+    const vq::tlsf::tlsf_t tlsf = vq::tlsf::tlsf_create_with_pool(memory, sizeof memory);
+    ASSERT_NE(tlsf, nullptr);
+    EXPECT_EQ(vq::tlsf::tlsf_memalign(tlsf, 8, 0), nullptr);
+    EXPECT_EQ(vq::tlsf::tlsf_memalign(tlsf, 8, std::size_t{1} << 30), nullptr);
+    EXPECT_EQ(vq::tlsf::tlsf_memalign(tlsf, 8, SIZE_MAX), nullptr);
+    EXPECT_EQ(vq::tlsf::tlsf_memalign(tlsf, 24, 100), nullptr);  // not a power of two
+    EXPECT_EQ(vq::tlsf::tlsf_memalign(tlsf, 8, sizeof memory), nullptr);
+    vq::tlsf::tlsf_free(tlsf, nullptr);
+    EXPECT_EQ(vq::tlsf::tlsf_check(tlsf), 0);
+    vq::tlsf::tlsf_destroy(tlsf);
+}
+
+}  // namespace

@@ -1,0 +1,435 @@
+#include "base/tlsf/tlsf.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <new>
+
+namespace vq::tlsf {
+namespace {
+
+// Every payload starts on a 16-byte boundary (the alignment of max_align_t,
+// which std::pmr asks for by default). With one word of overhead a block, this
+// holds when every payload size is 8 more than a multiple of 16.
+constexpr std::size_t payload_alignment = 16;
+
+// Free blocks are listed by size: sizes below 256 bytes in 32 linear classes
+// of 8 bytes; from 256 bytes on, every power of two (first level) split into
+// 32 equal ranges (second level).
+constexpr std::size_t align_size_log2 = 3;
+constexpr unsigned sl_index_count_log2 = 5;
+constexpr unsigned sl_index_count = 1U << sl_index_count_log2;
+constexpr unsigned fl_index_max = 30;  // blocks stay below 1 GiB
+constexpr unsigned fl_index_shift = sl_index_count_log2 + align_size_log2;
+constexpr unsigned fl_index_count = fl_index_max - fl_index_shift + 1;
+constexpr std::size_t small_block_size = std::size_t{1} << fl_index_shift;
+
+// A block in the pool. `size` is the byte count of the block's payload, which
+// starts right after it; its two low bits (free in multiples of 8) say
+// whether this block is free and whether the physically previous one is.
+// `prev_phys` lies in the last word of the previous block's payload and is
+// valid only while that block is free; the free-list links lie in this
+// block's own payload and are valid only while this block is free.
+struct block_header {
+    block_header* prev_phys;
+    std::size_t size;
+    block_header* next_free;
+    block_header* prev_free;
+};
+
+constexpr std::size_t block_free_bit = 1;
+constexpr std::size_t prev_free_bit = 2;
+constexpr std::size_t block_overhead = sizeof(std::size_t);
+constexpr std::size_t payload_offset = sizeof(block_header*) + sizeof(std::size_t);
+constexpr std::size_t block_size_min = sizeof(block_header) - sizeof(block_header*);
+constexpr std::size_t block_size_max = std::size_t{1} << fl_index_max;
+// A leading gap split off for alignment must hold a whole free block.
+constexpr std::size_t gap_minimum = sizeof(block_header);
+
+struct control {
+    block_header null_block;  // every empty free list points here
+    std::uint32_t fl_bitmap;
+    std::uint32_t sl_bitmap[fl_index_count];
+    block_header* blocks[fl_index_count][sl_index_count];
+    block_header* first_block;
+};
+
+constexpr std::size_t control_size = (sizeof(control) + 63) / 64 * 64;
+
+std::size_t block_size(const block_header* block) { return block->size & ~(block_free_bit | prev_free_bit); }
+void set_block_size(block_header* block, std::size_t size)
+{
+    block->size = size | (block->size & (block_free_bit | prev_free_bit));
+}
+bool is_free(const block_header* block) { return (block->size & block_free_bit) != 0; }
+bool is_prev_free(const block_header* block) { return (block->size & prev_free_bit) != 0; }
+bool is_last(const block_header* block) { return block_size(block) == 0; }
+void set_free(block_header* block, bool free)
+{
+    block->size = free ? block->size | block_free_bit : block->size & ~block_free_bit;
+}
+void set_prev_free(block_header* block, bool free)
+{
+    block->size = free ? block->size | prev_free_bit : block->size & ~prev_free_bit;
+}
+
+void* payload_of(block_header* block) { return reinterpret_cast<char*>(block) + payload_offset; }
+block_header* block_from_payload(void* payload)
+{
+    return reinterpret_cast<block_header*>(static_cast<char*>(payload) - payload_offset);
+}
+block_header* block_at(void* payload, std::ptrdiff_t offset)
+{
+    return reinterpret_cast<block_header*>(static_cast<char*>(payload) + offset);
+}
+block_header* next_physical(block_header* block)
+{
+    return block_at(payload_of(block), static_cast<std::ptrdiff_t>(block_size(block) - block_overhead));
+}
+// The next block, told that `block` precedes it.
+block_header* link_next(block_header* block)
+{
+    block_header* next = next_physical(block);
+    next->prev_phys = block;
+    return next;
+}
+
+constexpr std::size_t align_up(std::size_t x, std::size_t alignment) { return (x + alignment - 1) & ~(alignment - 1); }
+std::size_t align_down(std::size_t x, std::size_t alignment) { return x & ~(alignment - 1); }
+void* align_pointer(void* p, std::size_t alignment)
+{
+    return reinterpret_cast<void*>(align_up(reinterpret_cast<std::uintptr_t>(p), alignment));
+}
+
+// A payload size that keeps the next payload 16-byte aligned.
+constexpr std::size_t payload_size_for(std::size_t bytes)
+{
+    return align_up(bytes + block_overhead, payload_alignment) - block_overhead;
+}
+static_assert(payload_size_for(block_size_min) == block_size_min);
+
+// The payload size for a request: 0 when it is refused.
+std::size_t adjust_request_size(std::size_t bytes)
+{
+    if (bytes == 0 || bytes >= block_size_max) {
+        return 0;
+    }
+    const std::size_t size = std::max(payload_size_for(bytes), block_size_min);
+    return size < block_size_max ? size : 0;
+}
+
+unsigned highest_bit(std::size_t x) { return static_cast<unsigned>(std::bit_width(x)) - 1; }
+unsigned lowest_bit(std::uint32_t x) { return static_cast<unsigned>(std::countr_zero(x)); }
+
+struct list_index {
+    unsigned fl;
+    unsigned sl;
+};
+
+// The list that holds free blocks of exactly this size.
+list_index index_for_insert(std::size_t size)
+{
+    if (size < small_block_size) {
+        return {0, static_cast<unsigned>(size / (small_block_size / sl_index_count))};
+    }
+    const unsigned fl = highest_bit(size);
+    const auto sl = static_cast<unsigned>(size >> (fl - sl_index_count_log2)) ^ sl_index_count;
+    return {fl - (fl_index_shift - 1), sl};
+}
+
+// The first list whose every block is at least `size` (rounds up to the
+// next second-level range so that any block found fits without a search).
+list_index index_for_search(std::size_t size)
+{
+    if (size >= small_block_size) {
+        size += (std::size_t{1} << (highest_bit(size) - sl_index_count_log2)) - 1;
+    }
+    return index_for_insert(size);
+}
+
+void remove_free_block(control* c, block_header* block, list_index index)
+{
+    block_header* prev = block->prev_free;
+    block_header* next = block->next_free;
+    next->prev_free = prev;
+    prev->next_free = next;
+    if (c->blocks[index.fl][index.sl] == block) {
+        c->blocks[index.fl][index.sl] = next;
+        if (next == &c->null_block) {
+            c->sl_bitmap[index.fl] &= ~(1U << index.sl);
+            if (c->sl_bitmap[index.fl] == 0) {
+                c->fl_bitmap &= ~(1U << index.fl);
+            }
+        }
+    }
+}
+
+void insert_free_block(control* c, block_header* block)
+{
+    const list_index index = index_for_insert(block_size(block));
+    block_header* current = c->blocks[index.fl][index.sl];
+    block->next_free = current;
+    block->prev_free = &c->null_block;
+    current->prev_free = block;
+    c->blocks[index.fl][index.sl] = block;
+    c->fl_bitmap |= 1U << index.fl;
+    c->sl_bitmap[index.fl] |= 1U << index.sl;
+}
+
+void remove_free_block(control* c, block_header* block)
+{
+    remove_free_block(c, block, index_for_insert(block_size(block)));
+}
+
+void mark_free(block_header* block)
+{
+    set_prev_free(link_next(block), true);
+    set_free(block, true);
+}
+
+void mark_used(block_header* block)
+{
+    set_prev_free(next_physical(block), false);
+    set_free(block, false);
+}
+
+bool can_split(const block_header* block, std::size_t size) { return block_size(block) >= sizeof(block_header) + size; }
+
+// Splits `block` after `size` payload bytes and returns the free remainder.
+block_header* split(block_header* block, std::size_t size)
+{
+    block_header* remaining = block_at(payload_of(block), static_cast<std::ptrdiff_t>(size - block_overhead));
+    const std::size_t remaining_size = block_size(block) - (size + block_overhead);
+    remaining->size = remaining_size;
+    set_block_size(block, size);
+    mark_free(remaining);
+    return remaining;
+}
+
+// Merges `block` into the physically previous block `prev`.
+block_header* absorb(block_header* prev, block_header* block)
+{
+    prev->size += block_size(block) + block_overhead;
+    link_next(prev);
+    return prev;
+}
+
+block_header* merge_prev(control* c, block_header* block)
+{
+    if (!is_prev_free(block)) {
+        return block;
+    }
+    block_header* prev = block->prev_phys;
+    remove_free_block(c, prev);
+    return absorb(prev, block);
+}
+
+block_header* merge_next(control* c, block_header* block)
+{
+    block_header* next = next_physical(block);
+    if (!is_free(next)) {
+        return block;
+    }
+    remove_free_block(c, next);
+    return absorb(block, next);
+}
+
+// Gives back what a used-to-be block holds beyond `size`.
+void trim_free(control* c, block_header* block, std::size_t size)
+{
+    if (can_split(block, size)) {
+        block_header* remaining = split(block, size);
+        link_next(block);
+        set_prev_free(remaining, true);
+        insert_free_block(c, remaining);
+    }
+}
+
+// Splits off the first `gap` bytes of a free block as a free block of their
+// own and returns the block that follows them.
+block_header* trim_free_leading(control* c, block_header* block, std::size_t gap)
+{
+    if (!can_split(block, gap)) {
+        return block;
+    }
+    block_header* remaining = split(block, gap - block_overhead);
+    set_prev_free(remaining, true);
+    link_next(block);
+    insert_free_block(c, block);
+    return remaining;
+}
+
+block_header* take_free_block(control* c, std::size_t size)
+{
+    if (size == 0) {
+        return nullptr;
+    }
+    list_index index = index_for_search(size);
+    if (index.fl >= fl_index_count) {
+        return nullptr;
+    }
+    std::uint32_t sl_map = c->sl_bitmap[index.fl] & (~0U << index.sl);
+    if (sl_map == 0) {
+        const std::uint32_t fl_map = c->fl_bitmap & (~0U << (index.fl + 1));
+        if (fl_map == 0) {
+            return nullptr;
+        }
+        index.fl = lowest_bit(fl_map);
+        sl_map = c->sl_bitmap[index.fl];
+    }
+    index.sl = lowest_bit(sl_map);
+    block_header* block = c->blocks[index.fl][index.sl];
+    remove_free_block(c, block, index);
+    return block;
+}
+
+}  // namespace
+
+std::size_t tlsf_size() noexcept
+{
+    return control_size;
+}
+
+tlsf_t tlsf_create_with_pool(void* memory, std::size_t bytes) noexcept
+{
+    const auto start = reinterpret_cast<std::uintptr_t>(memory);
+    if (memory == nullptr || start % alignof(control) != 0 || bytes < control_size + 4 * payload_alignment) {
+        return nullptr;
+    }
+    // The pool is one free block followed by a zero-sized used sentinel. The
+    // free block's size word follows the control structure; its prev_phys
+    // word lies inside the control structure and is never used, since
+    // nothing precedes the first block.
+    const std::uintptr_t first_payload = align_up(start + control_size + block_overhead, payload_alignment);
+    const std::size_t pool_bytes = align_down(start + bytes - first_payload, payload_alignment) - block_overhead;
+    if (pool_bytes < block_size_min || pool_bytes >= block_size_max) {
+        return nullptr;
+    }
+
+    auto* c = new (memory) control{};
+    c->null_block.next_free = &c->null_block;
+    c->null_block.prev_free = &c->null_block;
+    for (auto& lists : c->blocks) {
+        for (auto& head : lists) {
+            head = &c->null_block;
+        }
+    }
+
+    block_header* block = block_from_payload(reinterpret_cast<void*>(first_payload));
+    block->size = pool_bytes;
+    set_free(block, true);
+    insert_free_block(c, block);
+    c->first_block = block;
+
+    block_header* sentinel = link_next(block);
+    sentinel->size = 0;
+    set_prev_free(sentinel, true);
+    return c;
+}
+
+void tlsf_destroy(tlsf_t) noexcept
+{
+}
+
+void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexcept
+{
+    auto* c = static_cast<control*>(tlsf);
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment >= block_size_max) {
+        return nullptr;
+    }
+    const std::size_t adjusted = adjust_request_size(bytes);
+    // With a larger alignment, ask for enough to split off any leading gap.
+    const std::size_t wanted =
+        adjusted != 0 && alignment > payload_alignment ? adjust_request_size(adjusted + alignment + gap_minimum) : adjusted;
+    block_header* block = take_free_block(c, wanted);
+    if (block == nullptr) {
+        return nullptr;
+    }
+
+    if (alignment > payload_alignment) {
+        void* payload = payload_of(block);
+        void* aligned = align_pointer(payload, alignment);
+        std::size_t gap = static_cast<std::size_t>(static_cast<char*>(aligned) - static_cast<char*>(payload));
+        if (gap != 0 && gap < gap_minimum) {
+            // Too small to become a free block of its own: move on.
+            const std::size_t offset = std::max(gap_minimum - gap, alignment);
+            aligned = align_pointer(static_cast<char*>(aligned) + offset, alignment);
+            gap = static_cast<std::size_t>(static_cast<char*>(aligned) - static_cast<char*>(payload));
+        }
+        if (gap != 0) {
+            block = trim_free_leading(c, block, gap);
+        }
+    }
+
+    trim_free(c, block, adjusted);
+    mark_used(block);
+    return payload_of(block);
+}
+
+void tlsf_free(tlsf_t tlsf, void* pointer) noexcept
+{
+    if (pointer == nullptr) {
+        return;
+    }
+    auto* c = static_cast<control*>(tlsf);
+    block_header* block = block_from_payload(pointer);
+    mark_free(block);
+    block = merge_prev(c, block);
+    block = merge_next(c, block);
+    insert_free_block(c, block);
+}
+
+int tlsf_check(tlsf_t tlsf) noexcept
+{
+    auto* c = static_cast<control*>(tlsf);
+    int faults = 0;
+    const auto expect = [&faults](bool sound) { faults += sound ? 0 : 1; };
+
+    // Physical walk: flags agree with the neighbours, no two free blocks touch.
+    std::size_t free_in_pool = 0;
+    bool prev_free = false;
+    block_header* block = c->first_block;
+    for (; !is_last(block); block = next_physical(block)) {
+        expect(block_size(block) >= block_size_min && block_size(block) == payload_size_for(block_size(block)));
+        expect(is_prev_free(block) == prev_free);
+        expect(!(prev_free && is_free(block)));
+        if (is_free(block)) {
+            expect(next_physical(block)->prev_phys == block);
+            ++free_in_pool;
+        }
+        prev_free = is_free(block);
+    }
+    expect(is_prev_free(block) == prev_free);
+
+    // Free lists: bitmaps match the lists and every block sits in its list.
+    std::size_t free_in_lists = 0;
+    for (unsigned fl = 0; fl < fl_index_count; ++fl) {
+        expect(((c->fl_bitmap >> fl) & 1U) == (c->sl_bitmap[fl] != 0 ? 1U : 0U));
+        for (unsigned sl = 0; sl < sl_index_count; ++sl) {
+            block_header* head = c->blocks[fl][sl];
+            expect(((c->sl_bitmap[fl] >> sl) & 1U) == (head != &c->null_block ? 1U : 0U));
+            for (block_header* entry = head; entry != &c->null_block; entry = entry->next_free) {
+                const list_index index = index_for_insert(block_size(entry));
+                expect(is_free(entry) && !is_prev_free(entry) && index.fl == fl && index.sl == sl);
+                expect(entry->next_free->prev_free == entry || entry->next_free == &c->null_block);
+                ++free_in_lists;
+            }
+        }
+    }
+    expect(free_in_lists == free_in_pool);
+    return faults;
+}
+
+std::size_t tlsf_largest_free_block(tlsf_t tlsf) noexcept
+{
+    auto* c = static_cast<control*>(tlsf);
+    std::size_t largest = 0;
+    for (block_header* block = c->first_block; !is_last(block); block = next_physical(block)) {
+        if (is_free(block)) {
+            largest = std::max(largest, block_size(block));
+        }
+    }
+    return largest;
+}
+
+}  // namespace vq::tlsf

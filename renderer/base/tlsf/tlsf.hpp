@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+
+// A two-level segregated fit (TLSF) allocator over caller-provided memory,
+// with the TLSF 3.1 call interface. Allocation and release take a bounded
+// number of steps (bitmap searches, no loops over blocks), free neighbours are
+// merged at once, and nothing is ever asked of the system allocator.
+//
+// Blocks are 16-byte aligned with one word of overhead; larger alignments are
+// served by over-allocating and splitting off the leading gap. Requests of
+// 0 bytes or of 1 GiB and more are refused (null). No function takes a lock.
+namespace vq::tlsf {
+
+using tlsf_t = void*;
+
+// Bytes taken by the control structure at the start of the memory given to
+// tlsf_create_with_pool.
+std::size_t tlsf_size() noexcept;
+
+// Places the control structure at `memory` (8-byte aligned) and makes the
+// rest of the `bytes` one pool. Returns null when the memory is misaligned or
+// too small or too large for a pool.
+tlsf_t tlsf_create_with_pool(void* memory, std::size_t bytes) noexcept;
+
+// Nothing to release: the memory belongs to the caller; blocks still in use
+// are left as they are.
+void tlsf_destroy(tlsf_t tlsf) noexcept;
+
+// `bytes` at an address that is a multiple of `alignment` (a power of two),
+// or null when no free block is large enough or the request is refused.
+void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexcept;
+
+// Returns a block from tlsf_memalign; null is ignored.
+void tlsf_free(tlsf_t tlsf, void* pointer) noexcept;
+
+// Walks the pool and the free lists and returns the number of inconsistencies
+// found (0 for a sound heap). For tests and diagnostics.
+int tlsf_check(tlsf_t tlsf) noexcept;
+
+// The largest block the pool could serve at once (the largest free block).
+std::size_t tlsf_largest_free_block(tlsf_t tlsf) noexcept;
+
+}  // namespace vq::tlsf

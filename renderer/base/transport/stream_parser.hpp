@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Cuts a byte stream, arriving in chunks of any size, into message frames:
+//
+//   offset 0  u32 little-endian  payload length L (the length word not counted)
+//   offset 4  L bytes            payload: one msgpack value
+//
+// Frames follow one another with no gap, marker or checksum. A frame may be
+// split over any number of chunks, and a chunk may hold the end of one frame,
+// several whole frames and the start of another.
+namespace vq::odr::transport {
+
+class stream_parser {
+public:
+    static constexpr std::size_t length_word_size = 4;
+    static constexpr std::size_t initial_buffer_capacity = 262144;
+    // A buffer that grew beyond this is given back once its frame is done.
+    static constexpr std::size_t shrink_threshold = 1048576;
+    // The longest payload accepted: well above the largest legitimate message
+    // (an asset upload of the whole 100 MiB asset space). A longer announced
+    // length can only be a corrupt or hostile stream: it is logged and the rest
+    // of its chunk dropped, so that the next chunk starts a new frame.
+    static constexpr std::uint32_t max_frame_length = 128u << 20;
+
+    stream_parser();
+    virtual ~stream_parser();
+    stream_parser(const stream_parser&) = delete;
+    stream_parser& operator=(const stream_parser&) = delete;
+
+    // Consumes one chunk; calls on_message once per completed frame, in
+    // stream order, before it returns. A frame that lies whole inside the
+    // chunk is delivered straight from it, without a copy.
+    void parse(const std::byte* data, std::size_t size);
+
+    // Forgets the frame being read. The buffer keeps its storage unless a
+    // frame made it grow beyond shrink_threshold.
+    void reset();
+
+    // True while part of a frame (some of its length word at least) has arrived.
+    bool frame_in_progress() const noexcept { return header_count_ != 0; }
+    std::size_t buffer_capacity() const noexcept { return buffer_.capacity(); }
+
+protected:
+    // One whole payload.
+    virtual void on_message(const std::byte* data, std::size_t size) = 0;
+    // A payload assembled in the buffer; passes it to on_message.
+    virtual void on_buffered_message(const std::vector<std::byte>& payload);
+    // A frame that began in this call to parse is not finished yet.
+    virtual void on_frame_started() {}
+    // A frame that began in an earlier call is not finished yet.
+    virtual void on_frame_continued() {}
+    // A frame was completed in the buffer.
+    virtual void on_frame_completed() {}
+
+private:
+    void complete_buffered_frame();
+
+    std::uint32_t length_ = 0;
+    std::size_t header_count_ = 0;
+    std::array<std::uint8_t, length_word_size> header_{};
+    std::vector<std::byte> buffer_;
+};
+
+}  // namespace vq::odr::transport

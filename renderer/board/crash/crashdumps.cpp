@@ -1,0 +1,58 @@
+#include "board/crash/crashdumps.hpp"
+
+#include "base/os/board_root.hpp"
+#include "base/util/error_text.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+namespace vq::stm32mp1 {
+namespace {
+
+bool has_dump_extension(const std::filesystem::path& path)
+{
+    const std::string extension = path.extension().string();
+    return extension.size() == 4 && std::equal(extension.begin(), extension.end(), ".dmp", [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+}  // namespace
+
+std::string crashdump_folder()
+{
+    return os::board_path("/vq/crashlogs/");
+}
+
+std::vector<std::filesystem::path> collect_all_crashdumps(const char* folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> dumps;
+    std::error_code error;
+    const auto status = fs::status(folder, error);
+    if (status.type() == fs::file_type::not_found) {
+        spdlog::info("crash dump path does not exist: {}", folder);
+        return dumps;
+    }
+    if (error) {
+        spdlog::info("filesystem::exists failed with: {}", util::error_code_text(error));
+        return dumps;
+    }
+    error.clear();
+    fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+        std::error_code type_error;
+        if (walk->is_regular_file(type_error) && has_dump_extension(walk->path())) {
+            dumps.push_back(walk->path());
+        }
+    }
+    if (error) {
+        spdlog::error("collect_all_crashdumps: Could not collect crashdumps: {}", error.message());
+    }
+    return dumps;
+}
+
+}  // namespace vq::stm32mp1

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Finding the minidumps that the crash handler left in the crash folder, so
+// that they can be sent to the agent.
+namespace vq::stm32mp1 {
+
+// The crash folder, "/vq/crashlogs/" below the board root.
+std::string crashdump_folder();
+
+// The regular files (symbolic links followed) with the extension ".dmp" in any
+// case anywhere below `folder`, in the order the walk meets them. Entries
+// whose type cannot be read are skipped; a missing folder gives an empty
+// list. Never throws.
+std::vector<std::filesystem::path> collect_all_crashdumps(const char* folder);
+
+}  // namespace vq::stm32mp1

@@ -1,0 +1,79 @@
+#include "board/journal/journal.hpp"
+
+#include "base/os/board_root.hpp"
+#include "base/os/testing/board_environment.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+
+namespace vq::odr::renderer {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Journal : public os::testing::board_test {
+protected:
+    void TearDown() override { spdlog::set_level(spdlog::level::info); }
+
+    std::vector<std::string> journalctl_arguments(size_t index)
+    {
+        return board().calls().calls("run").at(index).arguments;
+    }
+
+    std::string flag_file() { return os::board_path("/vq/registry/log_level_trace"); }
+};
+
+TEST_F(Journal, AsksJournalctlForTheCurrentBootOfEitherJournal)
+{
+    readApplicationLog();
+    readSystemLog();
+    readJournal(false, true);
+    EXPECT_EQ(journalctl_arguments(0), (std::vector<std::string>{"journalctl", "-b0", "--user"}));
+    EXPECT_EQ(journalctl_arguments(1), (std::vector<std::string>{"journalctl", "-b0", "--system"}));
+    EXPECT_EQ(journalctl_arguments(2), (std::vector<std::string>{"journalctl", "-b-1", "--user"}));
+}
+
+TEST_F(Journal, CapturesALargeJournalWhole)
+{
+    std::string journal;
+    for (int line = 0; journal.size() < 1024 * 1024; ++line) {
+        journal += "Dec 17 19:37:00 tamsor vq-tarn[812]: line " + std::to_string(line) + "\n";
+    }
+    journal.resize(1024 * 1024);
+    board().script_output("journalctl", journal);
+    const auto captured = readApplicationLog();
+    EXPECT_EQ(std::string(captured.begin(), captured.end()), journal);
+}
+
+TEST_F(Journal, FailingJournalctlGivesWhatItPrinted)
+{
+    board().script_output("journalctl", "partial\n");
+    board().script_exit_codes("journalctl", {1});
+    const auto captured = readSystemLog();
+    EXPECT_EQ(std::string(captured.begin(), captured.end()), "partial\n");
+    board().calls().fail("run", ENOENT);
+    EXPECT_TRUE(readSystemLog().empty());
+}
+
+TEST_F(Journal, TraceFlagSurvivesARestart)
+{
+    std::filesystem::create_directories(os::board_path("/vq/registry"));
+    EXPECT_FALSE(traceLogLevelRequested());
+    setLogLevelTrace();
+    setLogLevelTrace();
+    EXPECT_EQ(spdlog::get_level(), spdlog::level::trace);
+    EXPECT_TRUE(traceLogLevelRequested());
+    EXPECT_EQ(std::filesystem::file_size(flag_file()), 0U);
+
+    setLogLevelDefault();
+    EXPECT_EQ(spdlog::get_level(), spdlog::level::warn);
+    EXPECT_FALSE(traceLogLevelRequested());
+    setLogLevelDefault();
+    EXPECT_FALSE(std::filesystem::exists(flag_file()));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer

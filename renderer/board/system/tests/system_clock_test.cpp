@@ -1,0 +1,75 @@
+#include "board/system/system_clock.hpp"
+
+#include "base/os/testing/board_environment.hpp"
+#include "base/testing/log_capture.hpp"
+
+#include <boost/date_time/gregorian/greg_day.hpp>
+#include <boost/date_time/gregorian/greg_year.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace vq::stm32mp1 {
+namespace {
+
+using ::testing::ElementsAre;
+
+class SystemClock : public os::testing::board_test {
+protected:
+    vq::testing::log_capture log;
+};
+
+TEST_F(SystemClock, DateTextsGiveSecondsSinceTheEpochInUtc)
+{
+    struct example {
+        const char* text;
+        time_t seconds;
+    };
+    for (const auto& e : {example{"2024-05-01T12:00:00+0200", 1714557600}, example{"2024-05-01T12:00:00+0000", 1714564800},
+                          example{"2024-05-01T12:00:00-0130", 1714570200}, example{"2024-02-29T23:59:59+0000", 1709251199},
+                          example{"1970-01-01T00:00:01+0000", 1}, example{"2024-05-01T12:00:00+0200 trailing", 1714557600}}) {
+        const auto time = parse_system_date(e.text);
+        ASSERT_TRUE(time) << e.text;
+        EXPECT_EQ(time->tv_sec, e.seconds) << e.text;
+        EXPECT_EQ(time->tv_nsec, 0) << e.text;
+    }
+}
+
+TEST_F(SystemClock, ImpossibleDatesRaiseTheDateLibraryErrors)
+{
+    EXPECT_THROW(parse_system_date("2023-02-29T12:00:00+0000"), boost::gregorian::bad_day_of_month);
+    EXPECT_THROW(parse_system_date("2024-04-31T12:00:00+0000"), boost::gregorian::bad_day_of_month);
+    EXPECT_THROW(parse_system_date("1300-01-01T00:00:00+0000"), boost::gregorian::bad_year);
+    EXPECT_THROW(parse_system_date(std::string(513, '1')), std::length_error);
+}
+
+TEST_F(SystemClock, UnparsableTextsLeaveTheClockAlone)
+{
+    for (const char* text : {"2024-05-01T12:00:00", "yesterday", ""}) {
+        log.clear();
+        set_system_date(text);
+        EXPECT_THAT(log.lines(), ElementsAre(std::string("error: set_system_date fails: cannot parse time ") + text));
+    }
+    EXPECT_TRUE(board().calls().calls("clock_settime").empty());
+}
+
+TEST_F(SystemClock, SetsTheRealTimeClock)
+{
+    set_system_date("2024-05-01T12:00:00+0200");
+    EXPECT_THAT(board().calls().calls("clock_settime"),
+                ElementsAre(os::testing::recorded_call{"clock_settime", {std::to_string(CLOCK_REALTIME), "1714557600"}}));
+}
+
+TEST_F(SystemClock, RefusedClockIsLogged)
+{
+    board().calls().fail("clock_settime", EPERM);
+    set_system_date("2024-05-01T12:00:00+0200");
+    EXPECT_THAT(log.lines(), ElementsAre("error: set_system_date fails: clock_settime error 2024-05-01T12:00:00+0200 "
+                                         "(Operation not permitted)"));
+}
+
+}  // namespace
+}  // namespace vq::stm32mp1

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "base/symbol/symbol.hpp"
+
+#include <cstdint>
+
+namespace vq::odr::renderer {
+
+// The colour name of an LED colour code: 0 "Black", 1 "Red" ... 16
+// "Fuchsia", 30 "Grey", 31 "White". A code between listed ones gives the next
+// listed name; codes above 31 are not colours and give "White".
+const vq::symbol& color_index_to_symbol(std::uint8_t code);
+
+}  // namespace vq::odr::renderer
