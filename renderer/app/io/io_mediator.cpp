@@ -26,15 +26,9 @@ IOMediator::IOMediator(boost::asio::io_context& eventLoop, std::shared_ptr<io_me
 {
 }
 
-void IOMediator::setIntercoreIO(STMIntercoreIO* intercoreIO)
-{
-    intercoreIO_ = intercoreIO;
-}
+void IOMediator::setIntercoreIO(STMIntercoreIO* intercoreIO) { intercoreIO_ = intercoreIO; }
 
-void IOMediator::setSelfTester(SelfTester* selfTester)
-{
-    selfTester_ = selfTester;
-}
+void IOMediator::setSelfTester(SelfTester* selfTester) { selfTester_ = selfTester; }
 
 void IOMediator::send_universal_packet(const midi::universal_packet& packet)
 {
@@ -115,9 +109,10 @@ void IOMediator::sendHIDReport(std::span<const std::uint8_t> report)
     if (io == nullptr) {
         return;
     }
-    boost::asio::dispatch(
-        eventLoop_, [io, copy = boost::container::small_vector<std::uint8_t, hid_report_buffer_size>(
-                             report.begin(), report.end())] { io->sendOutputReport(std::span(copy.data(), copy.size())); });
+    boost::asio::dispatch(eventLoop_, [io, copy = boost::container::small_vector<std::uint8_t, hid_report_buffer_size>(
+                                               report.begin(), report.end())] {
+        io->sendOutputReport(std::span(copy.data(), copy.size()));
+    });
 }
 
 void IOMediator::sendHIDReport(const std::vector<std::uint8_t>& report)
@@ -132,10 +127,7 @@ void IOMediator::withHIDReportSender(std::function<void(const hid_report_writer&
     });
 }
 
-void IOMediator::handleDeviceEvent(const VQ::Kestrel2::DeviceEvent& event)
-{
-    client_->handleDeviceEvent(event);
-}
+void IOMediator::handleDeviceEvent(const VQ::Kestrel2::DeviceEvent& event) { client_->handleDeviceEvent(event); }
 
 void IOMediator::unhandledHIDReport(std::uint8_t report_id, std::span<const std::uint8_t> payload)
 {

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <spdlog/logger.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 // Captures what the default logger writes while the object lives, one line per
 // message as "<level>: <text>" (level names as spdlog writes them: trace,
-// debug, info, warning, error, critical).
+// debug, info, warning, error, critical). Safe to read while other threads log.
 namespace vq::testing {
 
 class log_capture {
@@ -25,8 +23,10 @@ public:
     bool contains(const std::string& text) const;
     void clear();
 
+    class sink;
+
 private:
-    std::shared_ptr<std::ostringstream> stream_;
+    std::shared_ptr<sink> sink_;
     std::shared_ptr<spdlog::logger> previous_;
 };
 

@@ -13,6 +13,12 @@ ControllerDevice::ControllerDevice(ControllerUIConfig const& config, HandlerMap 
     setInputReportCallback([this](HIDReport const& report, Timestamp const&) { handleInputReport(report); });
 }
 
+void ControllerDevice::addHandler(unsigned reportId, unsigned offset, std::shared_ptr<ControlHandler> handler)
+{
+    handler->setCallback(eventCallback_);
+    handlers_[reportId].emplace_back(offset, std::move(handler));
+}
+
 ControllerDevice::~ControllerDevice()
 {
     // No report may reach the handlers once this part is gone.

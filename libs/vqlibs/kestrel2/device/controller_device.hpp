@@ -75,6 +75,11 @@ public:
 
     ControllerUIConfig const& uiConfig() const { return config_; }
 
+protected:
+    // Registers one more handler (after those of the constructor's map), with
+    // the current event callback.
+    void addHandler(unsigned reportId, unsigned offset, std::shared_ptr<ControlHandler> handler);
+
 private:
     void forEachHandler(std::function<void(ControlHandler&)> const& action);
 

@@ -33,6 +33,11 @@ HIDDisplayImplementation::HIDDisplayImplementation(ControllerDevice& owner, unsi
 
 HIDDisplayImplementation::~HIDDisplayImplementation()
 {
+    disconnectDisplays();
+}
+
+void HIDDisplayImplementation::disconnectDisplays()
+{
     for (auto& display : displays_)
         display->disconnect();
 }

@@ -35,6 +35,8 @@ public:
     bool writeRawData(std::uint8_t const* data, std::uint32_t length) override;
 
     virtual void connectDisplays();
+    // `disconnect` of every display (bulk connections and buffers).
+    void disconnectDisplays();
     // A 'dsD' message: the data go to the display; the message is always
     // answered with 'true'.
     virtual bool handleDisplayMessage(Message& message);

@@ -29,6 +29,14 @@ std::uint32_t low(std::uint64_t value)
     return std::uint32_t(value);
 }
 
+// The time from a stamp the service sent (words 4 and 5) to `now`: any stamp
+// from the peer gives a (wrapped) duration, never an overflow.
+Timestamp sinceStamp(Message const& message, Timestamp now)
+{
+    const std::uint64_t sent = std::uint64_t(message.word(4)) << 32 | message.word(5);
+    return Timestamp(std::int64_t(std::uint64_t(now.value) - sent));
+}
+
 }  // namespace
 
 OwnedMessage makeSysExMessage(Timestamp const& time, std::uint32_t value1, std::uint32_t value2,
@@ -364,8 +372,7 @@ bool Controller::handleMessage(std::uint64_t /*connectionId*/, Message& message)
         break;
     }
     case Message::kNotifyPingReply: {
-        const Timestamp sent(std::int64_t(std::uint64_t(message.word(4)) << 32 | message.word(5)));
-        const Timestamp took = Timestamp::now() - sent;
+        const Timestamp took = sinceStamp(message, Timestamp::now());
         KESTREL2_TRACE_CATEGORY(Logging::info, "Debug", "%s: Ping took %s\n", "Debug",
                                 took.asString(Timestamp::eFormatAutomatic, 2).c_str());
         break;
@@ -381,11 +388,10 @@ bool Controller::handleMessage(std::uint64_t /*connectionId*/, Message& message)
     }
     if (batch && timing) {
         const Timestamp now = Timestamp::now();
-        const Timestamp sent(std::int64_t(std::uint64_t(message.word(4)) << 32 | message.word(5)));
-        const Timestamp total = now - sent;
+        const Timestamp total = sinceStamp(message, now);
         if (timingThreshold_ <= total.asMilliSeconds())
             KESTREL2_TRACE_CATEGORY(Logging::info, "Debug", "%s: Event Trans.: %s, Proc.: %s, Total: %s\n", "Debug",
-                                    (t0 - sent).asString(Timestamp::eFormatAutomatic, 2).c_str(),
+                                    sinceStamp(message, t0).asString(Timestamp::eFormatAutomatic, 2).c_str(),
                                     (now - t0).asString(Timestamp::eFormatAutomatic, 2).c_str(),
                                     total.asString(Timestamp::eFormatAutomatic, 2).c_str());
     }

@@ -2,7 +2,7 @@
 
 #include "base/thread/thread.hpp"
 
-#include <cstring>
+#include <algorithm>
 
 namespace VQ::Kestrel2 {
 
@@ -50,7 +50,7 @@ bool LocalIPCConnection::notify(Message const& message)
         return false;
     Item item;
     item.record.resize((message.length() + 3) / 4);
-    std::memcpy(item.record.data(), message.bytes(), message.length());
+    std::copy_n(message.bytes(), message.length(), reinterpret_cast<std::uint8_t*>(item.record.data()));
     enqueue(std::move(item));
     return true;
 }
@@ -76,7 +76,9 @@ void LocalIPCConnection::drop()
     if (dropQueued_)
         return;
     dropQueued_ = true;
-    queue_.push_back(Item{});
+    Item item;
+    item.drop = true;
+    queue_.push_back(std::move(item));
     ++queued_;
     changed_.notify_all();
 }
@@ -112,12 +114,12 @@ void LocalIPCConnection::run()
         if (item.inPlace) {
             const bool handled = onMessage && onMessage(id_, *item.inPlace);
             *item.handled = handled;
-        } else if (!item.record.empty()) {
+        } else if (item.drop) {
+            if (onDropped)
+                onDropped(id_);
+        } else if (onMessage) {
             Message message(item.record.data(), std::uint32_t(item.record.size() * 4));
-            if (onMessage)
-                onMessage(id_, message);
-        } else if (onDropped) {
-            onDropped(id_);
+            onMessage(id_, message);
         }
         lock.lock();
         ++delivered_;

@@ -45,8 +45,9 @@ public:
 
 private:
     struct Item {
-        std::vector<std::uint32_t> record;  // empty: the drop
+        std::vector<std::uint32_t> record;
         Message* inPlace = nullptr;
+        bool drop = false;
         bool* handled = nullptr;
     };
     void run();

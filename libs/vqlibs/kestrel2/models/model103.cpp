@@ -22,10 +22,17 @@ Device::Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCal
 
 Device::Device(const Variant& variant, ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback)
     : InterfaceImpl(ControllerUIConfig{}, std::move(handlers), std::move(callback)),
+      BulkDisplayImplementation(*this, 2, 480, 272, Display::kRGB565RLE),
       m_variant(variant),
       m_userData({variant.category, variant.familyId, variant.version, UserDataRecord::ReadFailureTrace::Error, true,
                   true})
 {
+    FlagHandler::Layout layout;
+    layout.flags = {{0, {1, fourCC("Pdl "), "%s: Pedal detect changed to %d\n"}, &m_pedalDetect},
+                    {4, {0, fourCC("Mic "), "%s: Mic detect changed to %d\n"}, &m_micDetect}};
+    if (variant.hasDCInput)
+        layout.flags.push_back({7, {7, fourCC("DCIn"), "%s: DC IN detect changed to %d\n"}, &m_dcInDetect});
+    addHandler(kStatusReportId, 0, std::make_shared<FlagHandler>(std::move(layout), nullptr));
 }
 
 Device::~Device()
@@ -128,10 +135,10 @@ void Device::reset()
 
 void Device::readUserData()
 {
-    m_backlight = 100;
+    backlight_ = 100;
     m_userData.read(*this, [this](const UserDataRecord::Bytes& bytes) {
         if (bytes[5] <= 100)
-            m_backlight = bytes[5];
+            backlight_ = bytes[5];
         if (bytes[6] <= 100)
             m_ledBrightness = bytes[6];
         if (bytes[7] <= 100)
@@ -146,12 +153,23 @@ void Device::readUserData()
 void Device::writeUserData()
 {
     m_userData.write(*this, [this](UserDataRecord::Bytes& bytes) {
-        bytes[5] = std::uint8_t(m_backlight);
+        bytes[5] = std::uint8_t(backlight_);
         bytes[6] = m_ledBrightness;
         bytes[7] = m_padSensitivity;
         bytes[8] = m_pedalConfiguration;
         bytes[9] = m_headphoneMode;
     });
+}
+
+void Device::postConnect()
+{
+    connectDisplays();
+    ControllerDevice::postConnect();
+}
+
+void Device::beforeDisconnect()
+{
+    disconnectDisplays();
 }
 
 void Device::requestInputState()

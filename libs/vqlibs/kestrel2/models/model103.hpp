@@ -2,6 +2,8 @@
 
 #include "kestrel2/controller/leds.hpp"
 #include "kestrel2/device/controller_device.hpp"
+#include "kestrel2/displays/display_implementations.hpp"
+#include "kestrel2/models/flag_handler.hpp"
 #include "kestrel2/models/led_report_copy.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
@@ -53,14 +55,18 @@ public:
     }
 };
 
-class Device : public InterfaceImpl<ControllerDevice> {
+class Device : public InterfaceImpl<ControllerDevice>, public BulkDisplayImplementation {
 public:
+    // Decodes the status flags and the root key of input report 1.
+    using FlagHandler = ModelDevices::FlagHandler;
+    static constexpr std::uint8_t kStatusReportId = 1;
     static constexpr std::uint16_t kFamilyId = 0x1650;
 
     Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback);
     ~Device() override;
 
     Interfaces::LEDs* getLEDs() override { return this; }
+    Interfaces::LCDDisplay* getLCDDisplay() override { return this; }
     bool getParameter(std::uint32_t code, std::uint32_t& value) override;
     bool setParameter(std::uint32_t code, std::uint32_t value) override;
     bool getParameter(std::uint32_t code, float& value) override;
@@ -68,6 +74,8 @@ public:
     void reset() override;
     void readUserData() override;
     void writeUserData() override;
+    void postConnect() override;
+    void beforeDisconnect() override;
     void requestInputState() override;
     void flush(bool force) override;
 
@@ -75,7 +83,6 @@ public:
     std::uint8_t padSensitivity() const { return m_padSensitivity; }
     std::uint8_t ledBrightness() const { return m_ledBrightness; }
     bool headphoneMode() const { return m_headphoneMode != 0; }
-    std::uint32_t backlight() const { return m_backlight; }
 
     // Written by the status handler.
     std::uint8_t m_pedalDetect = 0;
@@ -97,8 +104,6 @@ private:
     std::uint8_t m_headphoneMode = 1;
     std::uint8_t m_padSensitivity = 75;
     std::uint8_t m_ledBrightness = 100;
-    // The display backlight, percent; kept in the record.
-    std::uint32_t m_backlight = 100;
     LEDReportCopy m_sent{kLEDCount};
     UserDataRecord m_userData;
 };

@@ -16,9 +16,17 @@ constexpr const char* kDisplayName = "Model 157";
 
 Device::Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback)
     : InterfaceImpl(ControllerUIConfig{}, std::move(handlers), callback),
+      BulkDisplayImplementation(*this, 2, 480, 272, Display::kRGB565RLE),
       m_eventCallback(std::move(callback)),
       m_userData({kCategory, kFamilyId, 1, UserDataRecord::ReadFailureTrace::InfoWithCategory, false, true})
 {
+    FlagHandler::Layout layout;
+    layout.status = FlagHandler::StatusByte{8,
+                                            &m_status,
+                                            {{0, fourCC("PdlA"), "%s: Expression pedal detect changed to %d\n"},
+                                             {3, fourCC("PdlB"), "%s: Sustain pedal detect changed to %d\n"}}};
+    layout.rootKey = FlagHandler::RootKey{30, &m_rootKey};
+    addHandler(kStatusReportId, 0, std::make_shared<FlagHandler>(std::move(layout), nullptr));
 }
 
 Device::~Device()
@@ -124,10 +132,10 @@ void Device::reset()
 
 void Device::readUserData()
 {
-    m_backlight = 100;
+    backlight_ = 100;
     m_userData.read(*this, [this](const UserDataRecord::Bytes& bytes) {
         m_deviceId = bytes[5] <= 3 ? bytes[5] : 0;
-        m_backlight = percent(bytes[6]);
+        backlight_ = percent(bytes[6]);
         if (bytes[7] <= 100)
             m_ledBrightness = bytes[7];
         if (bytes[15] != 0xFF)
@@ -141,7 +149,7 @@ void Device::writeUserData()
 {
     m_userData.write(*this, [this](UserDataRecord::Bytes& bytes) {
         bytes[5] = m_deviceId;
-        bytes[6] = std::uint8_t(m_backlight);
+        bytes[6] = std::uint8_t(backlight_);
         bytes[7] = m_ledBrightness;
         bytes[15] = m_pedalB;
         bytes[16] = m_pedalA;
@@ -151,7 +159,13 @@ void Device::writeUserData()
 void Device::postConnect()
 {
     m_keyCount = keyCountFor(getUSBDeviceInfo().productId, {{0x2110, 61}, {0x2120, 88}});
+    connectDisplays();
     ControllerDevice::postConnect();
+}
+
+void Device::beforeDisconnect()
+{
+    disconnectDisplays();
 }
 
 void Device::requestInputState()

@@ -2,6 +2,8 @@
 
 #include "kestrel2/controller/leds.hpp"
 #include "kestrel2/device/controller_device.hpp"
+#include "kestrel2/displays/display_implementations.hpp"
+#include "kestrel2/models/flag_handler.hpp"
 #include "kestrel2/models/led_report_copy.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
@@ -70,8 +72,11 @@ private:
     }
 };
 
-class Device : public InterfaceImpl<ControllerDevice> {
+class Device : public InterfaceImpl<ControllerDevice>, public BulkDisplayImplementation {
 public:
+    // Decodes the status flags and the root key of input report 1.
+    using FlagHandler = ModelDevices::FlagHandler;
+    static constexpr std::uint8_t kStatusReportId = 1;
     static constexpr std::uint16_t kFamilyId = 0x2100;
     using RawReportCallback = std::function<void(const std::uint8_t*)>;
 
@@ -79,6 +84,7 @@ public:
     ~Device() override;
 
     Interfaces::LEDs* getLEDs() override { return this; }
+    Interfaces::LCDDisplay* getLCDDisplay() override { return this; }
     bool getParameter(std::uint32_t code, std::uint32_t& value) override;
     bool setParameter(std::uint32_t code, std::uint32_t value) override;
     void setMode(std::uint32_t mode) override;
@@ -88,6 +94,7 @@ public:
     void readUserData() override;
     void writeUserData() override;
     void postConnect() override;
+    void beforeDisconnect() override;
     void requestInputState() override;
     void handleInputReport(const HIDReport& report) override;
     void setEventCallback(ControllerDevice::EventCallback callback) override;
@@ -100,7 +107,6 @@ public:
     std::uint8_t keyPage() const { return m_keyPage; }
     std::uint8_t ledBrightness() const { return m_ledBrightness; }
     std::uint8_t pedalConfiguration(bool pedalA) const { return pedalA ? m_pedalA : m_pedalB; }
-    std::uint32_t backlight() const { return m_backlight; }
 
     // Written by the status handler.
     std::uint32_t m_rootKey = 48;
@@ -115,8 +121,6 @@ private:
     std::uint8_t m_ledBrightness = 100;
     std::uint8_t m_pedalB = 0x01;
     std::uint8_t m_pedalA = 0x03;
-    // The display backlight, percent; kept in the record.
-    std::uint32_t m_backlight = 100;
     RawReportCallback m_rawReportCallback;
     // The event callback, for the key-page events sent outside the dispatch.
     ControllerDevice::EventCallback m_eventCallback;

@@ -19,18 +19,23 @@ UserDataRecord::Traits userDataTraits(const char* category, std::uint16_t family
 }  // namespace
 
 Device::Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback, std::uint32_t keyCount)
-    : Device(Variant{kCategory, kFamilyId, 38, 0, false, true}, std::move(handlers), std::move(callback), keyCount)
+    : Device(Variant{kCategory, kFamilyId, 38, 36, 0, false, true}, std::move(handlers), std::move(callback), keyCount)
 {
 }
 
 Device::Device(const Variant& variant, ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback,
                std::uint32_t keyCount)
     : InterfaceImpl(ControllerUIConfig{}, std::move(handlers), std::move(callback)),
+      HIDDisplayImplementation(*this, 1, 128, 64, Display::kMonoColumns),
       m_variant(variant),
       m_keyCount(keyCount),
       m_pedalConfiguration(variant.defaultPedalConfiguration),
       m_userData(userDataTraits(variant.category, variant.familyId))
 {
+    FlagHandler::Layout layout;
+    layout.status = FlagHandler::StatusByte{4, &m_status, {{2, fourCC("Pdl "), "%s: Pedal detect changed to %d\n"}}};
+    layout.rootKey = FlagHandler::RootKey{variant.rootKeyPosition, &m_rootKey};
+    addHandler(kStatusReportId, 0, std::make_shared<FlagHandler>(std::move(layout), nullptr));
 }
 
 Device::~Device()
@@ -107,6 +112,7 @@ void Device::postConnect()
 {
     if (m_variant.keyCountFromProductId)
         m_keyCount = keyCountFor(getUSBDeviceInfo().productId, {{0x1340, 25}, {0x1360, 61}});
+    connectDisplays();
     ControllerDevice::postConnect();
 }
 
@@ -132,7 +138,7 @@ void Device::flush(bool force)
 namespace VQ::Kestrel2::Model21K {
 
 Device::Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback)
-    : Model21::Device(Variant{Model21::kCategoryK, kFamilyId, 30, 3, true, false}, std::move(handlers),
+    : Model21::Device(Variant{Model21::kCategoryK, kFamilyId, 30, 28, 3, true, false}, std::move(handlers),
                       std::move(callback), 49)
 {
 }

@@ -2,6 +2,8 @@
 
 #include "kestrel2/controller/leds.hpp"
 #include "kestrel2/device/controller_device.hpp"
+#include "kestrel2/displays/display_implementations.hpp"
+#include "kestrel2/models/flag_handler.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
 #include <cstdint>
@@ -35,14 +37,18 @@ public:
     }
 };
 
-class Device : public InterfaceImpl<ControllerDevice> {
+class Device : public InterfaceImpl<ControllerDevice>, public HIDDisplayImplementation {
 public:
+    // Decodes the status flags and the root key of input report 1.
+    using FlagHandler = ModelDevices::FlagHandler;
+    static constexpr std::uint8_t kStatusReportId = 1;
     static constexpr std::uint16_t kFamilyId = 0x1710;
 
     Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback, std::uint32_t keyCount);
     ~Device() override;
 
     Interfaces::LEDs* getLEDs() override { return this; }
+    Interfaces::LCDDisplay* getLCDDisplay() override { return this; }
     bool getParameter(std::uint32_t code, std::uint32_t& value) override;
     bool setParameter(std::uint32_t code, std::uint32_t value) override;
     void setMode(std::uint32_t mode) override;
@@ -64,6 +70,7 @@ protected:
         const char* category;
         std::uint16_t familyId;
         std::uint32_t inputStateSize;
+        std::size_t rootKeyPosition;
         std::uint8_t defaultPedalConfiguration;
         bool keyCountFromProductId;
         bool readNeedsConnection;

@@ -25,10 +25,18 @@ std::uint32_t roundedPercent(double value)
 
 Device::Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback)
     : InterfaceImpl(ControllerUIConfig{}, std::move(handlers), callback),
+      HIDDisplayImplementation(*this, 2, 480, 272, Display::kRGB565),
       m_eventCallback(std::move(callback)),
       m_userData({kCategory, kFamilyId, 1, UserDataRecord::ReadFailureTrace::InfoWithCategory, false, false})
 {
     setMaxLevel(127);
+    FlagHandler::Layout layout;
+    layout.status = FlagHandler::StatusByte{
+        4, &m_status,
+        {{3, fourCC("FS01"), "%s: Footswitch detect changed to %d\n"}, {4, fourCC("Pdl1"), "%s: Pedal detect changed to %d\n"}}};
+    layout.rootKey = FlagHandler::RootKey{36, &m_rootKey, &m_keyCount};
+    layout.clearedOnReset = {&m_factoryValue};
+    addHandler(kStatusReportId, 0, std::make_shared<FlagHandler>(std::move(layout), nullptr));
 }
 
 Device::~Device()
@@ -274,6 +282,7 @@ void Device::writeUserData()
 void Device::postConnect()
 {
     m_keyCount = keyCountFor(getUSBDeviceInfo().productId, {{0x1610, 25}, {0x1630, 61}, {0x1640, 88}});
+    connectDisplays();
     ControllerDevice::postConnect();
 }
 

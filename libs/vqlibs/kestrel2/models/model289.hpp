@@ -3,6 +3,8 @@
 #include "kestrel2/controller/color_db.hpp"
 #include "kestrel2/controller/leds.hpp"
 #include "kestrel2/device/controller_device.hpp"
+#include "kestrel2/displays/display_implementations.hpp"
+#include "kestrel2/models/flag_handler.hpp"
 #include "kestrel2/models/led_report_copy.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
@@ -55,8 +57,11 @@ public:
     }
 };
 
-class Device : public InterfaceImpl<ControllerDevice> {
+class Device : public InterfaceImpl<ControllerDevice>, public HIDDisplayImplementation {
 public:
+    // Decodes the status flags and the root key of input report 1.
+    using FlagHandler = ModelDevices::FlagHandler;
+    static constexpr std::uint8_t kStatusReportId = 1;
     static constexpr std::uint16_t kFamilyId = 0x1620;
     static constexpr std::uint8_t kUnset = 255;
 
@@ -64,6 +69,7 @@ public:
     ~Device() override;
 
     Interfaces::LEDs* getLEDs() override { return this; }
+    Interfaces::LCDDisplay* getLCDDisplay() override { return this; }
     Interfaces::LEDsV1* getLEDsV1() override { return this; }
     bool getParameter(std::uint32_t code, std::uint32_t& value) override;
     bool setParameter(std::uint32_t code, std::uint32_t value) override;

@@ -21,6 +21,7 @@ std::uint8_t tenths(std::uint8_t percent)
 
 Device::Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback)
     : InterfaceImpl(ControllerUIConfig{}, std::move(handlers), std::move(callback)),
+      HIDDisplayImplementation(*this, 1, 128, 64, Display::kMonoColumns),
       m_userData({kCategory, kFamilyId, 1, UserDataRecord::ReadFailureTrace::Error, true, true})
 {
 }
@@ -99,6 +100,12 @@ void Device::writeUserData()
         bytes[5] = tenths(m_ledBrightness);
         bytes[6] = m_padSensitivity;
     });
+}
+
+void Device::postConnect()
+{
+    connectDisplays();
+    ControllerDevice::postConnect();
 }
 
 void Device::requestInputState()

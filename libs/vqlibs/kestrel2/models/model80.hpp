@@ -2,6 +2,7 @@
 
 #include "kestrel2/controller/leds.hpp"
 #include "kestrel2/device/controller_device.hpp"
+#include "kestrel2/displays/display_implementations.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
 #include <cstdint>
@@ -46,7 +47,7 @@ public:
     }
 };
 
-class Device : public InterfaceImpl<ControllerDevice> {
+class Device : public InterfaceImpl<ControllerDevice>, public HIDDisplayImplementation {
 public:
     static constexpr std::uint16_t kFamilyId = 0x1510;
 
@@ -54,6 +55,7 @@ public:
     ~Device() override;
 
     Interfaces::LEDs* getLEDs() override { return this; }
+    Interfaces::LCDDisplay* getLCDDisplay() override { return this; }
     bool getParameter(std::uint32_t code, std::uint32_t& value) override;
     bool setParameter(std::uint32_t code, std::uint32_t value) override;
     bool getParameter(std::uint32_t code, float& value) override;
@@ -61,6 +63,7 @@ public:
     void reset() override;
     void readUserData() override;
     void writeUserData() override;
+    void postConnect() override;
     void requestInputState() override;
     void flush(bool force) override;
 

@@ -282,6 +282,7 @@ TEST_F(IntercoreLink, EachThreadAsksForItsRealTimePriority)
     for (const auto& call : board().calls().calls("set_thread_scheduling")) {
         requests[thread_name(call.arguments[2])].push_back(call.arguments[0] + " " + call.arguments[1]);
     }
+    shut_down();
     const std::string rr = std::to_string(SCHED_RR);
     EXPECT_THAT(requests["Event"], ElementsAre(rr + " 30"));
     EXPECT_THAT(requests["IntercoreIO"], ElementsAre(rr + " 40"));
@@ -320,10 +321,11 @@ TEST_F(IntercoreLink, ASelfTestRunOverTheSimulatorLogsBothLinesOnce)
 
     tester.start();
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (lines_containing("Self tester: m4") == 0 && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (tester.running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
     }
     shut_down();
+    QCoreApplication::processEvents();  // the statistics, queued to the tester's thread
 
     EXPECT_EQ(simulator.self_test_requests(), 129U);
     std::vector<std::uint32_t> stages;

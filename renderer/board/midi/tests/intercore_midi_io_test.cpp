@@ -40,10 +40,10 @@ bytes slice(const bytes& all, std::size_t offset, std::size_t size)
             all.begin() + static_cast<std::ptrdiff_t>(offset + size)};
 }
 
-const midi::universal_packet one_word{{0x20903C40, 0, 0, 0}};                          // MIDI 1.0 note on
-const midi::universal_packet two_words{{0x40903C00, 0xFFFF0000, 0, 0}};                // MIDI 2.0 note on
-const midi::universal_packet three_words{{0xB0000001, 0x11223344, 0x55667788, 0}};     // reserved type 0xB
-const midi::universal_packet four_words{{0xF0000000 | 0x0002 << 16, 1, 2, 3}};         // stream message
+const midi::universal_packet one_word{{0x20903C40, 0, 0, 0}};                       // MIDI 1.0 note on
+const midi::universal_packet two_words{{0x40903C00, 0xFFFF0000, 0, 0}};             // MIDI 2.0 note on
+const midi::universal_packet three_words{{0xB0000001, 0x11223344, 0x55667788, 0}};  // reserved type 0xB
+const midi::universal_packet four_words{{0xF0000000 | 0x0002 << 16, 1, 2, 3}};      // stream message
 
 midi::universal_packet sysex7_packet(std::uint8_t group, midi::sysex7_status status,
                                      std::initializer_list<std::uint8_t> data)
@@ -102,7 +102,9 @@ TEST_F(IntercoreMidiIo, PacketsThatStraddleReadsAreDeliveredOnceWholeAndInOrder)
     open_channel();
     const bytes stream = stream_bytes({three_words, one_word, two_words});  // 12 + 4 + 8 bytes
     send(slice(stream, 0, 5));
-    send(slice(stream, 5, 7 + 4 + 2));  // the rest of the first, the second, 2 bytes of the third
+    send(slice(stream, 5, 7));
+    ASSERT_TRUE(mediator->wait_for_packets(1));
+    send(slice(stream, 12, 4 + 2));  // the second packet and 2 bytes of the third
     ASSERT_TRUE(mediator->wait_for_packets(2));
     send(slice(stream, 18, 6));
 
@@ -136,8 +138,8 @@ TEST_F(IntercoreMidiIo, SysexOfAnotherGroupIsLoggedPerPacketAndDropped)
     open_channel();
     using enum midi::sysex7_status;
     send(stream_bytes({sysex7_packet(2, start, {0x7E, 0x7F, 0x06, 0x01, 0x10, 0x11})}));
-    send(stream_bytes({sysex7_packet(2, continue_, {0x12, 0x13, 0x14, 0x15, 0x16, 0x17}),
-                       sysex7_packet(2, end, {0x18})}));
+    send(stream_bytes(
+        {sysex7_packet(2, continue_, {0x12, 0x13, 0x14, 0x15, 0x16, 0x17}), sysex7_packet(2, end, {0x18})}));
     send(stream_bytes({one_word}));  // marks the end
 
     ASSERT_TRUE(mediator->wait_for_packets(1));
@@ -197,7 +199,8 @@ TEST_F(IntercoreMidiIo, ABatchLargerThanItsStackBufferIsStillOneWrite)
 TEST_F(IntercoreMidiIo, AChannelThatCannotBeCreatedLogsOnceAndDoesNotSpin)
 {
     bus.reset();
-    bus = std::make_unique<vq::stm32mp1::sim::simulated_rpmsg_bus>(peer, std::vector<vq::stm32mp1::sim::rpmsg_channel>{});
+    bus =
+        std::make_unique<vq::stm32mp1::sim::simulated_rpmsg_bus>(peer, std::vector<vq::stm32mp1::sim::rpmsg_channel>{});
     open_channel();
     std::this_thread::sleep_for(200ms);
     on_midi_thread([&] { channel->send_universal_packet(one_word); });

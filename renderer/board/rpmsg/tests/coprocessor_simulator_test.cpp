@@ -110,8 +110,8 @@ TEST_F(CoprocessorSimulator, RecordsHidOutputReportsAndTheMidiStream)
     ASSERT_TRUE(simulator.wait_for_midi_packets(2, 5s));
     ASSERT_TRUE(simulator.wait_for_hid_output_reports(1, 5s));
     EXPECT_THAT(simulator.hid_output_reports(), ElementsAre(ElementsAre(0xF3, 0x40)));
-    EXPECT_THAT(simulator.midi_packets(),
-                ElementsAre(midi::universal_packet{{0x20903C40, 0, 0, 0}}, midi::universal_packet{{0x10000000, 0, 0, 0}}));
+    EXPECT_THAT(simulator.midi_packets(), ElementsAre(midi::universal_packet{{0x20903C40, 0, 0, 0}},
+                                                      midi::universal_packet{{0x10000000, 0, 0, 0}}));
     // The kickoff messages are recorded, not read as protocol.
     EXPECT_EQ(simulator.raw().messages(coprocessor_simulator::midi_channel).size(), 3U);
 }

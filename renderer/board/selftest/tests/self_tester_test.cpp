@@ -87,8 +87,9 @@ TEST_F(SelfTesterTest, AFullRunSends129StagesAndLogsBothLinesOnce)
                  [](const std::string& line) { return line.starts_with("info: Self tester:"); });
     ASSERT_EQ(statistics.size(), 2U);
     EXPECT_THAT(statistics[0], HasSubstr("a7 latencies: "));
-    EXPECT_EQ(statistics[1], "info: Self tester: m4 latencies: 1000000ns mean, 1000000ns median, 1000000ns max, "
-                             "1000000ns min");
+    EXPECT_EQ(statistics[1],
+              "info: Self tester: m4 latencies: 1000000ns mean, 1000000ns median, 1000000ns max, "
+              "1000000ns min");
 }
 
 TEST_F(SelfTesterTest, RepliesThatDoNotAnswerTheOutstandingRequestAreIgnored)
@@ -109,9 +110,14 @@ TEST_F(SelfTesterTest, RepliesThatDoNotAnswerTheOutstandingRequestAreIgnored)
     EXPECT_THAT(sent_stages(), ElementsAre(0U, 1U, 2U, 3U, 4U, 5U));
     EXPECT_TRUE(tester.running());
     EXPECT_EQ(lines_containing("Self tester:"), 0U);
-    EXPECT_EQ(lines_containing("warning: SelfTester::handleIntercoreSelfTestReply: reply for stage 3 without a test run"), 1U);
-    EXPECT_EQ(lines_containing("warning: SelfTester::handleIntercoreSelfTestReply: reply for stage 127 while waiting for stage 5"), 1U);
-    EXPECT_EQ(lines_containing("warning: SelfTester::handleIntercoreSelfTestReply: reply of 16 bytes is too short"), 1U);
+    EXPECT_EQ(
+        lines_containing("warning: SelfTester::handleIntercoreSelfTestReply: reply for stage 3 without a test run"),
+        1U);
+    EXPECT_EQ(lines_containing(
+                  "warning: SelfTester::handleIntercoreSelfTestReply: reply for stage 127 while waiting for stage 5"),
+              1U);
+    EXPECT_EQ(lines_containing("warning: SelfTester::handleIntercoreSelfTestReply: reply of 16 bytes is too short"),
+              1U);
 
     tester.handleIntercoreSelfTestReply(reply(5));  // the awaited reply still counts
     EXPECT_EQ(sent_stages().back(), 6U);

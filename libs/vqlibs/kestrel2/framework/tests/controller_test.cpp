@@ -1,6 +1,7 @@
 #include "kestrel2/framework/controller.hpp"
 #include "kestrel2/framework/controller_callback.hpp"
 #include "kestrel2/framework/subscription.hpp"
+#include "kestrel2/logging.hpp"
 #include "kestrel2/midi/sysex_message.hpp"
 #include "stand_in_service.hpp"
 
@@ -9,6 +10,8 @@
 
 #include <bit>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 namespace VQ::Kestrel2::Testing {
@@ -188,6 +191,28 @@ TEST_F(ControllerTest, PingIsEchoedAndTraceSettingsAnswerInPlace)
     EXPECT_EQ(get->replyLength(), 4u);
 }
 
+TEST_F(ControllerTest, TimeStampsFromThePeerAtTheEndsOfTheirRangeAreTraced)
+{
+    std::ostringstream trace;
+    Logging::setDestinationStream(&trace);
+    Logging::setReportLevel(Logging::info);
+    Logging::allowedCategories = {"Debug"};
+    auto ipc = Message::make({8, 16, 0, 0x0323733F, 0, ControllerBase::kTraceModeIPC});
+    EXPECT_TRUE(service.connection->request(*ipc));
+
+    for (std::uint32_t high : {0u, 0x80000000u, 0x7FFFFFFFu}) {
+        notify({24, 16, 0, 0x03734E00, high, 0xFFFFFFFF, 1, 5, 1});
+        notify({12, 16, 0, 0x03402300, high, 0});
+    }
+    Logging::setDestinationStream(&std::cerr);
+    Logging::setReportLevel(Logging::error);
+
+    EXPECT_THAT(callback.seen, ElementsAre("button 5 1", "button 5 1", "button 5 1"));
+    const std::string lines = trace.str();
+    EXPECT_NE(lines.find("Debug: Event Trans.: "), std::string::npos) << lines;
+    EXPECT_NE(lines.find("Debug: Ping took "), std::string::npos) << lines;
+}
+
 TEST_F(ControllerTest, AfterADropEverySendFailsAtOnce)
 {
     service.connection->drop();
@@ -201,6 +226,16 @@ TEST_F(ControllerTest, AfterADropEverySendFailsAtOnce)
     EXPECT_FALSE(controller.setParameter(1u, 2u));
     EXPECT_FALSE(controller.sendDisplayData("x", 1));
     EXPECT_EQ(service.requests().size(), before);
+}
+
+TEST_F(ControllerTest, AnEmptyRecordIsNotTakenForADrop)
+{
+    std::uint32_t nothing = 0;
+    ASSERT_TRUE(service.connection->notify(Message(&nothing, 0)));
+    service.connection->waitIdle();
+    EXPECT_TRUE(controller.isConnected());
+    std::uint32_t value = 0;
+    EXPECT_TRUE(controller.getParameter(1u, value));
 }
 
 TEST_F(ControllerTest, DisconnectTellsTheCallbackAndSendsDisconnect)

@@ -85,10 +85,11 @@ TEST_F(LEDOutputTest, AFailedSendIsRetriedByTheNextFlush)
     device->flush(false);
     EXPECT_TRUE(device->isDirty());
     usb->limitOutTransfers(kHIDOut, 1024);
-    takeOutput();
+    takeOutput();  // the part the device took
     device->flush(false);
     const auto sent = takeOutput();
     ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 0x80);
     EXPECT_EQ(sent[0].size(), 22u);
     EXPECT_EQ(sent[0][4], 3);
     EXPECT_FALSE(device->isDirty());
@@ -121,6 +122,8 @@ TEST_F(LEDOutputTest, LevelMetersLightTheirLEDs)
 {
     plug(0x1500);
     auto device = connect<Model221::Device>();
+    device->flush(true);
+    takeOutput();
     EXPECT_EQ(device->meterCount(), 2u);
     EXPECT_TRUE(device->setLevel(0, false, 0.5f));
     const Bytes meter0(device->state().begin() + 37, device->state().begin() + 45);
@@ -130,10 +133,10 @@ TEST_F(LEDOutputTest, LevelMetersLightTheirLEDs)
     EXPECT_FALSE(device->setLevel(2, false, 1.0f));
     EXPECT_FALSE(device->setLevel(1, true, 1.0f));
 
-    takeOutput();
     device->flush(false);
     const auto sent = takeOutput();
     ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], 0x80);
     // Full brightness of the member's 100 percent: round(127 * 0.08 + 127 * 0.92) = 127.
     EXPECT_EQ(sent[0][1 + 37], 127);
 }

@@ -15,13 +15,17 @@ namespace VQ::Kestrel2::Testing {
 
 constexpr std::uint8_t kHIDIn = 0x81;
 constexpr std::uint8_t kHIDOut = 0x02;
+constexpr std::uint8_t kBulkOut = 0x03;
 
 using Bytes = std::vector<std::uint8_t>;
 
 // A model device connected to an emulated controller with one HID interface.
 class ModelDeviceTest : public ::testing::Test {
 protected:
-    std::shared_ptr<VirtualUSBDevice> plug(std::uint16_t productId, std::uint16_t version = 0x0100)
+    // With `bulkDisplay`, the controller also has the vendor interface that
+    // takes bulk display data.
+    std::shared_ptr<VirtualUSBDevice> plug(std::uint16_t productId, std::uint16_t version = 0x0100,
+                                           bool bulkDisplay = false)
     {
         DeviceSpec spec;
         spec.vendorId = 0x17CC;
@@ -29,6 +33,8 @@ protected:
         spec.version = version;
         spec.serialNumber = "S1";
         spec.interfaces = {hidInterface(0, {interruptEndpoint(kHIDIn), interruptEndpoint(kHIDOut)})};
+        if (bulkDisplay)
+            spec.interfaces.push_back(vendorInterface(1, 0xBD, {bulkEndpoint(kBulkOut)}));
         usb = testbed.plug(spec);
         return usb;
     }

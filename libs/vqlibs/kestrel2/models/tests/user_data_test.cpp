@@ -67,10 +67,10 @@ TEST_F(UserDataTest, ARecordIsDecodedOnConnect)
     EXPECT_EQ(device->ledBrightness(), 60);
     EXPECT_EQ(device->padSensitivity(), 33);
 
-    device->setParameter(fourCC("LED1"), 57u);
+    device->setParameter(fourCC("LED1"), 77u);
     device->writeUserData();
     ASSERT_EQ(featureWrites().size(), 1u);
-    EXPECT_EQ(featureWrites()[0][5], 6);  // (57 + 5) / 10
+    EXPECT_EQ(featureWrites()[0][5], 8);  // (77 + 5) / 10
 }
 
 TEST_F(UserDataTest, AnErasedRecordLeavesTheFieldsUnchanged)
