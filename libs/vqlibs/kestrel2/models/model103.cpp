@@ -11,7 +11,6 @@ using namespace ModelDevices;
 
 constexpr const char* kCategory = "Model103";
 constexpr const char* kCategoryD = "Model103D";
-constexpr std::uint32_t kPadSensitivity = fourCC("PadS");
 
 }  // namespace
 
@@ -104,22 +103,12 @@ bool Device::setParameter(std::uint32_t code, std::uint32_t value)
 
 bool Device::getParameter(std::uint32_t code, float& value)
 {
-    if (code != kPadSensitivity)
-        return false;
-    value = m_padSensitivity / 100.0f;
-    return true;
+    return getPadSensitivity(code, m_padSensitivity, value);
 }
 
 bool Device::setParameter(std::uint32_t code, float value)
 {
-    if (code != kPadSensitivity)
-        return false;
-    const auto sensitivity = ModelDevices::padSensitivity(value);
-    if (sensitivity != m_padSensitivity) {
-        m_padSensitivity = sensitivity;
-        sendConfiguration(*this, {0x22, 0xFF, 0x05, 0x01, sensitivity});
-    }
-    return true;
+    return setPadSensitivity(*this, code, m_padSensitivity, value);
 }
 
 void Device::reset()

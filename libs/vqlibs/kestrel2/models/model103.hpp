@@ -5,6 +5,7 @@
 #include "kestrel2/displays/display_implementations.hpp"
 #include "kestrel2/models/flag_handler.hpp"
 #include "kestrel2/models/led_report_copy.hpp"
+#include "kestrel2/models/led_group.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
 #include <cstdint>
@@ -29,13 +30,9 @@ public:
         const bool plain = index <= 4 || (index >= 6 && index <= 28) || (index >= 37 && index <= 57);
         d.kind = plain ? 0 : 2;
         if (index >= 58 && index <= 61) {
-            d.groupKind = 1;
-            d.groupSize = 4;
-            d.position = std::uint8_t(index - 58);
+            ModelDevices::setGroup(d, 1, 4, index - 58);
         } else if (index >= 62 && index <= 86) {
-            d.groupKind = 2;
-            d.groupSize = 25;
-            d.position = std::uint8_t(index - 62);
+            ModelDevices::setGroup(d, 2, 25, index - 62);
         }
         return true;
     }

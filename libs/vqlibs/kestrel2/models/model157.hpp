@@ -5,6 +5,7 @@
 #include "kestrel2/displays/display_implementations.hpp"
 #include "kestrel2/models/flag_handler.hpp"
 #include "kestrel2/models/led_report_copy.hpp"
+#include "kestrel2/models/led_group.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
 #include <cstdint>
@@ -30,13 +31,9 @@ public:
         d = Interfaces::LEDDescription{.index = index};
         d.kind = index >= 14 && index <= 43 ? 0 : 2;
         if (index >= 10 && index <= 13) {
-            d.groupKind = 1;
-            d.groupSize = 4;
-            d.position = std::uint8_t(index - 10);
+            ModelDevices::setGroup(d, 1, 4, index - 10);
         } else if (index >= 44 && index <= 68) {
-            d.groupKind = 2;
-            d.groupSize = 25;
-            d.position = std::uint8_t(index - 44);
+            ModelDevices::setGroup(d, 2, 25, index - 44);
         }
         return true;
     }

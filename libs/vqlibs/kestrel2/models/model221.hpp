@@ -4,6 +4,7 @@
 #include "kestrel2/controller/level_meter.hpp"
 #include "kestrel2/device/controller_device.hpp"
 #include "kestrel2/models/led_report_copy.hpp"
+#include "kestrel2/models/led_group.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
 #include <cstdint>
@@ -28,15 +29,11 @@ public:
             return false;
         d = Interfaces::LEDDescription{.index = index};
         if (index >= 37 && index <= 52) {
-            d.groupKind = 2;
-            d.groupSize = 8;
-            d.position = std::uint8_t((index + 3) % 8);
+            ModelDevices::setGroup(d, 2, 8, (index + 3) % 8);
         } else if (index >= 53) {
             d.kind = 2;
             if (index >= 133) {
-                d.groupKind = 2;
-                d.groupSize = 11;
-                d.position = std::uint8_t((index - 133) % 11);
+                ModelDevices::setGroup(d, 2, 11, (index - 133) % 11);
             }
         }
         return true;

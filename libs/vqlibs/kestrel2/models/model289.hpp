@@ -6,6 +6,7 @@
 #include "kestrel2/displays/display_implementations.hpp"
 #include "kestrel2/models/flag_handler.hpp"
 #include "kestrel2/models/led_report_copy.hpp"
+#include "kestrel2/models/led_group.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
 #include <array>
@@ -33,9 +34,7 @@ public:
             return false;
         d = Interfaces::LEDDescription{.index = index};
         if (index >= 21 && index <= 24) {
-            d.groupKind = 1;
-            d.groupSize = 2;
-            d.position = std::uint8_t((index - 21) % 2);
+            ModelDevices::setGroup(d, 1, 2, (index - 21) % 2);
         } else if (index >= kFirstKeyLED) {
             d.kind = 1;
             d.component = std::uint8_t((index - kFirstKeyLED) % 3);

@@ -9,7 +9,6 @@ namespace {
 using namespace ModelDevices;
 
 constexpr const char* kCategory = "Model80";
-constexpr std::uint32_t kPadSensitivity = fourCC("PadS");
 constexpr std::uint32_t kLEDBrightness = fourCC("LED1");
 
 std::uint8_t tenths(std::uint8_t percent)
@@ -58,22 +57,12 @@ bool Device::setParameter(std::uint32_t code, std::uint32_t value)
 
 bool Device::getParameter(std::uint32_t code, float& value)
 {
-    if (code != kPadSensitivity)
-        return false;
-    value = m_padSensitivity / 100.0f;
-    return true;
+    return getPadSensitivity(code, m_padSensitivity, value);
 }
 
 bool Device::setParameter(std::uint32_t code, float value)
 {
-    if (code != kPadSensitivity)
-        return false;
-    const auto sensitivity = ModelDevices::padSensitivity(value);
-    if (sensitivity != m_padSensitivity) {
-        m_padSensitivity = sensitivity;
-        sendConfiguration(*this, {0x22, 0xFF, 0x05, 0x01, sensitivity});
-    }
-    return true;
+    return setPadSensitivity(*this, code, m_padSensitivity, value);
 }
 
 void Device::reset()

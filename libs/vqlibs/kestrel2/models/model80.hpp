@@ -3,6 +3,7 @@
 #include "kestrel2/controller/leds.hpp"
 #include "kestrel2/device/controller_device.hpp"
 #include "kestrel2/displays/display_implementations.hpp"
+#include "kestrel2/models/led_group.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
 #include <cstdint>
@@ -27,9 +28,7 @@ public:
         if (index >= 39)
             d.kind = 2;
         if (index >= 55) {
-            d.groupKind = 2;
-            d.groupSize = 25;
-            d.position = std::uint8_t(index - 55);
+            ModelDevices::setGroup(d, 2, 25, index - 55);
         }
         return true;
     }

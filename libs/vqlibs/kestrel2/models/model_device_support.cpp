@@ -72,4 +72,24 @@ std::uint8_t padSensitivity(float value)
     return std::uint8_t(int(5.0f + 1000.0f * value) / 10);
 }
 
+bool getPadSensitivity(std::uint32_t code, std::uint8_t stored, float& value)
+{
+    if (code != kPadSensitivity)
+        return false;
+    value = stored / 100.0f;
+    return true;
+}
+
+bool setPadSensitivity(ControllerDevice& device, std::uint32_t code, std::uint8_t& stored, float value)
+{
+    if (code != kPadSensitivity)
+        return false;
+    const auto sensitivity = padSensitivity(value);
+    if (sensitivity != stored) {
+        stored = sensitivity;
+        sendConfiguration(device, {0x22, 0xFF, 0x05, 0x01, sensitivity});
+    }
+    return true;
+}
+
 }  // namespace VQ::Kestrel2::ModelDevices

@@ -14,6 +14,7 @@ constexpr std::uint32_t kModeApp = fourCC("APP ");
 constexpr std::uint32_t kModeMIDI = fourCC("MIDI");
 constexpr std::uint32_t kParameterSave = fourCC("FUsr");
 constexpr std::uint32_t kPropertyKeyPage = fourCC("CPag");
+constexpr std::uint32_t kPadSensitivity = fourCC("PadS");
 
 // Reads input report 1 (`size` bytes with the id) and dispatches it, so that
 // every handler reports the current state of its controls.
@@ -43,5 +44,10 @@ inline std::uint8_t percent(std::uint32_t value)
 
 // The pad sensitivity for a float value: 0 below 0, 100 from 1 on.
 std::uint8_t padSensitivity(float value);
+
+// Float parameter "PadS" (0-1) over the stored percentage; false for any
+// other code. A changed value is stored and sent as configuration 0x22.
+bool getPadSensitivity(std::uint32_t code, std::uint8_t stored, float& value);
+bool setPadSensitivity(ControllerDevice& device, std::uint32_t code, std::uint8_t& stored, float value);
 
 }  // namespace VQ::Kestrel2::ModelDevices

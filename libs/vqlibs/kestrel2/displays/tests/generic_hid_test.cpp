@@ -105,25 +105,29 @@ TEST_F(DisplayTest, AnUncompressibleWholeScreenIsStillSentOverBulk)
     EXPECT_EQ(virtualDevice->outTransfers(kBulkOut).size(), 1u);
 }
 
-TEST_F(DisplayTest, BulkInterfaceOfAnotherSerialOrWithoutSerialIsNeverAdopted)
+// Each case plugs its devices into a fresh bus: a device plugged right after
+// another one was unplugged may take over its bus address.
+class BulkInterfaceNotAdopted : public DisplayTest,
+                                public ::testing::WithParamInterface<std::pair<std::string, std::string>> {};
+
+TEST_P(BulkInterfaceNotAdopted, WhenItsSerialDiffersOrIsMissing)
 {
-    for (auto const& [hidSerial, bulkSerial] : {std::pair<std::string, std::string>{"S-1", "S-2"}, {"", ""}}) {
-        SCOPED_TRACE(hidSerial + "/" + bulkSerial);
-        USBTestbed* bed = &testbed;
-        auto hidDevice = bed->plug(displaySpec(hidSerial, true, false));
-        auto bulkDevice = bed->plug(displaySpec(bulkSerial, false, true));
-        hidDevice->setReport(VirtualUSBDevice::kFeatureReport, 0xF8, featureReport(16, 8, 32, 0x50));
-        auto hid = connectHID(hidSerial);
-        Display::GenericHID display(0);
-        display.setHIDDevice(hid.get());
-        display.connect(nullptr);
-        EXPECT_FALSE(display.hasBulkDisplay());
-        display.disconnect();
-        hid->disconnect();
-        bed->unplug(*hidDevice);
-        bed->unplug(*bulkDevice);
-    }
+    auto const& [hidSerial, bulkSerial] = GetParam();
+    auto hidDevice = testbed.plug(displaySpec(hidSerial, true, false));
+    auto bulkDevice = testbed.plug(displaySpec(bulkSerial, false, true));
+    hidDevice->setReport(VirtualUSBDevice::kFeatureReport, 0xF8, featureReport(16, 8, 32, 0x50));
+    auto hid = connectHID(hidSerial);
+    Display::GenericHID display(0);
+    display.setHIDDevice(hid.get());
+    display.connect(nullptr);
+    EXPECT_FALSE(display.hasBulkDisplay());
+    display.disconnect();
+    hid->disconnect();
 }
+
+INSTANTIATE_TEST_SUITE_P(Serials, BulkInterfaceNotAdopted,
+                         ::testing::Values(std::pair<std::string, std::string>{"S-1", "S-2"},
+                                           std::pair<std::string, std::string>{"", ""}));
 
 TEST_F(DisplayTest, WriteFailuresAreReportedAsFailures)
 {
