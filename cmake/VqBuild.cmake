@@ -37,17 +37,19 @@ function(vq_library name)
   vq_warnings(${name})
 endfunction()
 
-# vq_test(<name> SOURCES ... LIBS ... [BOARD] [ENVIRONMENT VAR=value] [LAUNCHER command...])
+# vq_test(<name> SOURCES ... LIBS ... [BOARD] [ENVIRONMENT VAR=value] [LAUNCHER command...]
+#         [RESOURCE_LOCK name])
 # A GoogleTest executable registered with CTest, one CTest test per test case;
 # each test runs with the ENVIRONMENT variable set, and through the LAUNCHER
-# command when one is given (also for listing the test cases).
+# command when one is given (also for listing the test cases). Tests that share
+# a RESOURCE_LOCK name never run at the same time, across executables too.
 # BOARD tests run with the board stand-in: a temporary board root, the recording
 # system-call seam and the fake board programs first on PATH.
 function(vq_test name)
   if(NOT VQ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "BOARD" "" "SOURCES;LIBS;ENVIRONMENT;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "BOARD" "RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT;LAUNCHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_BOARD)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} vq_board_test_main)
@@ -62,6 +64,9 @@ function(vq_test name)
   set(properties TIMEOUT 120)
   if(ARG_ENVIRONMENT)
     list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})

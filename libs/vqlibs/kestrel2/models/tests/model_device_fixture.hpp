@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kestrel2/device/controller_device.hpp"
-#include "kestrel2/models/four_cc.hpp"
+#include "kestrel2/framework/message.hpp"
 #include "kestrel2/usb/testing/trace_capture.hpp"
 #include "kestrel2/usb/testing/usb_testbed.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
