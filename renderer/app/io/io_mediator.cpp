@@ -103,6 +103,12 @@ void IOMediator::withIntercoreCommandSender(std::function<void(const intercore_c
     }
 }
 
+// GCC 12 at -O3 takes the move of the small vector's inline buffer for a read
+// past its 256 bytes (a known false positive inside Boost.Container).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 void IOMediator::sendHIDReport(std::span<const std::uint8_t> report)
 {
     STMIntercoreIO* io = intercoreIO_;
@@ -114,6 +120,9 @@ void IOMediator::sendHIDReport(std::span<const std::uint8_t> report)
         io->sendOutputReport(std::span(copy.data(), copy.size()));
     });
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 void IOMediator::sendHIDReport(const std::vector<std::uint8_t>& report)
 {
