@@ -94,7 +94,7 @@ TEST_F(ControllerDeviceTest, DefaultsOfTheDeviceSide)
 TEST_F(ControllerDeviceTest, ConfigurationCommandBytes)
 {
     DeviceSpec spec;
-    spec.vendorId = 0x17CC;
+    spec.vendorId = 0x3A55;
     spec.serialNumber = "S1";
     spec.interfaces = {hidInterface(0, {interruptEndpoint(0x81), interruptEndpoint(0x02)})};
     auto virtualDevice = testbed.plug(spec);

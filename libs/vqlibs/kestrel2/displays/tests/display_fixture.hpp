@@ -12,7 +12,7 @@
 
 namespace VQ::Kestrel2::Testing {
 
-constexpr std::uint16_t kDisplayVendor = 0x17CC;
+constexpr std::uint16_t kDisplayVendor = 0x3A55;
 constexpr std::uint16_t kDisplayProduct = 0x2100;
 constexpr std::uint8_t kHIDOut = 0x02;
 constexpr std::uint8_t kBulkOut = 0x03;

@@ -28,7 +28,7 @@ protected:
                                            bool bulkDisplay = false)
     {
         DeviceSpec spec;
-        spec.vendorId = 0x17CC;
+        spec.vendorId = 0x3A55;
         spec.productId = productId;
         spec.version = version;
         spec.serialNumber = "S1";

@@ -48,7 +48,7 @@ TEST(ParseNumberTest, AcceptsDecimalAndShortHexadecimalNumbers)
 
 TEST(USBDeviceFilterTest, KeepsItsStringsWithinTheirCapacity)
 {
-    const USBDeviceFilter filter(eUSBDeviceTypeVendor, "iarnc-qxoa-phhps", nullptr, 0x17CC, 0x2102);
+    const USBDeviceFilter filter(eUSBDeviceTypeVendor, "iarnc-qxoa-phhps", nullptr, 0x3A55, 0x2102);
     EXPECT_EQ(filter.guid, "iarnc-qxoa-phhps");
     EXPECT_TRUE(filter.osClassName.empty());
     EXPECT_EQ(filter.productId, 0x2102);

@@ -18,7 +18,7 @@ namespace VQ::Kestrel2::Testing {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint16_t kVendorId = 0x17CC;
+constexpr std::uint16_t kVendorId = 0x3A55;
 constexpr std::uint16_t kProductId = 0x2100;
 constexpr std::uint8_t kHIDIn = 0x81;
 constexpr std::uint8_t kHIDOut = 0x02;
