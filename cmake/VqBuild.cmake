@@ -11,9 +11,13 @@ if(VQ_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Warnings are errors for our own code; third-party headers come in as system headers.
+# Warnings are errors for our own code where CI builds (VQ_WERROR=ON); a user's
+# build only reports them, so that a compiler's false positive cannot stop it.
+# Third-party headers come in as system headers.
+option(VQ_WERROR "Treat warnings in our own code as errors" OFF)
 function(vq_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+    $<$<BOOL:${VQ_WERROR}>:-Werror>
     $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 endfunction()
 
@@ -40,8 +44,8 @@ endfunction()
 # vq_test(<name> SOURCES ... LIBS ... [BOARD] [ENVIRONMENT VAR=value] [LAUNCHER command...]
 #         [RESOURCE_LOCK name])
 # A GoogleTest executable registered with CTest, one CTest test per test case;
-# each test runs with the ENVIRONMENT variable set, and through the LAUNCHER
-# command when one is given (also for listing the test cases). Tests that share
+# each test runs with the ENVIRONMENT variables set, and through the LAUNCHER
+# command when one is given (both also for listing the test cases). Tests that share
 # a RESOURCE_LOCK name never run at the same time, across executables too.
 # BOARD tests run with the board stand-in: a temporary board root, the recording
 # system-call seam and the fake board programs first on PATH.
@@ -51,6 +55,7 @@ function(vq_test name)
   endif()
   cmake_parse_arguments(ARG "BOARD" "RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT;LAUNCHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  set_property(TARGET ${name} PROPERTY VQ_TEST ON)
   if(ARG_BOARD)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} vq_board_test_main)
   else()
@@ -58,13 +63,16 @@ function(vq_test name)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gmock)
   vq_warnings(${name})
-  if(ARG_LAUNCHER)
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
+  # The environment goes through env(1) in front of the launcher: the test
+  # properties of discovered tests cannot carry a list of several variables.
+  set(launcher ${ARG_LAUNCHER})
+  if(ARG_ENVIRONMENT)
+    set(launcher env ${ARG_ENVIRONMENT} ${launcher})
+  endif()
+  if(launcher)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
   set(properties TIMEOUT 120)
-  if(ARG_ENVIRONMENT)
-    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
@@ -78,4 +86,23 @@ function(vq_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   vq_warnings(${name})
+endfunction()
+
+# vq_cross_firmware(<name> SOURCE_DIR <dir> [CMAKE_ARGS ...] [BYPRODUCTS ...])
+# Builds a firmware folder a second time, as a project of its own, with
+# arm-none-eabi-gcc for its real processor (cmake/arm-none-eabi.cmake), during
+# the main build. The cross project prints the size of each image it links.
+function(vq_cross_firmware name)
+  cmake_parse_arguments(ARG "" "SOURCE_DIR" "CMAKE_ARGS;BYPRODUCTS" ${ARGN})
+  include(ExternalProject)
+  set(binary_dir ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  ExternalProject_Add(${name}
+    SOURCE_DIR ${ARG_SOURCE_DIR}
+    BINARY_DIR ${binary_dir}
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/arm-none-eabi.cmake
+      -DCMAKE_BUILD_TYPE=MinSizeRel -DVQ_FIRMWARE_CROSS=ON -DVQ_WERROR=${VQ_WERROR} ${ARG_CMAKE_ARGS}
+    BUILD_ALWAYS ON
+    INSTALL_COMMAND ""
+    BUILD_BYPRODUCTS ${ARG_BYPRODUCTS})
 endfunction()

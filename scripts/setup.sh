@@ -26,8 +26,26 @@ packages=(
   libgpiod-dev libubootenv-dev
   # Qt (the self tester's QtCore)
   qt6-base-dev
+  # the renderer program: QML engine and the QML modules its screens import, command line
+  qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
+  libcli11-dev
+  # the desktop updater's window (Controls with the Fusion style, Layouts, the native menu bar), and the X
+  # server its screenshot test draws on
+  qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
+  qml6-module-qt-labs-platform xvfb xauth
   # locale used by the tools
   locales
+  # firmware for the board's microcontrollers, built with the bare-metal ARM compiler
+  gcc-arm-none-eabi libnewlib-arm-none-eabi
+  # the coprocessor firmware's core tests on an emulated Cortex-M4
+  qemu-system-arm
+  # firmware image converters: picdfu's YAML description; Intel HEX peers in the tests
+  libyaml-cpp-dev srecord python3-intelhex
+  # the Lua scripting of the display and HID test tools (Debian's luabind is built for Lua 5.2)
+  liblua5.2-dev libluabind-dev
+  # DFU and bootloader tools' tests: an independent DFU host, lsusb for the descriptor dump,
+  # Python's CRC-16/X.25 for the bootloader packets
+  dfu-util usbutils python3-crcmod
 )
 
 missing=()

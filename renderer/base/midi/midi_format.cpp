@@ -2,6 +2,7 @@
 
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -94,8 +95,9 @@ void format_universal_packet(fmt::memory_buffer& out, const midi::universal_pack
 
 void format_sysex7(fmt::memory_buffer& out, const midi::sysex7& message)
 {
-    fmt::format_to(std::back_inserter(out), "manufacturer: {} size: {} data: {::#04x}", message.manufacturer,
-                   message.data.size(), message.data);
+    const auto shown = std::span(message.data).first(std::min(message.data.size(), sysex7_bytes_shown));
+    fmt::format_to(std::back_inserter(out), "manufacturer: {} size: {} data: [{:#04x}{}]", message.manufacturer,
+                   message.data.size(), fmt::join(shown, ", "), shown.size() < message.data.size() ? ", ..." : "");
 }
 
 }  // namespace vq::midi_support

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstddef>
 
 // Text forms of MIDI messages for log messages: any fmt or spdlog message can
 // print a packet or a sysex7 message with "{}".
@@ -16,8 +17,12 @@ namespace vq::midi_support {
 // packet as its meaningful words in hexadecimal ("[0x10f80000]").
 void format_universal_packet(fmt::memory_buffer& out, const midi::universal_packet& packet);
 
+// Data bytes a sysex7 text shows: messages come from outside and may be long.
+inline constexpr std::size_t sysex7_bytes_shown = 64;
+
 // "manufacturer: 8323072 size: 5 data: [0x7f, 0x03, 0x01, 0x00, 0x00]"; the
-// size counts the data bytes only.
+// size counts the data bytes only, and ", ..." follows the first
+// sysex7_bytes_shown of a longer message.
 void format_sysex7(fmt::memory_buffer& out, const midi::sysex7& message);
 
 namespace detail {

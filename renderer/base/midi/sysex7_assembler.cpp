@@ -35,25 +35,25 @@ void sysex7_assembler::restart()
     identifier_state_ = identifier_state::first;
 }
 
-void sysex7_assembler::feed(const midi::universal_packet& packet)
+sysex7_assembler::outcome sysex7_assembler::feed(const midi::universal_packet& packet)
 {
     const std::uint32_t w0 = packet.words[0];
     const auto status = static_cast<midi::sysex7_status>((w0 >> 20) & 0x0F);
     const std::uint32_t count = (w0 >> 16) & 0x0F;
     if (packet.message_type() != midi::message_type_sysex7 || status > midi::sysex7_status::end || count > 6)
-        return;
+        return outcome::ignored;
 
     const bool opens = status == midi::sysex7_status::complete || status == midi::sysex7_status::start;
     if (!opens && state_ != state::in_progress) {
         restart();
-        return;
+        return outcome::ignored;
     }
     if (opens && state_ != state::idle)
         restart();
 
     if (!make_room(count)) {
         restart();
-        return;
+        return outcome::too_long;
     }
     for (std::uint32_t i = 0; i < count; ++i)
         take(midi::sysex7_packet_byte(packet, i));
@@ -62,9 +62,10 @@ void sysex7_assembler::feed(const midi::universal_packet& packet)
         if (on_message_)
             on_message_(std::move(message_));
         restart();
-    } else {
-        state_ = state::in_progress;
+        return outcome::completed;
     }
+    state_ = state::in_progress;
+    return outcome::pending;
 }
 
 bool sysex7_assembler::make_room(std::uint32_t bytes)

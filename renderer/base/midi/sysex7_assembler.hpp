@@ -13,15 +13,24 @@ namespace vq::midi_support {
 // group of a packet is not looked at: keep one assembler per group). Malformed
 // packets are ignored, packets out of sequence are dropped with any unfinished
 // message, and a message that would pass the maximum size is dropped whole;
-// nothing is logged. The data storage is kept between messages up to 16 KiB.
+// nothing is logged (feed tells the caller). The data storage is kept between
+// messages up to 16 KiB.
 class sysex7_assembler {
 public:
     using callback = std::function<void(midi::sysex7)>;
 
+    // What one packet did.
+    enum class outcome : std::uint8_t {
+        pending,    // taken; the message goes on
+        completed,  // the message was handed on
+        ignored,    // malformed or out of sequence (an unfinished message is dropped)
+        too_long,   // the message would pass the maximum size: dropped whole
+    };
+
     // `maximum_size` 0 means no limit.
     sysex7_assembler(std::uint32_t maximum_size, callback on_message);
 
-    void feed(const midi::universal_packet& packet);
+    outcome feed(const midi::universal_packet& packet);
     // Forgets the message under construction; storage above 16 KiB is released.
     void reset();
 

@@ -51,7 +51,8 @@ public:
             bytes = bytes.subspan(size);
         }
         // The start of a packet that continues in the next piece.
-        std::memcpy(pending_.data(), bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(pending_.data(), bytes.data(), bytes.size());
         fill_ = static_cast<std::uint8_t>(bytes.size());
     }
 
@@ -76,7 +77,7 @@ private:
     bool complete_pending(std::span<const std::uint8_t>& bytes, Handler& on_packet)
     {
         const auto fill_up_to = [&](std::size_t wanted) {
-            if (fill_ < wanted) {
+            if (fill_ < wanted && !bytes.empty()) {
                 const std::size_t take = std::min(wanted - fill_, bytes.size());
                 std::memcpy(pending_.data() + fill_, bytes.data(), take);
                 fill_ = static_cast<std::uint8_t>(fill_ + take);

@@ -12,11 +12,14 @@ bool is_integer(const msgpack::object& object)
            object.type == msgpack::type::NEGATIVE_INTEGER;
 }
 
-// The symbol registered under the id that `object` holds.
+// The symbol registered under the id that `object` holds (one lookup, so
+// that a registry cleared meanwhile cannot hand out a stale entry).
 symbol registered_symbol(const msgpack::object& object, const symbol_registry& registry)
 {
-    if (object.type == msgpack::type::POSITIVE_INTEGER && object.via.u64 < registry.size()) {
-        return *registry.symbol_of(static_cast<std::uint16_t>(object.via.u64));
+    if (object.type == msgpack::type::POSITIVE_INTEGER && object.via.u64 < symbol_registry::no_id) {
+        if (const auto found = registry.symbol_of(static_cast<std::uint16_t>(object.via.u64))) {
+            return *found;
+        }
     }
     throw msgpack::type_error();
 }

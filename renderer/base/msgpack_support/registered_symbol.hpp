@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/msgpack_support/symbol_registry.hpp"
-#include "base/symbol/symbol.hpp"
+#include "vqcore/symbol.hpp"
 
 #include <msgpack.hpp>
 

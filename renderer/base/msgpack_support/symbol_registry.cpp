@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <array>
+#include <mutex>
 
 namespace vq::msgpack_support {
 
@@ -21,8 +22,10 @@ constexpr std::size_t bucket_count = 2048;
 }  // namespace
 
 // Entries in id order, and the same entries chained into a fixed set of
-// buckets by the symbol's stored hash.
+// buckets by the symbol's stored hash; every call holds the lock for its
+// few steps.
 struct symbol_registry::impl {
+    mutable std::mutex mutex;
     boost::container::static_vector<std::unique_ptr<entry>, max_size> entries;
     std::array<entry*, bucket_count> buckets{};
 
@@ -45,6 +48,7 @@ symbol_registry::~symbol_registry() = default;
 
 std::uint16_t symbol_registry::add(symbol s)
 {
+    std::lock_guard lock(impl_->mutex);
     if (const entry* existing = impl_->find(s)) {
         spdlog::warn("symbol_registry: symbol already registered: {}", s);
         return existing->id;
@@ -61,12 +65,14 @@ std::uint16_t symbol_registry::add(symbol s)
 
 std::uint16_t symbol_registry::id_of(symbol s) const noexcept
 {
+    std::lock_guard lock(impl_->mutex);
     const entry* e = impl_->find(s);
     return e != nullptr ? e->id : no_id;
 }
 
 std::optional<symbol> symbol_registry::symbol_of(std::uint16_t id) const noexcept
 {
+    std::lock_guard lock(impl_->mutex);
     if (id >= impl_->entries.size()) {
         return std::nullopt;
     }
@@ -75,11 +81,24 @@ std::optional<symbol> symbol_registry::symbol_of(std::uint16_t id) const noexcep
 
 std::size_t symbol_registry::size() const noexcept
 {
+    std::lock_guard lock(impl_->mutex);
     return impl_->entries.size();
+}
+
+std::vector<symbol> symbol_registry::symbols() const
+{
+    std::lock_guard lock(impl_->mutex);
+    std::vector<symbol> names;
+    names.reserve(impl_->entries.size());
+    for (const auto& e : impl_->entries) {
+        names.push_back(e->name);
+    }
+    return names;
 }
 
 void symbol_registry::clear() noexcept
 {
+    std::lock_guard lock(impl_->mutex);
     impl_->buckets.fill(nullptr);
     impl_->entries.clear();
 }

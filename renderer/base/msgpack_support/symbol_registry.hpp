@@ -1,15 +1,20 @@
 #pragma once
 
-#include "base/symbol/symbol.hpp"
+#include "vqcore/symbol.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The handshake's table of names: each symbol registered gets the next 16-bit
 // id, so that methods, record keys and other names can travel as small
 // numbers once the agent and the device agree on the list.
+//
+// Safe for concurrent use: the handshake and the goodbye fill and clear the
+// registry on one thread while senders on others look names and ids up. Each
+// call sees the registry either before or after any other call.
 namespace vq::msgpack_support {
 
 class symbol_registry {
@@ -37,13 +42,17 @@ public:
     bool empty() const noexcept { return size() == 0; }
     std::size_t size() const noexcept;
 
-    // Calls visitor(id, symbol) for every entry in id order.
+    // The registered symbols in id order, as they stand at the call.
+    std::vector<symbol> symbols() const;
+
+    // Calls visitor(id, symbol) for every entry in id order, as they stand at
+    // the call; the visitor may use the registry.
     template <typename Visitor>
     void for_each(Visitor&& visitor) const
     {
-        const auto count = static_cast<std::uint16_t>(size());
-        for (std::uint16_t id = 0; id < count; ++id) {
-            visitor(id, *symbol_of(id));
+        const std::vector<symbol> entries = symbols();
+        for (std::size_t id = 0; id < entries.size(); ++id) {
+            visitor(static_cast<std::uint16_t>(id), entries[id]);
         }
     }
 

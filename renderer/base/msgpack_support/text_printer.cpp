@@ -2,6 +2,7 @@
 
 #include "base/msgpack_support/base64.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <vector>
@@ -12,7 +13,7 @@ namespace {
 void write_string(std::ostream& stream, const msgpack::object_str& str)
 {
     stream << '"';
-    for (std::uint32_t i = 0; i < str.size; ++i) {
+    for (std::uint32_t i = 0; i < str.size && stream; ++i) {
         const auto byte = static_cast<unsigned char>(str.ptr[i]);
         switch (byte) {
         case '"': stream << "\\\""; break;
@@ -37,6 +38,8 @@ void write_string(std::ostream& stream, const msgpack::object_str& str)
     stream << '"';
 }
 
+constexpr std::uint32_t binary_piece = 3 * 256;
+
 // Writes a value that holds no other values.
 void write_scalar(std::ostream& stream, const msgpack::object& object)
 {
@@ -49,7 +52,13 @@ void write_scalar(std::ostream& stream, const msgpack::object& object)
     case msgpack::type::FLOAT64: stream << object.via.f64; break;
     case msgpack::type::STR: write_string(stream, object.via.str); break;
     case msgpack::type::BIN:
-        stream << '"' << base64_encode(object.via.bin.ptr, object.via.bin.size) << '"';
+        stream << '"';
+        // In pieces of whole base64 groups, so that a stream that stops taking
+        // text (a bounded one) stops the encoding too.
+        for (std::uint32_t done = 0; done < object.via.bin.size && stream; done += binary_piece) {
+            stream << base64_encode(object.via.bin.ptr + done, std::min(binary_piece, object.via.bin.size - done));
+        }
+        stream << '"';
         break;
     case msgpack::type::EXT:
         stream << "\"EXT(type:" << static_cast<int>(object.via.ext.type())
@@ -83,7 +92,7 @@ void write_text(std::ostream& stream, const msgpack::object& object)
 {
     std::vector<open_container> open;
     const msgpack::object* next = &object;
-    while (next != nullptr) {
+    while (next != nullptr && stream) {
         const msgpack::object& value = *next;
         next = nullptr;
         if (value.type == msgpack::type::ARRAY || value.type == msgpack::type::MAP) {

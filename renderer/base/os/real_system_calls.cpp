@@ -1,5 +1,7 @@
 #include "base/os/system_calls.hpp"
 
+#include "base/os/child_process.hpp"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -9,7 +11,6 @@
 #include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/swap.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -61,55 +62,23 @@ public:
         return 0;
     }
 
-    int shell(const char* command) override { return std::system(command); }
-
-    process_result run(const std::vector<std::string>& argv) override
+    int shell(const char* command, std::chrono::milliseconds time_limit) override
     {
-        process_result result;
-        if (argv.empty()) {
-            errno = EINVAL;
-            return result;
+        const process_result result = detail::run_child({"/bin/sh", "-c", command}, time_limit);
+        if (result.timed_out) {
+            errno = ETIMEDOUT;
+            return -1;
         }
-        int pipe_fds[2];
-        if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
-            return result;
+        if (result.exit_code < 0 && result.signal == 0) {
+            return -1;
         }
-        const pid_t pid = ::fork();
-        if (pid < 0) {
-            ::close(pipe_fds[0]);
-            ::close(pipe_fds[1]);
-            return result;
-        }
-        if (pid == 0) {
-            ::dup2(pipe_fds[1], STDOUT_FILENO);
-            std::vector<char*> args;
-            args.reserve(argv.size() + 1);
-            for (const auto& arg : argv) {
-                args.push_back(const_cast<char*>(arg.c_str()));
-            }
-            args.push_back(nullptr);
-            ::execvp(args[0], args.data());
-            ::_exit(127);
-        }
-        ::close(pipe_fds[1]);
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(pipe_fds[0], buffer, sizeof buffer);
-            if (n > 0) {
-                result.output.append(buffer, static_cast<size_t>(n));
-            } else if (n == 0 || errno != EINTR) {
-                break;
-            }
-        }
-        ::close(pipe_fds[0]);
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR) {
-                return result;
-            }
-        }
-        result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        // The wait status, as system(3) returns it.
+        return result.signal != 0 ? result.signal : result.exit_code << 8;
+    }
+
+    process_result run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit) override
+    {
+        return detail::run_child(argv, time_limit);
     }
 };
 

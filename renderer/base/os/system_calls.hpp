@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <sys/utsname.h>
 
+#include <chrono>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -20,9 +21,15 @@ namespace vq::os {
 
 // What a finished child process reported.
 struct process_result {
-    int exit_code = -1;    // the child's exit status; -1 when it could not be started or was killed
-    std::string output;    // what the child wrote to standard output
+    int exit_code = -1;      // the child's exit status; -1 when it did not exit by itself
+    int signal = 0;          // the signal that ended it, or 0
+    bool timed_out = false;  // it outlived its time limit and was killed
+    std::string output;      // what the child wrote to standard output
 };
+
+// "`<argv joined by blanks>` did not finish within <n> s": the text of a
+// child that outlived its time limit, for log lines and errors.
+std::string time_limit_text(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit);
 
 class system_calls {
 public:
@@ -52,11 +59,13 @@ public:
     virtual int set_thread_scheduling(int policy, int priority) = 0;
 
     // Runs a command line through /bin/sh and returns the raw wait status
-    // as system(3) does (-1 when no shell could be started).
-    virtual int shell(const char* command) = 0;
-    // Starts argv[0] (looked up on PATH) with the given arguments, waits for
-    // it and returns its exit code and standard output.
-    virtual process_result run(const std::vector<std::string>& argv) = 0;
+    // as system(3) does (-1 when no shell could be started, and -1 with
+    // ETIMEDOUT when it outlived `time_limit`).
+    virtual int shell(const char* command, std::chrono::milliseconds time_limit) = 0;
+    // Starts argv[0] (looked up on PATH unless it holds a '/') with the given
+    // arguments, waits for it and returns its exit code and standard output.
+    // A child that outlives `time_limit` is killed, with whatever it started.
+    virtual process_result run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit) = 0;
 };
 
 // The process-wide system-call interface: the real one unless a test has

@@ -3,7 +3,7 @@
 #include "base/msgpack_support/registered_symbol.hpp"
 #include "base/msgpack_support/symbol_registry.hpp"
 #include "base/rpc/message.hpp"
-#include "base/symbol/symbol.hpp"
+#include "vqcore/symbol.hpp"
 
 #include <msgpack.hpp>
 

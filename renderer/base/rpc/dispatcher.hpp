@@ -5,7 +5,7 @@
 #include "base/msgpack_support/symbol_registry.hpp"
 #include "base/rpc/dispatch_handler.hpp"
 #include "base/rpc/message.hpp"
-#include "base/symbol/symbol.hpp"
+#include "vqcore/symbol.hpp"
 
 #include <boost/container/flat_map.hpp>
 #include <msgpack.hpp>

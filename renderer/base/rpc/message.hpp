@@ -1,12 +1,11 @@
 #pragma once
 
-#include <fmt/format.h>
+#include "base/rpc/tagged_value.hpp"
+
 #include <msgpack.hpp>
 
-#include <compare>
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string_view>
 #include <variant>
 
@@ -16,20 +15,6 @@
 //   notification  [2, method, params]
 // The method is a name (STR) or a 16-bit method id from the symbol registry.
 namespace vq::msgpack_rpc {
-
-// An unsigned 32-bit value that does not mix with other integers.
-template <typename Value, typename Tag>
-class tagged_value {
-public:
-    constexpr explicit tagged_value(Value value) noexcept : value_(value) {}
-    constexpr Value value() const noexcept { return value_; }
-    friend constexpr auto operator<=>(tagged_value, tagged_value) = default;
-
-    friend std::ostream& operator<<(std::ostream& stream, tagged_value v) { return stream << v.value_; }
-
-private:
-    Value value_;
-};
 
 struct request_id_tag {};
 using request_id = tagged_value<std::uint32_t, request_id_tag>;
@@ -74,12 +59,3 @@ using message = std::optional<std::variant<request, response, notification, id_r
 message classify_message(const msgpack::object& object);
 
 }  // namespace vq::msgpack_rpc
-
-template <typename Value, typename Tag>
-struct fmt::formatter<vq::msgpack_rpc::tagged_value<Value, Tag>> : fmt::formatter<Value> {
-    template <typename FormatContext>
-    auto format(vq::msgpack_rpc::tagged_value<Value, Tag> v, FormatContext& context) const
-    {
-        return fmt::formatter<Value>::format(v.value(), context);
-    }
-};

@@ -12,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -22,6 +23,10 @@ namespace {
 
 // The kernel keeps at most this many characters of a command name.
 constexpr std::size_t max_command_name_length = 15;
+
+// systemd answers a reboot request at once; a hanging systemctl must not hold
+// up its caller.
+constexpr std::chrono::milliseconds reboot_time_limit = std::chrono::seconds(60);
 
 // A process's command name from /proc/<pid>/stat: the text between the first
 // '(' and the last ')' (the name itself may hold parentheses and blanks).
@@ -68,8 +73,10 @@ std::optional<int> pid_of_entry(const char* entry_name)
 
 void reboot()
 {
-    const int status = os::sys().shell("systemctl reboot");
-    if (status == -1) {
+    const int status = os::sys().shell("systemctl reboot", reboot_time_limit);
+    if (status == -1 && errno == ETIMEDOUT) {
+        spdlog::error("{}", os::time_limit_text({"systemctl", "reboot"}, reboot_time_limit));
+    } else if (status == -1) {
         spdlog::error("`systemctl reboot` failed: {}", util::errno_text(errno));
     } else if (status != 0) {
         spdlog::error("`systemctl reboot` returned {}", status);

@@ -2,19 +2,16 @@
 
 #include "base/os/system_calls.hpp"
 
-#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
-#include <stdexcept>
 
 namespace vq::thread {
 
 namespace {
 
-constexpr std::size_t max_name_length = 15;  // the kernel's limit without the terminating zero
 constexpr std::size_t prefault_size = 256 * 1024;
 
 std::size_t page_size() {
@@ -26,13 +23,6 @@ std::size_t page_size() {
 }
 
 }  // namespace
-
-void set_name(std::string name) {
-    if (name.size() > max_name_length)
-        name.resize(max_name_length);
-    if (::pthread_setname_np(::pthread_self(), name.c_str()) != 0)
-        throw std::invalid_argument("Thread name is too long.");
-}
 
 void prefault_stack() {
     const std::size_t step = page_size();

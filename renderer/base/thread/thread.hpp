@@ -1,17 +1,13 @@
 #pragma once
 
-#include <string>
+#include "vqcore/thread_name.hpp"
+
 #include <system_error>
 
 // Small helpers with which the renderer's worker threads set themselves up
-// when they start: a name for ps/top and the journal, pre-mapped stack and
+// when they start: a name (vqcore/thread_name.hpp), pre-mapped stack and
 // real-time round-robin scheduling.
 namespace vq::thread {
-
-// Names the calling thread. Names longer than the kernel's 15 characters are
-// cut to their first 15. Throws std::invalid_argument when the system still
-// refuses the name.
-void set_name(std::string name);
 
 // Touches the 256 KiB of stack below the caller's frame, so that the pages are
 // mapped before the thread runs time-critical work.

@@ -46,12 +46,27 @@ constexpr std::size_t block_size_max = std::size_t{1} << fl_index_max;
 // A leading gap split off for alignment must hold a whole free block.
 constexpr std::size_t gap_minimum = sizeof(block_header);
 
+// Recently released small blocks wait in a short last-in-first-out list per
+// size (24 to 248 bytes of payload, one size a list) for the next request of
+// exactly their size, which they serve at once, without splitting or merging:
+// they stay marked used in the pool, linked through their payload. A request
+// that finds no room otherwise first gives every waiting block back to the
+// pool (merged with its free neighbours), so waiting blocks never make the
+// pool refuse a request it has room for.
+constexpr std::size_t cached_size_limit = 256;
+constexpr unsigned cache_lists = cached_size_limit / payload_alignment;
+constexpr std::uint8_t cache_depth = 8;
+
+unsigned cache_list_of(std::size_t size) { return static_cast<unsigned>(size / payload_alignment); }
+
 struct control {
     block_header null_block;  // every empty free list points here
     std::uint32_t fl_bitmap;
     std::uint32_t sl_bitmap[fl_index_count];
     block_header* blocks[fl_index_count][sl_index_count];
     block_header* first_block;
+    block_header* cached[cache_lists];
+    std::uint8_t cached_count[cache_lists];
 };
 
 constexpr std::size_t control_size = (sizeof(control) + 63) / 64 * 64;
@@ -181,88 +196,76 @@ void remove_free_block(control* c, block_header* block)
     remove_free_block(c, block, index_for_insert(block_size(block)));
 }
 
-void mark_free(block_header* block)
-{
-    set_prev_free(link_next(block), true);
-    set_free(block, true);
-}
-
-void mark_used(block_header* block)
-{
-    set_prev_free(next_physical(block), false);
-    set_free(block, false);
-}
-
 bool can_split(const block_header* block, std::size_t size) { return block_size(block) >= sizeof(block_header) + size; }
 
-// Splits `block` after `size` payload bytes and returns the free remainder.
-block_header* split(block_header* block, std::size_t size)
-{
-    block_header* remaining = block_at(payload_of(block), static_cast<std::ptrdiff_t>(size - block_overhead));
-    const std::size_t remaining_size = block_size(block) - (size + block_overhead);
-    remaining->size = remaining_size;
-    set_block_size(block, size);
-    mark_free(remaining);
-    return remaining;
-}
-
-// Merges `block` into the physically previous block `prev`.
-block_header* absorb(block_header* prev, block_header* block)
-{
-    prev->size += block_size(block) + block_overhead;
-    link_next(prev);
-    return prev;
-}
-
-block_header* merge_prev(control* c, block_header* block)
-{
-    if (!is_prev_free(block)) {
-        return block;
-    }
-    block_header* prev = block->prev_phys;
-    remove_free_block(c, prev);
-    return absorb(prev, block);
-}
-
-block_header* merge_next(control* c, block_header* block)
-{
-    block_header* next = next_physical(block);
-    if (!is_free(next)) {
-        return block;
-    }
-    remove_free_block(c, next);
-    return absorb(block, next);
-}
-
-// Gives back what a used-to-be block holds beyond `size`.
-void trim_free(control* c, block_header* block, std::size_t size)
+// Takes `block` out of the free lists for a request of `size` payload bytes:
+// what it holds beyond that (and beyond one new header) becomes a free block
+// of its own, and the block is marked used.
+void use_block(control* c, block_header* block, std::size_t size)
 {
     if (can_split(block, size)) {
-        block_header* remaining = split(block, size);
-        link_next(block);
-        set_prev_free(remaining, true);
-        insert_free_block(c, remaining);
+        block_header* rest = block_at(payload_of(block), static_cast<std::ptrdiff_t>(size - block_overhead));
+        // The rest is free and follows a used block; the block after it
+        // already knows that a free block precedes it.
+        rest->size = (block_size(block) - size - block_overhead) | block_free_bit;
+        next_physical(rest)->prev_phys = rest;
+        block->size = size | (block->size & prev_free_bit);
+        insert_free_block(c, rest);
+    } else {
+        set_prev_free(next_physical(block), false);
+        set_free(block, false);
     }
 }
 
-// Splits off the first `gap` bytes of a free block as a free block of their
-// own and returns the block that follows them.
-block_header* trim_free_leading(control* c, block_header* block, std::size_t gap)
+// Splits off the first `gap` bytes of a free block (taken out of the lists)
+// as a free block of their own and returns the block that follows them.
+block_header* trim_leading(control* c, block_header* block, std::size_t gap)
 {
-    if (!can_split(block, gap)) {
-        return block;
-    }
-    block_header* remaining = split(block, gap - block_overhead);
-    set_prev_free(remaining, true);
-    link_next(block);
+    block_header* rest = block_at(payload_of(block), static_cast<std::ptrdiff_t>(gap - payload_offset));
+    rest->size = (block_size(block) - gap) | block_free_bit | prev_free_bit;
+    rest->prev_phys = block;
+    next_physical(rest)->prev_phys = rest;
+    set_block_size(block, gap - block_overhead);
     insert_free_block(c, block);
-    return remaining;
+    return rest;
 }
 
+// The bytes to skip at the start of `block`'s payload so that the payload
+// after them is aligned and they can form a free block of their own (0 when
+// the payload is aligned already).
+std::size_t leading_gap(block_header* block, std::size_t alignment)
+{
+    void* payload = payload_of(block);
+    void* aligned = align_pointer(payload, alignment);
+    std::size_t gap = static_cast<std::size_t>(static_cast<char*>(aligned) - static_cast<char*>(payload));
+    if (gap != 0 && gap < gap_minimum) {
+        // Too small to become a free block of its own: move on.
+        const std::size_t offset = std::max(gap_minimum - gap, alignment);
+        aligned = align_pointer(static_cast<char*>(aligned) + offset, alignment);
+        gap = static_cast<std::size_t>(static_cast<char*>(aligned) - static_cast<char*>(payload));
+    }
+    return gap;
+}
+
+bool fits(block_header* block, std::size_t size, std::size_t alignment)
+{
+    const std::size_t gap = alignment > payload_alignment ? leading_gap(block, alignment) : 0;
+    return block_size(block) >= gap + size;
+}
+
+// Good fit: first the head of the list of the request's own size class (a
+// closer fit than any block of the classes above, and for small sizes an
+// exact one), else the head of the first list above it whose every block is
+// large enough.
 block_header* take_free_block(control* c, std::size_t size)
 {
-    if (size == 0) {
+    const list_index own = index_for_insert(size);
+    if (own.fl >= fl_index_count) {
         return nullptr;
+    }
+    if (block_header* head = c->blocks[own.fl][own.sl]; head != &c->null_block && block_size(head) >= size) {
+        remove_free_block(c, head, own);
+        return head;
     }
     list_index index = index_for_search(size);
     if (index.fl >= fl_index_count) {
@@ -281,6 +284,78 @@ block_header* take_free_block(control* c, std::size_t size)
     block_header* block = c->blocks[index.fl][index.sl];
     remove_free_block(c, block, index);
     return block;
+}
+
+// When the good-fit search finds nothing, a large enough block may still lie
+// in a list below the searched ones (its size class also holds smaller
+// blocks, or an alignment asked for more than needed): walks those lists, so
+// that the pool refuses only what it has no room for. Only on this path is
+// the time not bounded; the alternative is the system allocator.
+block_header* take_fitting_block(control* c, std::size_t size, std::size_t alignment)
+{
+    const list_index first = index_for_insert(size);
+    for (unsigned fl = first.fl; fl < fl_index_count; ++fl) {
+        std::uint32_t sl_map = c->sl_bitmap[fl] & (fl == first.fl ? ~0U << first.sl : ~0U);
+        while (sl_map != 0) {
+            const list_index index{fl, lowest_bit(sl_map)};
+            sl_map &= sl_map - 1;
+            for (block_header* block = c->blocks[index.fl][index.sl]; block != &c->null_block;
+                 block = block->next_free) {
+                if (fits(block, size, alignment)) {
+                    remove_free_block(c, block, index);
+                    return block;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Gives a used block back to the pool, merged with its free neighbours.
+void release(control* c, block_header* block)
+{
+    block_header* next = next_physical(block);
+    if (is_prev_free(block)) {
+        block_header* prev = block->prev_phys;
+        remove_free_block(c, prev);
+        prev->size += block_size(block) + block_overhead;
+        block = prev;
+    }
+    if (is_free(next)) {
+        remove_free_block(c, next);
+        block->size += block_size(next) + block_overhead;
+        next = next_physical(next);
+    }
+    // No free block precedes the merged one, and it precedes `next`.
+    block->size = block_size(block) | block_free_bit;
+    next->prev_phys = block;
+    set_prev_free(next, true);
+    insert_free_block(c, block);
+}
+
+// Gives every waiting small block back to the pool; false when none waited.
+bool release_cached(control* c)
+{
+    bool released = false;
+    for (unsigned list = 0; list < cache_lists; ++list) {
+        while (block_header* block = c->cached[list]) {
+            c->cached[list] = block->next_free;
+            release(c, block);
+            released = true;
+        }
+        c->cached_count[list] = 0;
+    }
+    return released;
+}
+
+// The good-fit search, then the walk of the lists below it.
+block_header* find_block(control* c, std::size_t size, std::size_t alignment)
+{
+    // With a larger alignment, ask for enough to split off any leading gap.
+    const std::size_t wanted =
+        alignment > payload_alignment ? adjust_request_size(size + alignment + gap_minimum) : size;
+    block_header* block = wanted != 0 ? take_free_block(c, wanted) : nullptr;
+    return block != nullptr ? block : take_fitting_block(c, size, alignment);
 }
 
 }  // namespace
@@ -337,32 +412,30 @@ void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexc
     if (alignment == 0 || (alignment & (alignment - 1)) != 0 || alignment >= block_size_max) {
         return nullptr;
     }
-    const std::size_t adjusted = adjust_request_size(bytes);
-    // With a larger alignment, ask for enough to split off any leading gap.
-    const std::size_t wanted =
-        adjusted != 0 && alignment > payload_alignment ? adjust_request_size(adjusted + alignment + gap_minimum) : adjusted;
-    block_header* block = take_free_block(c, wanted);
-    if (block == nullptr) {
+    const std::size_t size = adjust_request_size(bytes);
+    if (size == 0) {
         return nullptr;
     }
-
-    if (alignment > payload_alignment) {
-        void* payload = payload_of(block);
-        void* aligned = align_pointer(payload, alignment);
-        std::size_t gap = static_cast<std::size_t>(static_cast<char*>(aligned) - static_cast<char*>(payload));
-        if (gap != 0 && gap < gap_minimum) {
-            // Too small to become a free block of its own: move on.
-            const std::size_t offset = std::max(gap_minimum - gap, alignment);
-            aligned = align_pointer(static_cast<char*>(aligned) + offset, alignment);
-            gap = static_cast<std::size_t>(static_cast<char*>(aligned) - static_cast<char*>(payload));
-        }
-        if (gap != 0) {
-            block = trim_free_leading(c, block, gap);
+    if (size < cached_size_limit && alignment <= payload_alignment) {
+        const unsigned list = cache_list_of(size);
+        if (block_header* block = c->cached[list]) {
+            c->cached[list] = block->next_free;
+            --c->cached_count[list];
+            return payload_of(block);
         }
     }
-
-    trim_free(c, block, adjusted);
-    mark_used(block);
+    block_header* block = find_block(c, size, alignment);
+    if (block == nullptr) {
+        if (!release_cached(c) || (block = find_block(c, size, alignment)) == nullptr) {
+            return nullptr;
+        }
+    }
+    if (alignment > payload_alignment) {
+        if (const std::size_t gap = leading_gap(block, alignment); gap != 0) {
+            block = trim_leading(c, block, gap);
+        }
+    }
+    use_block(c, block, size);
     return payload_of(block);
 }
 
@@ -373,10 +446,16 @@ void tlsf_free(tlsf_t tlsf, void* pointer) noexcept
     }
     auto* c = static_cast<control*>(tlsf);
     block_header* block = block_from_payload(pointer);
-    mark_free(block);
-    block = merge_prev(c, block);
-    block = merge_next(c, block);
-    insert_free_block(c, block);
+    if (const std::size_t size = block_size(block); size < cached_size_limit) {
+        const unsigned list = cache_list_of(size);
+        if (c->cached_count[list] < cache_depth) {
+            block->next_free = c->cached[list];
+            c->cached[list] = block;
+            ++c->cached_count[list];
+            return;
+        }
+    }
+    release(c, block);
 }
 
 int tlsf_check(tlsf_t tlsf) noexcept
@@ -417,19 +496,41 @@ int tlsf_check(tlsf_t tlsf) noexcept
         }
     }
     expect(free_in_lists == free_in_pool);
+
+    // Waiting small blocks: used blocks of their list's size, as many as counted.
+    for (unsigned list = 0; list < cache_lists; ++list) {
+        unsigned count = 0;
+        for (block_header* entry = c->cached[list]; entry != nullptr && count <= cache_depth; entry = entry->next_free) {
+            expect(!is_free(entry) && cache_list_of(block_size(entry)) == list);
+            ++count;
+        }
+        expect(count == c->cached_count[list]);
+    }
     return faults;
 }
 
 std::size_t tlsf_largest_free_block(tlsf_t tlsf) noexcept
 {
+    return tlsf_statistics_of(tlsf).largest_free_block;
+}
+
+tlsf_statistics tlsf_statistics_of(tlsf_t tlsf) noexcept
+{
     auto* c = static_cast<control*>(tlsf);
-    std::size_t largest = 0;
+    tlsf_statistics statistics;
     for (block_header* block = c->first_block; !is_last(block); block = next_physical(block)) {
         if (is_free(block)) {
-            largest = std::max(largest, block_size(block));
+            statistics.free_bytes += block_size(block);
+            statistics.largest_free_block = std::max(statistics.largest_free_block, block_size(block));
+            ++statistics.free_blocks;
         }
     }
-    return largest;
+    for (unsigned list = 0; list < cache_lists; ++list) {
+        for (block_header* entry = c->cached[list]; entry != nullptr; entry = entry->next_free) {
+            statistics.waiting_bytes += block_size(entry);
+        }
+    }
+    return statistics;
 }
 
 }  // namespace vq::tlsf

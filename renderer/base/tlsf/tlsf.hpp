@@ -7,6 +7,14 @@
 // number of steps (bitmap searches, no loops over blocks), free neighbours are
 // merged at once, and nothing is ever asked of the system allocator.
 //
+// The search is a good fit: the list of the request's own size class first,
+// then the first list whose every block is large enough. Released blocks of
+// less than 256 bytes first wait, a few per size, for the next request of
+// their size; they go back into the pool (merged) as soon as a request finds
+// no room otherwise. Only a request the good-fit search cannot serve walks
+// lists (the alternative being the system allocator), so that the pool
+// refuses only what no free block can hold.
+//
 // Blocks are 16-byte aligned with one word of overhead; larger alignments are
 // served by over-allocating and splitting off the leading gap. Requests of
 // 0 bytes or of 1 GiB and more are refused (null). No function takes a lock.
@@ -38,7 +46,19 @@ void tlsf_free(tlsf_t tlsf, void* pointer) noexcept;
 // found (0 for a sound heap). For tests and diagnostics.
 int tlsf_check(tlsf_t tlsf) noexcept;
 
-// The largest block the pool could serve at once (the largest free block).
+// The largest free block (a request that large is served, if need be after
+// the waiting small blocks have gone back into the pool).
 std::size_t tlsf_largest_free_block(tlsf_t tlsf) noexcept;
+
+struct tlsf_statistics {
+    std::size_t free_bytes = 0;          // payload bytes of all free blocks
+    std::size_t largest_free_block = 0;  // payload bytes of the largest
+    std::size_t free_blocks = 0;
+    std::size_t waiting_bytes = 0;       // released small blocks waiting for reuse
+};
+
+// Walks the pool; for diagnostics and benchmarks (fragmentation is
+// largest_free_block / (free_bytes + waiting_bytes)).
+tlsf_statistics tlsf_statistics_of(tlsf_t tlsf) noexcept;
 
 }  // namespace vq::tlsf

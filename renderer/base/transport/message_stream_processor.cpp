@@ -6,8 +6,8 @@
 
 namespace vq::odr::transport {
 
-message_stream_processor::message_stream_processor(boost::asio::io_context& loop)
-    : self_healing_stream_parser(loop)
+message_stream_processor::message_stream_processor(boost::asio::io_context& loop, timing settings)
+    : self_healing_stream_parser(loop, settings)
 {
 }
 
@@ -25,7 +25,17 @@ void message_stream_processor::set_listener(std::shared_ptr<abstract_message_lis
 
 void message_stream_processor::set_in_endpoint(std::shared_ptr<abstract_in_endpoint> endpoint)
 {
-    in_endpoint_ = std::move(endpoint);
+    {
+        std::lock_guard lock(in_endpoint_mutex_);
+        in_endpoint_.swap(endpoint);
+    }
+    // The previous endpoint is released outside the lock.
+}
+
+std::shared_ptr<abstract_in_endpoint> message_stream_processor::in_endpoint() const
+{
+    std::lock_guard lock(in_endpoint_mutex_);
+    return in_endpoint_;
 }
 
 void message_stream_processor::on_message(const std::byte* data, std::size_t size)

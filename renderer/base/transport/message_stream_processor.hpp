@@ -6,6 +6,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include <memory>
+#include <mutex>
 
 namespace vq::odr::transport {
 
@@ -17,7 +18,8 @@ class abstract_in_endpoint;
 class alignas(64) message_stream_processor : public abstract_chunk_processor,
                                              private self_healing_stream_parser {
 public:
-    explicit message_stream_processor(boost::asio::io_context& loop);
+    // The self-healing timing is the product's unless a test shortens it.
+    explicit message_stream_processor(boost::asio::io_context& loop, timing settings = {});
     ~message_stream_processor() override;
 
     void process_chunk(const std::byte* data, std::size_t size) override;
@@ -26,16 +28,18 @@ public:
     void set_listener(std::shared_ptr<abstract_message_listener> listener);
 
     // The endpoint that delivers chunks and through which replies leave; set
-    // and cleared by the transport.
+    // and cleared by the transport on its thread, read by senders on theirs.
     void set_in_endpoint(std::shared_ptr<abstract_in_endpoint> endpoint);
-    const std::shared_ptr<abstract_in_endpoint>& in_endpoint() const noexcept { return in_endpoint_; }
+    std::shared_ptr<abstract_in_endpoint> in_endpoint() const;
 
+    using self_healing_stream_parser::timing;
     using stream_parser::buffer_capacity;
     using stream_parser::frame_in_progress;
 
 private:
     void on_message(const std::byte* data, std::size_t size) override;
 
+    mutable std::mutex in_endpoint_mutex_;
     std::shared_ptr<abstract_in_endpoint> in_endpoint_;
     std::shared_ptr<abstract_message_listener> listener_;
 };

@@ -14,7 +14,10 @@ const bool self_healing_disabled = vq::util::getenv_flag("VQ_ODR_DISABLE_SELF_HE
 
 }  // namespace
 
-self_healing_stream_parser::self_healing_stream_parser(boost::asio::io_context& loop) : timer_(loop) {}
+self_healing_stream_parser::self_healing_stream_parser(boost::asio::io_context& loop, timing settings)
+    : timing_(settings), timer_(loop)
+{
+}
 
 self_healing_stream_parser::~self_healing_stream_parser()
 {
@@ -39,7 +42,8 @@ void self_healing_stream_parser::on_frame_continued()
 
 void self_healing_stream_parser::on_frame_completed()
 {
-    // A pending wait is left to find the flag clear.
+    // A pending wait is left to find the flag clear, or to guard the next
+    // unfinished frame.
     timer_armed_ = false;
 }
 
@@ -51,7 +55,9 @@ void self_healing_stream_parser::note_activity()
     last_activity_ = vq::system::coarse_monotonic_now();
     if (!timer_armed_) {
         timer_armed_ = true;
-        arm();
+        if (!wait_pending_) {
+            arm();
+        }
     }
 }
 
@@ -59,9 +65,9 @@ void self_healing_stream_parser::arm()
 {
     using clock = boost::asio::steady_timer::clock_type;
     const auto now = clock::now();
-    const auto interval = std::chrono::duration_cast<clock::duration>(check_interval);
-    // Setting the expiry cancels a pending wait.
+    const auto interval = std::chrono::duration_cast<clock::duration>(timing_.check_interval);
     timer_.expires_at(now > clock::time_point::max() - interval ? clock::time_point::max() : now + interval);
+    wait_pending_ = true;
     timer_.async_wait([this, destroyed = destroyed_](const boost::system::error_code& error) {
         if (!*destroyed) {
             on_timer(error);
@@ -71,6 +77,7 @@ void self_healing_stream_parser::arm()
 
 void self_healing_stream_parser::on_timer(const boost::system::error_code& error)
 {
+    wait_pending_ = false;
     if (error == boost::asio::error::operation_aborted) {
         return;
     }
@@ -82,7 +89,7 @@ void self_healing_stream_parser::on_timer(const boost::system::error_code& error
     if (!timer_armed_) {
         return;
     }
-    if (vq::system::coarse_monotonic_now() - last_activity_ >= silence_limit.count()) {
+    if (vq::system::coarse_monotonic_now() - last_activity_ >= timing_.silence_limit.count()) {
         reset();
         timer_armed_ = false;
     } else {

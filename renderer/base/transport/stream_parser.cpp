@@ -4,8 +4,34 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <new>
 
 namespace vq::odr::transport {
+
+namespace {
+
+std::uint32_t little_endian_u32(const std::uint8_t* bytes)
+{
+    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+           std::uint32_t{bytes[3]} << 24;
+}
+
+// Calls `handle` with one whole message; what it throws is logged and the
+// message dropped, so that the parser goes on with the next frame.
+template <typename Handle>
+void guarded(std::size_t size, Handle&& handle) noexcept
+{
+    try {
+        handle();
+    } catch (const std::exception& error) {
+        spdlog::error("stream_parser: message of {} bytes dropped: {}", size, error.what());
+    } catch (...) {
+        spdlog::error("stream_parser: message of {} bytes dropped: unknown exception", size);
+    }
+}
+
+}  // namespace
 
 stream_parser::stream_parser()
 {
@@ -22,78 +48,145 @@ void stream_parser::on_buffered_message(const std::vector<std::byte>& payload)
 void stream_parser::reset()
 {
     header_count_ = 0;
+    received_ = 0;
+    skipping_ = false;
+    reported_ = false;
     buffer_.clear();
     if (buffer_.capacity() > shrink_threshold) {
         std::vector<std::byte>().swap(buffer_);
-        buffer_.reserve(initial_buffer_capacity);
+        try {
+            buffer_.reserve(initial_buffer_capacity);
+        } catch (const std::bad_alloc&) {
+            // The next frame that needs the buffer reserves it.
+        }
     }
 }
 
-void stream_parser::complete_buffered_frame()
+bool stream_parser::take_length(const std::uint8_t* word, std::size_t rest_of_chunk)
 {
-    // The frame is forgotten even when the listener throws, so that it is
-    // never delivered twice.
+    length_ = little_endian_u32(word);
+    if (length_ <= max_frame_length) {
+        return true;
+    }
+    spdlog::error("stream_parser: frame length {} exceeds the limit of {} bytes, dropping {} bytes of the chunk",
+                  length_, max_frame_length, rest_of_chunk);
+    reset();
+    return false;
+}
+
+void stream_parser::deliver(const std::byte* data, std::size_t size)
+{
+    guarded(size, [&] { on_message(data, size); });
+}
+
+void stream_parser::store(const std::byte* data, std::size_t size)
+{
+    if (!skipping_) {
+        try {
+            // A frame longer than the buffer gets its whole length at once.
+            if (buffer_.capacity() < length_) {
+                buffer_.reserve(length_);
+            }
+            buffer_.insert(buffer_.end(), data, data + size);
+        } catch (const std::exception& error) {
+            spdlog::error("stream_parser: a frame of {} bytes cannot be buffered ({}), it is skipped", length_,
+                          error.what());
+            skipping_ = true;
+            buffer_.clear();
+        }
+    }
+    received_ += size;
+}
+
+void stream_parser::complete_stored_frame()
+{
+    // The frame is forgotten whatever happens, so that it is never delivered twice.
     struct reset_on_exit {
         stream_parser& parser;
         ~reset_on_exit() { parser.reset(); }
     } const reset_guard{*this};
     on_frame_completed();
-    on_buffered_message(buffer_);
+    if (!skipping_) {
+        guarded(buffer_.size(), [this] { on_buffered_message(buffer_); });
+    }
+}
+
+void stream_parser::report_unfinished(bool started_in_this_call)
+{
+    reported_ = true;
+    if (started_in_this_call) {
+        on_frame_started();
+    } else {
+        on_frame_continued();
+    }
 }
 
 void stream_parser::parse(const std::byte* data, std::size_t size)
 {
-    for (;;) {
-        if (header_count_ == length_word_size) {
-            const std::size_t take = std::min<std::size_t>(size, length_ - buffer_.size());
-            buffer_.insert(buffer_.end(), data, data + take);
-            data += take;
-            size -= take;
-            if (buffer_.size() < length_) {
-                on_frame_continued();
-                return;
-            }
-            complete_buffered_frame();
-            if (size == 0) {
-                return;
-            }
-            continue;
-        }
-
-        const bool started = header_count_ == 0;
+    // First what an earlier chunk left unfinished: a length word ...
+    if (header_count_ != 0 && header_count_ < length_word_size) {
         const std::size_t take = std::min(size, length_word_size - header_count_);
-        if (take > 0) {
+        if (take != 0) {
             std::memcpy(header_.data() + header_count_, data, take);
         }
         header_count_ += take;
         data += take;
         size -= take;
-        if (header_count_ == length_word_size) {
-            length_ = std::uint32_t{header_[0]} | std::uint32_t{header_[1]} << 8 |
-                      std::uint32_t{header_[2]} << 16 | std::uint32_t{header_[3]} << 24;
-            if (length_ > max_frame_length) {
-                spdlog::error("stream_parser: frame length {} exceeds the limit of {} bytes, "
-                              "dropping {} bytes of the chunk",
-                              length_, max_frame_length, size);
-                reset();
-                return;
-            }
-        }
-        if (size == 0) {
-            started ? on_frame_started() : on_frame_continued();
+        if (header_count_ < length_word_size) {
+            report_unfinished(false);
             return;
         }
-        if (size == length_) {
-            header_count_ = 0;
-            on_message(data, size);
+        if (!take_length(header_.data(), size)) {
             return;
         }
-        started ? on_frame_started() : on_frame_continued();
-        if (size > length_) {
-            continue;
+        if (size == 0 || size < length_) {
+            report_unfinished(false);
+            store(data, size);
+            return;
         }
-        buffer_.insert(buffer_.end(), data, data + size);
-        return;
+        header_count_ = 0;
+        on_frame_completed();
+        reported_ = false;
+        deliver(data, length_);
+        data += length_;
+        size -= length_;
+    } else if (header_count_ == length_word_size) {
+        // ... or a payload.
+        const std::size_t take = std::min<std::size_t>(size, length_ - received_);
+        store(data, take);
+        data += take;
+        size -= take;
+        if (received_ < length_) {
+            report_unfinished(false);
+            return;
+        }
+        complete_stored_frame();
+    }
+
+    // Then the frames that begin in this chunk: whole ones straight from it.
+    while (size != 0) {
+        if (size < length_word_size) {
+            std::memcpy(header_.data(), data, size);
+            header_count_ = size;
+            report_unfinished(true);
+            return;
+        }
+        if (!take_length(reinterpret_cast<const std::uint8_t*>(data), size - length_word_size)) {
+            return;
+        }
+        data += length_word_size;
+        size -= length_word_size;
+        // A frame whose length word ends the chunk waits for the next call,
+        // also when it is empty.
+        if (size == 0 || size < length_) {
+            header_count_ = length_word_size;
+            report_unfinished(true);
+            store(data, size);
+            return;
+        }
+        deliver(data, length_);
+        data += length_;
+        size -= length_;
     }
 }
 

@@ -34,7 +34,12 @@ public:
 
     // Consumes one chunk; calls on_message once per completed frame, in
     // stream order, before it returns. A frame that lies whole inside the
-    // chunk is delivered straight from it, without a copy.
+    // chunk is delivered straight from it, without a copy and without a hook;
+    // only a frame that the chunk leaves unfinished goes through the buffer.
+    //
+    // Nothing escapes: an exception from on_message is logged and that message
+    // dropped, and a frame that cannot be buffered (no memory) is logged and
+    // skipped, so the frames after it are read in step.
     void parse(const std::byte* data, std::size_t size);
 
     // Forgets the frame being read. The buffer keeps its storage unless a
@@ -54,15 +59,29 @@ protected:
     virtual void on_frame_started() {}
     // A frame that began in an earlier call is not finished yet.
     virtual void on_frame_continued() {}
-    // A frame was completed in the buffer.
+    // A frame that had been reported unfinished is complete.
     virtual void on_frame_completed() {}
 
 private:
-    void complete_buffered_frame();
+    // Reads the length word; false (logged, parser reset) when it is too long.
+    bool take_length(const std::uint8_t* word, std::size_t rest_of_chunk);
+    // Calls on_message for a frame that lies whole in the chunk.
+    void deliver(const std::byte* data, std::size_t size);
+    // Keeps payload bytes of a frame that continues in a later chunk.
+    void store(const std::byte* data, std::size_t size);
+    void complete_stored_frame();
+    // The frame is unfinished at the end of this chunk.
+    void report_unfinished(bool started_in_this_call);
 
     std::uint32_t length_ = 0;
     std::size_t header_count_ = 0;
     std::array<std::uint8_t, length_word_size> header_{};
+    // Payload bytes of the current frame received so far (stored or skipped).
+    std::size_t received_ = 0;
+    // The current frame could not be buffered: its bytes are counted, not kept.
+    bool skipping_ = false;
+    // A hook has reported the current frame unfinished.
+    bool reported_ = false;
     std::vector<std::byte> buffer_;
 };
 

@@ -17,7 +17,7 @@ void connect(message_stream_processor& processor, std::shared_ptr<abstract_in_en
 
 void disconnect(message_stream_processor& processor)
 {
-    if (const auto& endpoint = processor.in_endpoint()) {
+    if (const auto endpoint = processor.in_endpoint()) {
         endpoint->processor = nullptr;
         processor.set_in_endpoint(nullptr);
     }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -121,8 +122,13 @@ TEST(sysex7_assembler_limit, a_message_over_the_maximum_is_dropped_whole)
     std::vector<midi::sysex7> received;
     sysex7_assembler assembler(256, [&](midi::sysex7 message) { received.push_back(std::move(message)); });
     midi::sysex7 too_large{0x007E0000, std::vector<std::uint8_t>(300, 1)};
-    for_each_sysex7_packet(0, too_large, [&](const midi::universal_packet& packet) { assembler.feed(packet); });
+    std::vector<sysex7_assembler::outcome> outcomes;
+    for_each_sysex7_packet(0, too_large,
+                           [&](const midi::universal_packet& packet) { outcomes.push_back(assembler.feed(packet)); });
     EXPECT_TRUE(received.empty());
+    // Reported once, where it passes the limit; the rest of it is out of sequence.
+    EXPECT_EQ(std::count(outcomes.begin(), outcomes.end(), sysex7_assembler::outcome::too_long), 1);
+    EXPECT_EQ(outcomes.back(), sysex7_assembler::outcome::ignored);
 
     midi::sysex7 fits{0x007E0000, std::vector<std::uint8_t>(250, 2)};
     for_each_sysex7_packet(0, fits, [&](const midi::universal_packet& packet) { assembler.feed(packet); });

@@ -82,6 +82,11 @@ TEST(sysex7_text, prints_manufacturer_data_size_and_bytes)
     EXPECT_EQ(fmt::format("{}", make_bar_number_sysex(0)),
               "manufacturer: 8323072 size: 5 data: [0x7f, 0x03, 0x01, 0x00, 0x00]");
     EXPECT_EQ(fmt::format("{}", midi::sysex7{0x00000102, {}}), "manufacturer: 258 size: 0 data: []");
+    // A long message shows its first 64 bytes only.
+    const std::string long_text = fmt::format("{}", midi::sysex7{0x00000102, std::vector<std::uint8_t>(70000, 0x55)});
+    EXPECT_TRUE(long_text.starts_with("manufacturer: 258 size: 70000 data: [0x55, 0x55,")) << long_text;
+    EXPECT_TRUE(long_text.ends_with(", 0x55, ...]")) << long_text;
+    EXPECT_EQ(long_text.size(), std::string("manufacturer: 258 size: 70000 data: [").size() + 64 * 6 + 4);
 }
 
 TEST(notation_messages, bar_number_bytes)

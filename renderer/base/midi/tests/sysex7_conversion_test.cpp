@@ -28,10 +28,14 @@ std::vector<midi::universal_packet> convert(std::uint8_t group, const midi::syse
     return packets;
 }
 
+// The message is held as its two fields: GCC 12 at -O3 takes the clean-up of
+// a partly built table of nested sysex7 values for a read of uninitialised
+// vectors.
 struct conversion_case {
     std::string name;
     std::uint8_t group;
-    midi::sysex7 message;
+    std::uint32_t manufacturer;
+    std::vector<std::uint8_t> data;
     // Words 0 and 1 of each packet; words 2 and 3 must stay zero.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> packets;
 };
@@ -46,7 +50,8 @@ class sysex7_conversion : public ::testing::TestWithParam<conversion_case> {};
 TEST_P(sysex7_conversion, gives_the_packet_sequence)
 {
     const auto& c = GetParam();
-    const auto packets = convert(c.group, c.message);
+    const midi::sysex7 message{c.manufacturer, c.data};
+    const auto packets = convert(c.group, message);
 
     std::vector<std::pair<std::uint32_t, std::uint32_t>> words;
     std::size_t bytes_written = 0;
@@ -58,59 +63,59 @@ TEST_P(sysex7_conversion, gives_the_packet_sequence)
         bytes_written += (packet.words[0] >> 16) & 0x0F;
     }
     EXPECT_THAT(words, ElementsAreArray(c.packets));
-    EXPECT_EQ(bytes_written, c.message.size());
+    EXPECT_EQ(bytes_written, message.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     cases, sysex7_conversion,
     ::testing::Values(
-        conversion_case{"empty_universal_non_real_time", 0, {0x007E0000, {}}, {{0x30017E00, 0}}},
+        conversion_case{"empty_universal_non_real_time", 0, 0x007E0000, {}, {{0x30017E00, 0}}},
         conversion_case{"five_data_bytes_fill_one_packet",
                         0,
-                        {0x007E0000, bytes_from(1, 5)},
+                        0x007E0000, bytes_from(1, 5),
                         {{0x30067E01, 0x02030405}}},
         conversion_case{"six_data_bytes_start_and_end",
                         0,
-                        {0x007E0000, bytes_from(1, 6)},
+                        0x007E0000, bytes_from(1, 6),
                         {{0x30167E01, 0x02030405}, {0x30310600, 0}}},
         conversion_case{"eleven_data_bytes_start_and_full_end",
                         0,
-                        {0x007E0000, bytes_from(1, 11)},
+                        0x007E0000, bytes_from(1, 11),
                         {{0x30167E01, 0x02030405}, {0x30360607, 0x08090A0B}}},
         conversion_case{"twelve_data_bytes_with_continue",
                         0,
-                        {0x007F0000, bytes_from(1, 12)},
+                        0x007F0000, bytes_from(1, 12),
                         {{0x30167F01, 0x02030405}, {0x30260607, 0x08090A0B}, {0x30310C00, 0}}},
-        conversion_case{"bit_7_is_masked", 0, {0x007E0000, {0xFF, 0x80}}, {{0x30037E7F, 0x00000000}}},
+        conversion_case{"bit_7_is_masked", 0, 0x007E0000, {0xFF, 0x80}, {{0x30037E7F, 0x00000000}}},
         conversion_case{"group_in_every_packet",
                         5,
-                        {0x007E0000, bytes_from(1, 11)},
+                        0x007E0000, bytes_from(1, 11),
                         {{0x35167E01, 0x02030405}, {0x35360607, 0x08090A0B}}},
-        conversion_case{"group_15", 15, {0x007E0000, {}}, {{0x3F017E00, 0}}},
+        conversion_case{"group_15", 15, 0x007E0000, {}, {{0x3F017E00, 0}}},
         conversion_case{"three_byte_identifier_first",
                         0,
-                        {0x00000102, {0x10, 0x20}},
+                        0x00000102, {0x10, 0x20},
                         {{0x30050001, 0x02102000}}},
         conversion_case{"three_byte_identifier_splits_after_three_data_bytes",
                         0,
-                        {0x00002141, bytes_from(1, 4)},
+                        0x00002141, bytes_from(1, 4),
                         {{0x30160021, 0x41010203}, {0x30310400, 0}}},
         // A field of 0 is no identifier: the data are sent as they are, with the
         // identifier the caller put in front of them.
         conversion_case{"no_identifier_sends_data_only",
                         0,
-                        {0, {0x7D, 1, 2, 3, 4, 5}},
+                        0, {0x7D, 1, 2, 3, 4, 5},
                         {{0x30067D01, 0x02030405}}},
         conversion_case{"no_identifier_seven_bytes",
                         0,
-                        {0, {0x7D, 1, 2, 3, 4, 5, 6}},
+                        0, {0x7D, 1, 2, 3, 4, 5, 6},
                         {{0x30167D01, 0x02030405}, {0x30310600, 0}}},
-        conversion_case{"no_identifier_and_no_data_sends_nothing", 0, {0, {}}, {}},
+        conversion_case{"no_identifier_and_no_data_sends_nothing", 0, 0, {}, {}},
         // A one-byte identifier with stray low bits is sent as the one byte that
         // size() counts.
         conversion_case{"one_byte_identifier_ignores_low_bits",
                         0,
-                        {0x007E0102, bytes_from(1, 5)},
+                        0x007E0102, bytes_from(1, 5),
                         {{0x30067E01, 0x02030405}}}),
     [](const auto& info) { return info.param.name; });
 

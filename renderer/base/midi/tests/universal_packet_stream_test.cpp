@@ -68,6 +68,20 @@ TEST_F(universal_packet_stream_test, complete_packets_leave_in_order_and_a_parti
     EXPECT_EQ(received.back(), two_words);
 }
 
+TEST_F(universal_packet_stream_test, an_empty_piece_changes_nothing)
+{
+    feed({});  // nothing pending
+    const auto bytes = stream_of({three_words});
+    feed(std::span(bytes).first(2));
+    feed({});  // part of the length word pending
+    feed(std::span(bytes).subspan(2, 3));
+    feed({});  // part of the packet pending
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(assembler.pending_bytes(), 5u);
+    feed(std::span(bytes).subspan(5));
+    EXPECT_EQ(received, std::vector<midi::universal_packet>{three_words});
+}
+
 TEST_F(universal_packet_stream_test, any_cut_of_the_stream_gives_the_same_packets)
 {
     const std::vector<midi::universal_packet> packets{one_word,   four_words, two_words, three_words,

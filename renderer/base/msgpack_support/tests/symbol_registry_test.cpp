@@ -1,10 +1,13 @@
 #include "base/msgpack_support/symbol_registry.hpp"
+#include "base/msgpack_support/registered_symbol.hpp"
 #include "base/testing/log_capture.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -83,6 +86,65 @@ TEST(SymbolRegistry, ForEachVisitsEntriesInIdOrder)
 
     EXPECT_EQ(visited, (std::vector<std::pair<std::uint16_t, std::string_view>>{
                            {0, "z"}, {1, "y"}, {2, "x"}}));
+}
+
+TEST(SymbolRegistry, HandshakesOnOneThreadAndLookupsOnOthersAgree)
+{
+    // Two handshakes that number the same names the other way round.
+    std::vector<symbol> forward;
+    for (int i = 0; i < 64; ++i) {
+        forward.push_back(symbol(fmt::format("name_{}", i)));
+    }
+    const std::vector<symbol> backward(forward.rbegin(), forward.rend());
+    const auto id_in = [](const std::vector<symbol>& list, symbol s) {
+        return static_cast<std::uint16_t>(std::find(list.begin(), list.end(), s) - list.begin());
+    };
+
+    symbol_registry registry;
+    std::atomic<bool> done{false};
+    std::atomic<int> inconsistencies{0};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 3; ++t) {
+        senders.emplace_back([&, t] {
+            msgpack::sbuffer buffer;
+            msgpack::packer<msgpack::sbuffer> packer(buffer);
+            for (std::size_t i = t; !done.load(); i += 7) {
+                const symbol s = forward[i % forward.size()];
+                const std::uint16_t id = registry.id_of(s);
+                if (id != symbol_registry::no_id && id != id_in(forward, s) && id != id_in(backward, s)) {
+                    ++inconsistencies;
+                }
+                if (const auto found = registry.symbol_of(static_cast<std::uint16_t>(i % 64))) {
+                    if (*found != forward[i % 64] && *found != backward[i % 64]) {
+                        ++inconsistencies;
+                    }
+                }
+                try {
+                    const msgpack::object by_id(static_cast<std::uint64_t>(i % 64));
+                    (void)vq::msgpack_support::convert_registered_symbol(by_id, &registry);
+                } catch (const msgpack::type_error&) {
+                    // cleared meanwhile
+                }
+                vq::msgpack_support::pack_registered_symbol(packer, &registry, s);
+                buffer.clear();
+                for (std::size_t counted = 0; const symbol entry : registry.symbols()) {
+                    (void)entry;
+                    ++counted;
+                }
+            }
+        });
+    }
+    for (int handshake = 0; handshake < 2000; ++handshake) {
+        registry.clear();
+        for (const symbol s : handshake % 2 == 0 ? forward : backward) {
+            registry.add(s);
+        }
+    }
+    done = true;
+    for (auto& sender : senders) {
+        sender.join();
+    }
+    EXPECT_EQ(inconsistencies.load(), 0);
 }
 
 }  // namespace

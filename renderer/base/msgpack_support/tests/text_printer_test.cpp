@@ -89,9 +89,9 @@ TEST(text_printer, escapes_strings_byte_by_byte)
         {"caf\xc3\xa9 \xff", "\"caf\xc3\xa9 \xff\""},
         {"", R"("")"},
     };
-    for (const auto& [bytes, text] : cases) {
-        const auto object = packed([&](packer& p) { pack_text(p, bytes); });
-        EXPECT_EQ(text_of(object.get()), text);
+    for (const case_& c : cases) {
+        const auto object = packed([&](packer& p) { pack_text(p, c.bytes); });
+        EXPECT_EQ(text_of(object.get()), c.text);
     }
 }
 
@@ -163,8 +163,9 @@ TEST(text_printer, deep_nesting_needs_no_recursion)
         levels[i].via.array.size = i + 1 < depth ? 1 : 0;
         levels[i].via.array.ptr = i + 1 < depth ? &levels[i + 1] : nullptr;
     }
-    const std::string text = text_of(levels[0]);
-    EXPECT_EQ(text, std::string(depth, '[') + std::string(depth, ']'));
+    std::ostringstream text;
+    vq::msgpack_support::write_text(text, levels[0]);
+    EXPECT_EQ(text.str(), std::string(depth, '[') + std::string(depth, ']'));
 }
 
 TEST(text_printer, unknown_object_type_throws)
@@ -185,6 +186,23 @@ TEST(text_printer, formats_with_fmt)
               R"(args {"data":"AAEC"})");
     EXPECT_EQ(fmt::format("args {}", vq::msgpack_support::printable_object(map.get(), false)),
               R"x(args {"data":"BIN(size:3)"})x");
+}
+
+TEST(text_printer, printable_text_of_outside_data_is_cut)
+{
+    const auto huge = packed([](packer& p) {
+        p.pack_array(2);
+        pack_text(p, std::string(100, 'a'));
+        pack_bytes(p, std::string(1 << 20, '\x7f'));  // 1 MiB, 1.4 million characters in base64
+    });
+    const std::string text = text_of(huge.get());
+    EXPECT_EQ(text.size(), vq::msgpack_support::printable_object::default_max_length + 3);
+    EXPECT_EQ(text.substr(0, 104), "[\"" + std::string(100, 'a') + "\",");
+    EXPECT_TRUE(text.ends_with("f39/f39..."));
+
+    std::ostringstream exact;
+    exact << vq::msgpack_support::printable_object(huge.get().via.array.ptr[0], true, 102);
+    EXPECT_EQ(exact.str(), "\"" + std::string(100, 'a') + "\"");
 }
 
 }  // namespace

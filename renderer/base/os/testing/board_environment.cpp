@@ -1,6 +1,6 @@
 #include "base/os/testing/board_environment.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -12,18 +12,24 @@ namespace {
 
 board_environment* current = nullptr;
 
+// The folder of calls.log and the scripts is filled in, so that the program
+// finds them from any of its paths.
 constexpr const char* fake_program_script = R"(#!/bin/sh
 # Stand-in for a board program: logs how it was called and answers as scripted.
 name=$(basename "$0")
-dir=$(dirname "$0")
+dir='@FOLDER@'
 { printf '%s' "$name"; for argument in "$@"; do printf ' %s' "$argument"; done; printf '\n'; } >> "$dir/calls.log"
 if [ -f "$dir/$name.stdout" ]; then cat "$dir/$name.stdout"; fi
-code=0
+answer=0
 if [ -s "$dir/$name.exit" ]; then
-    code=$(head -n 1 "$dir/$name.exit")
+    answer=$(head -n 1 "$dir/$name.exit")
     sed -i '1d' "$dir/$name.exit"
 fi
-exit "$code"
+case "$answer" in
+    signal\ *) kill -"${answer#signal }" $$ ;;
+    sleep\ *) exec sleep "${answer#sleep }" ;;
+esac
+exit "$answer"
 )";
 
 std::string read_text(const std::filesystem::path& path)
@@ -43,6 +49,21 @@ const std::vector<std::string>& board_environment::fake_program_names()
     return names;
 }
 
+const std::vector<std::string>& board_environment::fake_program_paths()
+{
+    static const std::vector<std::string> paths{"/usr/bin/openocd", "/usr/bin/vq-update-fip"};
+    return paths;
+}
+
+void board_environment::install_fakes_at_board_paths() const
+{
+    for (const auto& path : fake_program_paths()) {
+        const std::filesystem::path link = board_path(path);
+        std::filesystem::create_directories(link.parent_path());
+        std::filesystem::create_symlink(fake_bin_ / "fake-program", link);
+    }
+}
+
 board_environment::board_environment()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "vq-board-XXXXXX").string();
@@ -56,7 +77,9 @@ board_environment::board_environment()
     std::filesystem::create_directories(fake_bin_);
 
     const auto script = fake_bin_ / "fake-program";
-    std::ofstream(script) << fake_program_script;
+    std::string text = fake_program_script;
+    text.replace(text.find("@FOLDER@"), 8, fake_bin_.string());
+    std::ofstream(script) << text;
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     for (const auto& name : fake_program_names()) {
         std::filesystem::create_symlink(script, fake_bin_ / name);
@@ -66,6 +89,7 @@ board_environment::board_environment()
     const std::string new_path = fake_bin_.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin");
     ::setenv("PATH", new_path.c_str(), 1);
     detail::set_board_root(root_.string());
+    install_fakes_at_board_paths();
     calls_.allow_processes(true);
     current = this;
 }
@@ -107,9 +131,18 @@ std::vector<std::string> board_environment::fake_program_calls() const
 
 void board_environment::script_exit_codes(const std::string& program, const std::vector<int>& codes) const
 {
-    std::ofstream out(fake_bin_ / (program + ".exit"));
+    std::vector<std::string> answers;
     for (int code : codes) {
-        out << code << '\n';
+        answers.push_back(std::to_string(code));
+    }
+    script_answers(program, answers);
+}
+
+void board_environment::script_answers(const std::string& program, const std::vector<std::string>& answers) const
+{
+    std::ofstream out(fake_bin_ / (program + ".exit"));
+    for (const auto& answer : answers) {
+        out << answer << '\n';
     }
 }
 
@@ -129,6 +162,7 @@ void board_environment::reset()
             std::filesystem::remove(entry.path(), ignored);
         }
     }
+    install_fakes_at_board_paths();
     calls_.reset();
     calls_.allow_processes(true);
 }

@@ -11,13 +11,17 @@
 // The board stand-in of board tests: a temporary board root, the recording
 // system-call seam and the fake board programs (systemctl, journalctl,
 // mkfs.ext4, mkswap, tar, openocd, vq-update-fip, vq-pmx-mk3-self-tests)
-// first on PATH. Board test programs link vq_board_test_main, which sets it up
-// once before any test runs and removes it afterwards.
+// first on PATH, and those the renderer runs by absolute path also at that
+// path below the board root (/usr/bin/openocd, /usr/bin/vq-update-fip).
+// Board test programs link vq_board_test_main, which sets it up once before
+// any test runs and removes it afterwards.
 //
 // A fake program appends one line to calls.log for each run: its name and its
 // arguments separated by single spaces. It prints <name>.stdout when that file
-// exists and exits with the first line of <name>.exit (that line is used up;
-// 0 when the file is missing or empty).
+// exists and answers with the first line of <name>.exit (that line is used
+// up): an exit code, "signal <n>" (it kills itself with signal n) or
+// "sleep <s>" (it sleeps s seconds, then exits with 0); exit code 0 when the
+// file is missing or empty.
 namespace vq::os::testing {
 
 class board_environment {
@@ -36,12 +40,16 @@ public:
     std::vector<std::string> fake_program_calls() const;
     // Scripts the exit codes of the next runs of a fake program.
     void script_exit_codes(const std::string& program, const std::vector<int>& codes) const;
+    // Scripts the answers (see above) of the next runs of a fake program.
+    void script_answers(const std::string& program, const std::vector<std::string>& answers) const;
     // Scripts what a fake program prints on standard output.
     void script_output(const std::string& program, std::string_view output) const;
     // Empties the board root and forgets calls, scripts and failures.
     void reset();
 
     static const std::vector<std::string>& fake_program_names();
+    // The fakes that also stand at their absolute board paths.
+    static const std::vector<std::string>& fake_program_paths();
 
     board_environment();
     ~board_environment();
@@ -49,6 +57,8 @@ public:
     board_environment& operator=(const board_environment&) = delete;
 
 private:
+    void install_fakes_at_board_paths() const;
+
     std::filesystem::path base_;
     std::filesystem::path root_;
     std::filesystem::path fake_bin_;

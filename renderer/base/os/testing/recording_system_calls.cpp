@@ -67,6 +67,7 @@ void recording_system_calls::reset()
     on_kill = nullptr;
     on_uname = nullptr;
     on_nanosleep = nullptr;
+    on_run = nullptr;
 }
 
 bool recording_system_calls::processes_allowed() const
@@ -214,7 +215,7 @@ int recording_system_calls::set_thread_scheduling(int policy, int priority)
     return scripted_to_fail("set_thread_scheduling") ? -1 : 0;
 }
 
-int recording_system_calls::shell(const char* command)
+int recording_system_calls::shell(const char* command, std::chrono::milliseconds time_limit)
 {
     record("shell", {text(command)});
     if (scripted_to_fail("shell")) {
@@ -224,20 +225,23 @@ int recording_system_calls::shell(const char* command)
         errno = ENOEXEC;
         return -1;
     }
-    return real_system_calls().shell(command);
+    return real_system_calls().shell(command, time_limit);
 }
 
-process_result recording_system_calls::run(const std::vector<std::string>& argv)
+process_result recording_system_calls::run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit)
 {
     record("run", argv);
     if (scripted_to_fail("run")) {
         return {};
     }
+    if (on_run) {
+        return on_run(argv, time_limit);
+    }
     if (!processes_allowed()) {
         errno = ENOEXEC;
         return {};
     }
-    return real_system_calls().run(argv);
+    return real_system_calls().run(argv, time_limit);
 }
 
 }  // namespace vq::os::testing

@@ -18,9 +18,10 @@
 // - mount, umount, swapon, chown, clock_settime, kill and set_thread_scheduling
 //   only record and succeed (set_thread_scheduling records policy, priority
 //   and the calling thread's id);
-// - shell and run record, then start the command for real, but only once the
-//   fake board programs stand first on PATH (allow_processes); otherwise they
-//   fail with ENOEXEC, so no test can reach the machine's real programs.
+// - shell and run record, then start the command for real (with its time
+//   limit), but only once the fake board programs stand first on PATH and at
+//   their absolute paths below the board root (allow_processes); otherwise
+//   they fail with ENOEXEC, so no test can reach the machine's real programs.
 //
 // Any call can be scripted to fail with an errno, and a test can replace the
 // behaviour of one call with a handler of its own.
@@ -54,6 +55,8 @@ public:
     std::function<int(utsname* name)> on_uname;
     // Replaces sleeping, so that code with long back-offs tests quickly.
     std::function<int(const timespec* duration, timespec* remaining)> on_nanosleep;
+    // Replaces starting a program (after it was recorded).
+    std::function<process_result(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit)> on_run;
 
     // Every recorded call in order, or those named `name`.
     std::vector<recorded_call> calls() const;
@@ -79,8 +82,8 @@ public:
     int uname(utsname* name) override;
     int nanosleep(const timespec* duration, timespec* remaining) override;
     int set_thread_scheduling(int policy, int priority) override;
-    int shell(const char* command) override;
-    process_result run(const std::vector<std::string>& argv) override;
+    int shell(const char* command, std::chrono::milliseconds time_limit) override;
+    process_result run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit) override;
 
 private:
     struct scripted_failure {

@@ -1,4 +1,4 @@
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
 #include "base/os/testing/board_environment.hpp"
 
@@ -8,12 +8,15 @@
 #include <sys/mount.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 
 namespace vq::os::testing {
 namespace {
 
 using ::testing::ElementsAre;
+
+constexpr std::chrono::milliseconds limit = std::chrono::seconds(30);
 
 class BoardEnvironment : public board_test {};
 
@@ -58,12 +61,12 @@ TEST_F(BoardEnvironment, FakeProgramsLogTheirArgumentsAndAnswerAsScripted)
     board().script_exit_codes("openocd", {1, 0});
     board().script_output("journalctl", "line one\n");
 
-    EXPECT_EQ(sys().run({"openocd", "-f", "board.cfg"}).exit_code, 1);
-    EXPECT_EQ(sys().run({"openocd", "-f", "board.cfg"}).exit_code, 0);
-    const auto journal = sys().run({"journalctl", "-b"});
+    EXPECT_EQ(sys().run({"openocd", "-f", "board.cfg"}, limit).exit_code, 1);
+    EXPECT_EQ(sys().run({"openocd", "-f", "board.cfg"}, limit).exit_code, 0);
+    const auto journal = sys().run({"journalctl", "-b"}, limit);
     EXPECT_EQ(journal.exit_code, 0);
     EXPECT_EQ(journal.output, "line one\n");
-    EXPECT_EQ(sys().shell("systemctl reboot"), 0);
+    EXPECT_EQ(sys().shell("systemctl reboot", limit), 0);
 
     EXPECT_THAT(board().fake_program_calls(),
                 ElementsAre("openocd -f board.cfg", "openocd -f board.cfg", "journalctl -b", "systemctl reboot"));
@@ -73,7 +76,7 @@ TEST_F(BoardEnvironment, FakeProgramsLogTheirArgumentsAndAnswerAsScripted)
 TEST_F(BoardEnvironment, EveryBoardProgramIsFaked)
 {
     for (const auto& name : board_environment::fake_program_names()) {
-        EXPECT_EQ(sys().run({name, "--probe"}).exit_code, 0) << name;
+        EXPECT_EQ(sys().run({name, "--probe"}, limit).exit_code, 0) << name;
     }
     EXPECT_EQ(board().fake_program_calls().size(), board_environment::fake_program_names().size());
 }
@@ -83,21 +86,63 @@ TEST_F(BoardEnvironment, StartsNoProcessUntilTheFakesAreInPlace)
     auto& environment = board();
     environment.calls().allow_processes(false);
     errno = 0;
-    EXPECT_EQ(sys().run({"systemctl", "reboot"}).exit_code, -1);
+    EXPECT_EQ(sys().run({"systemctl", "reboot"}, limit).exit_code, -1);
     EXPECT_EQ(errno, ENOEXEC);
-    EXPECT_EQ(sys().shell("systemctl reboot"), -1);
+    EXPECT_EQ(sys().shell("systemctl reboot", limit), -1);
     environment.calls().allow_processes(true);
     EXPECT_TRUE(environment.fake_program_calls().empty());
 }
 
-TEST(RealSystemCalls, RunReturnsExitCodeAndOutput)
+TEST_F(BoardEnvironment, ProgramsRunByAbsolutePathAreFakedBelowTheBoardRoot)
+{
+    for (const auto& path : board_environment::fake_program_paths()) {
+        EXPECT_EQ(sys().run({board_path(path), "--probe"}, limit).exit_code, 0) << path;
+    }
+    board().script_answers("openocd", {"signal 9"});
+    const auto killed = sys().run({board_path("/usr/bin/openocd")}, limit);
+    EXPECT_EQ(killed.signal, 9);
+    EXPECT_EQ(killed.exit_code, -1);
+    EXPECT_THAT(board().fake_program_calls(), ElementsAre("openocd --probe", "vq-update-fip --probe", "openocd"));
+}
+
+TEST(RealSystemCalls, RunReturnsExitCodeSignalAndOutput)
 {
     auto& real = real_system_calls();
-    const auto echoed = real.run({"sh", "-c", "printf 'hello'; exit 3"});
+    const auto echoed = real.run({"sh", "-c", "printf 'hello'; exit 3"}, limit);
     EXPECT_EQ(echoed.exit_code, 3);
     EXPECT_EQ(echoed.output, "hello");
-    EXPECT_EQ(real.run({"/nonexistent/program"}).exit_code, 127);
-    EXPECT_EQ(real.run({}).exit_code, -1);
+    EXPECT_FALSE(echoed.timed_out);
+    const auto killed = real.run({"sh", "-c", "kill -15 $$"}, limit);
+    EXPECT_EQ(killed.exit_code, -1);
+    EXPECT_EQ(killed.signal, 15);
+    EXPECT_EQ(real.run({"/nonexistent/program"}, limit).exit_code, 127);
+    EXPECT_EQ(real.run({}, limit).exit_code, -1);
+    EXPECT_EQ(real.shell("exit 2", limit), 2 << 8);
+}
+
+TEST(RealSystemCalls, AChildThatOutlivesItsTimeLimitIsKilledWithWhatItStarted)
+{
+    auto& real = real_system_calls();
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = real.run({"sh", "-c", "printf 'started'; sleep 30 & sleep 30"}, std::chrono::milliseconds(200));
+    EXPECT_TRUE(result.timed_out);
+    EXPECT_EQ(result.exit_code, -1);
+    EXPECT_EQ(result.output, "started");
+    errno = 0;
+    EXPECT_EQ(real.shell("sleep 30", std::chrono::milliseconds(100)), -1);
+    EXPECT_EQ(errno, ETIMEDOUT);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(time_limit_text({"mkswap", "/dev/sda1"}, std::chrono::milliseconds(200)),
+              "`mkswap /dev/sda1` did not finish within 0.2 s");
+}
+
+TEST(RealSystemCalls, AProgramLeftRunningByTheChildDoesNotHoldUpTheWait)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = real_system_calls().run({"sh", "-c", "sleep 5 2>/dev/null & printf 'done'"}, limit);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output, "done");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 }  // namespace

@@ -5,48 +5,17 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <functional>
-#include <string>
 #include <thread>
 
 namespace {
 
-// Runs `body` on a thread of its own, so that names and scheduling changes
+// Runs `body` on a thread of its own, so that scheduling changes
 // never stick to the test's main thread.
 void on_fresh_thread(const std::function<void()>& body) {
     std::thread thread(body);
     thread.join();
 }
-
-std::string kernel_name_of_this_thread() {
-    std::ifstream comm("/proc/self/task/" + std::to_string(::gettid()) + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
-
-struct name_case {
-    std::string requested;
-    std::string expected;
-};
-
-class set_name_test : public ::testing::TestWithParam<name_case> {};
-
-TEST_P(set_name_test, kernel_shows_name_cut_to_fifteen_characters) {
-    std::string shown;
-    on_fresh_thread([&] {
-        EXPECT_NO_THROW(vq::thread::set_name(GetParam().requested));
-        shown = kernel_name_of_this_thread();
-    });
-    EXPECT_EQ(shown, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(names, set_name_test,
-                         ::testing::Values(name_case{"IntercoreIO", "IntercoreIO"},
-                                           name_case{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
-                                           name_case{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNO"},
-                                           name_case{"", ""}));
 
 TEST(prefault_stack, runs_on_a_thread_with_a_small_stack) {
     // 512 KiB of stack: enough for the 256 KiB touched plus sanitizer overhead.

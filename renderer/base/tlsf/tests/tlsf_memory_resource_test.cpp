@@ -152,13 +152,55 @@ TEST_F(tlsf_memory_resource_test, mixed_allocations_coalesce_back_into_one_block
         pool->deallocate(b.p, b.size, b.alignment);
     }
     EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
-    EXPECT_EQ(vq::tlsf::tlsf_largest_free_block(pool->handle()), whole);
 
+    // Small blocks released last may still wait for reuse; a request for
+    // nearly all of the pool brings them back and is served.
     const int upstream_before = upstream.allocations;
     void* nearly_all = pool->allocate(mebibyte - 4096, 64);
     EXPECT_TRUE(pool->owns(nearly_all));
     EXPECT_EQ(upstream.allocations, upstream_before);
     pool->deallocate(nearly_all, mebibyte - 4096, 64);
+    EXPECT_EQ(vq::tlsf::tlsf_largest_free_block(pool->handle()), whole);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+}
+
+TEST_F(tlsf_memory_resource_test, only_a_request_no_free_block_can_hold_goes_upstream)
+{
+    const auto statistics = [&] { return vq::tlsf::tlsf_statistics_of(pool->handle()); };
+    // Two blocks of one size class (4104 and 4152 bytes of payload) kept apart
+    // by small blocks, and everything after them in use.
+    void* smaller = pool->allocate(4104);
+    void* small_between = pool->allocate(100);
+    void* larger = pool->allocate(4152);
+    void* small_after = pool->allocate(100);
+    const std::size_t rest = statistics().largest_free_block;
+    void* everything_else = pool->allocate(rest);
+    ASSERT_EQ(statistics().free_bytes, 0U);
+
+    // The smaller one heads the list of their class; the larger one is found.
+    pool->deallocate(larger, 4152);
+    pool->deallocate(smaller, 4104);
+    void* fitting = pool->allocate(4150);
+    EXPECT_EQ(fitting, larger);
+    EXPECT_EQ(upstream.allocations, 0);
+
+    // A released small block waits for reuse, keeping its neighbours apart,
+    // until a request finds no room otherwise: then the three merge.
+    pool->deallocate(small_between, 100);
+    pool->deallocate(fitting, 4150);
+    EXPECT_EQ(statistics().largest_free_block, 4152U);
+    void* merged = pool->allocate(8300);
+    EXPECT_TRUE(pool->owns(merged));
+    EXPECT_EQ(upstream.allocations, 0);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+
+    void* too_large = pool->allocate(9000);
+    EXPECT_FALSE(pool->owns(too_large));
+    EXPECT_EQ(upstream.allocations, 1);
+    pool->deallocate(too_large, 9000);
+    pool->deallocate(merged, 8300);
+    pool->deallocate(small_after, 100);
+    pool->deallocate(everything_else, rest);
 }
 
 TEST(tlsf_global_instance, is_a_64_byte_aligned_one_mebibyte_pool_beside_the_default)

@@ -8,6 +8,11 @@
 
 namespace vq::odr::transport::testing {
 
+// The self-healing timing shortened for tests: the same proportions, in
+// milliseconds instead of seconds.
+inline constexpr self_healing_stream_parser::timing short_timing{std::chrono::milliseconds(100),
+                                                                  std::chrono::milliseconds(110)};
+
 // A self-healing parser that keeps every payload it delivers.
 class collecting_parser : public self_healing_stream_parser {
 public:

@@ -11,7 +11,6 @@
 // Runs with VQ_ODR_DISABLE_SELF_HEALING_PARSER=1 in the environment.
 namespace {
 
-using namespace std::chrono_literals;
 using namespace vq::odr::transport;
 using namespace vq::odr::transport::testing;
 
@@ -19,11 +18,11 @@ TEST(SelfHealingSwitchedOff, AHalfFrameWaitsForItsBytes)
 {
     ASSERT_FALSE(self_healing_stream_parser::enabled());
     boost::asio::io_context loop;
-    collecting_parser parser(loop);
+    collecting_parser parser(loop, short_timing);
     const std::string whole = frame("patient");
 
     parser.feed(whole.substr(0, 6));
-    run_for(loop, 3000ms);
+    run_for(loop, std::chrono::duration_cast<std::chrono::milliseconds>(3 * short_timing.check_interval));
     EXPECT_TRUE(parser.frame_in_progress());
 
     parser.feed(whole.substr(6));

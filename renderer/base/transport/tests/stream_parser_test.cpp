@@ -28,17 +28,16 @@ public:
 
     strings payloads;
     strings events;
-    bool throw_on_message = false;
+    std::string throw_on = "-";
 
 protected:
     void on_message(const std::byte* data, std::size_t size) override
     {
         const auto* first = reinterpret_cast<const char*>(data);
-        const bool in_chunk = chunk_ != nullptr && size > 0 && first >= chunk_->data() &&
-                              first < chunk_->data() + chunk_->size();
+        const bool in_chunk = chunk_ != nullptr && first >= chunk_->data() && first <= chunk_->data() + chunk_->size();
         payloads.push_back(text_of(data, size));
         events.push_back(in_chunk ? "from chunk" : "from buffer");
-        if (throw_on_message) {
+        if (payloads.back() == throw_on) {
             throw std::runtime_error("listener failed");
         }
     }
@@ -136,15 +135,16 @@ TEST(StreamParser, HooksAndCopiesFollowHowTheFramesArrive)
         {"one frame per chunk", {ab}, {"ab"}, {"from chunk"}},
         {"length one byte at a time", {ab.substr(0, 1), ab.substr(1, 1), ab.substr(2, 1), ab.substr(3, 1), "ab"},
          {"ab"}, {"started", "continued", "continued", "continued", "completed", "from buffer"}},
-        {"two frames in a chunk", {ab + frame("cd")}, {"ab", "cd"},
-         {"started", "completed", "from buffer", "from chunk"}},
+        {"length split, payload whole", {ab.substr(0, 2), ab.substr(2)}, {"ab"},
+         {"started", "completed", "from chunk"}},
+        {"two frames in a chunk", {ab + frame("cd")}, {"ab", "cd"}, {"from chunk", "from chunk"}},
         {"frame and a half", {ab + frame("cd").substr(0, 5), "d"}, {"ab", "cd"},
-         {"started", "completed", "from buffer", "started", "completed", "from buffer"}},
+         {"from chunk", "started", "completed", "from buffer"}},
         {"an empty frame alone waits for the next call", {empty}, {}, {"started"}},
         {"then even an empty chunk delivers it", {empty, ""}, {""}, {"started", "completed", "from buffer"}},
         {"an empty frame with more bytes is delivered at once", {empty + ab}, {"", "ab"},
-         {"started", "completed", "from buffer", "from chunk"}},
-        {"an empty chunk with nothing pending", {""}, {}, {"started"}},
+         {"from chunk", "from chunk"}},
+        {"an empty chunk with nothing pending", {""}, {}, {}},
     };
     for (const row& r : rows) {
         recording_parser parser;
@@ -168,8 +168,12 @@ TEST(StreamParser, ALargeFrameIsDeliveredWholeAndTheBufferShrinksBack)
     recording_parser parser;
     EXPECT_EQ(parser.buffer_capacity(), stream_parser::initial_buffer_capacity);
 
-    for (const auto& chunk : cut(frame(payload) + frame("next"), {496})) {
-        parser.feed(chunk);
+    const strings chunks = cut(frame(payload) + frame("next"), {496});
+    parser.feed(chunks.front());
+    // The announced length is reserved at once: no regrowth while the frame arrives.
+    EXPECT_EQ(parser.buffer_capacity(), payload.size());
+    for (std::size_t i = 1; i < chunks.size(); ++i) {
+        parser.feed(chunks[i]);
     }
 
     ASSERT_EQ(parser.payloads.size(), 2u);
@@ -198,17 +202,19 @@ TEST(StreamParser, ATooLongLengthDropsTheRestOfItsChunk)
                        "dropping 15 bytes of the chunk"}));
 }
 
-TEST(StreamParser, AFrameWhoseListenerThrowsIsNotDeliveredAgain)
+TEST(StreamParser, AListenerThatThrowsLosesOnlyItsOwnMessage)
 {
+    vq::testing::log_capture log;
     recording_parser parser;
-    parser.throw_on_message = true;
-    const std::string f = frame("once");
-    parser.feed(f.substr(0, 5));
-    EXPECT_THROW(parser.feed(f.substr(5)), std::runtime_error);
+    parser.throw_on = "bad";
+    const std::string buffered = frame("bad");
 
-    parser.throw_on_message = false;
-    parser.feed(frame("next"));
-    EXPECT_EQ(parser.payloads, (strings{"once", "next"}));
+    parser.feed(frame("a") + frame("bad") + frame("c"));  // straight from the chunk
+    parser.feed(buffered.substr(0, 5));                   // through the buffer
+    parser.feed(buffered.substr(5) + frame("d"));
+
+    EXPECT_EQ(parser.payloads, (strings{"a", "bad", "c", "bad", "d"}));
+    EXPECT_EQ(log.lines(), strings(2, "error: stream_parser: message of 3 bytes dropped: listener failed"));
 }
 
 }  // namespace

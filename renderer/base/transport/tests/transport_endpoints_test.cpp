@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 namespace vq::odr::transport {
 namespace {
@@ -173,6 +175,53 @@ TEST_F(TransportEndpoints, AChannelThatCannotBeCreatedIsReportedOnceAndNotPolled
                                        std::string::npos;
                             }),
               1);
+}
+
+// Counts the frames written through it.
+class counting_endpoint final : public abstract_transport_endpoint {
+public:
+    explicit counting_endpoint(std::atomic<int>& sent) : sent_(sent) {}
+    void send_chunk(const std::byte*, std::size_t) override { ++sent_; }
+
+private:
+    std::atomic<int>& sent_;
+};
+
+TEST(MessageSenderDelegate, SendsSafelyWhileTheOwnerReplacesTheEndpoint)
+{
+    vq::testing::log_capture log;
+    boost::asio::io_context loop;
+    auto processor = std::make_shared<message_stream_converter>(loop);
+    message_sender_delegate sender(processor);
+    std::atomic<int> delivered{0};
+    std::atomic<int> attempts{0};
+    std::atomic<bool> done{false};
+
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 2; ++t) {
+        senders.emplace_back([&] {
+            const bytes frame = frame_of(pattern(8));
+            while (!done.load()) {
+                sender.send_message(frame.data(), frame.size());
+                ++attempts;
+            }
+        });
+    }
+    for (int i = 0; i < 3000; ++i) {
+        connect(*processor, std::make_shared<counting_endpoint>(delivered));
+        disconnect(*processor);
+    }
+    done = true;
+    for (auto& thread : senders) {
+        thread.join();
+    }
+
+    // Every frame either reached the endpoint of its moment or was reported.
+    const auto lines = log.lines();
+    const auto dropped = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("not transport endpoint available") != std::string::npos;
+    });
+    EXPECT_EQ(delivered.load() + dropped, attempts.load());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 
 namespace vq::os {
 namespace {

@@ -1,4 +1,4 @@
-#include "base/symbol/cityhash32.hpp"
+#include "vqcore/cityhash32.hpp"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "base/symbol/symbol.hpp"
+#include "vqcore/symbol.hpp"
 
-#include "base/symbol/cityhash32.hpp"
+#include "vqcore/cityhash32.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

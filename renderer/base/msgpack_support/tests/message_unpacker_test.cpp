@@ -1,0 +1,60 @@
+#include "base/msgpack_support/message_unpacker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vq::msgpack_support::message_unpacker;
+
+std::string packed_notification(const std::string& method, const std::vector<int>& params)
+{
+    msgpack::sbuffer buffer;
+    msgpack::pack(buffer, std::make_tuple(2, method, params));
+    return {buffer.data(), buffer.size()};
+}
+
+const msgpack::object& unpack(message_unpacker& unpacker, const std::string& bytes)
+{
+    return unpacker.unpack(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size());
+}
+
+TEST(MessageUnpacker, UnpacksMessageAfterMessageAndReferencesTheirBytes)
+{
+    message_unpacker unpacker;
+    const std::string first = packed_notification("client_page_set", {1, 2, 3});
+    const std::string second = packed_notification("pad_color", {});
+
+    const msgpack::object& one = unpack(unpacker, first);
+    EXPECT_EQ((one.as<std::tuple<int, std::string, std::vector<int>>>()),
+              std::make_tuple(2, std::string("client_page_set"), std::vector<int>{1, 2, 3}));
+    const msgpack::object_str& name = one.via.array.ptr[1].via.str;
+    EXPECT_GE(name.ptr, first.data());
+    EXPECT_LT(name.ptr, first.data() + first.size());
+
+    const msgpack::object& two = unpack(unpacker, second);
+    EXPECT_EQ(two.via.array.ptr[1].as<std::string>(), "pad_color");
+    EXPECT_EQ(two.via.array.ptr[2].via.array.size, 0U);
+}
+
+TEST(MessageUnpacker, RefusesWhatIsNoWholeValueAndRecoversForTheNext)
+{
+    message_unpacker unpacker;
+    const std::string whole = packed_notification("m", {7});
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {"", "insufficient"},
+        {whole.substr(0, whole.size() - 1), "insufficient"},
+        {std::string("\xc1", 1), "parse error"},
+        {std::string("\xdd\xff\xff\xff\xff", 5), "array"},  // 4 billion elements announced in 5 bytes
+        {std::string("\x91\xdf\x00\x01\x00\x00", 6), "map"},
+    };
+    for (const auto& [bytes, what] : refused) {
+        EXPECT_THROW(unpack(unpacker, bytes), msgpack::unpack_error) << what;
+        EXPECT_EQ(unpack(unpacker, whole).via.array.ptr[2].via.array.ptr[0].as<int>(), 7) << what;
+    }
+}
+
+}  // namespace

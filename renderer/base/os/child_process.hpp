@@ -1,0 +1,16 @@
+#pragma once
+
+#include "base/os/system_calls.hpp"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// The kernel side of system_calls::run and system_calls::shell: a child
+// process in a process group of its own, its standard output collected, and a
+// wait that ends at the time limit by killing the group.
+namespace vq::os::detail {
+
+process_result run_child(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit);
+
+}  // namespace vq::os::detail
