@@ -1,28 +1,26 @@
 #include "allocation_counter.hpp"
 
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VQ_BENCH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VQ_BENCH_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
 
-void* counted_allocate(std::size_t size)
+void count() noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* counted_allocate(std::size_t size, std::align_val_t alignment)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align))
-        return p;
-    throw std::bad_alloc();
 }
 
 }  // namespace
@@ -36,10 +34,38 @@ std::uint64_t allocation_count() noexcept
 
 }  // namespace vq::bench
 
-void* operator new(std::size_t size) { return counted_allocate(size); }
-void* operator new[](std::size_t size) { return counted_allocate(size); }
-void* operator new(std::size_t size, std::align_val_t alignment) { return counted_allocate(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return counted_allocate(size, alignment); }
+#if defined(VQ_BENCH_SANITIZED)
+
+bool vq::bench::counts_c_heap() noexcept
+{
+    return false;
+}
+
+namespace {
+
+void* counted_new(std::size_t size)
+{
+    count();
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* counted_new(std::size_t size, std::align_val_t alignment)
+{
+    count();
+    const auto align = static_cast<std::size_t>(alignment);
+    if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align))
+        return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return counted_new(size); }
+void* operator new[](std::size_t size) { return counted_new(size); }
+void* operator new(std::size_t size, std::align_val_t alignment) { return counted_new(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) { return counted_new(size, alignment); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -48,3 +74,65 @@ void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+#else
+
+bool vq::bench::counts_c_heap() noexcept
+{
+    return true;
+}
+
+// glibc's own entry points; the definitions below take the public names, so
+// every caller in the process (operator new included) comes through them.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+
+void* malloc(std::size_t size) noexcept
+{
+    count();
+    return __libc_malloc(size);
+}
+
+void* calloc(std::size_t count_of, std::size_t size) noexcept
+{
+    count();
+    return __libc_calloc(count_of, size);
+}
+
+void* realloc(void* p, std::size_t size) noexcept
+{
+    count();
+    return __libc_realloc(p, size);
+}
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
+{
+    count();
+    return __libc_memalign(alignment, size);
+}
+
+void* memalign(std::size_t alignment, std::size_t size) noexcept
+{
+    count();
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept
+{
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) {
+        return EINVAL;
+    }
+    count();
+    void* p = __libc_memalign(alignment, size);
+    if (p == nullptr) {
+        return ENOMEM;
+    }
+    *out = p;
+    return 0;
+}
+}
+
+#endif

@@ -1,38 +1,81 @@
-// The receiving side of the host link: cutting the byte stream into frames
-// (beside msgpack-c's own streaming unpacker on the same msgpack values and
-// the same chunks) and dispatching msgpack-rpc notifications by method id and
-// by method name. Chunks of 496 bytes are what the rpmsg channel delivers;
-// 32 KiB chunks stand for the shared data buffers. The "allocations" counter
-// is per frame or per dispatch after a warm-up pass (goal 0).
+// The receiving side of the host link as the product runs it: chunks of the
+// byte stream go through a message_stream_processor (the self-healing parser
+// of the rpmsg endpoint; the shared-buffer endpoint's parser is the same class)
+// to a listener that decodes each frame as the host protocol does (unpacking
+// the msgpack value and classifying the msgpack-rpc message). Beside it,
+// msgpack-c's streaming unpacker does the same decode on the same msgpack
+// values. Chunks of 496 bytes are what the rpmsg channel delivers; 32 KiB
+// chunks are the shared data buffers.
+//
+// Counters per frame, after a warm-up pass: "allocations" (the C heap and
+// operator new; goal 0 up to 256 KiB frames) and "timer_sets" (timerfd
+// system calls of the self-healing timer; goal 0 on the whole-frame path).
+// At the end a table gives the receive path's frames per second divided by
+// the unpacker's (goal at least 0.9). The dispatch benchmarks time the lookup
+// of a msgpack-rpc notification's handler by method id and by name.
 
 #include "allocation_counter.hpp"
+#include "base/msgpack_support/message_unpacker.hpp"
 #include "base/msgpack_support/symbol_registry.hpp"
 #include "base/rpc/dispatcher.hpp"
-#include "base/transport/stream_parser.hpp"
+#include "base/rpc/message.hpp"
+#include "base/transport/message_stream_processor.hpp"
+
+#include <sys/syscall.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
+#include <boost/asio/io_context.hpp>
+#include <fmt/format.h>
 #include <msgpack.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <fmt/format.h>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t stream_target_size = 4 << 20;
+std::atomic<std::uint64_t> timer_sets{0};
 
-// One msgpack value of exactly `size` bytes: a BIN holding the rest.
-std::string msgpack_payload(std::size_t size)
+}  // namespace
+
+// Every timerfd_settime of the program (Boost.Asio's timer queue) comes here.
+extern "C" int timerfd_settime(int fd, int flags, const itimerspec* new_value, itimerspec* old_value) noexcept
 {
+    timer_sets.fetch_add(1, std::memory_order_relaxed);
+    return static_cast<int>(::syscall(SYS_timerfd_settime, fd, flags, new_value, old_value));
+}
+
+namespace {
+
+using vq::odr::transport::abstract_chunk_processor;
+using vq::odr::transport::abstract_message_listener;
+
+constexpr std::size_t stream_target_size = 4 << 20;
+constexpr std::uint8_t method_id = 5;
+
+// The msgpack-rpc notification [2, 5, [7, "ab", BIN]] of exactly `size` bytes.
+std::string notification(std::size_t size)
+{
+    constexpr std::size_t fixed = 8;  // 93 02 05 93 07 a2 'a' 'b'
+    const std::size_t bin_header = size - fixed - 2 < 256 ? 2 : size - fixed - 3 < 65536 ? 3 : 5;
+    const std::string body(size - fixed - bin_header, '\x5a');
     msgpack::sbuffer buffer;
     msgpack::packer<msgpack::sbuffer> packer(buffer);
-    const std::size_t header = size - 2 < 256 ? 2 : size - 3 < 65536 ? 3 : 5;
-    const std::string body(size - header, '\x5a');
+    packer.pack_array(3);
+    packer.pack(2);
+    packer.pack(method_id);
+    packer.pack_array(3);
+    packer.pack(7);
+    packer.pack(std::string("ab"));
     packer.pack_bin(static_cast<std::uint32_t>(body.size()));
     packer.pack_bin_body(body.data(), static_cast<std::uint32_t>(body.size()));
     return {buffer.data(), buffer.size()};
@@ -43,21 +86,21 @@ struct test_stream {
     std::size_t frames = 0;
 };
 
-// Enough copies of the payload to fill a few MiB (at least one), each with
+// Enough copies of the message to fill a few MiB (at least one), each with
 // its length word when `framed`.
-test_stream make_stream(std::size_t payload_size, bool framed)
+test_stream make_stream(std::size_t message_size, bool framed)
 {
-    const std::string payload = msgpack_payload(payload_size);
+    const std::string message = notification(message_size);
     test_stream stream;
-    stream.frames = std::max<std::size_t>(1, stream_target_size / payload_size);
+    stream.frames = std::max<std::size_t>(1, stream_target_size / message_size);
     for (std::size_t i = 0; i < stream.frames; ++i) {
         if (framed) {
-            const auto length = static_cast<std::uint32_t>(payload.size());
+            const auto length = static_cast<std::uint32_t>(message.size());
             for (int shift = 0; shift < 32; shift += 8) {
                 stream.bytes.push_back(static_cast<char>((length >> shift) & 0xff));
             }
         }
-        stream.bytes += payload;
+        stream.bytes += message;
     }
     return stream;
 }
@@ -72,76 +115,100 @@ std::vector<std::span<const std::byte>> chunks_of(const std::string& bytes, std:
     return chunks;
 }
 
-class counting_parser : public vq::odr::transport::stream_parser {
-public:
-    std::size_t messages = 0;
-
-protected:
-    void on_message(const std::byte* data, std::size_t size) override
-    {
-        benchmark::DoNotOptimize(data);
-        benchmark::DoNotOptimize(size);
-        ++messages;
-    }
-};
-
-void report(benchmark::State& state, const test_stream& stream, std::uint64_t allocations_before)
+// The decode every frame gets; false when the value is not the notification.
+bool decoded(const msgpack::object& value)
 {
-    const auto iterations = static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.bytes.size()));
-    state.counters["frames"] = benchmark::Counter(iterations * static_cast<double>(stream.frames),
-                                                  benchmark::Counter::kIsRate);
-    if (allocations_before != UINT64_MAX) {
-        state.counters["allocations"] = benchmark::Counter(
-            static_cast<double>(vq::bench::allocation_count() - allocations_before) /
-            (iterations * static_cast<double>(stream.frames)));
+    const vq::msgpack_rpc::message message = vq::msgpack_rpc::classify_message(value);
+    const auto* notification = message ? std::get_if<vq::msgpack_rpc::id_notification>(&*message) : nullptr;
+    if (notification == nullptr || notification->method != method_id) {
+        return false;
     }
+    benchmark::DoNotOptimize(notification->params.via.array.ptr[2].via.bin.ptr);
+    return true;
 }
 
-void stream_parser_frames(benchmark::State& state)
+// The host protocol's side of the receive path.
+class decoding_listener final : public abstract_message_listener {
+public:
+    void on_message(const std::byte* data, std::size_t size) override
+    {
+        messages += decoded(unpacker_.unpack(data, size)) ? 1 : 0;
+    }
+
+    std::size_t messages = 0;
+
+private:
+    vq::msgpack_support::message_unpacker unpacker_;
+};
+
+class pass_counters {
+public:
+    pass_counters() : allocations_(vq::bench::allocation_count()), timer_sets_(timer_sets.load()) {}
+
+    void report(benchmark::State& state, const test_stream& stream) const
+    {
+        const double frames = static_cast<double>(state.iterations()) * static_cast<double>(stream.frames);
+        state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.bytes.size()));
+        state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+        state.counters["allocations"] =
+            benchmark::Counter(static_cast<double>(vq::bench::allocation_count() - allocations_) / frames);
+        state.counters["timer_sets"] = benchmark::Counter(static_cast<double>(timer_sets.load() - timer_sets_) / frames);
+    }
+
+private:
+    std::uint64_t allocations_;
+    std::uint64_t timer_sets_;
+};
+
+void receive_path(benchmark::State& state)
 {
     const test_stream stream = make_stream(static_cast<std::size_t>(state.range(0)), true);
     const auto chunks = chunks_of(stream.bytes, static_cast<std::size_t>(state.range(1)));
-    counting_parser parser;
-    const auto feed = [&] {
+    boost::asio::io_context loop;
+    vq::odr::transport::message_stream_converter processor(loop);
+    auto listener = std::make_shared<decoding_listener>();
+    processor.set_listener(listener);
+    abstract_chunk_processor& input = processor;
+    const auto pass = [&] {
         for (const auto chunk : chunks) {
-            parser.parse(chunk.data(), chunk.size());
+            input.process_chunk(chunk.data(), chunk.size());
         }
+        loop.poll();  // the IntercoreIO loop runs between reads
     };
-    feed();  // warm-up
-    const std::uint64_t allocations_before = vq::bench::allocation_count();
+    pass();  // warm-up
+    const pass_counters counters;
     for (auto _ : state) {
-        feed();
+        pass();
     }
-    report(state, stream, allocations_before);
-    if (parser.messages != stream.frames * (state.iterations() + 1)) {
+    counters.report(state, stream);
+    if (listener->messages != stream.frames * (state.iterations() + 1)) {
         state.SkipWithError("frames lost");
     }
 }
 
-void msgpack_unpacker_values(benchmark::State& state)
+void msgpack_unpacker(benchmark::State& state)
 {
     const test_stream stream = make_stream(static_cast<std::size_t>(state.range(0)), false);
     const auto chunks = chunks_of(stream.bytes, static_cast<std::size_t>(state.range(1)));
     msgpack::unpacker unpacker;
     msgpack::object_handle handle;
     std::size_t values = 0;
-    const auto feed = [&] {
+    const auto pass = [&] {
         for (const auto chunk : chunks) {
             unpacker.reserve_buffer(chunk.size());
             std::memcpy(unpacker.buffer(), chunk.data(), chunk.size());
             unpacker.buffer_consumed(chunk.size());
             while (unpacker.next(handle)) {
-                benchmark::DoNotOptimize(handle.get().via.bin.ptr);
-                ++values;
+                values += decoded(handle.get()) ? 1 : 0;
             }
         }
     };
-    feed();
+    pass();
+    const pass_counters counters;
     for (auto _ : state) {
-        feed();
+        pass();
     }
-    report(state, stream, UINT64_MAX);
+    counters.report(state, stream);
     if (values != stream.frames * (state.iterations() + 1)) {
         state.SkipWithError("values lost");
     }
@@ -154,11 +221,11 @@ void frame_sizes_and_chunks(benchmark::internal::Benchmark* b)
             b->Args({frame, chunk});
         }
     }
-    b->ArgNames({"frame", "chunk"});
+    b->ArgNames({"frame", "chunk"})->Repetitions(3)->ReportAggregatesOnly(true);
 }
 
-BENCHMARK(stream_parser_frames)->Apply(frame_sizes_and_chunks);
-BENCHMARK(msgpack_unpacker_values)->Apply(frame_sizes_and_chunks);
+BENCHMARK(receive_path)->Apply(frame_sizes_and_chunks);
+BENCHMARK(msgpack_unpacker)->Apply(frame_sizes_and_chunks);
 
 // A dispatcher with the host protocol's number of methods (42), all known to
 // the registry, and the params [7] for a handler of one int.
@@ -168,8 +235,7 @@ public:
     {
         for (int i = 0; i < 42; ++i) {
             names_.push_back(fmt::format("method_{:02}", i));
-            d_.register_handler(vq::symbol(names_.back()),
-                                d_.wrap_function([this](int value) { sum_ += value; }));
+            d_.register_handler(vq::symbol(names_.back()), d_.wrap_function([this](int value) { sum_ += value; }));
         }
         auto registry = std::make_shared<vq::msgpack_support::symbol_registry>();
         for (const auto& name : names_) {
@@ -204,8 +270,7 @@ void run_dispatch(benchmark::State& state, Dispatch dispatch)
         method = (method + 17) % 42;
     }
     state.counters["allocations"] = benchmark::Counter(
-        static_cast<double>(vq::bench::allocation_count() - allocations_before) /
-        static_cast<double>(state.iterations()));
+        static_cast<double>(vq::bench::allocation_count() - allocations_before) / static_cast<double>(state.iterations()));
 }
 
 void dispatch_by_id(benchmark::State& state)
@@ -225,6 +290,55 @@ void dispatch_by_name(benchmark::State& state)
 BENCHMARK(dispatch_by_id);
 BENCHMARK(dispatch_by_name);
 
+// The console output, then the receive path's frames per second divided by
+// the unpacker's for every frame size and chunk size (medians).
+class ratio_reporter final : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal.
+    ratio_reporter() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto frames = run.counters.find("frames");
+            if (run.aggregate_name == "median" && frames != run.counters.end()) {
+                frames_per_second_[run.run_name.str()] = frames->second.value;
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto& out = GetOutputStream();
+        out << "\nreceive_path / msgpack_unpacker, frames per second (goal >= 0.9)"
+            << (vq::bench::counts_c_heap() ? "" : " [sanitised build: only operator new counted]") << '\n';
+        for (const auto& [name, ours] : frames_per_second_) {
+            if (!name.starts_with("receive_path/")) {
+                continue;
+            }
+            const auto theirs = frames_per_second_.find("msgpack_unpacker" + name.substr(name.find('/')));
+            if (theirs != frames_per_second_.end() && theirs->second > 0) {
+                out << fmt::format("  {:<40} {:6.2f}\n", name.substr(name.find('/') + 1), ours / theirs->second);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> frames_per_second_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

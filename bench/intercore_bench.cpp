@@ -33,9 +33,10 @@ using namespace vq::odr::renderer;
 class no_application final : public io_mediator_client {
 public:
     void handleMIDIPacket(const midi::universal_packet&) override {}
-    void handleMIDISysex7(std::uint8_t, midi::sysex7&&) override {}
+    void handleMIDISysex7(std::uint8_t, const midi::sysex7&) override {}
     void dispatchIntercoreCommand(std::span<const std::byte>) override {}
     void handleDeviceEvent(const VQ::Kestrel2::DeviceEvent&) override {}
+    void dispatchOnMainThread(vq::nonnull_function<void()>) override {}
 };
 
 // The coprocessor link of the application, running against the simulator.

@@ -35,6 +35,9 @@ void unsetLocaleEnvironment();
 // shut down again, when a table cannot be built. A second call without
 // deInit is an assertion failure that ends the process.
 bool init(const char* applicationName);
+// The same for the DFU, bootloader and image tools, which also name
+// themselves by a four-character application tag ("vqit").
+bool init(const char* applicationTag, const char* applicationName);
 
 // Undoes init; harmless without it.
 void deInit();
@@ -44,6 +47,8 @@ bool isShutDown();
 bool isRunningAsRoot();
 // At most 255 bytes of the name given to init; "Varquist" before the first init.
 const char* applicationName();
+// At most 4 characters of the tag given to init; "" without one.
+const char* applicationTag();
 // Names kept for the application until deInit.
 std::set<std::string>& globalNames();
 // The name every container parser starts with: "/\/\".

@@ -6,18 +6,22 @@
 
 namespace VQ::Kestrel2::Logging {
 
+namespace {
+FallbackSink fallbackSink;
+}  // namespace
+
 namespace detail {
 
 unsigned __reportLevelAsUInt = error;
 
-void __trace__msg(Level /*level*/, char const* format, ...)
+void __trace__msg(Level level, char const* format, ...)
 {
     // The destination of the report level (all levels share it unless a
     // program sets them apart); at silent there is none.
     if (__reportLevelAsUInt >= destinationStream.size())
         return;
     std::ostream* stream = destinationStream[__reportLevelAsUInt];
-    if (!stream)
+    if (!stream && !fallbackSink)
         return;
 
     char message[1024];
@@ -27,6 +31,10 @@ void __trace__msg(Level /*level*/, char const* format, ...)
     va_end(arguments);
 
     std::lock_guard lock(mtxTrace);
+    if (!stream) {
+        fallbackSink(level, message);
+        return;
+    }
     *stream << message;
     stream->flush();
 }
@@ -40,6 +48,11 @@ boost::container::flat_set<std::string, std::less<>> allowedCategories;
 void setDestinationStream(std::ostream* stream)
 {
     destinationStream.fill(stream);
+}
+
+void setFallbackSink(FallbackSink sink)
+{
+    fallbackSink = std::move(sink);
 }
 
 void setReportLevel(Level level)

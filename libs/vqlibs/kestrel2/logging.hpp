@@ -48,6 +48,11 @@ extern boost::container::flat_set<std::string, std::less<>> allowedCategories;
 
 // Sets every level's destination (null drops everything).
 void setDestinationStream(std::ostream* stream);
+// Receives, instead of being dropped, the messages written while the report
+// level has no destination stream (the updater's system log). Set at start,
+// before other threads trace; an empty one drops them again.
+using FallbackSink = std::function<void(Level level, char const* message)>;
+void setFallbackSink(FallbackSink sink);
 // Values above silent count as silent.
 void setReportLevel(Level level);
 // Adds the library's built-in category names to allowedCategories.

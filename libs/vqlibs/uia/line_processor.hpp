@@ -85,4 +85,12 @@ struct DrawPixelProcessor {
     }
 };
 
+// Inverts the colour of each point; alpha stays.
+struct InvertPixelProcessor {
+    uint32_t* pixels;
+    int32_t stride;
+
+    void operator()(int32_t x, int32_t y) const { pixels[static_cast<std::ptrdiff_t>(y) * stride + x] ^= 0x00FFFFFF; }
+};
+
 }  // namespace VQ::UIA

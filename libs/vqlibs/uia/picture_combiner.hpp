@@ -17,7 +17,7 @@ namespace PictureCombinerFunctors {
 // the source alpha is kept and colours mix; otherwise "over".
 struct CopySource {
     void operator()(uint32_t* dst, const uint32_t* src, std::size_t count, const Picture& target,
-                    const Picture& source) const
+                    const Picture& source, const void* /*userData*/) const
     {
         if (!source.alpha()) {
             std::memcpy(dst, src, count * sizeof *dst);
@@ -31,14 +31,46 @@ struct CopySource {
     }
 };
 
+// Every source pixel is drawn like a point of its colour (the rules of
+// setPixel), whatever the source's alpha flag says.
+struct BlendUsingAlpha {
+    void operator()(uint32_t* dst, const uint32_t* src, std::size_t count, const Picture& target,
+                    const Picture& /*source*/, const void* /*userData*/) const
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            dst[i] = PixelRules::drawPoint(src[i], dst[i], target.opaqueTarget());
+    }
+};
+
+// The source is a mask: only its alpha counts. Each pixel draws the dye
+// colour (the caller data: one 0xAARRGGBB word) with the dye's alpha scaled
+// by the mask's. Without a dye nothing is drawn.
+struct DyeUsingAlphaMask {
+    void operator()(uint32_t* dst, const uint32_t* src, std::size_t count, const Picture& target,
+                    const Picture& /*source*/, const void* userData) const
+    {
+        if (!userData)
+            return;
+        const uint32_t dye = *static_cast<const uint32_t*>(userData);
+        const uint32_t dyeAlpha = PixelRules::alphaOf(dye);
+        for (std::size_t i = 0; i < count; ++i) {
+            const uint32_t alpha = (dyeAlpha * PixelRules::alphaOf(src[i]) + 127) / 255;
+            dst[i] = PixelRules::drawPoint(alpha << 24 | (dye & 0x00FFFFFF), dst[i], target.opaqueTarget());
+        }
+    }
+};
+
 }  // namespace PictureCombinerFunctors
 
 // Combines a rectangle of one picture into another, row by row, through
-// Functor. Lives for one call.
+// Functor, which also gets the caller's data (null when there are none).
+// Lives for one call.
 template <class Functor>
 class PictureCombiner {
 public:
-    explicit PictureCombiner(Picture& target) : m_target(target) {}
+    explicit PictureCombiner(Picture& target, const void* userData = nullptr) : m_target(target), m_userData(userData)
+    {
+    }
     virtual ~PictureCombiner() = default;
     PictureCombiner(const PictureCombiner&) = delete;
     PictureCombiner& operator=(const PictureCombiner&) = delete;
@@ -62,11 +94,13 @@ public:
         const std::ptrdiff_t targetStride = m_target.width();
         uint32_t* targetRows = m_target.pixels() + y * targetStride + x;
         for (int32_t row = 0; row < area.height(); ++row)
-            m_functor(targetRows + row * targetStride, sourceRows + row * sourceStride, width, m_target, source);
+            m_functor(targetRows + row * targetStride, sourceRows + row * sourceStride, width, m_target, source,
+                      m_userData);
     }
 
 private:
     Picture& m_target;
+    const void* m_userData;
     Functor m_functor;
 };
 

@@ -1,6 +1,6 @@
 #include "gp/registry/volume_manager.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <mntent.h>
 

@@ -1,6 +1,6 @@
 #include "gp/system/system_info.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <sys/sysinfo.h>
 

@@ -1,8 +1,10 @@
 #include "gp/system/version.hpp"
 
 // GCC 12 reports a false "may be used uninitialized" inside std::regex's
-// compiler at -O2.
+// compiler at -O2 (clang knows no such warning).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #include <regex>
 

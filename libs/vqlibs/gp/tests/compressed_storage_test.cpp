@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
@@ -302,8 +303,8 @@ TEST(ZLibStorage, SeeksForwardAndBackByInflating)
     Bytes deflated(compressBound(static_cast<uLong>(data.size())));
     uLongf deflatedSize = static_cast<uLongf>(deflated.size());
     ASSERT_EQ(compress2(deflated.data(), &deflatedSize, data.data(), static_cast<uLong>(data.size()), 6), Z_OK);
-    Bytes file(5, 0xEE);  // the stream starts at the storage's position
-    file.insert(file.end(), deflated.begin(), deflated.begin() + static_cast<std::ptrdiff_t>(deflatedSize));
+    Bytes file(5 + deflatedSize, 0xEE);  // the stream starts at the storage's position
+    std::copy_n(deflated.begin(), deflatedSize, file.begin() + 5);
     MemoryStorage source(file.data(), static_cast<uint32_t>(file.size()), IStorage::eModeRead);
     source.seek64(5, IStorage::eOriginBegin);
 

@@ -51,6 +51,15 @@ TEST_F(LibraryStartUp, InitDeInitInitSucceeds)
     EXPECT_EQ(FileTypeManager::groupCount(), 20U);
 }
 
+TEST_F(LibraryStartUp, TheImageToolsStartUnderTheirTagAndName)
+{
+    ASSERT_TRUE(init("vqit", "picdfu"));
+    EXPECT_STREQ(applicationTag(), "vqit");
+    EXPECT_STREQ(applicationName(), "picdfu");
+    deInit();
+    EXPECT_STREQ(applicationTag(), "");
+}
+
 TEST_F(LibraryStartUp, ApplicationNamesAreNullSafeAndCutTo255Bytes)
 {
     ASSERT_TRUE(init(nullptr));

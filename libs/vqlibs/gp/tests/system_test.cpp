@@ -2,7 +2,7 @@
 #include "gp/system/system_info.hpp"
 
 #include "base/os/testing/board_environment.hpp"
-#include "base/thread/thread.hpp"
+#include "vqcore/thread_name.hpp"
 #include "child_process.hpp"
 
 #include <gtest/gtest.h>

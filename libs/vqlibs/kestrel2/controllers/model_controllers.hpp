@@ -15,7 +15,9 @@
 
 // The model controllers: for each of the maker's other controllers, the
 // proxy that drives it through the hardware service. Each is assembled from
-// the member's LED map, the LED flush and the display settings.
+// the member's LED map, the LED flush and the display settings, and connects
+// with the product id of its model (the model device's family id where there
+// is one, otherwise the id of the model's row in the device table).
 namespace VQ::Kestrel2 {
 
 namespace ModelControllers {
@@ -86,11 +88,13 @@ public:
 }  // namespace ModelControllers
 
 namespace SmartFusion2Eval {
+constexpr std::uint16_t kProductId = 0x0FF0;  // the FPGA evaluation board
+
 class Controller final
     : public ModelControllers::WithLEDsV1<
           ModelControllers::ColorDisplays<InterfaceImpl<Kestrel2::Controller>, kLEDCount>> {
 public:
-    using WithLEDsV1::WithLEDsV1;
+    Controller() : WithLEDsV1(kProductId) {}
 };
 }  // namespace SmartFusion2Eval
 
@@ -99,6 +103,9 @@ public:
 namespace DisplayEvalBoard {
 constexpr std::size_t kLEDCount = 80;
 constexpr std::size_t kSentLEDs = 8;
+// A placeholder: the board has no row in the device table, and the
+// placeholder collides with none.
+constexpr std::uint16_t kProductId = 0x0FF8;
 
 // Every LED plain, none tied to a control.
 template <class Base>
@@ -111,7 +118,7 @@ using EvalBoardBase = ModelControllers::DisplayClient<InterfaceImpl<Kestrel2::Co
 
 class Controller final : public EvalBoardBase {
 public:
-    using EvalBoardBase::EvalBoardBase;
+    Controller() : EvalBoardBase(kProductId) {}
 
     Interfaces::LEDs* getLEDs() override { return this; }
     Interfaces::LCDDisplay* getLCDDisplay() override { return this; }
@@ -126,14 +133,17 @@ public:
 namespace Model21 {
 class Controller : public ModelControllers::MonoDisplay<InterfaceImpl<Kestrel2::Controller>, kLEDCount, 32> {
 public:
-    using MonoDisplay::MonoDisplay;
+    Controller() : MonoDisplay(Device::kFamilyId) {}
+
+protected:
+    explicit Controller(std::uint32_t productId) : MonoDisplay(productId) {}
 };
 }  // namespace Model21
 
 namespace Model21K {
 class Controller final : public Model21::Controller {
 public:
-    using Model21::Controller::Controller;
+    Controller() : Model21::Controller(Device::kFamilyId) {}
 };
 }  // namespace Model21K
 
@@ -141,21 +151,24 @@ namespace Model80 {
 class Controller final
     : public ModelControllers::MonoDisplay<InterfaceImpl<Kestrel2::Controller>, kLEDCount, 32> {
 public:
-    using MonoDisplay::MonoDisplay;
+    Controller() : MonoDisplay(Device::kFamilyId) {}
 };
 }  // namespace Model80
 
 namespace Model103 {
 class Controller : public ModelControllers::ColorDisplays<InterfaceImpl<Kestrel2::Controller>, kLEDCount> {
 public:
-    using ColorDisplays::ColorDisplays;
+    Controller() : ColorDisplays(Device::kFamilyId) {}
+
+protected:
+    explicit Controller(std::uint32_t productId) : ColorDisplays(productId) {}
 };
 }  // namespace Model103
 
 namespace Model103D {
 class Controller final : public Model103::Controller {
 public:
-    using Model103::Controller::Controller;
+    Controller() : Model103::Controller(Device::kFamilyId) {}
 };
 }  // namespace Model103D
 
@@ -164,7 +177,7 @@ class Controller final
     : public ModelControllers::WithDeviceID<
           ModelControllers::ColorDisplays<InterfaceImpl<Kestrel2::Controller>, kLEDCount>> {
 public:
-    using WithDeviceID::WithDeviceID;
+    Controller() : WithDeviceID(Device::kFamilyId) {}
 };
 }  // namespace Model157
 
@@ -174,7 +187,7 @@ class Controller final
     : public ModelControllers::WithDeviceID<ModelControllers::WithLEDsV1<
           ModelControllers::DisplayClient<InterfaceImpl<Kestrel2::Controller>, kLEDCount>>> {
 public:
-    using WithDeviceID::WithDeviceID;
+    Controller() : WithDeviceID(Device::kFamilyId) {}
 
     Interfaces::LEDs* getLEDs() override { return this; }
     Interfaces::LCDDisplay* getLCDDisplay() override { return this; }
@@ -189,7 +202,7 @@ class Controller final
     : public ModelControllers::WithDeviceID<ModelControllers::WithLEDsV1<
           Interfaces::LEDsImplClient<InterfaceImpl<Kestrel2::Controller>, kLEDCount>>> {
 public:
-    using WithDeviceID::WithDeviceID;
+    Controller() : WithDeviceID(Device::kFamilyId) {}
 
     Interfaces::LEDs* getLEDs() override { return this; }
     Interfaces::LevelMeter* getLevelMeter() override { return this; }
@@ -197,32 +210,38 @@ public:
 }  // namespace Model221
 
 namespace Model60 {
+constexpr std::uint16_t kProductId = 0x1140;
+
 class Controller final
     : public ModelControllers::WithLEDsV1<
           ModelControllers::MonoDisplay<InterfaceImpl<Kestrel2::Controller>, kLEDCount, 64>>,
       public Interfaces::PadControl {
 public:
-    using WithLEDsV1::WithLEDsV1;
+    Controller() : WithLEDsV1(kProductId) {}
 };
 }  // namespace Model60
 
 namespace Model78 {
+constexpr std::uint16_t kProductId = 0x1120;
+
 class Controller final
     : public ModelControllers::WithLEDsV1<
           ModelControllers::MonoDisplay<InterfaceImpl<Kestrel2::Controller>, kLEDCount, 64>>,
       public Interfaces::PadControl {
 public:
-    using WithLEDsV1::WithLEDsV1;
+    Controller() : WithLEDsV1(kProductId) {}
 };
 }  // namespace Model78
 
 // Two mono 256 x 64 displays, the halves of one 512-pixel-wide picture.
 namespace Model135 {
+constexpr std::uint16_t kProductId = 0x1110;
+
 class Controller final
     : public ModelControllers::WithLEDsV1<ModelControllers::DisplayClient<InterfaceImpl<Kestrel2::Controller>, kLEDCount>>,
       public Interfaces::PadControl {
 public:
-    using WithLEDsV1::WithLEDsV1;
+    Controller() : WithLEDsV1(kProductId) {}
 
     Interfaces::LEDs* getLEDs() override { return this; }
     Interfaces::LCDDisplay* getLCDDisplay() override { return this; }
@@ -237,12 +256,14 @@ public:
 }  // namespace Model135
 
 namespace Model213 {
+constexpr std::uint16_t kProductId = 0x1130;
+
 class Controller final
     : public ModelControllers::WithLEDsV1<
           ModelControllers::ColorDisplays<InterfaceImpl<Kestrel2::Controller>, kLEDCount>>,
       public Interfaces::PadControl {
 public:
-    using WithLEDsV1::WithLEDsV1;
+    Controller() : WithLEDsV1(kProductId) {}
 
     Interfaces::LevelMeter* getLevelMeter() override { return this; }
 };

@@ -105,7 +105,7 @@ bool HIDDisplayImplementation::writePicture(std::uint32_t index, UIA::Picture co
                                             GP::Rect const* rect)
 {
     auto* d = display(index);
-    if (!d || !ownerConnected())
+    if (!d || dataFormat_ == Display::kCustom || !ownerConnected())
         return false;
     const GP::Rect area = rect ? *rect : GP::Rect{0, 0, std::int32_t(defaultWidth_), std::int32_t(defaultHeight_)};
     return d->sendPicture(picture, area, nullptr);

@@ -30,6 +30,7 @@ public:
     bool setBacklight(std::uint32_t display, std::uint32_t value) override;
     bool isInverted(std::uint32_t display) override;
     bool setInverted(std::uint32_t display, bool value) override;
+    // Nothing for displays of the custom format, which has no encoding.
     bool writePicture(std::uint32_t display, UIA::Picture const& picture, std::uint32_t channel,
                       GP::Rect const* rect) override;
     bool writeRawData(std::uint8_t const* data, std::uint32_t length) override;

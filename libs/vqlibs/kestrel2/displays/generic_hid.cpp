@@ -47,6 +47,20 @@ std::uint32_t chunkSize(std::uint32_t total, std::uint32_t unitBytes, std::uint3
     return 0;
 }
 
+// The most pixels a display of the device table has; a device that reports
+// more is not one of the maker's displays.
+std::size_t largestKnownDisplay()
+{
+    static const std::size_t largest = [] {
+        std::size_t pixels = 0;
+        for (USBDeviceDB::Entry const& entry : USBDeviceDB::devices)
+            if (entry.hasDisplay())
+                pixels = std::max(pixels, std::size_t(entry.displayWidth) * entry.displayHeight);
+        return pixels;
+    }();
+    return largest;
+}
+
 bool isBulkFormat(std::uint8_t format)
 {
     return format <= 1 || (format >= 16 && format <= 33) || format == 0x50 || format == 0x60 || format == 0x61;
@@ -155,6 +169,12 @@ bool GenericHID::readDisplayInfo()
     if (!hidDevice_->getFeatureReport(report))
         return false;
     report.resize(DisplayInfo::kSize - 1);
+    DisplayInfo const reported(report.data());
+    if (std::size_t(reported.width()) * reported.height() > largestKnownDisplay()) {
+        KESTREL2_TRACE(Logging::error, "%s: display %u reports %u x %u pixels, more than any known display\n",
+                       "GenericHID", unsigned(index_), unsigned(reported.width()), unsigned(reported.height()));
+        return false;
+    }
     featureReport_ = report;
     return true;
 }
@@ -220,6 +240,8 @@ bool GenericHID::writeBulkData(std::uint8_t const* data, std::uint32_t length)
 
 bool GenericHID::sendPicture(UIA::Picture const& picture, GP::Rect const& rect, UIA::Picture const* previous)
 {
+    if (!info().isValid())
+        return false;
     return bulkDevice_ ? sendBulkPicture(picture, rect, previous) : sendHIDPicture(picture, rect);
 }
 

@@ -83,6 +83,8 @@ public:
     void onDeviceFound(std::string const& serial, USBDeviceOSHandle const& handle, USBDeviceFilter const& filter);
     // Reads the feature report and sizes the buffers.
     bool prepare();
+    // Takes the device's feature report; refused (false, traced) when it
+    // describes a display with more pixels than any of the device table.
     bool readDisplayInfo();
     bool setDataFormat(std::uint8_t format);
     bool setBacklight(std::uint8_t value);
@@ -94,7 +96,8 @@ public:
     bool writeBulkData(std::uint8_t const* data, std::uint32_t length);
     // The bulk path when a bulk interface is present, the HID path otherwise.
     // True only when every transfer went out (and false when nothing could
-    // be sent). An incremental picture without changes counts as success.
+    // be sent, as for a display without a valid description). An
+    // incremental picture without changes counts as success.
     bool sendPicture(UIA::Picture const& picture, GP::Rect const& rect, UIA::Picture const* previous);
     // Data already in the display's format for a rectangle in report units,
     // sent as HID output reports.

@@ -1,6 +1,6 @@
 #include "kestrel2/framework/controller_update_thread.hpp"
 
-#include "base/thread/thread.hpp"
+#include "vqcore/thread_name.hpp"
 #include "kestrel2/controller/leds.hpp"
 #include "kestrel2/framework/controller.hpp"
 

@@ -1,6 +1,6 @@
 #include "kestrel2/framework/local_ipc_connection.hpp"
 
-#include "base/thread/thread.hpp"
+#include "vqcore/thread_name.hpp"
 
 #include <algorithm>
 

@@ -158,7 +158,7 @@ void Device::writeUserData()
 
 void Device::postConnect()
 {
-    m_keyCount = keyCountFor(getUSBDeviceInfo().productId, {{0x2110, 61}, {0x2120, 88}});
+    m_keyCount = keyCountFor(getUSBDeviceInfo().productId, {{kProductId61, 61}, {kProductId88, 88}});
     connectDisplays();
     ControllerDevice::postConnect();
 }

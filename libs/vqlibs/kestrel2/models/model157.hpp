@@ -8,6 +8,7 @@
 #include "kestrel2/models/led_group.hpp"
 #include "kestrel2/models/user_data_record.hpp"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -39,8 +40,8 @@ public:
     }
     bool lookup(std::uint32_t controlKind, std::uint32_t controlId, Interfaces::LEDDescription& d) override
     {
-        if (controlKind == 0 && controlId < 69)
-            d.index = buttonLED(controlId);
+        if (controlKind == 0 && controlId < kButtonLEDs.size() && kButtonLEDs[controlId] != kNoLED)
+            d.index = kButtonLEDs[controlId];
         else if (controlKind == 3 && controlId == 0)
             d.index = 11;
         else if (controlKind == 6 && controlId == 0)
@@ -53,20 +54,25 @@ public:
     }
 
 private:
-    // Buttons 0-3 light LEDs 6-9, 4-7 LEDs 2-5, 24-25 LEDs 0-1, 56 LED 42;
-    // the others follow in order.
-    static std::uint32_t buttonLED(std::uint32_t button)
-    {
-        if (button < 4)
-            return 6 + button;
-        if (button < 8)
-            return button - 2;
-        if (button == 24 || button == 25)
-            return button - 24;
-        if (button == 56)
-            return 42;
-        return button;
-    }
+    static constexpr std::uint8_t kNoLED = 0xFF;
+    // Button to LED, one button per LED: buttons 0-3 light LEDs 6-9, 4-7 LEDs
+    // 2-5, 8-23 LEDs 14-29, 24-25 LEDs 0-1, 26-37 LEDs 30-41, 56 LED 42 and
+    // 57 LED 43. LEDs 10-13 and the strip belong to other controls.
+    static constexpr auto kButtonLEDs = [] {
+        std::array<std::uint8_t, 58> leds{};
+        leds.fill(kNoLED);
+        const auto run = [&](std::size_t firstButton, std::size_t count, std::uint8_t firstLED) {
+            for (std::size_t i = 0; i < count; ++i)
+                leds[firstButton + i] = std::uint8_t(firstLED + i);
+        };
+        run(0, 4, 6);
+        run(4, 4, 2);
+        run(8, 16, 14);
+        run(24, 2, 0);
+        run(26, 12, 30);
+        run(56, 2, 42);
+        return leds;
+    }();
 };
 
 class Device : public InterfaceImpl<ControllerDevice>, public BulkDisplayImplementation {
@@ -74,7 +80,12 @@ public:
     // Decodes the status flags and the root key of input report 1.
     using FlagHandler = ModelDevices::FlagHandler;
     static constexpr std::uint8_t kStatusReportId = 1;
-    static constexpr std::uint16_t kFamilyId = 0x2100;
+    // Placeholder product ids of the 49-, 61- and 88-key models: this kind
+    // has no row in the device table, and the placeholders collide with none.
+    static constexpr std::uint16_t kProductId49 = 0x1F10;
+    static constexpr std::uint16_t kProductId61 = 0x1F20;
+    static constexpr std::uint16_t kProductId88 = 0x1F30;
+    static constexpr std::uint16_t kFamilyId = kProductId49;
     using RawReportCallback = std::function<void(const std::uint8_t*)>;
 
     Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback);

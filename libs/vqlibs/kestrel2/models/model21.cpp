@@ -26,7 +26,7 @@ Device::Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCal
 Device::Device(const Variant& variant, ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback,
                std::uint32_t keyCount)
     : InterfaceImpl(ControllerUIConfig{}, std::move(handlers), std::move(callback)),
-      HIDDisplayImplementation(*this, 1, 128, 64, Display::kMonoColumns),
+      HIDDisplayImplementation(*this, 1, 128, 32, Display::kMonoColumns),
       m_variant(variant),
       m_keyCount(keyCount),
       m_pedalConfiguration(variant.defaultPedalConfiguration),

@@ -25,7 +25,8 @@ std::uint32_t roundedPercent(double value)
 
 Device::Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback)
     : InterfaceImpl(ControllerUIConfig{}, std::move(handlers), callback),
-      HIDDisplayImplementation(*this, 2, 480, 272, Display::kRGB565),
+      // One display of a custom format, which takes no pictures.
+      HIDDisplayImplementation(*this, 1, 0, 0, Display::kCustom),
       m_eventCallback(std::move(callback)),
       m_userData({kCategory, kFamilyId, 1, UserDataRecord::ReadFailureTrace::InfoWithCategory, false, false})
 {

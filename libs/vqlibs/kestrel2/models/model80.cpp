@@ -20,7 +20,7 @@ std::uint8_t tenths(std::uint8_t percent)
 
 Device::Device(ControllerDevice::HandlerMap handlers, ControllerDevice::EventCallback callback)
     : InterfaceImpl(ControllerUIConfig{}, std::move(handlers), std::move(callback)),
-      HIDDisplayImplementation(*this, 1, 128, 64, Display::kMonoColumns),
+      HIDDisplayImplementation(*this, 1, 128, 32, Display::kMonoColumns),
       m_userData({kCategory, kFamilyId, 1, UserDataRecord::ReadFailureTrace::Error, true, true})
 {
 }

@@ -1,6 +1,9 @@
 #include "kestrel2/usb/dfu_device.hpp"
 
+#include "kestrel2/logging.hpp"
 #include "kestrel2/usb/usb_descriptor.hpp"
+
+#include <thread>
 
 namespace VQ::Kestrel2 {
 
@@ -27,22 +30,51 @@ bool isDFUInterface(USB::DescriptorHeader const* descriptor)
 
 }  // namespace
 
+DFUDevice::DFUDevice() : wait_([](std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }) {}
+
+char const* DFUDevice::modeName(std::uint8_t mode)
+{
+    switch (mode) {
+    case eModeNone: return "No DFU interface available.";
+    case eModeRuntime: return "App / Runtime";
+    case eModeDFU: return "DFU";
+    default: return "?unknown?";
+    }
+}
+
+std::string DFUDevice::attributesName(std::uint8_t attributes)
+{
+    static constexpr std::pair<std::uint8_t, char const*> kNames[] = {
+        {eCanDownload, "Download"},
+        {eCanUpload, "Upload"},
+        {eManifestationTolerant, "Manifestation tolerant"},
+        {eWillDetach, "Will detach"},
+    };
+    std::string names;
+    for (auto const& [bit, name] : kNames)
+        if (attributes & bit)
+            names += (names.empty() ? "" : ", ") + std::string(name);
+    return names.empty() ? "?none?" : names;
+}
+
+bool DFUDevice::connect(USBDeviceOSHandle const& handle)
+{
+    return USBDevice::connect(handle) && mode != eModeNone;
+}
+
 void DFUDevice::postConnect()
 {
     USBDevice::postConnect();
     queryDFUInfo();
 }
 
-bool DFUDevice::queryDFUInfo()
+std::optional<DFUDevice::Interface> DFUDevice::findInterface(std::uint8_t const* configuration, std::uint32_t size)
 {
-    std::uint32_t size = 0;
-    std::uint8_t const* bytes = getConfigurationDescriptor(size);
-    if (!bytes)
-        return false;
-
     unsigned remaining = size;
-    auto const* descriptor = size >= sizeof(USB::DescriptorHeader)
-                                 ? reinterpret_cast<USB::DescriptorHeader const*>(bytes)
+    // getNext checks the length of every descriptor it steps to; the first
+    // one's is checked here.
+    auto const* descriptor = configuration && size >= sizeof(USB::DescriptorHeader) && configuration[0] <= size
+                                 ? reinterpret_cast<USB::DescriptorHeader const*>(configuration)
                                  : nullptr;
     while (descriptor) {
         if (!isDFUInterface(descriptor)) {
@@ -53,20 +85,39 @@ bool DFUDevice::queryDFUInfo()
         auto const* functional = USB::Descriptor::getNext(descriptor, remaining);
         if (functional && functional->bDescriptorType == kDFUFunctionalDescriptor && functional->bLength >= 7) {
             auto const* f = reinterpret_cast<std::uint8_t const*>(functional);
-            interfaceNumber = interface->bInterfaceNumber;
+            Interface found;
+            found.number = interface->bInterfaceNumber;
             switch (interface->bInterfaceProtocol) {
-            case 1: mode = eModeRuntime; break;
-            case 2: mode = eModeDFU; break;
-            default: mode = interfaceNumber == 0 ? eModeDFU : eModeRuntime; break;
+            case 1: found.mode = eModeRuntime; break;
+            case 2: found.mode = eModeDFU; break;
+            default: found.mode = found.number == 0 ? eModeDFU : eModeRuntime; break;
             }
-            attributes = f[2];
-            detachTimeout = static_cast<std::uint16_t>(f[3] | f[4] << 8);
-            transferSize = static_cast<std::uint16_t>(f[5] | f[6] << 8);
-            return true;
+            found.attributes = f[2];
+            found.detachTimeout = static_cast<std::uint16_t>(f[3] | f[4] << 8);
+            found.transferSize = static_cast<std::uint16_t>(f[5] | f[6] << 8);
+            return found;
         }
         // The descriptor after a counting interface is not examined itself.
         descriptor = functional ? USB::Descriptor::getNext(functional, remaining) : nullptr;
     }
+    return std::nullopt;
+}
+
+bool DFUDevice::queryDFUInfo()
+{
+    std::uint32_t size = 0;
+    std::uint8_t const* bytes = getConfigurationDescriptor(size);
+    if (!bytes)
+        return false;
+    if (const auto found = findInterface(bytes, size)) {
+        interfaceNumber = found->number;
+        mode = found->mode;
+        attributes = found->attributes;
+        detachTimeout = found->detachTimeout;
+        transferSize = found->transferSize;
+        return true;
+    }
+    // The interface number stays.
     mode = eModeNone;
     attributes = 0;
     detachTimeout = 0;
@@ -82,6 +133,11 @@ bool DFUDevice::getDFUInfo(std::uint8_t& modeOut, std::uint8_t& attributesOut, s
     detachTimeoutOut = detachTimeout;
     transferSizeOut = transferSize;
     return mode != eModeNone;
+}
+
+void DFUDevice::wait(std::chrono::milliseconds duration)
+{
+    wait_(duration);
 }
 
 }  // namespace VQ::Kestrel2

@@ -1,6 +1,6 @@
 #include "kestrel2/usb/hid_report_executor.hpp"
 
-#include "base/thread/thread.hpp"
+#include "vqcore/thread_name.hpp"
 
 #include <cstdio>
 #include <cstring>

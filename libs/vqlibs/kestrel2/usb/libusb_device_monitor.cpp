@@ -3,19 +3,26 @@
 #include "kestrel2/logging.hpp"
 #include "kestrel2/usb/libusb_instance.hpp"
 #include "kestrel2/usb/usb_device_os_handle.hpp"
+#include "kestrel2/usb/usb_device_os_impl.hpp"
 
 #include <array>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace VQ::Kestrel2 {
 
 namespace {
 constexpr std::uint64_t kEnumerationWaitMicroseconds = 5000000;
+// The monitor that hot-plug callbacks may post to. libusb may still be inside
+// a callback when deregistering returns; the monitor's destructor clears this
+// under the mutex, so that no callback posts to it once it has drained the
+// queue. Both outlive the monitor.
+std::mutex hotplugMutex;
+LibUSBDeviceMonitor* hotplugTarget = nullptr;
 // Sleeps before each retry of an open refused with an access error (udev may
 // not have set the node's permissions yet).
 constexpr std::array<int, 8> kAccessRetryDelaysMs = {1, 2, 2, 5, 10, 20, 30, 30};
-constexpr int kStringBufferSize = 256;
 }  // namespace
 
 LibUSBDevicePtr makeLibUSBDevicePtr(libusb_device* device)
@@ -32,6 +39,11 @@ LibUSBDeviceMonitor& LibUSBDeviceMonitor::instance()
 LibUSBDeviceMonitor::LibUSBDeviceMonitor()
 {
     auto& libusb = LibUSB::Instance::instance();
+    {
+        // Registering reports the devices already attached.
+        std::lock_guard lock(hotplugMutex);
+        hotplugTarget = this;
+    }
     const int rc = libusb_hotplug_register_callback(
         libusb.context(),
         static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
@@ -40,6 +52,8 @@ LibUSBDeviceMonitor::LibUSBDeviceMonitor()
     if (rc != LIBUSB_SUCCESS) {
         KESTREL2_TRACE(Logging::error, "%s: libusb_hotplug_register_callback failed %s\n\n", "USBDevice",
                        libusb_error_name(rc));
+        std::lock_guard lock(hotplugMutex);
+        hotplugTarget = nullptr;
         return;
     }
     registered_ = true;
@@ -54,6 +68,10 @@ LibUSBDeviceMonitor::~LibUSBDeviceMonitor()
         return;
     auto& libusb = LibUSB::Instance::instance();
     libusb_hotplug_deregister_callback(libusb.context(), callbackHandle_);
+    {
+        std::lock_guard lock(hotplugMutex);
+        hotplugTarget = nullptr;
+    }
     // Arrivals and departures already posted refer to this monitor: let them
     // finish before the cache and the signals go.
     libusb.waitUntilQueueDrained(kEnumerationWaitMicroseconds);
@@ -75,6 +93,9 @@ int LIBUSB_CALL LibUSBDeviceMonitor::hotplug(libusb_context* /*context*/, libusb
                                              libusb_hotplug_event event, void* user)
 {
     auto* self = static_cast<LibUSBDeviceMonitor*>(user);
+    std::lock_guard lock(hotplugMutex);
+    if (self != hotplugTarget)
+        return 0;
     LibUSBDevicePtr shared = makeLibUSBDevicePtr(device);
     if (event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED)
         LibUSB::Instance::instance().postEvent([self, shared] { self->deviceAdded(shared); });
@@ -144,18 +165,13 @@ std::optional<DeviceCacheEntry> LibUSBDeviceMonitor::readDeviceCacheEntry(libusb
 
 std::string LibUSBDeviceMonitor::readStringDescriptor(libusb_device_handle* handle, std::uint8_t index)
 {
+    std::string text;
     if (index == 0)
-        return {};
-    unsigned char buffer[kStringBufferSize] = {};
-    const int rc = libusb_get_string_descriptor_ascii(handle, index, buffer, sizeof buffer);
-    if (rc <= 0) {
-        if (rc < 0)
-            KESTREL2_TRACE(Logging::error, "%s: libusb_get_string_descriptor_ascii failed: %s\n", "USBDevice",
-                           libusb_error_name(rc));
-        return {};
-    }
-    // libusb terminates the text; a zero byte inside it ends the string early.
-    return std::string(reinterpret_cast<char const*>(buffer));
+        return text;
+    if (const int rc = USBDevice::OSImpl::readDescriptorString(handle, index, text); rc < 0)
+        KESTREL2_TRACE(Logging::error, "%s: libusb_get_string_descriptor_ascii failed: %s\n", "USBDevice",
+                       libusb_error_name(rc));
+    return text;
 }
 
 }  // namespace VQ::Kestrel2

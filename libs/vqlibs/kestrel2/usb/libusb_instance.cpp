@@ -1,6 +1,6 @@
 #include "kestrel2/usb/libusb_instance.hpp"
 
-#include "base/thread/thread.hpp"
+#include "vqcore/thread_name.hpp"
 #include "kestrel2/logging.hpp"
 
 #include <libusb.h>

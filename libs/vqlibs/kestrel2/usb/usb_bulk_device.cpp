@@ -43,6 +43,22 @@ bool isVendorInterface(libusb_interface_descriptor const& alt, std::uint8_t subc
     return alt.bInterfaceClass == kVendorClass && alt.bInterfaceSubClass == subclass;
 }
 
+bool needsZeroLengthPacket(std::size_t length, std::uint16_t maxPacketSize)
+{
+    return length > 0 && maxPacketSize > 0 && length % maxPacketSize == 0;
+}
+
+template <class Handler, class... Args>
+void runCaught(char const* format, Handler const& handler, Args&&... args)
+{
+    try {
+        if (handler)
+            handler(std::forward<Args>(args)...);
+    } catch (std::exception const& e) {
+        KESTREL2_TRACE(Logging::error, format, "USBBulkDevice", e.what());
+    }
+}
+
 }  // namespace
 
 class USBBulkDevice::OSImpl : public USBDevice::OSImpl {
@@ -122,9 +138,15 @@ private:
     int claimedInterface_ = -1;
 };
 
-// One pipe: a libusb transfer with at most one operation in flight.
+// One pipe: a libusb transfer with at most one operation in flight. An
+// operation is one transfer, for a write of whole packets followed by its
+// zero-length packet while the endpoint stays taken. Its handlers are
+// installed once the endpoint took the operation, and run on the event
+// thread after the endpoint is free again, so that they may start the next.
 class USBBulkDevice::OSImpl::OpenEndpoint : public OpenEndpointBase {
 public:
+    enum class Operation { Sync, WriteAsync, ReadAsync };
+
     OpenEndpoint(OSImpl& os, EndpointAddress address, std::uint16_t maxPacketSize)
         : os_(os), transfer_(libusb_alloc_transfer(0)), address_(address), maxPacketSize_(maxPacketSize)
     {
@@ -138,42 +160,61 @@ public:
 
     std::uint16_t maxPacketSize() const { return maxPacketSize_; }
 
-    // Starts one transfer; `done` runs on the event thread when it ends, after
-    // the endpoint is free again. An error means nothing was started.
-    std::error_code submit(std::uint8_t* data, int length, unsigned timeoutMs,
-                           std::function<void(std::error_code, int)> done)
+    // Starts an operation; `install` stores its handlers and runs only when
+    // the endpoint takes the operation. An error means nothing was started
+    // and no handler changed.
+    template <class Install>
+    std::error_code submit(Operation operation, std::uint8_t* data, int length, unsigned timeoutMs,
+                           bool zeroLengthPacket, Install&& install)
     {
         std::lock_guard lock(os_.mutex());
-        if (!transfer_ || !os_.handle())
-            return makeError(LIBUSB_ERROR_NO_DEVICE);
-        if (!transferIdle_.isSet())
-            return makeError(LIBUSB_ERROR_BUSY);
-        transferCompleted = std::move(done);
+        {
+            std::lock_guard state(stateMutex_);
+            if (!transfer_ || !os_.handle() || closing_)
+                return makeError(LIBUSB_ERROR_NO_DEVICE);
+            if (inFlight_)
+                return makeError(LIBUSB_ERROR_BUSY);
+            inFlight_ = true;
+            updateIdle();
+        }
+        install();
+        operation_ = operation;
+        zeroLengthPacket_ = zeroLengthPacket;
+        sendingZeroLengthPacket_ = false;
         libusb_fill_bulk_transfer(transfer_, os_.handle(), address_, data, length, &OpenEndpoint::completed, this,
                                   timeoutMs);
-        transferIdle_.reset();
         if (const int rc = libusb_submit_transfer(transfer_); rc < 0) {
-            transferCompleted = nullptr;
-            transferIdle_.set();
+            takeHandlers();
+            std::lock_guard state(stateMutex_);
+            inFlight_ = false;
+            updateIdle();
             return makeError(rc);
         }
         return {};
     }
 
-    // Runs one transfer and waits for its end.
-    std::pair<std::error_code, int> transfer(std::uint8_t* data, int length, unsigned timeoutMs)
+    // Runs one operation and waits for its end: the error and the bytes of
+    // its data transfer.
+    std::pair<std::error_code, int> transfer(std::uint8_t* data, int length, unsigned timeoutMs,
+                                             bool zeroLengthPacket = false)
     {
         auto result = std::make_shared<std::promise<std::pair<std::error_code, int>>>();
         auto outcome = result->get_future();
-        if (const auto error = submit(data, length, timeoutMs, [result](std::error_code e, int n) {
-                result->set_value({e, n});
+        if (const auto error = submit(Operation::Sync, data, length, timeoutMs, zeroLengthPacket, [&] {
+                transferCompleted = [result](std::error_code e, int n) { result->set_value({e, n}); };
             }))
             return {error, 0};
         return outcome.get();
     }
 
+    // Takes no more operations, cancels the one in flight and waits until it
+    // has ended and its handlers have run.
     void cancelTransfer()
     {
+        {
+            std::lock_guard state(stateMutex_);
+            closing_ = true;
+        }
         {
             std::lock_guard lock(os_.mutex());
             if (const int rc = transfer_ ? libusb_cancel_transfer(transfer_) : LIBUSB_ERROR_NOT_FOUND; rc != 0)
@@ -184,46 +225,121 @@ public:
     }
 
 private:
-    static void LIBUSB_CALL completed(libusb_transfer* transfer)
+    struct Handlers {
+        std::function<void(std::error_code, int)> transferCompleted;
+        WriteCompletedHandler writeCompleted;
+        ReadCompletedHandler readCompleted;
+        std::function<void(std::error_code)> errorHandler;
+    };
+
+    Handlers takeHandlers()
     {
-        auto* self = static_cast<OpenEndpoint*>(transfer->user_data);
-        auto done = std::move(self->transferCompleted);
-        self->transferCompleted = nullptr;
-        const std::error_code error = errorOfStatus(transfer->status);
-        const int length = transfer->actual_length;
-        self->transferIdle_.set();
-        if (done)
-            done(error, length);
+        return {std::exchange(transferCompleted, nullptr), std::exchange(writeCompleted, nullptr),
+                std::exchange(readCompleted, nullptr), std::exchange(errorHandler, nullptr)};
     }
 
-    ManualResetEvent transferIdle_{true};  // set while no transfer is in flight
+    // Called with the state mutex held.
+    void updateIdle()
+    {
+        if (!inFlight_ && completing_ == 0)
+            transferIdle_.set();
+        else
+            transferIdle_.reset();
+    }
+
+    // Submits the zero-length packet that ends a write of whole packets;
+    // false with the error when it could not be started.
+    bool continueWithZeroLengthPacket(std::error_code& error)
+    {
+        std::lock_guard state(stateMutex_);
+        if (closing_) {
+            error = makeError(LIBUSB_ERROR_INTERRUPTED);
+            return false;
+        }
+        sendingZeroLengthPacket_ = true;
+        transfer_->length = 0;
+        if (const int rc = libusb_submit_transfer(transfer_); rc < 0) {
+            error = makeError(rc);
+            return false;
+        }
+        return true;
+    }
+
+    static void LIBUSB_CALL completed(libusb_transfer* transfer)
+    {
+        static_cast<OpenEndpoint*>(transfer->user_data)->finish(*transfer);
+    }
+
+    void finish(libusb_transfer const& transfer)
+    {
+        std::error_code error = errorOfStatus(transfer.status);
+        bool zeroLengthPacketFailed = false;
+        if (sendingZeroLengthPacket_) {
+            zeroLengthPacketFailed = bool(error);
+        } else {
+            transferred_ = transfer.actual_length;
+            if (!error && zeroLengthPacket_ && transferred_ == transfer.length) {
+                if (continueWithZeroLengthPacket(error))
+                    return;
+                zeroLengthPacketFailed = true;
+            }
+        }
+        if (zeroLengthPacketFailed)
+            KESTREL2_TRACE(Logging::error,
+                           operation_ == Operation::Sync
+                               ? "%s: writeToBulkPipeSync failed while sending 0-length packet\n"
+                               : "%s: writeToBulkPipeAsync failed while sending 0-length packet\n",
+                           "USBBulkDevice");
+        const Operation operation = operation_;
+        Handlers handlers = takeHandlers();
+        {
+            std::lock_guard state(stateMutex_);
+            inFlight_ = false;
+            ++completing_;
+            updateIdle();
+        }
+        switch (operation) {
+        case Operation::Sync: handlers.transferCompleted(error, transferred_); break;
+        case Operation::WriteAsync:
+            runCaught("%s: writeToBulkPipeAsync exception caught in write-completed callback: %s\n",
+                      handlers.writeCompleted, error, static_cast<std::size_t>(transferred_));
+            break;
+        case Operation::ReadAsync:
+            if (error)
+                runCaught("%s: readFromBulkPipeAsync exception caught in error handler: %s\n", handlers.errorHandler,
+                          error);
+            else
+                runCaught("%s: readFromBulkPipeAsync exception caught in read-completed callback: %s\n",
+                          handlers.readCompleted, error,
+                          const_data_ref(transfer.buffer, static_cast<std::size_t>(transferred_)));
+            break;
+        }
+        std::lock_guard state(stateMutex_);
+        --completing_;
+        updateIdle();
+    }
+
+    // Set while no operation is in flight and no handler of one runs.
+    ManualResetEvent transferIdle_{true};
     OSImpl& os_;
     libusb_transfer* transfer_;
     EndpointAddress address_;
     std::uint16_t maxPacketSize_;
+
+    std::mutex stateMutex_;  // a leaf; guards the three fields below
+    bool inFlight_ = false;
+    bool closing_ = false;
+    unsigned completing_ = 0;
+
+    // Of the operation in flight.
+    Operation operation_ = Operation::Sync;
+    bool zeroLengthPacket_ = false;
+    bool sendingZeroLengthPacket_ = false;
+    int transferred_ = 0;
 };
 
 using OpenEndpoint = USBBulkDevice::OSImpl::OpenEndpoint;
 
-namespace {
-
-bool needsZeroLengthPacket(std::size_t length, std::uint16_t maxPacketSize)
-{
-    return length > 0 && maxPacketSize > 0 && length % maxPacketSize == 0;
-}
-
-template <class Handler, class... Args>
-void runCaught(char const* format, Handler const& handler, Args&&... args)
-{
-    try {
-        if (handler)
-            handler(std::forward<Args>(args)...);
-    } catch (std::exception const& e) {
-        KESTREL2_TRACE(Logging::error, format, "USBBulkDevice", e.what());
-    }
-}
-
-}  // namespace
 
 USBBulkDevice::USBBulkDevice(std::uint8_t interfaceSubclass)
     : USBDevice(std::make_unique<OSImpl>(interfaceSubclass), eUSBDeviceTypeUSB)
@@ -276,17 +392,17 @@ bool USBBulkDevice::openBulkPipe(EndpointAddress endpoint)
         if (entry.first == endpoint)
             return true;
     endpoints_.emplace_back(endpoint,
-                            std::make_unique<OpenEndpoint>(bulkOSImpl(), endpoint, descriptor->wMaxPacketSize));
+                            std::make_shared<OpenEndpoint>(bulkOSImpl(), endpoint, descriptor->wMaxPacketSize));
     return true;
 }
 
-OpenEndpointBase* USBBulkDevice::findEndpoint(EndpointAddress endpoint)
+std::shared_ptr<OpenEndpointBase> USBBulkDevice::findEndpoint(EndpointAddress endpoint)
 {
     {
         std::lock_guard lock(endpointListMutex_);
         for (auto const& entry : endpoints_)
             if (entry.first == endpoint)
-                return entry.second.get();
+                return entry.second;
     }
     KESTREL2_TRACE(Logging::error, "%s: endpoint %x not opened\n", "USBBulkDevice", endpoint);
     return nullptr;
@@ -294,29 +410,23 @@ OpenEndpointBase* USBBulkDevice::findEndpoint(EndpointAddress endpoint)
 
 std::error_code USBBulkDevice::writeToBulkPipe(EndpointAddress endpoint, unsigned timeoutMs, const_data_ref data)
 {
-    auto* open = static_cast<OpenEndpoint*>(findEndpoint(endpoint));
+    const auto open = std::static_pointer_cast<OpenEndpoint>(findEndpoint(endpoint));
     if (!open)
         return makeError(LIBUSB_ERROR_NOT_FOUND);
     auto* bytes = const_cast<std::uint8_t*>(data.data());  // libusb takes a non-const buffer for both directions
-    const auto [error, sent] = open->transfer(bytes, static_cast<int>(data.size()), timeoutMs);
+    const auto [error, sent] = open->transfer(bytes, static_cast<int>(data.size()), timeoutMs,
+                                              needsZeroLengthPacket(data.size(), open->maxPacketSize()));
     if (error)
         return error;
     if (static_cast<std::size_t>(sent) != data.size())
         return makeError(LIBUSB_ERROR_IO);
-    if (needsZeroLengthPacket(data.size(), open->maxPacketSize())) {
-        if (const auto zlp = open->transfer(nullptr, 0, timeoutMs).first) {
-            KESTREL2_TRACE(Logging::error, "%s: writeToBulkPipeSync failed while sending 0-length packet\n",
-                           "USBBulkDevice");
-            return zlp;
-        }
-    }
     return {};
 }
 
 std::error_code USBBulkDevice::readFromBulkPipe(EndpointAddress endpoint, unsigned timeoutMs, data_ref buffer,
                                                 std::size_t* received)
 {
-    auto* open = static_cast<OpenEndpoint*>(findEndpoint(endpoint));
+    const auto open = std::static_pointer_cast<OpenEndpoint>(findEndpoint(endpoint));
     if (!open)
         return makeError(LIBUSB_ERROR_NOT_FOUND);
     const auto [error, count] = open->transfer(buffer.data(), static_cast<int>(buffer.size()), timeoutMs);
@@ -339,54 +449,29 @@ std::error_code USBBulkDevice::readFromBulkPipe(EndpointAddress endpoint, unsign
 bool USBBulkDevice::writeToBulkPipeAsync(EndpointAddress endpoint, unsigned timeoutMs, const_data_ref data,
                                          WriteCompletedHandler handler)
 {
-    auto* open = static_cast<OpenEndpoint*>(findEndpoint(endpoint));
+    const auto open = std::static_pointer_cast<OpenEndpoint>(findEndpoint(endpoint));
     if (!open)
         return false;
-    open->writeCompleted = std::move(handler);
     auto* bytes = const_cast<std::uint8_t*>(data.data());  // libusb takes a non-const buffer for both directions
-    const std::size_t length = data.size();
-    const auto finish = [open](std::error_code error, std::size_t sent) {
-        runCaught("%s: writeToBulkPipeAsync exception caught in write-completed callback: %s\n", open->writeCompleted,
-                  error, sent);
-    };
-    return !open->submit(bytes, static_cast<int>(length), timeoutMs,
-                         [open, length, timeoutMs, finish](std::error_code error, int sent) {
-                             if (error || !needsZeroLengthPacket(length, open->maxPacketSize())) {
-                                 finish(error, static_cast<std::size_t>(sent));
-                                 return;
-                             }
-                             const auto zlp = open->submit(nullptr, 0, timeoutMs,
-                                                           [finish, sent](std::error_code zlpError, int) {
-                                                               finish(zlpError, static_cast<std::size_t>(sent));
-                                                           });
-                             if (zlp) {
-                                 KESTREL2_TRACE(Logging::error,
-                                                "%s: writeToBulkPipeAsync failed while sending 0-length packet\n",
-                                                "USBBulkDevice");
-                                 finish(zlp, static_cast<std::size_t>(sent));
-                             }
-                         });
+    return !open->submit(OpenEndpoint::Operation::WriteAsync, bytes, static_cast<int>(data.size()), timeoutMs,
+                         needsZeroLengthPacket(data.size(), open->maxPacketSize()),
+                         [&] { open->writeCompleted = std::move(handler); });
 }
 
 bool USBBulkDevice::readFromBulkPipeAsync(EndpointAddress endpoint, unsigned timeoutMs, data_ref buffer,
                                           ReadCompletedHandler handler)
 {
-    auto* open = static_cast<OpenEndpoint*>(findEndpoint(endpoint));
+    const auto open = std::static_pointer_cast<OpenEndpoint>(findEndpoint(endpoint));
     if (!open)
         return false;
-    open->readCompleted = handler;
-    open->errorHandler = [handler](std::error_code error) {
-        if (handler)
-            handler(error, {});
-    };
-    std::uint8_t* data = buffer.data();
-    return !open->submit(data, static_cast<int>(buffer.size()), timeoutMs, [open, data](std::error_code error, int n) {
-        if (error)
-            runCaught("%s: readFromBulkPipeAsync exception caught in error handler: %s\n", open->errorHandler, error);
-        else
-            runCaught("%s: readFromBulkPipeAsync exception caught in read-completed callback: %s\n",
-                      open->readCompleted, error, const_data_ref(data, static_cast<std::size_t>(n)));
-    });
+    return !open->submit(OpenEndpoint::Operation::ReadAsync, buffer.data(), static_cast<int>(buffer.size()),
+                         timeoutMs, false, [&] {
+                             open->errorHandler = [handler](std::error_code error) {
+                                 if (handler)
+                                     handler(error, {});
+                             };
+                             open->readCompleted = std::move(handler);
+                         });
 }
 
 }  // namespace VQ::Kestrel2

@@ -53,8 +53,10 @@ public:
     // Reads up to `length` bytes and hands what arrived to `consume`.
     std::error_code readFromBulkPipe(EndpointAddress endpoint, unsigned timeoutMs, unsigned length,
                                      std::function<void(const_data_ref)> const& consume);
-    // The handlers run on the libusb event thread; the buffers must stay
-    // valid until they have run. False when the endpoint is not open or busy.
+    // The handlers run on the libusb event thread, after the endpoint is free
+    // for the next operation; the buffers must stay valid until they have
+    // run. False when the endpoint is not open, busy (an operation in flight
+    // keeps its handler) or disconnecting.
     bool writeToBulkPipeAsync(EndpointAddress endpoint, unsigned timeoutMs, const_data_ref data,
                               WriteCompletedHandler handler);
     bool readFromBulkPipeAsync(EndpointAddress endpoint, unsigned timeoutMs, data_ref buffer,
@@ -66,11 +68,12 @@ public:
 
 private:
     OSImpl& bulkOSImpl() const;
-    // The open endpoint, or null after tracing that it is not open.
-    OpenEndpointBase* findEndpoint(EndpointAddress endpoint);
+    // The open endpoint, or null after tracing that it is not open. The
+    // caller's reference keeps it alive while a disconnect drops it.
+    std::shared_ptr<OpenEndpointBase> findEndpoint(EndpointAddress endpoint);
 
     std::mutex endpointListMutex_;
-    std::vector<std::pair<EndpointAddress, std::unique_ptr<OpenEndpointBase>>> endpoints_;
+    std::vector<std::pair<EndpointAddress, std::shared_ptr<OpenEndpointBase>>> endpoints_;
 };
 
 }  // namespace VQ::Kestrel2

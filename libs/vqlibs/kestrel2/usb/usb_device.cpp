@@ -126,6 +126,39 @@ std::uint8_t const* USBDevice::OSImpl::configurationBytes(std::uint32_t& size)
     return configurationBytes_.data();
 }
 
+bool USBDevice::OSImpl::deviceDescriptor(std::array<std::uint8_t, 18>& bytes)
+{
+    std::lock_guard lock(mutex_);
+    if (!deviceHandle_)
+        return false;
+    return LibUSBDeviceMonitor::instance().withCacheEntry(
+        libusb_get_device(deviceHandle_.get()), [&](DeviceCacheEntry const& entry) {
+            libusb_device_descriptor const& d = entry.deviceDescriptor;
+            bytes = {d.bLength,           d.bDescriptorType,  low(d.bcdUSB),    high(d.bcdUSB),
+                     d.bDeviceClass,      d.bDeviceSubClass,  d.bDeviceProtocol, d.bMaxPacketSize0,
+                     low(d.idVendor),     high(d.idVendor),   low(d.idProduct), high(d.idProduct),
+                     low(d.bcdDevice),    high(d.bcdDevice),  d.iManufacturer,  d.iProduct,
+                     d.iSerialNumber,     d.bNumConfigurations};
+            return true;
+        });
+}
+
+bool USBDevice::OSImpl::getDescriptorString(std::uint8_t index, std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    return deviceHandle_ && readDescriptorString(deviceHandle_.get(), index, text) >= 0;
+}
+
+int USBDevice::OSImpl::readDescriptorString(libusb_device_handle* handle, std::uint8_t index, std::string& text)
+{
+    unsigned char buffer[256] = {};
+    const int rc = libusb_get_string_descriptor_ascii(handle, index, buffer, sizeof buffer - 1);
+    // libusb terminates the text; a zero byte inside it ends the string early.
+    if (rc >= 0)
+        text = reinterpret_cast<char const*>(buffer);
+    return rc;
+}
+
 // Device
 
 USBDevice::USBDevice() : USBDevice(std::make_unique<OSImpl>(), eUSBDeviceTypeUSB) {}
@@ -184,6 +217,16 @@ void USBDevice::postConnect() {}
 std::uint8_t const* USBDevice::getConfigurationDescriptor(std::uint32_t& size)
 {
     return osImpl_->configurationBytes(size);
+}
+
+bool USBDevice::getDeviceDescriptor(std::array<std::uint8_t, 18>& bytes)
+{
+    return osImpl_->deviceDescriptor(bytes);
+}
+
+bool USBDevice::getDescriptorString(std::uint8_t index, std::string& text)
+{
+    return osImpl_->getDescriptorString(index, text);
 }
 
 bool USBDevice::getDeviceInfoForOSHandle(USBDeviceOSHandle const& handle, USBDeviceInfo& info, bool withStrings)

@@ -3,9 +3,11 @@
 #include "kestrel2/usb/usb_device_filter.hpp"
 #include "kestrel2/usb/usb_device_os_handle.hpp"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace VQ::Kestrel2 {
 
@@ -53,6 +55,12 @@ public:
     // first use from the device cache and kept by the device object. Null
     // (size 0 when not connected) without a connection or cache entry.
     std::uint8_t const* getConfigurationDescriptor(std::uint32_t& size);
+    // The 18 bytes of the device descriptor from the device cache; false
+    // when not connected or not cached.
+    bool getDeviceDescriptor(std::array<std::uint8_t, 18>& bytes);
+    // A string descriptor of the open device as ASCII text (up to 255
+    // characters); false when it cannot be read, true for an empty string.
+    bool getDescriptorString(std::uint8_t index, std::string& text);
 
     static char const* statusAsString(Status status);
     // The identity of an enumerated device from the device cache, without USB

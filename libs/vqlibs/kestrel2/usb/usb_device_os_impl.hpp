@@ -4,8 +4,10 @@
 
 #include <libusb.h>
 
+#include <array>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace VQ::Kestrel2 {
@@ -32,6 +34,11 @@ public:
     std::recursive_mutex& mutex() { return mutex_; }
     // The getConfigurationDescriptor of USBDevice; takes the mutex.
     std::uint8_t const* configurationBytes(std::uint32_t& size);
+    bool deviceDescriptor(std::array<std::uint8_t, 18>& bytes);
+    bool getDescriptorString(std::uint8_t index, std::string& text);
+    // libusb's ASCII form of a string descriptor; returns libusb's result, a
+    // negative error when it cannot be read.
+    static int readDescriptorString(libusb_device_handle* handle, std::uint8_t index, std::string& text);
 
 protected:
     std::shared_ptr<libusb_device_handle> deviceHandle_;

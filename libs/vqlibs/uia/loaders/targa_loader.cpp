@@ -86,14 +86,19 @@ private:
     bool m_swapped;
 };
 
-bool readRows(GP::IStorage& storage, const PixelDecoder& decoder, Picture& picture)
+// The pixels are decoded into `pixels`, which grows only as data arrive, so
+// that a header claiming a large picture costs nothing until its data are
+// there.
+bool readRows(GP::IStorage& storage, const PixelDecoder& decoder, std::size_t width, std::size_t height,
+              std::vector<uint32_t>& pixels)
 {
-    const auto width = static_cast<std::size_t>(picture.width());
     std::vector<uint8_t> row(width * decoder.bytesPerPixel());
-    for (int32_t y = 0; y < picture.height(); ++y) {
+    for (std::size_t y = 0; y < height; ++y) {
         if (storage.read(row.data(), row.size()) != row.size())
             return false;
-        decoder.decode(row.data(), picture.pixels() + static_cast<std::size_t>(y) * width, width);
+        const std::size_t done = pixels.size();
+        pixels.resize(done + width);
+        decoder.decode(row.data(), pixels.data() + done, width);
     }
     return true;
 }
@@ -101,26 +106,25 @@ bool readRows(GP::IStorage& storage, const PixelDecoder& decoder, Picture& pictu
 // Run-length packets: n below 128 is followed by n + 1 literal pixels, n of
 // 128 or more by one pixel repeated n - 127 times. A packet that would run
 // past the end of the picture is cut there.
-bool readPackets(GP::IStorage& storage, const PixelDecoder& decoder, Picture& picture)
+bool readPackets(GP::IStorage& storage, const PixelDecoder& decoder, std::size_t total, std::vector<uint32_t>& pixels)
 {
-    const std::size_t total = static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
     uint8_t packet[kMaxPacketPixels * 4];
-    uint32_t* pixels = picture.pixels();
-    std::size_t done = 0;
-    while (done < total) {
+    uint32_t decoded[kMaxPacketPixels];
+    while (pixels.size() < total) {
         uint8_t head = 0;
         if (storage.read(&head, 1) != 1)
             return false;
         const bool repeated = head >= 128;
-        const std::size_t count = std::min<std::size_t>(repeated ? head - 127u : head + 1u, total - done);
+        const std::size_t count = std::min<std::size_t>(repeated ? head - 127u : head + 1u, total - pixels.size());
         const std::size_t stored = repeated ? 1 : count;
         const std::size_t bytes = stored * decoder.bytesPerPixel();
         if (storage.read(packet, bytes) != bytes)
             return false;
-        decoder.decode(packet, pixels + done, stored);
+        decoder.decode(packet, decoded, stored);
         if (repeated)
-            std::fill_n(pixels + done + 1, count - 1, pixels[done]);
-        done += count;
+            pixels.insert(pixels.end(), count, decoded[0]);
+        else
+            pixels.insert(pixels.end(), decoded, decoded + count);
     }
     return true;
 }
@@ -135,12 +139,11 @@ bool loadTarga(Picture& picture, GP::Stream& stream, bool detectAlpha)
     const TargaHeader header = readHeader(stream);
     if (!storage->isUsable() || (header.imageType != kTrueColour && header.imageType != kRunLengthTrueColour))
         return false;
-    if (!picture.setSize(header.width, header.height, true))
-        return false;
-    if (detectAlpha)
-        picture.setAlpha(false);
     const int bits = header.bitsPerPixel;
-    if (bits != 16 && bits != 24 && bits != 32)
+    const std::size_t width = header.width;
+    const std::size_t height = header.height;
+    if ((bits != 16 && bits != 24 && bits != 32) || width == 0 || height == 0
+        || width * height * 4 > Picture::kMaxBytes)
         return false;
 
     // The image id and a colour map come before the pixels.
@@ -149,16 +152,20 @@ bool loadTarga(Picture& picture, GP::Stream& stream, bool detectAlpha)
     if (header.idLength + colourMapBytes > 0)
         storage->seek64(header.idLength + colourMapBytes, GP::IStorage::eOriginCurrent);
 
+    // All pixels are read before the picture is resized.
     const PixelDecoder decoder(bits, stream.byteOrder() != 1);
-    const bool complete = header.imageType == kRunLengthTrueColour ? readPackets(*storage, decoder, picture)
-                                                                   : readRows(*storage, decoder, picture);
-    if (!complete)
+    std::vector<uint32_t> pixels;
+    const bool complete = header.imageType == kRunLengthTrueColour
+                              ? readPackets(*storage, decoder, width * height, pixels)
+                              : readRows(*storage, decoder, width, height, pixels);
+    if (!complete || !picture.setSize(header.width, header.height, true))
         return false;
+    std::copy(pixels.begin(), pixels.end(), picture.pixels());
     if ((header.descriptor & kTopDown) == 0)
         picture.flipVertically();
 
-    if (detectAlpha && bits != 24)
-        picture.setAlpha(hasTranslucentPixel(picture));
+    if (detectAlpha)
+        picture.setAlpha(bits != 24 && hasTranslucentPixel(picture));
     return true;
 }
 

@@ -319,10 +319,17 @@ TEST(TargaLoading, MalformedFilesFail)
         {"larger than a picture may be", targa(2, 65535, 65535, 32, 0x20, Bytes(64, 0))},
         {"no pixels", targa(2, 0, 7, 32, 0x20, Bytes(64, 0))},
         {"short header", Bytes{0, 0, 2, 0, 0}},
+        {"header of a large picture alone", targa(2, 8192, 8192, 32, 0x20, {})},
+        {"large run-length picture with one packet", targa(10, 8192, 8192, 32, 0x20, {0xFF, 1, 2, 3, 4})},
+        {"large picture of 8 bits per pixel", targa(2, 8192, 8192, 8, 0x20, {})},
     };
     for (const auto& [name, file] : cases) {
+        // The picture is only resized once all its pixels were read.
         Picture picture;
+        ASSERT_TRUE(picture.setSize(3, 3, true));
         EXPECT_FALSE(load(picture, file, true)) << name;
+        EXPECT_EQ(picture.width(), 3) << name;
+        EXPECT_EQ(picture.capacity(), 36u) << name;
     }
 }
 

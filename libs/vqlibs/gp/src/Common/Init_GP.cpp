@@ -6,7 +6,7 @@
 #include "gp/registry/volume_manager.hpp"
 #include "gp/system/cpu_caps.hpp"
 
-#include "base/symbol/symbol.hpp"
+#include "vqcore/symbol.hpp"
 
 #include <boost/filesystem/path.hpp>
 
@@ -46,6 +46,7 @@ bool s_initialised = false;
 bool s_shutDown = false;
 bool s_runningAsRoot = false;
 char s_applicationName[kApplicationNameSize] = "Varquist";
+char s_applicationTag[5] = "";
 std::set<std::string> s_globalNames;
 const std::string s_containerItemDefaultName = "/\\/\\";
 
@@ -93,12 +94,21 @@ bool init(const char* applicationName)
     return true;
 }
 
+bool init(const char* applicationTag, const char* applicationName)
+{
+    const bool started = init(applicationName);
+    if (started)
+        std::strncpy(s_applicationTag, applicationTag ? applicationTag : "", sizeof s_applicationTag - 1);
+    return started;
+}
+
 void deInit()
 {
     FileTypeManager::deInit();
     VolumeManager::clear();
     s_shutDown = true;
     s_globalNames.clear();
+    s_applicationTag[0] = '\0';
     s_initialised = false;
 }
 
@@ -120,6 +130,11 @@ bool isRunningAsRoot()
 const char* applicationName()
 {
     return s_applicationName;
+}
+
+const char* applicationTag()
+{
+    return s_applicationTag;
 }
 
 std::set<std::string>& globalNames()

@@ -1,4 +1,5 @@
 #include "kestrel2/controllers/model_controllers.hpp"
+#include "kestrel2/devices/usb_device_db.hpp"
 #include "service_fixture.hpp"
 #include "uia/picture.hpp"
 
@@ -71,7 +72,7 @@ TEST_F(EvalFlushTest, SecondOutputAloneAllowsTheFlush)
 
 TEST(DisconnectedMemberTest, EveryOperationFailsAndSendsNothing)
 {
-    SmartFusion2Eval::Controller controller{1};
+    SmartFusion2Eval::Controller controller;
     controller.setColor(4, 1, 1);
     controller.flush(true);
     EXPECT_TRUE(controller.isDirty());
@@ -142,6 +143,53 @@ TEST_F(DeviceIDTest, DeviceIDTravelsInWordFour)
                 ElementsAre(4u, 16u, 4u, 0x03436723u));
     EXPECT_THAT(std::vector<std::uint32_t>(requests[1].begin(), requests[1].begin() + 5),
                 ElementsAre(8u, 16u, 0u, 0x03437323u, 2u));
+}
+
+// The product id a member sends in its connect message (word 4).
+template <class Member>
+std::uint32_t connectedProductId()
+{
+    StandInService service;
+    QuietCallback callback;
+    Member controller;
+    EXPECT_TRUE(controller.connect("test", 1, 0, &callback, service.connection));
+    controller.disconnect();
+    return service.requests().front()[4];
+}
+
+// Each member connects with the product id of its model: a row of the device
+// table, or a placeholder that collides with no row.
+TEST(MemberProductIds, EachMemberConnectsWithItsOwnModel)
+{
+    struct Case {
+        const char* member;
+        std::uint32_t sent;
+        std::uint16_t productId;
+        bool placeholder;
+    };
+    const Case cases[] = {
+        {"289", connectedProductId<Model289::Controller>(), 0x1620, false},
+        {"157", connectedProductId<Model157::Controller>(), 0x1F10, true},
+        {"21", connectedProductId<Model21::Controller>(), 0x1710, false},
+        {"21K", connectedProductId<Model21K::Controller>(), 0x1350, false},
+        {"221", connectedProductId<Model221::Controller>(), 0x1500, false},
+        {"103", connectedProductId<Model103::Controller>(), 0x1650, false},
+        {"103D", connectedProductId<Model103D::Controller>(), 0x1660, false},
+        {"80", connectedProductId<Model80::Controller>(), 0x1510, false},
+        {"60", connectedProductId<Model60::Controller>(), 0x1140, false},
+        {"78", connectedProductId<Model78::Controller>(), 0x1120, false},
+        {"135", connectedProductId<Model135::Controller>(), 0x1110, false},
+        {"213", connectedProductId<Model213::Controller>(), 0x1130, false},
+        {"SmartFusion2Eval", connectedProductId<SmartFusion2Eval::Controller>(), 0x0FF0, false},
+        {"DisplayEvalBoard", connectedProductId<DisplayEvalBoard::Controller>(), 0x0FF8, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.sent, c.productId) << c.member;
+        EXPECT_EQ(USBDeviceDB::getEntry(c.productId) == nullptr, c.placeholder) << c.member;
+    }
+    // The 61- and 88-key models of member 157 are placeholders as well.
+    EXPECT_EQ(USBDeviceDB::getEntry(Model157::Device::kProductId61), nullptr);
+    EXPECT_EQ(USBDeviceDB::getEntry(Model157::Device::kProductId88), nullptr);
 }
 
 }  // namespace

@@ -28,15 +28,15 @@ void expectDescriptions(Interfaces::LEDs& leds, const std::vector<Row>& rows)
 
 TEST(MemberLEDMapTest, DescriptionsFollowEachMembersTable)
 {
-    SmartFusion2Eval::Controller eval{1};
+    SmartFusion2Eval::Controller eval;
     expectDescriptions(eval, {{3, 0, 0, 0, 0, 0}, {4, 2, 0, 0, 0, 0}, {19, 2, 0, 0, 0, 0}});
-    Model60::Controller m60{1};
+    Model60::Controller m60;
     expectDescriptions(m60, {{27, 0, 0, 0, 0, 0}, {28, 0, 0, 1, 2, 1}, {44, 0, 0, 1, 2, 0}, {52, 0, 0, 0, 0, 0}});
-    Model78::Controller m78{1};
+    Model78::Controller m78;
     expectDescriptions(m78, {{9, 1, 1, 0, 0, 0}, {11, 0, 0, 0, 0, 0}, {35, 1, 2, 0, 0, 0}, {77, 1, 2, 0, 0, 0}});
-    Model135::Controller m135{1};
+    Model135::Controller m135;
     expectDescriptions(m135, {{47, 1, 2, 0, 0, 0}, {51, 1, 0, 1, 2, 1}, {53, 1, 2, 1, 2, 1}, {96, 0, 0, 0, 0, 0}});
-    Model213::Controller m213{1};
+    Model213::Controller m213;
     expectDescriptions(m213, {{0, 1, 0, 1, 2, 0},
                               {64, 1, 2, 1, 2, 0},
                               {24, 0, 0, 1, 2, 1},
@@ -68,13 +68,13 @@ TEST(MemberLEDMapTest, LookupsOfPadsAndSpecialButtons)
             }
         }
     };
-    SmartFusion2Eval::Controller eval{1};
+    SmartFusion2Eval::Controller eval;
     check(eval, {{4, 15, 19}, {4, 16, -1}, {0, 3, 3}, {0, 4, -1}, {1, 0, -1}});
-    Model78::Controller m78{1};
+    Model78::Controller m78;
     check(m78, {{4, 0, 30}, {4, 15, 75}, {0, 15, 8}});
-    Model135::Controller m135{1};
+    Model135::Controller m135;
     check(m135, {{4, 5, 15}, {0, 24, 48}, {0, 31, 90}});
-    Model213::Controller m213{1};
+    Model213::Controller m213;
     check(m213, {{4, 0, 74}, {4, 15, 9}, {3, 0, 198}, {3, 1, -1}, {0, 16, 106}});
 
     LEDDescription d;
@@ -84,7 +84,7 @@ TEST(MemberLEDMapTest, LookupsOfPadsAndSpecialButtons)
 
 TEST(MemberLEDMapTest, GroupStepsOfMembers60And213)
 {
-    Model60::Controller m60{1};
+    Model60::Controller m60;
     LEDDescription d{.index = 48};
     ASSERT_TRUE(m60.describe(d));
     ASSERT_TRUE(m60.nextInGroup(d));
@@ -95,7 +95,7 @@ TEST(MemberLEDMapTest, GroupStepsOfMembers60And213)
     ASSERT_TRUE(m60.describe(single));
     EXPECT_FALSE(m60.nextInGroup(single));
 
-    Model213::Controller m213{1};
+    Model213::Controller m213;
     LEDDescription rgb{.index = 65};  // second RGB LED of the second range
     ASSERT_TRUE(m213.nextGroup(rgb));
     EXPECT_EQ(rgb.index, 87u);
@@ -104,16 +104,16 @@ TEST(MemberLEDMapTest, GroupStepsOfMembers60And213)
 
 TEST(MemberLEDMapTest, PalettesOfV1Members)
 {
-    EXPECT_EQ(Model78::Controller{1}.colorTable(), ColorDB::palette(3));
-    EXPECT_EQ(Model135::Controller{1}.colorTable(), ColorDB::palette(3));
-    EXPECT_EQ(Model213::Controller{1}.colorTable(), ColorDB::palette(4));
-    EXPECT_EQ(Model289::Controller{1}.colorTable(), ColorDB::palette(5));
-    EXPECT_EQ(SmartFusion2Eval::Controller{1}.colorTable(), ColorDB::palette(0));
+    EXPECT_EQ(Model78::Controller{}.colorTable(), ColorDB::palette(3));
+    EXPECT_EQ(Model135::Controller{}.colorTable(), ColorDB::palette(3));
+    EXPECT_EQ(Model213::Controller{}.colorTable(), ColorDB::palette(4));
+    EXPECT_EQ(Model289::Controller{}.colorTable(), ColorDB::palette(5));
+    EXPECT_EQ(SmartFusion2Eval::Controller{}.colorTable(), ColorDB::palette(0));
 }
 
 TEST(LevelMeterTest, Member213LightsFifteenLEDsAndTheOverloadLED)
 {
-    Model213::Controller m213{1};
+    Model213::Controller m213;
     EXPECT_EQ(m213.meterCount(), 2u);
     EXPECT_TRUE(m213.setLevel(1, false, 1.2f));
     for (std::uint32_t i = 174; i <= 189; ++i)
@@ -133,7 +133,7 @@ TEST(LevelMeterTest, Member213LightsFifteenLEDsAndTheOverloadLED)
 
 TEST(LevelMeterTest, Member221MetersAndOutOfRangeMeter)
 {
-    Model221::Controller m221{1};
+    Model221::Controller m221;
     auto* meter = m221.getLevelMeter();
     ASSERT_NE(meter, nullptr);
     EXPECT_EQ(meter->meterCount(), 2u);

@@ -160,7 +160,7 @@ TEST_F(NoPictureTest, CustomFormatRefusesPicturesAndDisplaylessMembersHaveNone)
     EXPECT_EQ(controller.getDataFormat(), 9u);
     EXPECT_TRUE(sent().empty());
 
-    Model221::Controller mixer{1};
+    Model221::Controller mixer;
     EXPECT_EQ(mixer.getLCDDisplay(), nullptr);
     EXPECT_NE(mixer.getLevelMeter(), nullptr);
     EXPECT_NE(controller.getLCDDisplay(), nullptr);

@@ -43,7 +43,7 @@ protected:
 
     StandInService service;
     QuietCallback callback;
-    Member controller{0x1234};
+    Member controller;
     std::size_t connectRequests = 0;
 };
 

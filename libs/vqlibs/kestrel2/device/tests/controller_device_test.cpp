@@ -52,6 +52,24 @@ protected:
                                                   [this](DeviceEvent const& e) { log.push_back(describe(e)); });
     }
 
+    // A controller with one HID interface.
+    std::shared_ptr<VirtualUSBDevice> plugController(std::string serial)
+    {
+        DeviceSpec spec;
+        spec.vendorId = 0x3A55;
+        spec.serialNumber = std::move(serial);
+        spec.interfaces = {hidInterface(0, {interruptEndpoint(0x81), interruptEndpoint(0x02)})};
+        return testbed.plug(spec);
+    }
+
+    static void connectToPlugged(ControllerDevice& device)
+    {
+        USBDeviceFactory factory;
+        factory.setCallbacks([&](USBDeviceOSHandle const& handle, USBDeviceFilter const&) { device.connect(handle); },
+                             nullptr);
+        factory.initWithDeviceFilter(USBDeviceFilter(), false);
+    }
+
     USBTestbed testbed;
     std::vector<std::string> log;
 };
@@ -93,18 +111,9 @@ TEST_F(ControllerDeviceTest, DefaultsOfTheDeviceSide)
 
 TEST_F(ControllerDeviceTest, ConfigurationCommandBytes)
 {
-    DeviceSpec spec;
-    spec.vendorId = 0x3A55;
-    spec.serialNumber = "S1";
-    spec.interfaces = {hidInterface(0, {interruptEndpoint(0x81), interruptEndpoint(0x02)})};
-    auto virtualDevice = testbed.plug(spec);
+    auto virtualDevice = plugController("S1");
     auto device = makeDevice();
-    {
-        USBDeviceFactory factory;
-        factory.setCallbacks([&](USBDeviceOSHandle const& handle, USBDeviceFilter const&) { device->connect(handle); },
-                             nullptr);
-        factory.initWithDeviceFilter(USBDeviceFilter(), false);
-    }
+    connectToPlugged(*device);
     ASSERT_TRUE(device->isConnected());
     EXPECT_THAT(log, ElementsAre("first reset", "second reset"));  // postConnect
 
@@ -126,6 +135,42 @@ TEST_F(ControllerDeviceTest, ConfigurationCommandBytes)
     EXPECT_TRUE(device->getSerialNumber(serial));
     EXPECT_EQ(serial, "S1");
     device->disconnect();
+}
+
+// Records the steps of the connect sequence, each reaching the device.
+class SequenceDevice : public ControllerDevice {
+public:
+    explicit SequenceDevice(std::vector<std::string>& log) : ControllerDevice(ControllerUIConfig{}, {}, nullptr), log_(log)
+    {
+    }
+    ~SequenceDevice() override { disconnect(); }
+
+    void reset() override { log_.push_back("reset"); }
+    void readUserData() override { log_.push_back("readUserData"); }
+    void startInputReports() override
+    {
+        log_.push_back("startInputReports");
+        ControllerDevice::startInputReports();
+    }
+    void requestInputState() override
+    {
+        HIDReport report(3, 1);
+        log_.push_back(getInputReport(report) ? "requestInputState answered" : "requestInputState");
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(ControllerDeviceTest, ConnectResetsReadsUserDataStartsReportsThenAsksForTheState)
+{
+    auto virtualDevice = plugController("S2");
+    virtualDevice->setReport(VirtualUSBDevice::kInputReport, 1, {1, 2, 3, 4});
+    SequenceDevice device(log);
+    connectToPlugged(device);
+    ASSERT_TRUE(device.isConnected());
+    EXPECT_THAT(log, ElementsAre("reset", "readUserData", "startInputReports", "requestInputState answered"));
+    EXPECT_TRUE(virtualDevice->waitForPendingIn(0x81, 1, std::chrono::milliseconds(5000)));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "display_fixture.hpp"
+#include "kestrel2/usb/testing/trace_capture.hpp"
 #include "kestrel2/usb/vquc_device.hpp"
 #include "uia/picture.hpp"
 
@@ -128,6 +129,29 @@ TEST_P(BulkInterfaceNotAdopted, WhenItsSerialDiffersOrIsMissing)
 INSTANTIATE_TEST_SUITE_P(Serials, BulkInterfaceNotAdopted,
                          ::testing::Values(std::pair<std::string, std::string>{"S-1", "S-2"},
                                            std::pair<std::string, std::string>{"", ""}));
+
+TEST_F(DisplayTest, ADisplayLargerThanAnyKnownIsRefused)
+{
+    TraceCapture trace;
+    auto virtualDevice = testbed.plug(displaySpec("L1", true, true));
+    virtualDevice->setReport(VirtualUSBDevice::kFeatureReport, 0xF8, featureReport(65535, 65535, 32, 0x60));
+    auto hid = connectHID("L1");
+    Display::GenericHID display(0);
+    display.setHIDDevice(hid.get());
+    display.connect(nullptr);  // would ask for 17 GB of bulk buffer
+    EXPECT_FALSE(display.info().isValid());
+    EXPECT_TRUE(trace.contains("GenericHID: display 0 reports 65535 x 65535 pixels, more than any known display\n"))
+        << trace.text();
+    UIA::Picture picture;
+    ASSERT_TRUE(picture.setSize(16, 8, true));
+    EXPECT_FALSE(display.sendPicture(picture, GP::Rect{0, 0, 16, 8}, nullptr));
+    EXPECT_TRUE(virtualDevice->outTransfers(kBulkOut).empty());
+
+    // The largest display of the device table is taken.
+    virtualDevice->setReport(VirtualUSBDevice::kFeatureReport, 0xF8, featureReport(480, 272, 16, 0x60));
+    EXPECT_TRUE(display.prepare());
+    EXPECT_EQ(display.info().width(), 480u);
+}
 
 TEST_F(DisplayTest, WriteFailuresAreReportedAsFailures)
 {

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -19,33 +20,46 @@ namespace {
 
 using ::testing::ElementsAre;
 
+// The parts joined by blanks, appended one by one (GCC 12 reports a false
+// overlap for a literal prepended to a temporary string at -O3).
+std::string joined(std::initializer_list<std::string> parts)
+{
+    std::string text;
+    for (auto const& part : parts) {
+        if (!text.empty())
+            text += ' ';
+        text += part;
+    }
+    return text;
+}
+
 // What the callback saw, as text lines in order.
 class RecordingCallback : public ControllerCallback {
 public:
     void onMIDIWords(std::uint8_t port, std::vector<std::uint32_t>& words) override
     {
-        std::string line = "words " + std::to_string(port);
+        std::string line = joined({"words", std::to_string(port)});
         for (auto word : words)
-            line += " " + std::to_string(word);
+            line = joined({line, std::to_string(word)});
         seen.push_back(line);
     }
     void onSysEx(std::uint8_t port, SysExMessage& message) override
     {
-        seen.push_back("sysex " + std::to_string(port) + " " + std::to_string(message.manufacturerId()) + " "
-                       + std::to_string(message.data().size()));
+        seen.push_back(joined({"sysex", std::to_string(port), std::to_string(message.manufacturerId()),
+                               std::to_string(message.data().size())}));
     }
     bool onButton(std::uint32_t id, std::uint8_t value) override
     {
-        seen.push_back("button " + std::to_string(id) + " " + std::to_string(value));
+        seen.push_back(joined({"button", std::to_string(id), std::to_string(value)}));
         return true;
     }
     void onParameterChanged(std::uint32_t code, std::uint32_t value) override
     {
-        seen.push_back("uint " + std::to_string(code) + " " + std::to_string(value));
+        seen.push_back(joined({"uint", std::to_string(code), std::to_string(value)}));
     }
     void onParameterChanged(std::uint32_t code, float value) override
     {
-        seen.push_back("float " + std::to_string(code) + " " + std::to_string(value));
+        seen.push_back(joined({"float", std::to_string(code), std::to_string(value)}));
     }
     void onDeviceState(bool connected) override { seen.push_back(connected ? "device on" : "device off"); }
     void onActive(bool active) override { seen.push_back(active ? "active" : "inactive"); }
@@ -122,6 +136,82 @@ TEST_F(ControllerTest, RequestsAreAnsweredInPlace)
     auto requests = service.requests();
     EXPECT_THAT(requests[1], ElementsAre(8u, 20u, 4u, 0x03566775u, 0x46557372u));
 }
+
+TEST_F(ControllerTest, OneWayRequestsCarryTheirArguments)
+{
+    controller.setMode(0x4D494449);
+    controller.saveUserData();
+    controller.updateMIDI(9);
+    controller.requestControlValues();
+    auto requests = service.requests();
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_THAT(requests[1], ElementsAre(12u, 16u, 0u, 0x0344734Du, 0u, 0x4D494449u));  // 'DsM'
+    EXPECT_THAT(requests[2], ElementsAre(8u, 16u, 0u, 0x03447340u, 0u));               // 'Ds@'
+    EXPECT_THAT(requests[3], ElementsAre(8u, 16u, 0u, 0x034D7500u, 9u));               // 'Mu'
+    EXPECT_THAT(requests[4], ElementsAre(8u, 16u, 0u, 0x03657130u, 0xFFFFFFFFu));      // 'eq0'
+}
+
+// The one-word gets: the request, the answer the service writes into word 4,
+// and what the caller receives; nothing changes when the send fails.
+struct WordGetCase {
+    const char* name;
+    std::uint32_t tag;
+    std::uint32_t replyLength;
+    std::uint32_t answer;
+    std::int64_t expected;
+};
+
+class WordGets : public ControllerTest, public ::testing::WithParamInterface<WordGetCase> {
+protected:
+    bool ask(std::uint32_t tag, std::int64_t& out)
+    {
+        switch (tag) {
+        case Message::kGetServiceValue: {
+            std::uint32_t value = 0;
+            return controller.getServiceValue(value) && (out = value, true);
+        }
+        case Message::kGetFactoryValue: {
+            std::int32_t value = 0;
+            return controller.getFactoryValue(value) && (out = value, true);
+        }
+        default: {
+            std::uint32_t value = 0;
+            return controller.getFirmwareVersion(value) && (out = value, true);
+        }
+        }
+    }
+};
+
+TEST_P(WordGets, AnswerInWordFour)
+{
+    const WordGetCase& c = GetParam();
+    std::vector<std::uint32_t> seenByService;
+    service.answer(c.tag, [&](Message& m) {
+        seenByService = {m.word(4), m.word(5)};
+        m.setWord(4, c.answer);
+    });
+    std::int64_t value = -99;
+    ASSERT_TRUE(ask(c.tag, value));
+    EXPECT_EQ(value, c.expected);
+    EXPECT_THAT(service.requests().back(), ElementsAre(4u, 16u, c.replyLength, c.tag));
+    if (c.tag == Message::kGetServiceValue) {
+        EXPECT_THAT(seenByService, ElementsAre(0u, 2u));  // word 5 preset to 2
+    }
+
+    service.connection->drop();
+    service.connection->waitIdle();
+    value = -99;
+    EXPECT_FALSE(ask(c.tag, value));
+    EXPECT_EQ(value, -99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, WordGets,
+                         ::testing::Values(WordGetCase{"ServiceValue", Message::kGetServiceValue, 8, 77, 77},
+                                           WordGetCase{"FactoryValueIsSigned", Message::kGetFactoryValue, 4,
+                                                       0xFFFFFFFE, -2},
+                                           WordGetCase{"FirmwareVersion", Message::kGetFirmwareVersion, 4, 0x0102,
+                                                       0x0102}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerTest, AnUnterminatedTextReplyIsCutAtItsArea)
 {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -64,9 +65,9 @@ TEST_F(LoopbackPorts, MessagesAndSystemExclusiveTravelWhole)
     }
     EXPECT_THAT(m_messages, ElementsAre(Bytes{0x90, 0x3C, 0x7F}, Bytes{0x80, 0x3C, 0x00}));
     ASSERT_EQ(m_sysex.size(), 1u);
-    Bytes expected = {0xF0, 0x00, 0x12, 0x34};
-    expected.insert(expected.end(), longData.begin(), longData.end());
-    expected.push_back(0xF7);
+    Bytes expected(4 + longData.size() + 1, 0xF7);
+    std::copy_n(Bytes{0xF0, 0x00, 0x12, 0x34}.begin(), 4, expected.begin());
+    std::copy(longData.begin(), longData.end(), expected.begin() + 4);
     EXPECT_EQ(m_sysex[0], expected);
 }
 

@@ -1,5 +1,6 @@
 #include "kestrel2/models/model103.hpp"
 #include "kestrel2/models/model157.hpp"
+#include "kestrel2/models/model289.hpp"
 #include "kestrel2/models/model80.hpp"
 #include "model_device_fixture.hpp"
 #include "uia/picture.hpp"
@@ -33,7 +34,7 @@ protected:
 TEST_F(ModelDisplayTest, HIDDisplayMemberDrawsThroughItsDisplayImplementationAfterConnect)
 {
     plug(0x1510);
-    describeDisplay(0, 128, 64, 1, Display::kMonoColumns);
+    describeDisplay(0, 128, 32, 1, Display::kMonoColumns);
     auto pads80 = connect<Model80::Device>();
     takeOutput();
     auto* lcd = pads80->getLCDDisplay();
@@ -43,13 +44,14 @@ TEST_F(ModelDisplayTest, HIDDisplayMemberDrawsThroughItsDisplayImplementationAft
     ASSERT_NE(pads80->display(0), nullptr);
     EXPECT_EQ(pads80->display(0)->info().width(), 128u);
 
+    // The whole 128 x 32 display: four bands, two a report.
     UIA::Picture picture;
     ASSERT_TRUE(picture.setSize(128, 64, true));
     picture.clear(0xFF000000);
     EXPECT_TRUE(lcd->writePicture(0, picture, 0, nullptr));
-    ASSERT_TRUE(usb->waitForOutTransfers(kHIDOut, seenOutput + 4, 5s));
+    ASSERT_TRUE(usb->waitForOutTransfers(kHIDOut, seenOutput + 2, 5s));
     const auto reports = takeOutput();
-    ASSERT_EQ(reports.size(), 4u);
+    ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0].size(), 265u);
     EXPECT_EQ(Bytes(reports[0].begin(), reports[0].begin() + 9), (Bytes{0xE0, 0, 0, 0, 0, 128, 0, 2, 0}));
 
@@ -67,9 +69,27 @@ TEST_F(ModelDisplayTest, HIDDisplayMemberDrawsThroughItsDisplayImplementationAft
     EXPECT_TRUE(takeOutput().empty());
 }
 
+TEST_F(ModelDisplayTest, Member289HasOneCustomDisplayThatTakesNoPictures)
+{
+    plug(0x1620);
+    describeDisplay(0, 128, 64, 16, Display::kRGB565);
+    auto keys289 = connect<Model289::Device>();
+    takeOutput();
+    auto* lcd = keys289->getLCDDisplay();
+    ASSERT_NE(lcd, nullptr);
+    EXPECT_EQ(lcd->getNumDisplays(), 1u);
+    EXPECT_EQ(lcd->getDataFormat(), std::uint32_t(Display::kCustom));
+    UIA::Picture picture;
+    ASSERT_TRUE(picture.setSize(128, 64, true));
+    const GP::Rect whole{0, 0, 128, 64};
+    EXPECT_FALSE(lcd->writePicture(0, picture, 0, &whole));
+    EXPECT_FALSE(lcd->writePicture(0, picture, 0, nullptr));
+    EXPECT_TRUE(takeOutput().empty());
+}
+
 TEST_F(ModelDisplayTest, BulkMembersAdoptTheBulkInterfaceOnConnectAndDropItBeforeDisconnect)
 {
-    plug(0x2100, 0x0100, true);
+    plug(Model157::Device::kProductId49, 0x0100, true);
     describeDisplay(0, 16, 8, 32, Display::kRGB565RLE);
     describeDisplay(1, 16, 8, 32, Display::kRGB565RLE);
     auto keys157 = connect<Model157::Device>();

@@ -7,6 +7,8 @@
 #include "kestrel2/models/model80.hpp"
 #include "model_device_fixture.hpp"
 
+#include <map>
+
 namespace VQ::Kestrel2::Testing {
 namespace {
 
@@ -33,7 +35,7 @@ TEST_F(LEDOutputTest, ReportSizesFollowTheKeyCount)
 
 TEST_F(LEDOutputTest, Member157SendsOneByteAKeyAndRepeatsWhenForced)
 {
-    plug(0x2110);  // 61 keys
+    plug(Model157::Device::kProductId61);
     auto device = connect<Model157::Device>();
     takeOutput();
     device->flush(true);
@@ -183,6 +185,31 @@ TEST(LEDDescriptionTest, TellingRowsOfTheMaps)
     ASSERT_TRUE(mixer.lookup(6, 2, d));
     EXPECT_EQ(d.index, 155u);
     EXPECT_EQ(d.groupSize, 11);
+}
+
+// Buttons that light an LED each light one of their own.
+TEST(LEDDescriptionTest, NoTwoButtonsShareAnLED)
+{
+    Model289::Device keyboard({}, nullptr);
+    Model157::Device keys157({}, nullptr);
+    Model21::Device keys21({}, nullptr, 49);
+    Model221::Device mixer({}, nullptr);
+    Model103::Device pads103({}, nullptr);
+    Model80::Device pads80({}, nullptr);
+    const std::pair<const char*, Interfaces::LEDs*> members[] = {
+        {"289", &keyboard}, {"157", &keys157}, {"21", &keys21}, {"221", &mixer}, {"103", &pads103}, {"80", &pads80}};
+    for (const auto& [name, leds] : members) {
+        std::map<std::uint32_t, std::uint32_t> buttonOfLED;
+        for (std::uint32_t button = 0; button < 256; ++button) {
+            Interfaces::LEDDescription d;
+            if (!leds->lookup(0, button, d))
+                continue;
+            const auto [found, added] = buttonOfLED.emplace(d.index, button);
+            EXPECT_TRUE(added) << "member " << name << ": buttons " << found->second << " and " << button
+                               << " light LED " << d.index;
+        }
+        EXPECT_FALSE(buttonOfLED.empty()) << name;
+    }
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 #include "kestrel2/usb/usb_device_factory.hpp"
 
 #include <gtest/gtest.h>
+#include <libusb.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace VQ::Kestrel2::Testing {
@@ -20,8 +24,17 @@ constexpr std::uint8_t kBulkOut = 0x03;
 using Bytes = std::vector<std::uint8_t>;
 
 // A model device connected to an emulated controller with one HID interface.
+// The cases of a process share one bus, made before the library first uses
+// libusb (a later bus would go unseen); each case plugs a device of its own.
 class ModelDeviceTest : public ::testing::Test {
 protected:
+    static USBTestbed& testbed()
+    {
+        static USBTestbed bus;
+        return bus;
+    }
+    void SetUp() override { testbed(); }
+
     // With `bulkDisplay`, the controller also has the vendor interface that
     // takes bulk display data.
     std::shared_ptr<VirtualUSBDevice> plug(std::uint16_t productId, std::uint16_t version = 0x0100,
@@ -35,19 +48,33 @@ protected:
         spec.interfaces = {hidInterface(0, {interruptEndpoint(kHIDIn), interruptEndpoint(kHIDOut)})};
         if (bulkDisplay)
             spec.interfaces.push_back(vendorInterface(1, 0xBD, {bulkEndpoint(kBulkOut)}));
-        usb = testbed.plug(spec);
+        usb = testbed().plug(spec);
         return usb;
     }
 
-    // Constructs the model and connects it to the plugged device.
+    // Constructs the model and connects it to the device this case plugged,
+    // once the library has seen it arrive.
     template <class Model, class... Args>
     std::unique_ptr<Model> connect(Args&&... args)
     {
         auto model = std::make_unique<Model>(ControllerDevice::HandlerMap{}, nullptr, std::forward<Args>(args)...);
         USBDeviceOSHandle found;
         USBDeviceFactory factory;
-        factory.setCallbacks([&](USBDeviceOSHandle const& handle, USBDeviceFilter const&) { found = handle; }, nullptr);
-        factory.initWithDeviceFilter(USBDeviceFilter(), false);
+        factory.setCallbacks(
+            [&](USBDeviceOSHandle const& handle, USBDeviceFilter const&) {
+                libusb_device* device = libusb_get_device(handle.get());
+                if (libusb_get_bus_number(device) == usb->busNumber()
+                    && libusb_get_device_address(device) == usb->address())
+                    found = handle;
+            },
+            nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            factory.initWithDeviceFilter(USBDeviceFilter(), false);
+            if (found || std::chrono::steady_clock::now() > deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         EXPECT_TRUE(model->connect(found));
         return model;
     }
@@ -79,7 +106,6 @@ protected:
         usb->setReport(VirtualUSBDevice::kFeatureReport, 0xD0, std::move(record));
     }
 
-    USBTestbed testbed;
     std::shared_ptr<VirtualUSBDevice> usb;
     std::size_t seenOutput = 0;
 };
@@ -87,9 +113,12 @@ protected:
 // A user-data record: id (family id, version) then the fields from byte 5 on.
 inline Bytes userDataRecord(std::uint16_t familyId, std::uint8_t version, Bytes fields)
 {
-    Bytes record{0xD0, version, 0, std::uint8_t(familyId), std::uint8_t(familyId >> 8)};
-    record.insert(record.end(), fields.begin(), fields.end());
-    record.resize(33, 0);
+    Bytes record(33, 0);
+    record[0] = 0xD0;
+    record[1] = version;
+    record[3] = std::uint8_t(familyId);
+    record[4] = std::uint8_t(familyId >> 8);
+    std::copy_n(fields.begin(), std::min<std::size_t>(fields.size(), record.size() - 5), record.begin() + 5);
     return record;
 }
 

@@ -1,7 +1,12 @@
+#include "kestrel2/models/model103.hpp"
 #include "kestrel2/models/model157.hpp"
 #include "kestrel2/models/model21.hpp"
+#include "kestrel2/models/model221.hpp"
 #include "kestrel2/models/model289.hpp"
+#include "kestrel2/models/model80.hpp"
 #include "model_device_fixture.hpp"
+
+#include <string>
 
 namespace VQ::Kestrel2::Testing {
 namespace {
@@ -38,7 +43,7 @@ TEST_F(ModesAndInputTest, Member21ModeReports)
 
 TEST_F(ModesAndInputTest, Member157ModeReportsInvalidateTheLEDCopy)
 {
-    plug(0x2100);
+    plug(Model157::Device::kProductId49);
     auto device = connect<Model157::Device>();
     device->flush(true);
     takeOutput();
@@ -75,7 +80,7 @@ TEST_F(ModesAndInputTest, KeyPageReportsSendOneEventPerChange)
 
 TEST_F(ModesAndInputTest, RawReportsOfTheExactLengthOnly)
 {
-    plug(0x2100);
+    plug(Model157::Device::kProductId49);
     auto device = connect<Model157::Device>();
     std::vector<Bytes> received;
     device->setRawReportCallback([&](const std::uint8_t* data) { received.emplace_back(data, data + 50); });
@@ -103,6 +108,75 @@ TEST_F(ModesAndInputTest, Member289ConfigCommands)
     EXPECT_TRUE(device->sendConfigCommand(21, 0, 3));
     EXPECT_EQ(takeOutput(), (std::vector<Bytes>{{0xF4, 0x13, 1}, {0xF4, 21, 0}}));
 }
+
+// After connecting, each member asks for input report 1 at its size; the
+// answer runs through its handlers, so that the current state is known.
+struct InputStateCase {
+    const char* member;
+    std::uint16_t productId;
+    std::size_t size;
+    std::vector<std::pair<std::size_t, std::uint8_t>> answer;  // payload index and value
+    std::uint32_t parameter;                                    // 0: the member has no status handler
+    std::uint32_t expected;
+};
+
+class InputState : public ModelDeviceTest, public ::testing::WithParamInterface<InputStateCase> {
+protected:
+    std::unique_ptr<ControllerDevice> connectMember(const char* member)
+    {
+        const std::string name = member;
+        if (name == "289")
+            return connect<Model289::Device>();
+        if (name == "157")
+            return connect<Model157::Device>();
+        if (name == "21K")
+            return connect<Model21K::Device>();
+        if (name == "21")
+            return connect<Model21::Device>(49u);
+        if (name == "221")
+            return connect<Model221::Device>();
+        if (name == "103")
+            return connect<Model103::Device>();
+        if (name == "103D")
+            return connect<Model103D::Device>();
+        return connect<Model80::Device>();
+    }
+};
+
+TEST_P(InputState, TheAnswerToTheInputReportRequestIsDecoded)
+{
+    const InputStateCase& c = GetParam();
+    plug(c.productId);
+    Bytes answer(c.size, 0);
+    answer[0] = 1;
+    for (const auto& [index, value] : c.answer)
+        answer[1 + index] = value;
+    usb->setReport(VirtualUSBDevice::kInputReport, 1, answer);
+    auto device = connectMember(c.member);
+
+    std::vector<std::uint16_t> requested;
+    for (const auto& request : usb->controlRequests())
+        if (request.setup.requestType == 0xA1 && request.setup.request == 1 && request.setup.value == 0x0101)
+            requested.push_back(request.setup.length);
+    EXPECT_EQ(requested, std::vector<std::uint16_t>{std::uint16_t(c.size)});
+    if (c.parameter != 0) {
+        std::uint32_t value = 0;
+        ASSERT_TRUE(device->getParameter(c.parameter, value));
+        EXPECT_EQ(value, c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, InputState,
+    ::testing::Values(InputStateCase{"289", 0x1620, 38, {{4, 0x08}, {36, 24}}, fourCC("RKey"), 24},
+                      InputStateCase{"157", 0x1F10, 32, {{8, 0x08}}, fourCC("PdlB"), 1},
+                      InputStateCase{"21K", 0x1350, 30, {{28, 60}}, fourCC("RKey"), 60},
+                      InputStateCase{"21", 0x1710, 38, {{4, 0x04}}, fourCC("Pdl "), 1},
+                      InputStateCase{"221", 0x1500, 17, {}, 0, 0},
+                      InputStateCase{"103", 0x1650, 42, {{4, 0x01}}, fourCC("Mic "), 1},
+                      InputStateCase{"103D", 0x1660, 42, {{0, 0x02}}, fourCC("Pdl "), 1},
+                      InputStateCase{"80", 0x1510, 14, {}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.member); });
 
 }  // namespace
 }  // namespace VQ::Kestrel2::Testing

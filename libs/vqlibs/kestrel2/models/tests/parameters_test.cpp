@@ -59,7 +59,7 @@ TEST_F(ParametersTest, BrightnessReportsPerMember)
 
 TEST_F(ParametersTest, Member157PedalsAreConfiguredSeparately)
 {
-    plug(0x2110);
+    plug(Model157::Device::kProductId61);
     auto device = connect<Model157::Device>();
     takeOutput();
     EXPECT_TRUE(device->setParameter(fourCC("PdAM"), 2u));

@@ -90,7 +90,7 @@ TEST_F(UserDataTest, AnErasedRecordLeavesTheFieldsUnchanged)
 
 TEST_F(UserDataTest, AnErasedRecordIsNotTracedByTheKeyboards)
 {
-    plug(0x2100);
+    plug(Model157::Device::kProductId49);
     storeUserData(Bytes(33, 0xFF));
     TraceCapture trace(Logging::info);
     Logging::allowedCategories.insert("Model157");

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace VQ::Kestrel2::Testing {
@@ -79,6 +80,22 @@ std::shared_ptr<VirtualUSBDevice> USBTestbed::plug(DeviceSpec spec)
     const std::string addressText = std::to_string(address) + "\n";
     const std::string vendorText = hex4(s.vendorId);
     const std::string productText = hex4(s.productId);
+
+    // Adding the device announces it, and libusb may open it at once: its
+    // descriptors and its node are in place before.
+    std::vector<std::uint8_t> descriptors = device->deviceDescriptor();
+    const std::vector<std::uint8_t> configuration = device->configurationDescriptor();
+    descriptors.insert(descriptors.end(), configuration.begin(), configuration.end());
+    const std::filesystem::path deviceDirectory = rootDirectory() + "/sys/devices/" + name;
+    std::filesystem::create_directories(deviceDirectory);
+    std::ofstream(deviceDirectory / "descriptors", std::ios::binary)
+        .write(reinterpret_cast<char const*>(descriptors.data()), static_cast<std::streamsize>(descriptors.size()));
+    const std::filesystem::path nodeFile = rootDirectory() + devnode;
+    std::filesystem::create_directories(nodeFile.parent_path());
+    auto plugged = std::make_unique<Plugged>();
+    plugged->device = device;
+    plugged->node = UsbfsNode::create(testbed_, devnode, nodeFile.string(), device);
+
     gchar* syspath = umockdev_testbed_add_device(
         testbed_, "usb", name.c_str(), nullptr,
         // attributes
@@ -87,23 +104,12 @@ std::shared_ptr<VirtualUSBDevice> USBTestbed::plug(DeviceSpec spec)
         // properties
         "DEVNAME", devnode.c_str(), "DEVTYPE", "usb_device", "BUSNUM", busnum.c_str(), "DEVNUM", devnum.c_str(),
         nullptr);
-    if (!syspath)
+    if (!syspath) {
+        plugged->node->shutDown(testbed_);
         throw std::runtime_error("cannot add " + name + " to the testbed");
-
-    std::vector<std::uint8_t> descriptors = device->deviceDescriptor();
-    const std::vector<std::uint8_t> configuration = device->configurationDescriptor();
-    descriptors.insert(descriptors.end(), configuration.begin(), configuration.end());
-    umockdev_testbed_set_attribute_binary(testbed_, syspath, "descriptors", descriptors.data(),
-                                          static_cast<gint>(descriptors.size()));
-
-    const std::filesystem::path nodeFile = rootDirectory() + devnode;
-    std::filesystem::create_directories(nodeFile.parent_path());
-    auto plugged = std::make_unique<Plugged>();
-    plugged->device = device;
+    }
     plugged->syspath = syspath;
     g_free(syspath);
-    plugged->node = UsbfsNode::create(testbed_, devnode, nodeFile.string(), device);
-    umockdev_testbed_uevent(testbed_, plugged->syspath.c_str(), "add");
     devices_.push_back(std::move(plugged));
     return device;
 }

@@ -252,8 +252,10 @@ UsbfsNode::Result UsbfsNode::handle(UMockdevIoctlClient* client, unsigned long r
         const auto interface = static_cast<std::uint8_t>(ioctl->ifno);
         if (static_cast<unsigned long>(ioctl->ioctl_code) == USBDEVFS_DISCONNECT)
             return errnoResult(device_->hostDetachDriver(interface));
-        if (static_cast<unsigned long>(ioctl->ioctl_code) == USBDEVFS_CONNECT)
-            return errnoResult(device_->hostAttachDriver(interface));
+        if (static_cast<unsigned long>(ioctl->ioctl_code) == USBDEVFS_CONNECT) {
+            const int bound = device_->hostAttachDriver(interface);
+            return bound < 0 ? Result{-1, -bound} : Result{bound, 0};
+        }
         return {-1, ENOTTY};
     }
     case USBDEVFS_SETINTERFACE:

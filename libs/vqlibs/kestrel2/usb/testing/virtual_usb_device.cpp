@@ -131,6 +131,12 @@ void VirtualUSBDevice::setControlHandler(ControlHandler handler)
     controlHandler_ = std::move(handler);
 }
 
+void VirtualUSBDevice::setControlObserver(ControlObserver observer)
+{
+    std::lock_guard lock(mutex_);
+    controlObserver_ = std::move(observer);
+}
+
 std::vector<ControlRequest> VirtualUSBDevice::controlRequests() const
 {
     std::lock_guard lock(mutex_);
@@ -217,6 +223,19 @@ void VirtualUSBDevice::limitOutTransfers(std::uint8_t endpoint, std::size_t maxB
 // Host side
 
 ControlReply VirtualUSBDevice::hostControl(ControlSetup const& setup, std::span<std::uint8_t const> out)
+{
+    ControlReply reply = answerControl(setup, out);
+    ControlObserver observer;
+    {
+        std::lock_guard lock(mutex_);
+        observer = controlObserver_;
+    }
+    if (observer)
+        observer(setup, reply);
+    return reply;
+}
+
+ControlReply VirtualUSBDevice::answerControl(ControlSetup const& setup, std::span<std::uint8_t const> out)
 {
     ControlHandler handler;
     {
@@ -323,13 +342,25 @@ bool VirtualUSBDevice::hostCancelIn(std::uint64_t ticket)
 
 std::size_t VirtualUSBDevice::hostSendOut(std::uint8_t endpoint, std::span<std::uint8_t const> data)
 {
-    std::lock_guard lock(mutex_);
     std::size_t taken = data.size();
-    if (const auto limit = outLimits_.find(endpoint); limit != outLimits_.end())
-        taken = std::min(taken, limit->second);
-    outTransfers_[endpoint].emplace_back(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(taken));
-    changed_.notify_all();
+    OutHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto limit = outLimits_.find(endpoint); limit != outLimits_.end())
+            taken = std::min(taken, limit->second);
+        outTransfers_[endpoint].emplace_back(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(taken));
+        changed_.notify_all();
+        handler = outHandler_;
+    }
+    if (handler)
+        handler(endpoint, data.first(taken));
     return taken;
+}
+
+void VirtualUSBDevice::setOutHandler(OutHandler handler)
+{
+    std::lock_guard lock(mutex_);
+    outHandler_ = std::move(handler);
 }
 
 InterfaceSpec const* VirtualUSBDevice::findInterface(std::uint8_t number) const
@@ -396,13 +427,14 @@ int VirtualUSBDevice::hostAttachDriver(std::uint8_t interface)
     std::lock_guard lock(mutex_);
     InterfaceSpec const* spec = findInterface(interface);
     if (!spec)
-        return EINVAL;
-    if (claims_.contains(interface))
-        return EBUSY;
+        return -EINVAL;
+    // An interface claimed through usbfs is bound to the usbfs driver.
+    if (claims_.contains(interface) || boundDrivers_.contains(interface))
+        return -EBUSY;
     if (spec->kernelDriver.empty())
-        return ENODATA;
+        return 0;
     boundDrivers_.insert(interface);
-    return 0;
+    return 1;
 }
 
 }  // namespace VQ::Kestrel2::Testing

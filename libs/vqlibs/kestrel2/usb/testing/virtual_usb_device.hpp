@@ -115,6 +115,14 @@ public:
     void setReport(std::uint8_t reportType, std::uint8_t id, std::vector<std::uint8_t> bytes);
     std::optional<std::vector<std::uint8_t>> report(std::uint8_t reportType, std::uint8_t id) const;
     void setControlHandler(ControlHandler handler);
+    // Sees every control transfer with its answer, standard requests included;
+    // called on the bus's thread without the device's lock.
+    using ControlObserver = std::function<void(ControlSetup const&, ControlReply const&)>;
+    void setControlObserver(ControlObserver observer);
+    // Called with each OUT transfer after it was recorded, on the bus's
+    // thread without the device's lock (a device that answers with queueIn).
+    using OutHandler = std::function<void(std::uint8_t endpoint, std::span<std::uint8_t const> data)>;
+    void setOutHandler(OutHandler handler);
 
     // What the host sent.
     std::vector<ControlRequest> controlRequests() const;
@@ -151,6 +159,7 @@ private:
     // The host side, as the emulated bus drives it. Completions run under the
     // device's mutex.
     ControlReply hostControl(ControlSetup const& setup, std::span<std::uint8_t const> out);
+    ControlReply answerControl(ControlSetup const& setup, std::span<std::uint8_t const> out);
     // Returns a ticket for hostCancelIn; the completion may run at once.
     std::uint64_t hostRequestIn(std::uint8_t endpoint, std::size_t maxLength, InCompletion completion);
     bool hostCancelIn(std::uint64_t ticket);  // false when already completed
@@ -159,7 +168,9 @@ private:
     int hostRelease(std::uint8_t interface, void const* owner);
     void hostReleaseAll(void const* owner);
     std::optional<std::string> hostDriver(std::uint8_t interface) const;
-    int hostDetachDriver(std::uint8_t interface);
+    int hostDetachDriver(std::uint8_t interface);  // 0 or an errno value
+    // As the kernel answers the reconnect: 1 when a driver took the
+    // interface, 0 when none did, or a negative errno value.
     int hostAttachDriver(std::uint8_t interface);
 
     std::optional<ControlReply> standardRequest(ControlSetup const& setup) const;
@@ -173,6 +184,8 @@ private:
     mutable std::condition_variable changed_;
     std::map<std::pair<std::uint8_t, std::uint8_t>, std::vector<std::uint8_t>> reports_;
     ControlHandler controlHandler_;
+    ControlObserver controlObserver_;
+    OutHandler outHandler_;
     std::vector<ControlRequest> controlRequests_;
     std::size_t controlRequestCount_ = 0;
     std::map<std::uint8_t, std::deque<std::vector<std::uint8_t>>> inQueues_;

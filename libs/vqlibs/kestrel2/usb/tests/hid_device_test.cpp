@@ -54,6 +54,7 @@ protected:
 
 TEST_F(HIDDeviceTest, ClaimsTheHIDInterfaceInPlaceOfItsKernelDriver)
 {
+    TraceCapture trace;
     auto virtualDevice = testbed.plug(keyboardSpec());
     EXPECT_TRUE(virtualDevice->isKernelDriverBound(0));
     auto device = connect();
@@ -64,6 +65,17 @@ TEST_F(HIDDeviceTest, ClaimsTheHIDInterfaceInPlaceOfItsKernelDriver)
     device->disconnect();
     EXPECT_FALSE(virtualDevice->isClaimed(0));
     EXPECT_TRUE(virtualDevice->isKernelDriverBound(0));
+    EXPECT_EQ(trace.text(), "");
+}
+
+TEST_F(HIDDeviceTest, AKernelDriverThatCannotBeReattachedIsTraced)
+{
+    auto virtualDevice = testbed.plug(keyboardSpec());
+    auto device = connect();
+    TraceCapture trace;
+    testbed.unplug(*virtualDevice);
+    device->disconnect();
+    EXPECT_TRUE(trace.contains("HIDDevice: libusb_attach_kernel_driver failed")) << trace.text();
 }
 
 TEST_F(HIDDeviceTest, DeviceWithoutHIDInterfaceDoesNotConnect)

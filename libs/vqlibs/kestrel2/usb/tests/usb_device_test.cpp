@@ -6,6 +6,9 @@
 
 #include <libusb.h>
 
+#include <algorithm>
+#include <memory>
+
 namespace VQ::Kestrel2::Testing {
 namespace {
 
@@ -158,7 +161,9 @@ protected:
         spec.interfaces = c.interfaces;
         auto virtualDevice = testbed.plug(spec);
         DFUDevice device;
-        ASSERT_TRUE(device.connect(onlyHandle(USBDeviceFilter(eUSBDeviceTypeUSB, "", nullptr, 0, 0))));
+        // Connected, but a DFU device only with a DFU interface.
+        EXPECT_EQ(device.connect(onlyHandle(USBDeviceFilter(eUSBDeviceTypeUSB, "", nullptr, 0, 0))), c.mode != 0);
+        ASSERT_TRUE(device.isConnected());
         std::uint8_t mode = 9, attributes = 9;
         std::uint16_t detachTimeout = 9, transferSize = 9;
         EXPECT_EQ(device.getDFUInfo(mode, attributes, detachTimeout, transferSize), c.mode != 0);
@@ -258,6 +263,32 @@ TEST(DescriptorWalkerTest, ReportsMalformedLengthsOnStandardOutput)
     testing::internal::CaptureStdout();
     EXPECT_EQ(getNext(next, remaining), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "invalid descriptor size: pStart->bLength = 0, uRemainingSize = 2\n");
+}
+
+// Configurations cut short: the walk reads nothing beyond the bytes it got
+// (each case sits in a buffer of exactly its size).
+TEST(DescriptorWalkerTest, TheDFUWalkStaysInsideTheConfiguration)
+{
+    const std::vector<std::vector<std::uint8_t>> cases = {
+        {9, 4, 0x3B, 0},                                   // an interface claiming 9 bytes, 4 there
+        {9, 4, 0, 0, 0, 0xFE, 1, 1, 0, 9, 0x21, 0x0B},     // a functional descriptor cut short
+        {9, 4, 0, 0, 0, 0xFE, 1, 1, 0, 9, 0x21, 0x0B, 0},  // and one byte more
+        {4, 4, 0, 0},                                      // too short for an interface
+    };
+    testing::internal::CaptureStdout();
+    for (auto const& bytes : cases) {
+        const auto copy = std::make_unique<std::uint8_t[]>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), copy.get());
+        EXPECT_FALSE(DFUDevice::findInterface(copy.get(), std::uint32_t(bytes.size())));
+    }
+    testing::internal::GetCapturedStdout();
+    const std::vector<std::uint8_t> complete = {9, 4, 2, 0, 0, 0xFE, 1, 1, 0, 7, 0x21, 0x0B, 0xFF, 0, 0, 0x10};
+    const auto found = DFUDevice::findInterface(complete.data(), std::uint32_t(complete.size()));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->number, 2);
+    EXPECT_EQ(found->mode, DFUDevice::eModeRuntime);
+    EXPECT_EQ(found->detachTimeout, 255);
+    EXPECT_EQ(found->transferSize, 0x1000);
 }
 
 }  // namespace
