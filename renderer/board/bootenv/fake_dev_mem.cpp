@@ -1,6 +1,6 @@
 #include "board/bootenv/fake_dev_mem.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "board/bootenv/physical_memory.hpp"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "board/bootenv/uboot_environment.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/util/error_text.hpp"
 #include "board/bootenv/usb_serial.hpp"
 #include "board/versions/version_files.hpp"

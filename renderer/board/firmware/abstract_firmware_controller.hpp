@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/symbol/symbol.hpp"
+#include "vqcore/symbol.hpp"
 #include "clients/standalone_midi/midi_state_model.hpp"
 #include "kestrel2/hid/calibration_command.hpp"
 #include "models/midi_mappings/midi_template.hpp"

@@ -1,6 +1,6 @@
 #include "board/firmware/pmx_mk3_firmware_controller.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
 #include "board/leds/led_colors.hpp"
 #include "board/templates/template_report_set.hpp"

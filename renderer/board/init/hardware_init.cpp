@@ -1,6 +1,6 @@
 #include "board/init/hardware_init.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
 #include "base/system/system.hpp"
 #include "base/util/environment.hpp"
@@ -29,6 +29,9 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* splash_program = "psplash-drm";
+// The data partition, as the system names it once formatted.
+constexpr const char* data_label = "vq";
+constexpr const char* data_label_link = "/dev/disk/by-label/vq";
 constexpr auto splash_poll_interval = 5ms;
 // A splash program that ignores SIGQUIT must not hold up the start for good.
 constexpr auto splash_wait_limit = 5s;
@@ -78,9 +81,14 @@ std::optional<storage_settings> read_settings()
                             util::getenv("TMK3_GROUP_ID", "800")};
 }
 
-// Whether the device begins with an ext2/3/4 superblock (magic 0xEF53 at byte
-// 1080); empty when the device cannot be read.
-std::optional<bool> holds_ext_file_system(const std::string& device)
+// What the start of a partition shows of an ext2/3/4 file system.
+struct file_system_probe {
+    bool ext = false;   // the superblock magic 0xEF53 at byte 1080
+    std::string label;  // its volume name (16 bytes at byte 1144), when ext
+};
+
+// The probe of `device`; empty when the device cannot be read.
+std::optional<file_system_probe> probe_file_system(const std::string& device)
 {
     auto& calls = os::sys();
     const int fd = calls.open(device.c_str(), O_RDONLY | O_CLOEXEC);
@@ -88,7 +96,9 @@ std::optional<bool> holds_ext_file_system(const std::string& device)
         return std::nullopt;
     }
     constexpr size_t magic_offset = 1080;
-    std::array<unsigned char, magic_offset + 2> start{};
+    constexpr size_t label_offset = 1144;
+    constexpr size_t label_size = 16;
+    std::array<char, label_offset + label_size> start{};
     size_t total = 0;
     bool failed = false;
     while (total < start.size()) {
@@ -108,7 +118,13 @@ std::optional<bool> holds_ext_file_system(const std::string& device)
         errno = error;
         return std::nullopt;
     }
-    return total == start.size() && start[magic_offset] == 0x53 && start[magic_offset + 1] == 0xEF;
+    file_system_probe probe;
+    probe.ext = total > magic_offset + 1 && start[magic_offset] == '\x53' && start[magic_offset + 1] == '\xEF';
+    if (probe.ext && total == start.size()) {
+        const std::string_view name(start.data() + label_offset, label_size);
+        probe.label = std::string(name.substr(0, name.find('\0')));
+    }
+    return probe;
 }
 
 // The storage of a board that was never prepared; false after logging.
@@ -118,14 +134,21 @@ bool prepare_storage(const storage_settings& settings)
     const auto data_device = os::board_path(settings.data_device);
     const auto data_mount_point = os::board_path("/vq");
 
-    const auto formatted = holds_ext_file_system(data_device);
-    if (!formatted) {
+    const auto probe = probe_file_system(data_device);
+    if (!probe) {
         spdlog::critical("initialize_hardware: cannot read {}: {}", settings.data_device, util::errno_text(errno));
         return false;
     }
-    if (*formatted) {
-        spdlog::critical("initialize_hardware: {} already holds a file system, it is not formatted again",
-                         settings.data_device);
+    if (probe->ext && probe->label == data_label) {
+        // Prepared before: only the link that names the partition by its label is missing.
+        spdlog::warn("initialize_hardware: {} is missing, but {} holds the file system labelled {}", data_label_link,
+                     settings.data_device, data_label);
+        return true;
+    }
+    if (probe->ext) {
+        spdlog::critical("initialize_hardware: {} is missing and {} holds a file system labelled \"{}\"; it is not "
+                         "formatted",
+                         data_label_link, settings.data_device, probe->label);
         return false;
     }
 
@@ -147,11 +170,14 @@ bool prepare_storage(const storage_settings& settings)
 
 }  // namespace
 
-void run_command(const std::vector<std::string>& argv)
+void run_command(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit)
 {
-    const int result = os::sys().run(argv).exit_code;
-    if (result != 0) {
-        throw std::runtime_error(fmt::format("`{}` returned {}", fmt::join(argv, " "), result));
+    const auto result = os::sys().run(argv, time_limit);
+    if (result.timed_out) {
+        throw std::runtime_error(os::time_limit_text(argv, time_limit));
+    }
+    if (result.exit_code != 0) {
+        throw std::runtime_error(fmt::format("`{}` returned {}", fmt::join(argv, " "), result.exit_code));
     }
 }
 
@@ -180,7 +206,7 @@ void kill_splash_screen()
 bool initialize_hardware()
 {
     struct stat status {};
-    if (::stat(os::board_path("/dev/disk/by-label/vq").c_str(), &status) == 0) {
+    if (::stat(os::board_path(data_label_link).c_str(), &status) == 0) {
         return true;
     }
     if (errno != ENOENT) {

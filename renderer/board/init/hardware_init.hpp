@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,14 @@ bool initialize_hardware();
 // with code 5).
 bool prepare_board();
 
-// Runs a program with its arguments (no shell) and waits for it; throws
-// std::runtime_error("`<argv joined by blanks>` returned <code>") unless it
-// exits with status 0 (-1: it could not be started or was killed).
-void run_command(const std::vector<std::string>& argv);
+// Formatting a partition or unpacking the initial data takes minutes at most.
+inline constexpr std::chrono::milliseconds default_command_time_limit = std::chrono::minutes(10);
+
+// Runs a program with its arguments (no shell) and waits for it, at most
+// `time_limit`; throws std::runtime_error("`<argv joined by blanks>` returned
+// <code>") unless it exits with status 0 (-1: it could not be started or was
+// killed), or "`<argv>` did not finish within <n> s" when it was stopped.
+void run_command(const std::vector<std::string>& argv,
+                 std::chrono::milliseconds time_limit = default_command_time_limit);
 
 }  // namespace vq::stm32mp1

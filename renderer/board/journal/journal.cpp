@@ -1,16 +1,23 @@
 #include "board/journal/journal.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
 
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <system_error>
 
 namespace vq::odr::renderer {
 namespace {
+
+using namespace std::chrono_literals;
+
+// A journal is read in seconds; one that takes longer must not hold up its caller.
+constexpr std::chrono::milliseconds journal_time_limit = 60s;
 
 std::string trace_flag_file()
 {
@@ -21,8 +28,12 @@ std::string trace_flag_file()
 
 std::vector<char> readJournal(bool current_boot, bool user_journal)
 {
-    const auto result =
-        os::sys().run({"journalctl", current_boot ? "-b0" : "-b-1", user_journal ? "--user" : "--system"});
+    const std::vector<std::string> argv{"journalctl", current_boot ? "-b0" : "-b-1",
+                                        user_journal ? "--user" : "--system"};
+    const auto result = os::sys().run(argv, journal_time_limit);
+    if (result.timed_out) {
+        spdlog::error("readJournal: {}, its output so far is kept", os::time_limit_text(argv, journal_time_limit));
+    }
     return std::vector<char>(result.output.begin(), result.output.end());
 }
 

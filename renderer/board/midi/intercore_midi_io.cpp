@@ -19,28 +19,13 @@ using vq::stm32mp1::link_error_text;
 
 namespace {
 
-// Status nibble and byte count of a packet that carries SysEx7 data.
-bool is_sysex7_data_packet(const midi::universal_packet& packet)
-{
-    const std::uint8_t status = packet.status() >> 4;
-    const std::uint8_t count = packet.status() & 0x0F;
-    return packet.message_type() == midi::message_type_sysex7 && status <= 3 && count <= 6;
-}
-
 constexpr std::size_t sysex7_packet_size = 8;
 constexpr std::size_t sysex7_bytes_per_packet = 6;
 
 }  // namespace
 
 intercore_midi_io::intercore_midi_io(boost::asio::io_context& midi_loop, std::shared_ptr<AbstractIOMediator> mediator)
-    : mediator_(std::move(mediator)),
-      endpoint_(midi_loop),
-      sysex7_assemblers_{
-          vq::midi_support::sysex7_assembler(
-              0, [this](midi::sysex7 message) { mediator_->handleIntercoreSysex7(0, std::move(message)); }),
-          vq::midi_support::sysex7_assembler(
-              0, [this](midi::sysex7 message) { mediator_->handleIntercoreSysex7(1, std::move(message)); })},
-      pacer_(midi_loop)
+    : endpoint_(midi_loop), source_(std::move(mediator)), pacer_(midi_loop)
 {
 }
 
@@ -70,23 +55,8 @@ void intercore_midi_io::handle_read(const boost::system::error_code& error, std:
         return;
     }
     pacer_.read_succeeded();
-    packets_.feed(std::span<const std::uint8_t>(receive_buffer_.data(), size),
-                  [this](const midi::universal_packet& packet) { handle_packet(packet); });
+    source_.receive(std::span<const std::uint8_t>(receive_buffer_.data(), size));
     start_read();
-}
-
-void intercore_midi_io::handle_packet(const midi::universal_packet& packet)
-{
-    if (!is_sysex7_data_packet(packet)) {
-        mediator_->handleIntercoreUniversalPacket(packet);
-        return;
-    }
-    const unsigned group = packet.group();
-    if (group >= sysex7_assemblers_.size()) {
-        spdlog::warn("sysex received for unknown group: {}", group);
-        return;
-    }
-    sysex7_assemblers_[group].feed(packet);
 }
 
 void intercore_midi_io::send_universal_packet(const midi::universal_packet& packet)

@@ -2,9 +2,8 @@
 
 #include "app/io/abstract_io_mediator.hpp"
 #include "base/midi/sysex7.hpp"
-#include "base/midi/sysex7_assembler.hpp"
 #include "base/midi/universal_packet.hpp"
-#include "base/midi/universal_packet_stream.hpp"
+#include "board/midi/intercore_midi_source.hpp"
 #include "board/rpmsg/read_failure_pacer.hpp"
 #include "board/rpmsg/rpmsg_endpoint.hpp"
 
@@ -21,7 +20,7 @@
 // plain stream of Universal MIDI Packets in both directions, each word least
 // significant byte first, with no framing; packets may straddle rpmsg
 // messages. Incoming packets go to the mediator; the SysEx7 packets of groups
-// 0 and 1 are first assembled into whole messages.
+// 0 and 1 are first assembled into whole messages (intercore_midi_source).
 //
 // Bound to the MIDI thread's loop: reads, the mediator's MIDI input and the
 // sends all run there. The reading half logs as IntercoreMIDISource.
@@ -56,13 +55,10 @@ public:
 private:
     void start_read();
     void handle_read(const boost::system::error_code& error, std::size_t size);
-    void handle_packet(const midi::universal_packet& packet);
     void write(std::span<const std::uint8_t> bytes);
 
-    std::shared_ptr<AbstractIOMediator> mediator_;
     vq::stm32mp1::rpmsg_endpoint endpoint_;
-    vq::midi_support::universal_packet_stream_assembler packets_;
-    std::array<vq::midi_support::sysex7_assembler, 2> sysex7_assemblers_;
+    intercore_midi_source source_;
     std::array<std::uint8_t, receive_buffer_size> receive_buffer_{};
     vq::stm32mp1::read_failure_pacer pacer_;
 };

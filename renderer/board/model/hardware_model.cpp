@@ -69,7 +69,11 @@ bool read_gpio_lines_with_pulldown(const char* chip, std::span<const unsigned> o
     return false;
 }
 
-std::uint16_t infer_hardware_version()
+namespace {
+
+// The model from the override or the lines; a failure is logged with
+// `consequence` appended.
+std::optional<std::uint16_t> detect_model(std::string_view consequence)
 {
     if (const std::uint16_t product_id = overridden_product_id(); is_known_product_id(product_id)) {
         return product_id;
@@ -77,17 +81,28 @@ std::uint16_t infer_hardware_version()
     constexpr std::array<unsigned, 3> offsets{2, 1, 0};
     std::array<int, 3> values{};
     if (!read_gpio_lines_with_pulldown(model_chip, offsets, values)) {
-        spdlog::error("read_gpio_lines_with_pulldown failed: cannot infer device .. defaulting to K61");
-        return product_id_k61;
+        spdlog::error("read_gpio_lines_with_pulldown failed: cannot infer device{}", consequence);
+        return std::nullopt;
     }
     for (const auto& pattern : model_patterns) {
         if (pattern.lines == values) {
             return pattern.product_id;
         }
     }
-    spdlog::error("infer_hardware_version failed ({} gives [{}]) .. defaulting to K61", model_chip,
-                  fmt::join(values, ", "));
-    return product_id_k61;
+    spdlog::error("infer_hardware_version failed ({} gives [{}]){}", model_chip, fmt::join(values, ", "), consequence);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::uint16_t infer_hardware_version()
+{
+    return detect_model(" .. defaulting to K61").value_or(product_id_k61);
+}
+
+std::optional<std::uint16_t> detect_hardware_version()
+{
+    return detect_model("");
 }
 
 std::uint16_t hardware_version()

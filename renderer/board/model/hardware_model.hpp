@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -17,6 +18,10 @@ inline constexpr std::uint16_t product_id_k32 = 0x2410;
 // Detects the model (override first, then the GPIO lines); never fails, the
 // fallback is K61. Not cached: callers use hardware_version.
 std::uint16_t infer_hardware_version();
+
+// The same detection without the fallback: nothing (logged) when the lines
+// cannot be read or tell no model. For tools that must not guess.
+std::optional<std::uint16_t> detect_hardware_version();
 
 // The product id of this board, detected once per process on first use.
 std::uint16_t hardware_version();

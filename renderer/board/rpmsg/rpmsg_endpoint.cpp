@@ -1,6 +1,6 @@
 #include "board/rpmsg/rpmsg_endpoint.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
 #include "base/util/error_text.hpp"
 #include "board/files/file_helpers.hpp"

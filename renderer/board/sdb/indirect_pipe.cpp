@@ -1,6 +1,6 @@
 #include "board/sdb/indirect_pipe.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
 #include "base/util/error_text.hpp"
 #include "board/rpmsg/link_error_text.hpp"

@@ -6,14 +6,27 @@
 #include <spdlog/spdlog.h>
 
 #include <cerrno>
+#include <chrono>
+#include <string>
+#include <vector>
 
 namespace vq::stm32mp1 {
+namespace {
+
+// systemd gives up on a start job after 90 s.
+constexpr std::chrono::milliseconds systemctl_time_limit = std::chrono::seconds(100);
+
+}  // namespace
 
 void start_serial_getty(const std::string& line)
 {
     errno = 0;
-    const int result = os::sys().run({"systemctl", "start", "serial-getty@" + line}).exit_code;
-    if (result == -1) {
+    const std::vector<std::string> argv{"systemctl", "start", "serial-getty@" + line};
+    const auto run = os::sys().run(argv, systemctl_time_limit);
+    const int result = run.exit_code;
+    if (run.timed_out) {
+        spdlog::error("cannot start serial-getty@{}: {}", line, os::time_limit_text(argv, systemctl_time_limit));
+    } else if (result == -1) {
         spdlog::error("cannot start serial-getty@{}: {}", line, util::errno_text(errno));
     } else if (result != 0) {
         spdlog::error("cannot start serial-getty@{}: systemctl returns {}", line, result);

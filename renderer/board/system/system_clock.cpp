@@ -8,12 +8,14 @@
 #include <spdlog/spdlog.h>
 
 #include <cerrno>
+#include <exception>
+#include <stdexcept>
 
 namespace vq::stm32mp1 {
 
 std::optional<timespec> parse_system_date(std::string_view text)
 {
-    const boost::static_strings::static_string<512> date(text.data(), text.size());
+    const boost::static_strings::static_string<max_system_date_text> date(text.data(), text.size());
     std::tm broken_down{};
     if (::strptime(date.c_str(), "%Y-%m-%dT%H:%M:%S%z", &broken_down) == nullptr) {
         spdlog::error("set_system_date fails: cannot parse time {}", text);
@@ -21,16 +23,28 @@ std::optional<timespec> parse_system_date(std::string_view text)
     }
     const auto point = boost::posix_time::ptime_from_tm(broken_down);
     const boost::posix_time::ptime epoch(boost::gregorian::date(1970, 1, 1));
-    const std::int64_t microseconds = point > epoch ? (point - epoch).total_microseconds() : 0;
+    const std::int64_t microseconds = (point - epoch).total_microseconds();
+    const std::int64_t seconds = microseconds / 1000000 - broken_down.tm_gmtoff;
+    if (seconds < 0) {
+        throw std::out_of_range("date before 1970");
+    }
     timespec time{};
-    time.tv_sec = static_cast<time_t>(microseconds / 1000000 - broken_down.tm_gmtoff);
+    time.tv_sec = static_cast<time_t>(seconds);
     time.tv_nsec = static_cast<long>(microseconds % 1000000 * 1000);
     return time;
 }
 
 void set_system_date(std::string_view text)
 {
-    const auto time = parse_system_date(text);
+    std::optional<timespec> time;
+    try {
+        time = parse_system_date(text);
+    } catch (const std::exception& error) {
+        // An impossible date, a year out of range or a text too long: the
+        // text comes from the agent, so at most its start is shown.
+        spdlog::error("set_system_date fails: invalid date {:.64} ({})", text, error.what());
+        return;
+    }
     if (!time) {
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "board/leds/led_colors.hpp"
 #include "board/templates/template_symbols.hpp"
-#include "viewmodels/control_ids/control_ids.hpp"
+#include "models/control_ids/control_ids.hpp"
 
 #include <spdlog/spdlog.h>
 

@@ -6,10 +6,11 @@
 #include <span>
 #include <string_view>
 
-// Flashing the coprocessor chips with openocd and installing the boot-image
-// package. Each success is recorded by copying the Lumeros version file into
-// its version record; a failed update leaves the record, so the next start
-// tries again.
+// Flashing the coprocessor chips with /usr/bin/openocd and installing the
+// boot-image package with /usr/bin/vq-update-fip (both run by their paths
+// below the board root, each with a time limit). Each success is recorded by
+// copying the Lumeros version file into its version record; a failed update
+// leaves the record, so the next start tries again.
 namespace vq::stm32mp1 {
 
 // The openocd board configurations of a model, in the order they are flashed.

@@ -1,6 +1,6 @@
 #include "board/versions/version_files.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/testing/board_environment.hpp"
 
 #include <zlib.h>

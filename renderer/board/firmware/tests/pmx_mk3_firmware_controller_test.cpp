@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <future>
@@ -106,8 +107,9 @@ bytes config_item(std::uint8_t item, std::uint8_t kind, std::uint8_t value)
 
 bytes control_group_report(const control_group_configuration& configuration)
 {
-    bytes r{0xA0};
-    r.insert(r.end(), configuration.begin(), configuration.end());
+    bytes r(1 + configuration.size());
+    r[0] = 0xA0;
+    std::copy(configuration.begin(), configuration.end(), r.begin() + 1);
     return r;
 }
 

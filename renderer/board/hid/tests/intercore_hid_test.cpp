@@ -206,10 +206,17 @@ TEST_F(IntercoreHidDecoding, AnEmptyReportIsIgnored)
 
 TEST(IntercoreHidWithoutHandler, DecodesAndDropsEverything)
 {
+    vq::testing::log_capture log;
     boost::asio::io_context loop;
     intercore_hid hid(nullptr, loop);
     hid.handle_report(report_01({0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 0));
     hid.handle_report(report{0xAA, 1});
+    EXPECT_THAT(log.lines(), IsEmpty());
+
+    // Decoding goes on without anyone to tell: the handlers still check
+    // their reports.
+    hid.handle_report(report_03(0, 0, 0, 0xFC));
+    EXPECT_THAT(log.lines(), ElementsAre("error: FlagHandler_0x03::process: Invalid root key -4"));
 }
 
 // The channel on the simulated bus, read on a worker like the Event thread.
@@ -241,6 +248,8 @@ TEST_F(IntercoreHidChannel, OpensItsEndpointOnTheHidChannel)
 {
     open();
     ASSERT_EQ(bus->endpoint_requests().size(), 1U);
+    // The bus tells the coprocessor on its own thread, before the kickoff message.
+    ASSERT_TRUE(peer.wait_for_messages("rpmsg-vq-hid", 1, 5s));
     EXPECT_THAT(peer.created_endpoints(), ElementsAre("rpmsg-vq-hid"));
 }
 

@@ -1,6 +1,6 @@
 #include "board/init/hardware_init.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/testing/board_environment.hpp"
 #include "base/testing/log_capture.hpp"
 
@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 namespace vq::stm32mp1 {
 namespace {
@@ -25,13 +27,14 @@ using ::testing::HasSubstr;
 constexpr const char* overrides[] = {"TMK3_SWAP_PARTITION_DEV", "TMK3_VQ_PARTITION_DEV", "TMK3_USER_ID",
                                      "TMK3_GROUP_ID"};
 
-// A partition image: empty, or with an ext4 superblock magic.
-std::string partition_image(bool ext4)
+// A partition image: empty, or with an ext4 superblock magic and volume name.
+std::string partition_image(bool ext4, std::string_view label = "")
 {
     std::string image(4096, '\0');
     if (ext4) {
         image[1080] = '\x53';
         image[1081] = '\xEF';
+        image.replace(1144, label.size(), label);
     }
     return image;
 }
@@ -122,13 +125,28 @@ TEST_F(HardwareInit, ArgumentsReachTheProgramAsOneWord)
     EXPECT_FALSE(std::filesystem::exists("hacked"));
 }
 
-TEST_F(HardwareInit, DataPartitionWithAFileSystemIsNeverFormatted)
+TEST_F(HardwareInit, DataPartitionWithAnotherFileSystemIsNeverFormatted)
 {
-    board().write_board_file("/dev/mmcblk1p5", partition_image(true));
-    EXPECT_FALSE(initialize_hardware());
+    for (const std::string label : {"", "data"}) {
+        log.clear();
+        board().write_board_file("/dev/mmcblk1p5", partition_image(true, label));
+        EXPECT_FALSE(initialize_hardware());
+        EXPECT_TRUE(board().fake_program_calls().empty());
+        EXPECT_THAT(log.lines(),
+                    ElementsAre("critical: initialize_hardware: /dev/disk/by-label/vq is missing and /dev/mmcblk1p5 "
+                                "holds a file system labelled \"" + label + "\"; it is not formatted"));
+    }
+}
+
+TEST_F(HardwareInit, PreparedDataPartitionWithoutItsLabelLinkIsFoundByItsLabel)
+{
+    ::setenv("TMK3_VQ_PARTITION_DEV", "/dev/sda2", 1);
+    board().write_board_file("/dev/sda2", partition_image(true, "vq"));
+    EXPECT_TRUE(initialize_hardware());
     EXPECT_TRUE(board().fake_program_calls().empty());
-    EXPECT_THAT(log.lines(), ElementsAre("critical: initialize_hardware: /dev/mmcblk1p5 already holds a file system, "
-                                         "it is not formatted again"));
+    EXPECT_TRUE(board().calls().calls("mount").empty());
+    EXPECT_THAT(log.lines(), ElementsAre("warning: initialize_hardware: /dev/disk/by-label/vq is missing, but /dev/sda2 "
+                                         "holds the file system labelled vq"));
 }
 
 TEST_F(HardwareInit, UnreadableDataPartitionIsNotFormatted)
@@ -200,6 +218,19 @@ TEST_F(HardwareInit, RunCommandReportsTheExitCode)
     EXPECT_NO_THROW(run_command({"tar", "--version"}));
     board().calls().fail("run", ENOENT);
     EXPECT_THROW(run_command({"tar"}), std::runtime_error);
+}
+
+TEST_F(HardwareInit, ACommandThatOutlivesItsTimeLimitIsStopped)
+{
+    board().script_answers("mkfs.ext4", {"sleep 30"});
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        run_command({"mkfs.ext4", "/dev/sda2"}, std::chrono::milliseconds(200));
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "`mkfs.ext4 /dev/sda2` did not finish within 0.2 s");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ public:
         add(packets_, packet);
         add(calls_, call{"midi", current_thread()});
     }
-    void handleMIDISysex7(std::uint8_t, midi::sysex7&&) override { add(calls_, call{"sysex7", current_thread()}); }
+    void handleMIDISysex7(std::uint8_t, const midi::sysex7&) override { add(calls_, call{"sysex7", current_thread()}); }
     void dispatchIntercoreCommand(std::span<const std::byte> frame) override
     {
         add(frames_, bytes(frame.begin(), frame.end()));
@@ -94,6 +94,8 @@ public:
             add(calls_, call{"button", current_thread()});
         }
     }
+
+    void dispatchOnMainThread(vq::nonnull_function<void()>) override {}
 
     std::vector<midi::universal_packet> packets() const { return snapshot(packets_); }
     std::vector<bytes> frames() const { return snapshot(frames_); }

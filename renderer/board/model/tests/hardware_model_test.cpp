@@ -101,6 +101,18 @@ TEST_F(HardwareModel, PatternWithLineTwoHighIsNoModel)
                 ElementsAre("error: infer_hardware_version failed (gpiochip5 gives [1, 0, 0]) .. defaulting to K61"));
 }
 
+TEST_F(HardwareModel, DetectionWithoutFallbackGivesNothingWhenTheLinesTellNoModel)
+{
+    EXPECT_EQ(detect_hardware_version(), std::nullopt);
+    lines_read(1, 0, 0);
+    EXPECT_EQ(detect_hardware_version(), std::nullopt);
+    EXPECT_THAT(log.lines(), ElementsAre("error: gpiod_chip_open_lookup failed: gpiochip5",
+                                         "error: read_gpio_lines_with_pulldown failed: cannot infer device",
+                                         "error: infer_hardware_version failed (gpiochip5 gives [1, 0, 0])"));
+    lines_read(0, 1, 0);
+    EXPECT_EQ(detect_hardware_version(), 0x2120);
+}
+
 TEST_F(HardwareModel, UnknownProductIdHasNoKeysAndNoName)
 {
     EXPECT_EQ(number_of_keys(0x2111), 255);

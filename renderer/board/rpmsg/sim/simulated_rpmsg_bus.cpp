@@ -1,6 +1,6 @@
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "board/rpmsg/rpmsg_endpoint.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "board/rpmsg/testing/simulated_bus_test.hpp"
 
 #include <boost/asio/read.hpp>

@@ -1,6 +1,6 @@
 #include "board/rpmsg/rpmsg_endpoint.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/testing/board_environment.hpp"
 
 #include <gtest/gtest.h>

@@ -158,14 +158,22 @@ TEST_F(SelfTesterTest, ANewRunStartsWithEmptySeries)
     EXPECT_THAT(sent_stages().back(), 1U);
 }
 
-TEST(LatencyStatistics, M4SamplesAreTheIntervalsBetweenTimeStamps)
+TEST_F(SelfTesterTest, M4SamplesAreTheIntervalsBetweenTheCoprocessorsTimeStamps)
 {
-    const std::vector<std::int64_t> times{1'000'000, 2'000'500};  // 1 ms + 0 ns, 2 ms + 500 ns
-    const latency_statistics one = compute_latency_statistics(std::vector<std::int64_t>{times[1] - times[0]});
-    EXPECT_EQ(one.count, 1U);
-    EXPECT_EQ(one.mean, 1'000'500.0);
-    EXPECT_EQ(one.maximum, 1'000'500.0);
-    EXPECT_EQ(one.minimum, 1'000'500.0);
+    // Stage i is stamped (i + 1) ms and 500 * i ns: 1 ms + 0 ns, 2 ms + 500 ns, ...
+    tester.start();
+    for (std::uint32_t stage = 0; stage <= SelfTester::last_stage; ++stage) {
+        tester.handleIntercoreSelfTestReply(reply(stage, stage + 1, 500 * stage));
+    }
+
+    const latency_statistics m4 = tester.m4Statistics();
+    EXPECT_EQ(m4.count, 128U);
+    EXPECT_EQ(m4.minimum, 1'000'500.0);
+    EXPECT_EQ(m4.maximum, 1'000'500.0);
+    EXPECT_EQ(m4.mean, 1'000'500.0);
+    EXPECT_EQ(lines_containing("info: Self tester: m4 latencies: 1000500ns mean, 1000500ns median, 1000500ns max, "
+                               "1000500ns min"),
+              1U);
 }
 
 TEST(LatencyStatistics, MeanMaxMinAndTheMedianEstimate)

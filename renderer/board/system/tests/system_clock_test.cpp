@@ -43,7 +43,26 @@ TEST_F(SystemClock, ImpossibleDatesRaiseTheDateLibraryErrors)
     EXPECT_THROW(parse_system_date("2023-02-29T12:00:00+0000"), boost::gregorian::bad_day_of_month);
     EXPECT_THROW(parse_system_date("2024-04-31T12:00:00+0000"), boost::gregorian::bad_day_of_month);
     EXPECT_THROW(parse_system_date("1300-01-01T00:00:00+0000"), boost::gregorian::bad_year);
+    EXPECT_THROW(parse_system_date("1969-12-31T23:59:59+0000"), std::out_of_range);
+    EXPECT_THROW(parse_system_date("1970-01-01T00:30:00+0100"), std::out_of_range);
     EXPECT_THROW(parse_system_date(std::string(513, '1')), std::length_error);
+}
+
+TEST_F(SystemClock, ImpossibleDatesAreLoggedAndLeaveTheClockAlone)
+{
+    const std::string long_text = "2024-05-01T12:00:00+0200" + std::string(600, 'x');
+    const std::pair<std::string, std::string> examples[] = {
+        {"2023-02-29T12:00:00+0000", "2023-02-29T12:00:00+0000 (Day of month is not valid for year)"},
+        {"1300-01-01T00:00:00+0000", "1300-01-01T00:00:00+0000 (Year is out of valid range: 1400..9999)"},
+        {"1969-12-31T23:59:59+0000", "1969-12-31T23:59:59+0000 (date before 1970)"},
+        {long_text, long_text.substr(0, 64) + " ("},  // only the start of outside text is shown
+    };
+    for (const auto& [text, logged] : examples) {
+        log.clear();
+        EXPECT_NO_THROW(set_system_date(text));
+        EXPECT_THAT(log.lines(), ElementsAre(::testing::StartsWith("error: set_system_date fails: invalid date " + logged)));
+    }
+    EXPECT_TRUE(board().calls().calls("clock_settime").empty());
 }
 
 TEST_F(SystemClock, UnparsableTextsLeaveTheClockAlone)

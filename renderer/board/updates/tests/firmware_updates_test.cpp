@@ -1,6 +1,6 @@
 #include "board/updates/firmware_updates.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/testing/board_environment.hpp"
 #include "base/testing/log_capture.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
@@ -114,6 +114,41 @@ TEST_F(FirmwareUpdates, RunsOnlyWhatTheFlagsAsk)
     board().reset();
     run_firmware_updates(firmware_update_flags{});
     EXPECT_TRUE(board().fake_program_calls().empty());
+}
+
+TEST_F(FirmwareUpdates, ProgramsRunByTheirPathsBelowTheBoardRoot)
+{
+    run_firmware_updates(firmware_update_flags{true, true});
+    const auto runs = board().calls().calls("run");
+    ASSERT_EQ(runs.size(), 4U);
+    EXPECT_EQ(runs[0].arguments, std::vector<std::string>{os::board_path("/usr/bin/vq-update-fip")});
+    EXPECT_EQ(runs[1].arguments,
+              (std::vector<std::string>{os::board_path("/usr/bin/openocd"), "-f", "board/vq-cy8c4124.cfg"}));
+}
+
+TEST_F(FirmwareUpdates, AnInstallerKilledByASignalLogsTheSignal)
+{
+    board().script_answers("vq-update-fip", {"signal 9"});
+    update_boot_image();
+    EXPECT_THAT(log.lines(), ElementsAre("critical: fip update failed: 9"));
+    EXPECT_FALSE(record_exists(boot_image_version_record));
+}
+
+TEST_F(FirmwareUpdates, AProgramThatOutlivesItsTimeLimitCountsAsFailed)
+{
+    board().calls().on_run = [](const std::vector<std::string>&, std::chrono::milliseconds) {
+        os::process_result killed;
+        killed.timed_out = true;
+        return killed;
+    };
+    update_boot_image();
+    update_coprocessors(product_id_k32);
+    EXPECT_THAT(log.lines(), ElementsAre("critical: `/usr/bin/vq-update-fip` did not finish within 600 s",
+                                         "critical: fip update failed: -1",
+                                         "critical: `/usr/bin/openocd -f board/vq-gd32.cfg` did not finish within 300 s",
+                                         "critical: coprocessor update failed: board/vq-gd32.cfg"));
+    EXPECT_FALSE(record_exists(boot_image_version_record));
+    EXPECT_FALSE(record_exists(coprocessor_version_record));
 }
 
 }  // namespace

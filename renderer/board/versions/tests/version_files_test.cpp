@@ -1,6 +1,6 @@
 #include "board/versions/version_files.hpp"
 
-#include "base/os/board_root.hpp"
+#include "vqcore/board_root.hpp"
 #include "base/os/testing/board_environment.hpp"
 #include "base/testing/log_capture.hpp"
 

@@ -1,0 +1,56 @@
+#include "app/application/application_io_client.hpp"
+
+#include "app/application/renderer_application.hpp"
+
+#include <spdlog/spdlog.h>
+
+namespace vq::odr::renderer {
+
+void application_io_client::handleMIDIPacket(const midi::universal_packet& packet)
+{
+    application_.midiEngine().handle_midi_input(packet);
+}
+
+void application_io_client::handleMIDISysex7(std::uint8_t group, const midi::sysex7& message)
+{
+    application_.midiEngine().handle_sysex(group, message);
+}
+
+void application_io_client::dispatchIntercoreCommand(std::span<const std::byte> frame)
+{
+    application_.handleIntercoreCommand(frame);
+}
+
+void application_io_client::handleDeviceEvent(const VQ::Kestrel2::DeviceEvent& event)
+{
+    spdlog::trace("application_io_client::handleDeviceEvent: dropped an event of type {}",
+                  static_cast<int>(event.type));
+}
+
+void application_io_client::dispatchOnMainThread(vq::nonnull_function<void()> job)
+{
+    application_.mainThreadQueue().post(std::move(job));
+}
+
+void application_io_client::handleHostConnectionChanged(bool connected)
+{
+    spdlog::info("application_io_client::handleHostConnectionChanged: host connected {}", connected);
+}
+
+void application_io_client::storePedalCalibration(vq::symbol pedal, std::uint16_t minimum, std::uint16_t maximum)
+{
+    spdlog::info("application_io_client::storePedalCalibration: {} {} to {} not stored", pedal.view(), minimum,
+                 maximum);
+}
+
+void application_io_client::showFactoryTestColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    spdlog::info("application_io_client::showFactoryTestColor: {} {} {} not shown", red, green, blue);
+}
+
+void application_io_client::runFactorySelfTest()
+{
+    spdlog::info("application_io_client::runFactorySelfTest: not run");
+}
+
+}  // namespace vq::odr::renderer

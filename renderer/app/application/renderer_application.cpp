@@ -1,0 +1,223 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/application/application_io_client.hpp"
+#include "app/parser/concrete_parser_renderer_mediator.hpp"
+#include "app/startup/crash_folder.hpp"
+#include "app/startup/device_info.hpp"
+#include "app/threads/manual_reset_event.hpp"
+#include "vqcore/board_root.hpp"
+#include "board/model/hardware_model.hpp"
+#include "board/system/remoteproc.hpp"
+
+#include <QEvent>
+#include <QMetaObject>
+
+#include <boost/asio/dispatch.hpp>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace vq::odr::renderer {
+namespace {
+
+std::string firstBootMarkerPath()
+{
+    return vq::os::board_path("/vq/first_handshake_handled");
+}
+
+// The DIN output: its UMP group, its rate in messages per second and the
+// packets counted between two tests.
+constexpr std::uint8_t din_output_group = midi_thread_midi_sender::din_group;
+constexpr std::uint32_t din_output_rate = 1000;
+constexpr std::uint32_t din_output_test_interval = 1000;
+
+}  // namespace
+
+// The accessibility hub joins first, before the bases, once it exists.
+RendererApplication::RendererApplication(startup_future startup, int& argc, char** argv)
+    : RendererApplicationBase(argc, argv),
+      displayRenderer_(makeDeviceInfoModel()),
+      ioClient_(std::make_shared<application_io_client>(*this)),
+      ioMediator_(std::make_shared<IOMediator>(eventLoop(), ioClient_)),
+      parserMediator_(std::make_shared<ConcreteParserRendererMediator<RendererApplication>>(this)),
+      displayController_(std::make_shared<ConcreteDeviceDisplayController<RendererApplication>>(this)),
+      firmwareController_(std::make_shared<PMXMk3FirmwareController>(ioMediator_, nullptr)),
+      intercoreIO_(ioMediator_, firmwareController_, eventLoop()),
+      midiLink_(intercoreIO_),
+      agentCommunicator_(intercoreIO_.io_context(), parserMediator_),
+      ledInterface_(std::make_shared<vq::stm32mp1::pmx_mk3::rate_limited_led_interface>(
+          eventLoop(), ioMediator_, false, vq::stm32mp1::number_of_keys())),
+      deviceSettings_(odr::pmx::settings::make_default_settings_model_data()),
+      midiEngine_(std::make_shared<embedded_midi_engine>(makeMidiThreadMidiSender())),
+      selfTester_(ioMediator_),
+      eventMIDIQueue_(eventLoop()),
+      midiOutputQueue_(intercoreIO_.midi_context()),
+      dinMonitor_(
+          eventLoop(), din_output_group, [this] { dinOverloadNotice_.signal(); },
+          [this] { midiEngine_->reset_arpeggiator(); }, din_output_rate, din_output_test_interval),
+      dinOverloadNotice_([this](const models::global_notification& notification) {
+          showGlobalNotification(notification);
+      }),
+      coproUpdateHandover_(std::make_shared<coprocessor_update_handover>(
+          *this, [this](std::future<vq::stm32mp1::factory_data> factoryData, bool updateFailed) {
+              finishCoproUpdate(std::move(factoryData), updateFailed);
+          }))
+{
+    ioMediator_->setIntercoreIO(&intercoreIO_);
+    ioMediator_->setSelfTester(&selfTester_);
+    connectMIDIQueues();
+    // The device application's LED hardware controller goes to the firmware
+    // controller and its key-glow engine to the MIDI engine here, once they
+    // exist.
+    if (auto* factoryData = std::get_if<0>(&startup)) {
+        handleFactoryDataFuture(std::move(*factoryData));
+    } else {
+        syncCoproUpdate(std::move(std::get<1>(startup)));
+    }
+    // Then the accessibility hub learns its owning thread, the Event thread.
+}
+
+RendererApplication::~RendererApplication()
+{
+    // A finish of the updates that is still queued waits here until its
+    // coprocessor start has happened, so that the stop below comes last.
+    coproUpdateHandover_->detach();
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+
+    firmwareController_->setLedHardwareController(nullptr);
+    agentCommunicator_.prepareShutdown();
+    intercoreIO_.stopIOThread();
+    intercoreIO_.stopMIDIThread();
+    stopEventThread();
+    vq::stm32mp1::stop_coprocessor();
+    spdlog::info("RendererApplication: coprocessor stopped");
+    ioMediator_->setMIDIQueues(nullptr, nullptr);
+    ioMediator_->setSelfTester(nullptr);
+    ioMediator_->setIntercoreIO(nullptr);
+}
+
+std::shared_ptr<vq::midi_support::abstract_midi_sender> RendererApplication::makeMidiThreadMidiSender()
+{
+    // The DIN monitor is built after the engine that owns this sender; the
+    // sender first uses it once the MIDI thread runs.
+    return std::make_shared<midi_thread_midi_sender>(midiLink_, dinMonitor_, dinMirror_);
+}
+
+void RendererApplication::connectMIDIQueues()
+{
+    // MIDI for the Event thread's clients; dropped until the client manager joins.
+    class event_queue_consumer final : public abstract_midi_handler {
+    public:
+        void handle_universal_packet(const midi::universal_packet& packet) override
+        {
+            spdlog::trace("event_queue_consumer: dropped {:#010x}", packet.words[0]);
+        }
+        void handle_sysex7(std::uint8_t group, midi::sysex7&& message) override
+        {
+            spdlog::trace("event_queue_consumer: dropped {} bytes of group {}", message.size(), group);
+        }
+    };
+    eventMIDIQueue_.set_consumer(std::make_shared<event_queue_consumer>());
+    midiOutputQueue_.set_consumer(std::make_shared<midi_output_queue_consumer>(midiLink_));
+    // The MIDI thread fills the event-side queue and drains the output queue:
+    // while it waits for room it keeps draining, so that the Event thread,
+    // waiting for room in the output queue, never waits for it in turn.
+    eventMIDIQueue_.set_backoff_relief([this] { midiOutputQueue_.drain(); });
+    ioMediator_->setMIDIQueues(&eventMIDIQueue_, &midiOutputQueue_);
+}
+
+void RendererApplication::setAgentDeviceInfo()
+{
+    const DeviceInfoModel& info = displayRenderer_.deviceDisplayModel().deviceInfo();
+    agentCommunicator_.commandHandler().setDeviceInfo(info.softwareVersion().toStdString(),
+                                                      info.osVersion().toStdString(),
+                                                      info.firmwareVersion().toStdString(),
+                                                      info.hardwareModel().toStdString());
+}
+
+void RendererApplication::handleIntercoreCommand(std::span<const std::byte> frame)
+{
+    auto copy = renderer::handleIntercoreCommand(frame, *ioClient_);
+    if (!copy) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, frame = std::move(*copy)] { runIntercoreCommand(std::span(frame.data(), frame.size()), *ioClient_); },
+        Qt::AutoConnection);
+}
+
+void RendererApplication::dispatchOnEventThread(std::function<void()> job)
+{
+    boost::asio::dispatch(eventLoop(), std::move(job));
+}
+
+bool RendererApplication::isFirstBoot()
+{
+    if (!firstBoot_) {
+        std::error_code error;
+        const auto status = std::filesystem::status(firstBootMarkerPath(), error);
+        firstBoot_ = error || !std::filesystem::exists(status);
+    }
+    return *firstBoot_;
+}
+
+void RendererApplication::setFirstBootedFlag()
+{
+    if (!isFirstBoot()) {
+        return;
+    }
+    firstBoot_ = false;
+    std::ofstream marker(firstBootMarkerPath(), std::ios::out | std::ios::trunc);
+    marker << '\n';
+}
+
+void RendererApplication::setMIDIOutputToDIN(bool enabled)
+{
+    if (enabled) {
+        dinMirror_.test_and_set(std::memory_order_relaxed);
+    } else {
+        dinMirror_.clear(std::memory_order_relaxed);
+    }
+}
+
+void RendererApplication::syncCoproUpdate(std::future<void> update)
+{
+    coproUpdateHandover_->waitDetached(std::move(update));
+    displayRenderer_.loadCoprocessorUpdateQml();
+}
+
+void RendererApplication::finishCoproUpdate(std::future<vq::stm32mp1::factory_data> factoryData, bool updateFailed)
+{
+    if (updateFailed) {
+        displayRenderer_.showFirmwareUpdateFailed();
+    }
+    handleFactoryDataFuture(std::move(factoryData));
+}
+
+void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::factory_data> factoryData)
+{
+    setAgentDeviceInfo();
+    displayRenderer_.reloadQml();
+    intercoreIO_.openChannels();
+    const vq::stm32mp1::factory_data block = factoryData.get();
+    spdlog::info("handleFactoryDataFuture: factory data received");
+
+    auto ready = std::make_shared<manual_reset_event>();
+    intercoreIO_.start(block, ready, settings_.usbMidi2Enabled);
+    // The host link is up before the MIDI thread may start.
+    agentCommunicator_.initialize();
+    ready->set();
+    spdlog::info("handleFactoryDataFuture: coprocessor link started");
+    // Here the device application activates the LED interface.
+    eventMIDIQueue_.start();
+    midiOutputQueue_.start();
+    // Here the Event thread re-announces the loaded settings and records
+    // "Device Booted", and the first boot is detected.
+    tidyCrashFolder(settings_.usageDataTrackingEnabled);
+}
+
+}  // namespace vq::odr::renderer

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/application/concrete_device_display_controller.hpp"
+#include "app/application/coprocessor_update_handover.hpp"
+#include "app/application/application_io_client.hpp"
+#include "app/application/renderer_application_base.hpp"
+#include "app/application/startup_settings.hpp"
+#include "app/io/coprocessor_midi.hpp"
+#include "app/io/din_overload_notice.hpp"
+#include "app/io/io_mediator.hpp"
+#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/startup/firmware_startup.hpp"
+#include "board/firmware/pmx_mk3_firmware_controller.hpp"
+#include "board/intercore/stm_intercore_io.hpp"
+#include "board/leds/rate_limited_led_interface.hpp"
+#include "board/selftest/self_tester.hpp"
+#include "device/agent/tarn_agent_communicator.hpp"
+#include "engines/din/din_midi_overload_monitor.hpp"
+#include "engines/embedded/embedded_midi_engine.hpp"
+#include "engines/queue/midi_event_queue.hpp"
+#include "qml/screen/display_renderer.hpp"
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <optional>
+
+// The renderer's one application object: the Qt application of the process,
+// owner of every long-lived part, wired in one constructor whose order is
+// fixed (each part gets the parts built before it) and torn down in a fixed
+// order after the event loop has ended.
+//
+// The parts that later areas of the renderer add (the accessibility hub, the
+// accessible-display and parser mediators, the agent communicator, the
+// settings store, the plug-in chain model, the device application and the
+// client manager) join at the places marked in the constructor and destructor.
+namespace vq::odr::renderer {
+
+class RendererApplication final : public RendererApplicationBase {
+public:
+    // Builds everything and consumes the start-up future: on the normal path
+    // it waits for the factory block and applies it before returning; on the
+    // update path it shows the update screen and returns at once.
+    RendererApplication(startup_future startup, int& argc, char** argv);
+    // Stops the threads, then the coprocessor, then releases the parts.
+    ~RendererApplication() override;
+
+    RendererApplication(const RendererApplication&) = delete;
+    RendererApplication& operator=(const RendererApplication&) = delete;
+
+    DisplayRenderer& displayRenderer() { return displayRenderer_; }
+    AbstractDeviceDisplayController& displayController() { return *displayController_; }
+    IOMediator& ioMediator() { return *ioMediator_; }
+    TarnAgentCommunicatorUSB& agentCommunicator() { return agentCommunicator_; }
+    boost::asio::io_context& intercoreLoop() { return intercoreIO_.io_context(); }
+    // The device's settings; Event thread only. Until the settings store
+    // joins, the factory defaults, kept in memory.
+    odr::pmx::settings::settings_model_data& deviceSettings() { return deviceSettings_; }
+    embedded_midi_engine& midiEngine() { return *midiEngine_; }
+
+    void dispatchOnEventThread(std::function<void()> job) override;
+    // True when "/vq/first_handshake_handled" does not exist; asked once, then kept.
+    bool isFirstBoot() override;
+    // On a first boot: keeps false as the answer and creates the marker file.
+    void setFirstBootedFlag() override;
+
+    // Whether the MIDI engines' output also goes to the DIN port. Set from
+    // the device application; read by the MIDI thread for every packet.
+    void setMIDIOutputToDIN(bool enabled);
+    bool midiOutputToDIN() const { return dinMirror_.test(std::memory_order_relaxed); }
+
+    // A control frame other than a self-test reply, on the Event thread: the
+    // host connection is handled here, every other command is handed to the
+    // GUI thread.
+    void handleIntercoreCommand(std::span<const std::byte> frame);
+
+private:
+    std::shared_ptr<vq::midi_support::abstract_midi_sender> makeMidiThreadMidiSender();
+    void connectMIDIQueues();
+    void syncCoproUpdate(std::future<void> update);
+    void finishCoproUpdate(std::future<vq::stm32mp1::factory_data> factoryData, bool updateFailed);
+    void handleFactoryDataFuture(std::future<vq::stm32mp1::factory_data> factoryData);
+    void setAgentDeviceInfo();
+
+    const startup_settings settings_;
+    DisplayRenderer displayRenderer_;
+    std::shared_ptr<application_io_client> ioClient_;
+    std::shared_ptr<IOMediator> ioMediator_;
+    // Joins here: the accessible-display mediator.
+    std::shared_ptr<AbstractParserRendererMediator> parserMediator_;
+    std::shared_ptr<ConcreteDeviceDisplayController<RendererApplication>> displayController_;
+    std::shared_ptr<PMXMk3FirmwareController> firmwareController_;
+    STMIntercoreIO intercoreIO_;
+    coprocessor_midi_link midiLink_;
+    TarnAgentCommunicatorUSB agentCommunicator_;
+    std::shared_ptr<vq::stm32mp1::pmx_mk3::rate_limited_led_interface> ledInterface_;
+    odr::pmx::settings::settings_model_data deviceSettings_;
+    // Join here: the plug-in chain model, the device application.
+    std::shared_ptr<embedded_midi_engine> midiEngine_;
+    // Joins here: the client manager.
+    SelfTester selfTester_;
+    std::optional<bool> firstBoot_;
+    // MIDI received from the coprocessor, for the Event thread.
+    midi_event_queue eventMIDIQueue_;
+    // MIDI from the Event thread's parts, for the coprocessor.
+    midi_event_queue midiOutputQueue_;
+    std::atomic_flag dinMirror_;
+    din_midi_overload_monitor dinMonitor_;
+    din_overload_notice dinOverloadNotice_;
+    std::shared_ptr<coprocessor_update_handover> coproUpdateHandover_;
+};
+
+}  // namespace vq::odr::renderer

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/threads/event_thread.hpp"
+#include "display/queue/event_compressing_queue.hpp"
+#include "models/connection/notifications.hpp"
+
+#include <QGuiApplication>
+
+#include <boost/asio/io_context.hpp>
+
+#include <functional>
+
+namespace vq::odr::renderer {
+
+// The Qt application of the renderer with what every part of it needs first:
+// the work queue into the GUI thread (batching for 5 ms) and the running
+// Event thread. The application object derives from it and fills in the hooks
+// below.
+class RendererApplicationBase : public QGuiApplication {
+public:
+    // Builds the Qt application and the queue, and starts the Event thread
+    // without waiting for it to run.
+    RendererApplicationBase(int& argc, char** argv);
+    // The Event thread must have been stopped; jobs still in the queue are
+    // dropped without running.
+    ~RendererApplicationBase() override;
+
+    RendererApplicationBase(const RendererApplicationBase&) = delete;
+    RendererApplicationBase& operator=(const RendererApplicationBase&) = delete;
+
+    // The only way other threads hand work to the GUI thread's view models.
+    vq::QEventCompressingQueue& mainThreadQueue() { return mainThreadQueue_; }
+    boost::asio::io_context& eventLoop() { return eventThread_.context(); }
+
+    // Runs the job on the Event thread: at once when called there, else queued.
+    virtual void dispatchOnEventThread(std::function<void()> job) = 0;
+    // True while the device has never met an agent. GUI thread.
+    virtual bool isFirstBoot() = 0;
+    // Records that the device has met an agent; here it only logs. GUI thread.
+    virtual void setFirstBootedFlag();
+    // An agent has handshaked: on a first boot, the device records that it
+    // has met one. GUI thread.
+    void handleHandshake();
+    // The agent is gone. GUI thread.
+    void handleGoodbye();
+    // Shows a notification on the device for everybody. Until the client
+    // manager's notification client joins, it is only logged. Event thread.
+    virtual void showGlobalNotification(const models::global_notification& notification);
+
+protected:
+    // Stops the Event thread's loop and joins it.
+    void stopEventThread() { eventThread_.stop(true); }
+
+private:
+    vq::QEventCompressingQueue mainThreadQueue_;
+    event_thread eventThread_;
+};
+
+}  // namespace vq::odr::renderer

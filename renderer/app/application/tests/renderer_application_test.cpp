@@ -1,0 +1,247 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/board_files.hpp"
+#include "app/testing/waiting.hpp"
+#include "vqcore/board_root.hpp"
+#include "base/os/testing/board_environment.hpp"
+#include "base/testing/log_capture.hpp"
+#include "board/versions/version_files.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using bytes = std::vector<std::byte>;
+
+constexpr const char* main_qml = "DisplayRenderer: loading qrc:///qt/qml/TarnCore/resources/qt/mainEmbedded.qml";
+constexpr const char* update_qml = "DisplayRenderer: loading qrc:///qt/qml/TarnCore/resources/qt/mainCoproUpdate.qml";
+
+// Universal MIDI Packets as the MIDI channel carries them: words least
+// significant byte first.
+bytes midi_stream(const std::vector<midi::universal_packet>& packets)
+{
+    bytes stream;
+    for (const auto& packet : packets) {
+        for (std::size_t word = 0; word < packet.word_count(); ++word) {
+            for (int byte = 0; byte < 4; ++byte) {
+                stream.push_back(static_cast<std::byte>(packet.words[word] >> (8 * byte)));
+            }
+        }
+    }
+    return stream;
+}
+
+std::uint32_t command_of(const bytes& frame)
+{
+    std::uint32_t command = 0;
+    std::memcpy(&command, frame.data() + 4, sizeof command);
+    return command;
+}
+
+class Application : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        standin::write_board_files();
+        simulated = std::make_unique<standin::simulated_board>();
+    }
+    void TearDown() override
+    {
+        application.reset();
+        simulated.reset();
+    }
+
+    void start(startup_future startup) { application.emplace(std::move(startup), argc, argv); }
+
+    std::vector<std::string> lines_with(const std::vector<std::string>& texts)
+    {
+        std::vector<std::string> found;
+        for (const auto& line : log.lines()) {
+            for (const auto& text : texts) {
+                if (line.find(text) != std::string::npos) {
+                    found.push_back(text);
+                }
+            }
+        }
+        return found;
+    }
+
+    vq::testing::log_capture log;
+    std::unique_ptr<standin::simulated_board> simulated;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+};
+
+TEST_F(Application, TheNormalPathAppliesTheFactoryBlockBeforeTheConstructorReturns)
+{
+    start(chooseStartPath(vq::stm32mp1::check_firmware_versions()));
+
+    EXPECT_EQ(application->displayRenderer().deviceDisplayModel().deviceInfo().hardwareSerial(),
+              "K61SI-MULAT-EDBOA-RD000-00001");
+    EXPECT_EQ(testing::read_board_file("/sys/class/remoteproc/remoteproc0/state").substr(0, 6), std::string("start\0", 6));
+    EXPECT_THAT(lines_with({update_qml, main_qml}), ElementsAre(main_qml));
+
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(coprocessor.wait_for_control_frames(4, 10s));
+    ASSERT_TRUE(coprocessor.wait_for_hid_output_reports(1, 10s));
+    const auto frames = coprocessor.control_frames();
+    ASSERT_EQ(frames.size(), 4U);
+    EXPECT_EQ(command_of(frames[0]), 4U);  // the USB version text: "1.30" for Lumeros 1.3.0
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(frames[0].data()) + 8, 4), "1.30");
+    EXPECT_EQ(frames[1], (bytes{std::byte{9}, {}, {}, {}, std::byte{6}, {}, {}, {}, std::byte{0}}));  // USB MIDI 2.0 off
+    EXPECT_EQ(command_of(frames[2]), 0U);  // the persistent data, with the serial at its place
+    ASSERT_EQ(frames[2].size(), 520U);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(frames[2].data()) + 8 + 288, 25), standin::factory_serial);
+    EXPECT_EQ(frames[3], (bytes{std::byte{8}, {}, {}, {}, std::byte{5}, {}, {}, {}}));  // the input-report request
+    EXPECT_EQ(coprocessor.hid_output_reports()[0][0], 0xA0);  // then the control-group configuration
+
+    EXPECT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    EXPECT_THAT(lines_with({"factory data received", "coprocessor link started"}),
+                ElementsAre("factory data received", "coprocessor link started"));
+}
+
+TEST_F(Application, TheUpdatePathShowsTheUpdateScreenThenStartsTheCoprocessorAndTheMainScreen)
+{
+    std::filesystem::remove(os::board_path("/vq/fip-version"));
+    start(chooseStartPath(vq::stm32mp1::check_firmware_versions()));
+    EXPECT_THAT(lines_with({update_qml, main_qml}), ElementsAre(update_qml));
+
+    ASSERT_TRUE(testing::process_events_until([&] { return log.contains("coprocessor link started"); }));
+    EXPECT_THAT(lines_with({update_qml, main_qml}), ElementsAre(update_qml, main_qml));
+    EXPECT_THAT(board().fake_program_calls(), Contains("vq-update-fip"));
+    EXPECT_EQ(testing::read_board_file("/vq/fip-version"), std::string(standin::lumeros_version) + "\n");
+    EXPECT_EQ(testing::read_board_file("/sys/class/remoteproc/remoteproc0/state").substr(0, 5), "start");
+    EXPECT_TRUE(simulated->coprocessor().wait_for_control_frames(4, 10s));
+    EXPECT_FALSE(log.contains("firmware update failed"));
+}
+
+TEST_F(Application, AThrowingUpdateIsReportedAndStillEndsWithTheCoprocessorAndTheMainScreen)
+{
+    std::promise<void> update;
+    update.set_exception(std::make_exception_ptr(std::runtime_error("openocd vanished")));
+    start(update.get_future());
+
+    ASSERT_TRUE(testing::process_events_until([&] { return log.contains("coprocessor link started"); }));
+    EXPECT_TRUE(log.contains("critical: syncCoproUpdate: firmware update failed: openocd vanished"));
+    EXPECT_THAT(lines_with({update_qml, main_qml}), ElementsAre(update_qml, main_qml));
+    EXPECT_EQ(testing::read_board_file("/sys/class/remoteproc/remoteproc0/state").substr(0, 5), "start");
+}
+
+TEST_F(Application, AnApplicationGoneBeforeTheUpdateEndsNeverStartsTheCoprocessor)
+{
+    std::promise<void> update;
+    start(update.get_future());
+    application.reset();
+    EXPECT_EQ(testing::read_board_file("/sys/class/remoteproc/remoteproc0/state").substr(0, 4), "stop");
+
+    update.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!log.contains("the application is gone") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(log.contains("the application is gone"));
+    EXPECT_EQ(testing::read_board_file("/sys/class/remoteproc/remoteproc0/state").substr(0, 4), "stop");
+}
+
+TEST_F(Application, WithoutTheMarkerTheFirstHandshakeIsAFirstBootOnce)
+{
+    start(chooseStartPath({}));
+    const auto marker = os::board_path("/vq/first_handshake_handled");
+
+    EXPECT_TRUE(application->isFirstBoot());
+    EXPECT_FALSE(std::filesystem::exists(marker));
+    application->setFirstBootedFlag();
+    EXPECT_EQ(testing::read_board_file("/vq/first_handshake_handled"), "\n");
+    EXPECT_FALSE(application->isFirstBoot());
+
+    std::filesystem::remove(marker);  // the answer is kept for the rest of the run
+    EXPECT_FALSE(application->isFirstBoot());
+}
+
+TEST_F(Application, WithTheMarkerNoStartIsAFirstBoot)
+{
+    board().write_board_file("/vq/first_handshake_handled", "kept");
+    start(chooseStartPath({}));
+
+    EXPECT_FALSE(application->isFirstBoot());
+    application->setFirstBootedFlag();
+    EXPECT_EQ(testing::read_board_file("/vq/first_handshake_handled"), "kept");
+}
+
+TEST_F(Application, TheDinMirrorFollowsItsSwitchAndEventJobsRunOnTheEventThread)
+{
+    start(chooseStartPath({}));
+    EXPECT_FALSE(application->midiOutputToDIN());
+    application->setMIDIOutputToDIN(true);
+    EXPECT_TRUE(application->midiOutputToDIN());
+    application->setMIDIOutputToDIN(false);
+    EXPECT_FALSE(application->midiOutputToDIN());
+
+    std::promise<bool> onEventThread;
+    application->dispatchOnEventThread([&] { onEventThread.set_value(this_thread_is_event); });
+    auto answer = onEventThread.get_future();
+    ASSERT_EQ(answer.wait_for(5s), std::future_status::ready);
+    EXPECT_TRUE(answer.get());
+}
+
+TEST_F(Application, KeyboardNotesComeBackThroughTheEngineAndTooManyOnTheDinPortWarnOnce)
+{
+    start(chooseStartPath({}));
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    application->setMIDIOutputToDIN(true);
+
+    // 1000 notes at once: with their DIN copies far above 1000 a second.
+    std::vector<midi::universal_packet> notes;
+    for (std::uint32_t i = 0; i < 1000; ++i) {
+        notes.push_back({{0x20900064u | ((i % 128) << 8), 0, 0, 0}});
+    }
+    for (std::size_t first = 0; first < notes.size(); first += 100) {
+        const std::vector part(notes.begin() + static_cast<std::ptrdiff_t>(first),
+                               notes.begin() + static_cast<std::ptrdiff_t>(first + 100));
+        ASSERT_TRUE(coprocessor.send_midi(midi_stream(part)));
+    }
+    ASSERT_TRUE(coprocessor.wait_for_midi_packets(2000, 10s));
+    const auto sent = coprocessor.midi_packets();
+    EXPECT_EQ(sent[0], notes[0]);
+    EXPECT_EQ(sent[1], (midi::universal_packet{{0x23900064u, 0, 0, 0}}));  // its copy for the DIN port
+    EXPECT_EQ(sent[1999].group(), 3);
+
+    constexpr const char* warning = "showGlobalNotification: MIDI output overload warning: "
+                                    "MIDI DIN output is limited to 1000 messages per second";
+    ASSERT_TRUE(testing::process_events_until([&] { return log.contains(warning); }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_THAT(lines_with({warning}), ElementsAre(warning));
+}
+
+TEST_F(Application, ControlFramesReachTheirHandlers)
+{
+    start(chooseStartPath({}));
+    auto& coprocessor = simulated->coprocessor();
+    const std::array connected{std::byte{1}};
+    ASSERT_TRUE(coprocessor.send_control_frame(0, connected));
+    ASSERT_TRUE(coprocessor.send_control_frame(7, {}));
+    const std::array red{std::byte{255}, std::byte{0}, std::byte{0}};
+    ASSERT_TRUE(coprocessor.send_control_frame(300, red));
+
+    EXPECT_TRUE(testing::process_events_until([&] { return log.contains("showFactoryTestColor: 255 0 0"); }));
+    EXPECT_TRUE(log.contains("handleHostConnectionChanged: host connected true"));
+    EXPECT_TRUE(log.contains("warning: dispatchIntercoreCommand: unhandled command (7)"));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+// vq-tarn-standin as a user runs it: started without arguments, it logs its
+// start-up steps in order, and SIGTERM ends it with exit code 0 after the
+// coprocessor was stopped.
+namespace {
+
+using namespace std::chrono_literals;
+
+class standin_process {
+public:
+    standin_process()
+    {
+        int output[2];
+        if (::pipe2(output, O_CLOEXEC) != 0) {
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(output[1], STDOUT_FILENO);
+            ::dup2(output[1], STDERR_FILENO);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::setenv("QT_QUICK_BACKEND", "software", 1);
+            ::execl(VQ_TARN_STANDIN, VQ_TARN_STANDIN, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(output[1]);
+        output_ = output[0];
+    }
+    ~standin_process()
+    {
+        if (pid_ > 0 && !waited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) {
+            ::close(output_);
+        }
+    }
+    standin_process(const standin_process&) = delete;
+    standin_process& operator=(const standin_process&) = delete;
+
+    bool started() const { return pid_ > 0 && output_ >= 0; }
+
+    // Reads output until `text` appears after what was matched before;
+    // false when the program ends or the deadline passes first.
+    bool wait_for(const std::string& text, std::chrono::steady_clock::time_point deadline)
+    {
+        for (;;) {
+            if (const auto found = output.find(text, matched_); found != std::string::npos) {
+                matched_ = found + text.size();
+                return true;
+            }
+            if (!read_some(deadline)) {
+                return false;
+            }
+        }
+    }
+
+    // Sends the signal and returns the exit status once the program has ended.
+    int terminate(int signal)
+    {
+        ::kill(pid_, signal);
+        while (read_some(std::chrono::steady_clock::now() + 60s)) {
+        }
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        waited_ = true;
+        return status;
+    }
+
+    std::string output;
+
+private:
+    bool read_some(std::chrono::steady_clock::time_point deadline)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable{output_, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+            return false;
+        }
+        std::array<char, 4096> buffer{};
+        const ssize_t count = ::read(output_, buffer.data(), buffer.size());
+        if (count <= 0) {
+            return false;
+        }
+        output.append(buffer.data(), static_cast<std::size_t>(count));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::size_t matched_ = 0;
+    bool waited_ = false;
+};
+
+TEST(StandinProgram, StartsInTheDocumentedOrderAndEndsCleanlyOnSigterm)
+{
+    standin_process program;
+    ASSERT_TRUE(program.started());
+
+    const std::vector<std::string> steps{
+        "psplash-drm",                                                   // the splash
+        "main: hardware initialized",                                    // the board
+        "main: versions checked",                                        // the versions
+        "main: start path: normal",                                      // the start path
+        "startFirmwareAndLoadFactorySettingsData: coprocessor started",  // the coprocessor
+        "handleFactoryDataFuture: factory data received",                // the factory data
+        "handleFactoryDataFuture: coprocessor link started",             // the links
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    for (const auto& step : steps) {
+        ASSERT_TRUE(program.wait_for(step, deadline)) << "missing or out of order: " << step << "\n" << program.output;
+    }
+
+    const int status = program.terminate(SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status)) << program.output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << program.output;
+    EXPECT_NE(program.output.find("RendererApplication: coprocessor stopped"), std::string::npos) << program.output;
+}
+
+}  // namespace

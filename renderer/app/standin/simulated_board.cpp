@@ -1,0 +1,53 @@
+#include "app/standin/simulated_board.hpp"
+
+#include "vqcore/board_root.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace vq::odr::renderer::standin {
+namespace {
+
+void write_file(std::string_view absolute_path, std::string_view contents)
+{
+    const std::filesystem::path path = vq::os::board_path(absolute_path);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+constexpr std::size_t factory_block_size = 512;
+constexpr std::size_t factory_serial_offset = 288;
+
+}  // namespace
+
+void write_board_files()
+{
+    const std::string version = std::string(lumeros_version) + "\n";
+    write_file("/.lumeros-version", version);
+    write_file("/vq/coprocessor-firmware-version", version);
+    write_file("/vq/fip-version", version);
+    write_file("/usr/share/varquist/firmware/cm4/version", std::string(coprocessor_firmware_version) + "\n");
+    write_file("/dev/disk/by-label/vq", "");
+    std::string factory(factory_block_size, '\0');
+    factory.replace(factory_serial_offset, factory_serial.size(), factory_serial);
+    write_file("/dev/disk/by-partlabel/factory", factory);
+    write_file("/sys/class/remoteproc/remoteproc0/state", "offline\n");
+    std::filesystem::create_directories(vq::os::board_path("/vq/crashlogs"));
+    std::filesystem::create_directories(vq::os::board_path("/vq/registry"));
+    // Qt keeps its runtime files in the board's runtime folder, not the machine's.
+    const auto runtime = vq::os::board_path("/run/user/0");
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+simulated_board::simulated_board() : bus_(coprocessor_)
+{
+    // Lines 0, 1 and 2 of the model chip read 1, 0, 0: a K61.
+    modelLines_.script_chip("gpiochip5", {1, 0, 0});
+    coprocessor_.connect(bus_);
+}
+
+}  // namespace vq::odr::renderer::standin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "board/model/gpio_lines_stand_in.hpp"
+#include "board/rpmsg/sim/coprocessor_simulator.hpp"
+#include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
+
+#include <string_view>
+
+// The board of the stand-in renderer and of the application's tests, off the
+// device: the files of a prepared board below the board root, the model's
+// GPIO lines, and the coprocessor as a simulator on the simulated rpmsg bus.
+// The board root and the recording system calls come from the board
+// environment (base/os/testing).
+namespace vq::odr::renderer::standin {
+
+// Values of the prepared board.
+inline constexpr std::string_view lumeros_version = "1.3.0";
+inline constexpr std::string_view coprocessor_firmware_version = "2.0.3";
+inline constexpr std::string_view factory_serial = "K61SIMULATEDBOARD00000001";
+
+// Writes a prepared board below the current board root: the Lumeros and
+// coprocessor firmware version files with matching update records (so the
+// normal start path is taken), the labelled data partition, the factory
+// partition with the serial, the remoteproc state file, the crash and
+// registry folders, and the runtime folder, which becomes XDG_RUNTIME_DIR.
+void write_board_files();
+
+// While it lives: a K61's model lines, the simulated rpmsg bus and the
+// coprocessor simulator on it.
+class simulated_board {
+public:
+    simulated_board();
+
+    simulated_board(const simulated_board&) = delete;
+    simulated_board& operator=(const simulated_board&) = delete;
+
+    vq::stm32mp1::sim::coprocessor_simulator& coprocessor() { return coprocessor_; }
+    vq::stm32mp1::sim::simulated_rpmsg_bus& bus() { return bus_; }
+
+private:
+    vq::stm32mp1::testing::gpio_lines_stand_in modelLines_;
+    vq::stm32mp1::sim::coprocessor_simulator coprocessor_;
+    vq::stm32mp1::sim::simulated_rpmsg_bus bus_;
+};
+
+}  // namespace vq::odr::renderer::standin

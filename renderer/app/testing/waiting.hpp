@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Test support for the application: waiting on the GUI thread's event loop
+// and looking at the process's threads.
+namespace vq::odr::renderer::testing {
+
+// Runs the event loop until `done` or the timeout; returns `done()`.
+template <class Predicate>
+bool process_events_until(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+}
+
+// The names of this process's threads.
+inline std::vector<std::string> thread_names()
+{
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+inline bool thread_exists(const std::string& name)
+{
+    const auto names = thread_names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace vq::odr::renderer::testing

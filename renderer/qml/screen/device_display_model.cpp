@@ -1,0 +1,12 @@
+#include "qml/screen/device_display_model.hpp"
+
+#include <utility>
+
+namespace vq::odr::renderer {
+
+DeviceDisplayModel::DeviceDisplayModel(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent)
+    : QObject(parent), deviceInfo_(std::move(deviceInfo))
+{
+}
+
+}  // namespace vq::odr::renderer
