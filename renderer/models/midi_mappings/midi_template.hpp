@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/symbol/symbol.hpp"
+#include "vqcore/symbol.hpp"
 #include "models/midi_mappings/midi_mappings.hpp"
 #include "models/settings/settings_values.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/symbol/symbol.hpp"
+#include "vqcore/symbol.hpp"
 
 #include <cstddef>
 

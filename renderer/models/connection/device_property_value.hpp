@@ -1,0 +1,37 @@
+#pragma once
+
+#include "models/codec/field_codec.hpp"
+#include "models/codec/record_packer.hpp"
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+namespace vq::odr::protocol {
+
+// The value of a device property and of a Fluxplay engine change: nothing, a
+// bool, a float, a signed 32-bit integer or a text.
+struct device_property_value {
+    std::variant<std::monostate, bool, float, std::int32_t, std::string> value;
+
+    friend bool operator==(const device_property_value&, const device_property_value&) = default;
+};
+
+// Nothing as nil, a float as float 32, an integer in its shortest form (an
+// unsigned form when not negative), a text as STR.
+void pack_device_property_value(codec::record_packer& packer, const device_property_value& value);
+
+}  // namespace vq::odr::protocol
+
+namespace vq::odr::codec {
+
+// Written only: the device sends these values.
+template <>
+struct field_codec<protocol::device_property_value> {
+    static void write(record_packer& packer, const symbol_registry*, const protocol::device_property_value& field)
+    {
+        protocol::pack_device_property_value(packer, field);
+    }
+};
+
+}  // namespace vq::odr::codec
