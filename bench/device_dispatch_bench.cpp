@@ -1,0 +1,159 @@
+// The device endpoint's handling of the agent's messages once a handshake has
+// listed every method: each of the 42 host-to-device methods arrives as a
+// notification by its method id and is unpacked, classified, dispatched by id
+// and converted into the arguments of its operation (whose logging defaults
+// are silenced, so that only the protocol's own work is measured).
+//
+// Counters, after a warm-up pass over all 42: "messages" per second and
+// "allocations" per message (the C heap and operator new). Names and small
+// records are read into symbols and in-place storage; what still allocates
+// are the records' own strings and lists.
+
+#include "allocation_counter.hpp"
+#include "protocol/device/device.hpp"
+
+#include <benchmark/benchmark.h>
+#include <msgpack.hpp>
+#include <spdlog/spdlog.h>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using nil = msgpack::type::nil_t;
+using record = std::map<std::string, int>;
+using message = std::vector<std::byte>;
+
+// The methods in registration order, each with parameters it accepts.
+std::vector<std::pair<std::string_view, msgpack::sbuffer>> method_parameters()
+{
+    std::vector<std::pair<std::string_view, msgpack::sbuffer>> methods;
+    const auto add = [&](std::string_view name, const auto& parameters) {
+        msgpack::sbuffer packed;
+        msgpack::pack(packed, parameters);
+        methods.emplace_back(name, std::move(packed));
+    };
+    const std::string synth = "Synth";
+    const std::string checksum(32, 'c');
+    const record empty;
+    add("handshake", std::make_tuple(std::map<std::string, msgpack::type::variant>{
+                         {"host_protocol_version", std::string("2.4.0")},
+                         {"symbol_registry", std::vector<msgpack::type::variant>{}},
+                         {"agent_version", std::string("agent")},
+                         {"utc_clock", std::string("2025-03-01T14:05:09+0000")},
+                         {"disable_heartbeat_validation", true}}));
+    add("goodbye", std::make_tuple());
+    add("heartbeat", std::make_tuple());
+    add("global_notification", std::make_tuple(empty));
+    add("client_notification", std::make_tuple(synth, empty));
+    add("assets_add", std::make_tuple(7, msgpack::type::raw_ref(checksum.data(), 32), msgpack::type::raw_ref("", 0)));
+    add("assets_remove", std::make_tuple(7));
+    add("assets_reset", std::make_tuple());
+    add("settings_set", std::make_tuple(std::map<std::string, bool>{{"keyglow_enabled", false}}));
+    add("settings_get", std::make_tuple());
+    add("system_command", std::make_tuple(std::string("self_test")));
+    add("client_focus_acquire", std::make_tuple(synth));
+    add("client_focus_release", std::make_tuple(synth));
+    add("client_instance_add", std::make_tuple(synth, empty));
+    add("client_instance_remove", std::make_tuple(synth));
+    add("client_page_set", std::make_tuple(synth, std::string("mixer")));
+    add("client_instance_set_host_owned_instance_client_state", std::make_tuple(synth, empty));
+    add("client_instance_keyglow_set", std::make_tuple(synth, std::map<std::string, nil>{{"keybed", nil()}}));
+    add("client_instance_mixer_set_track_data", std::make_tuple(synth, empty));
+    add("client_instance_mixer_set_meters", std::make_tuple(synth, std::vector<std::vector<float>>{{0.5F, 0.25F}}));
+    add("client_instance_mixer_update_property", std::make_tuple(synth, std::string("focused_track"), 2));
+    add("client_instance_mixer_update_track_property", std::make_tuple(synth, 1, std::string("volume"), 0.5F));
+    add("client_instance_parameter_page_model_set", std::make_tuple(synth, empty));
+    add("client_instance_parameter_page_model_set_plugin_data", std::make_tuple(synth, empty));
+    add("client_instance_parameter_page_model_set_device_owned_viewstate", std::make_tuple(synth, empty));
+    add("client_instance_parameter_page_model_set_host_owned_viewstate", std::make_tuple(synth, empty));
+    add("client_instance_parameter_page_model_update_property", std::make_tuple(synth, std::string("name"), synth));
+    add("client_instance_parameter_page_model_update_parameter_value",
+        std::make_tuple(synth, 300, std::map<std::string, record>{{"toggle_parameter", {}}}));
+    add("client_instance_browser_set_data_model", std::make_tuple(synth, empty));
+    add("client_instance_browser_set_filters", std::make_tuple(synth, empty));
+    add("client_instance_browser_set_filter", std::make_tuple(synth, std::string("favorites"), true));
+    add("client_instance_browser_set_sounds", std::make_tuple(synth, empty));
+    add("client_instance_browser_set_filter_selection", std::make_tuple(synth, std::string("brands"), 1));
+    add("client_instance_browser_set_settings", std::make_tuple(synth, empty));
+    add("client_instance_browser_set_sound_item", std::make_tuple(synth, 4, empty));
+    add("client_instance_browser_set_sound_selection", std::make_tuple(synth, nil()));
+    add("client_instance_plugin_chain_model_set", std::make_tuple(synth, empty));
+    add("client_instance_plugin_chain_model_set_current_index", std::make_tuple(synth, 2));
+    add("client_instance_fluxplay_set_data", std::make_tuple(synth, empty));
+    add("client_instance_fluxplay_set_device_owned_viewstate", std::make_tuple(synth, empty));
+    add("accessibility_set_status", std::make_tuple(std::map<std::string, bool>{{"connected", true}}));
+    add("midi_template_transfer_response", std::make_tuple(empty));
+    return methods;
+}
+
+// The renderer replaces the endpoint's own handshake and goodbye, which
+// refill and empty the registry; here they do nothing.
+class bench_device final : public vq::odr::protocol::pmx::device {
+public:
+    void handshake(vq::odr::protocol::pmx::handshake) override {}
+    void goodbye() override {}
+};
+
+// The device with every method and the client name registered, and each
+// method's notification [2, id, params].
+struct dispatch_fixture {
+    dispatch_fixture()
+    {
+        std::vector<std::string_view> names;
+        for (const auto& [name, parameters] : method_parameters()) {
+            names.push_back(name);
+        }
+        names.push_back("Synth");
+        endpoint.register_handshake_symbols(names);
+        std::uint16_t id = 0;
+        for (const auto& [name, parameters] : method_parameters()) {
+            msgpack::sbuffer packed;
+            msgpack::packer packer(packed);
+            packer.pack_array(3);
+            packer.pack(2);
+            packer.pack(id++);
+            packed.write(parameters.data(), parameters.size());
+            const auto* first = reinterpret_cast<const std::byte*>(packed.data());
+            messages.emplace_back(first, first + packed.size());
+        }
+    }
+
+    void dispatch_all()
+    {
+        for (const message& m : messages) {
+            endpoint.on_message(m.data(), m.size());
+        }
+    }
+
+    bench_device endpoint;
+    std::vector<message> messages;
+};
+
+void BM_DispatchByMethodId(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::off);
+    dispatch_fixture fixture;
+    fixture.dispatch_all();  // warm-up: symbols, tables and buffers
+    std::uint64_t allocations = 0;
+    std::size_t messages = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = vq::bench::allocation_count();
+        fixture.dispatch_all();
+        allocations += vq::bench::allocation_count() - before;
+        messages += fixture.messages.size();
+    }
+    state.counters["messages"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsRate);
+    state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(messages));
+}
+BENCHMARK(BM_DispatchByMethodId);
+
+}  // namespace
+
+BENCHMARK_MAIN();

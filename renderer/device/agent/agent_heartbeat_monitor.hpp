@@ -1,0 +1,47 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// Supervises the agent's heartbeat: while armed, a deadline runs on the
+// IntercoreIO thread's loop; each heartbeat re-arms it, and when it passes
+// the agent counts as gone. Used on that loop's thread only.
+namespace vq::odr::renderer {
+
+class AgentHeartbeatMonitor {
+public:
+    // The agent sends a heartbeat every 8 seconds.
+    static constexpr std::chrono::steady_clock::duration default_timeout = std::chrono::seconds(10);
+
+    // `timedOut` runs on the loop when a deadline passes; the monitor is then
+    // unarmed.
+    AgentHeartbeatMonitor(boost::asio::io_context& loop, std::function<void()> timedOut,
+                          std::chrono::steady_clock::duration timeout = default_timeout);
+    ~AgentHeartbeatMonitor();
+
+    AgentHeartbeatMonitor(const AgentHeartbeatMonitor&) = delete;
+    AgentHeartbeatMonitor& operator=(const AgentHeartbeatMonitor&) = delete;
+
+    // Replaces a pending deadline by a new one.
+    void arm();
+    void disarm();
+    bool armed() const { return armed_; }
+
+private:
+    // Makes a deadline whose handler may already be queued do nothing.
+    void invalidatePending();
+
+    boost::asio::steady_timer timer_;
+    const std::function<void()> timedOut_;
+    const std::chrono::steady_clock::duration timeout_;
+    bool armed_ = false;
+    // The validity of the pending deadline, shared with its handler.
+    std::shared_ptr<std::atomic<bool>> pendingValid_;
+};
+
+}  // namespace vq::odr::renderer

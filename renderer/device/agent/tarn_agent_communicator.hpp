@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "base/transport/endpoint_connection.hpp"
+#include "device/agent/agent_command_handler.hpp"
+
+#include <boost/asio/io_context.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+
+// The renderer's link with the agent: the command handler (and with it the
+// device endpoint) and the forwarders through which the application's
+// notifications reach the agent. Each forwarder sends on the calling thread;
+// the parser mediator calls them on the IntercoreIO thread.
+namespace vq::odr::renderer {
+
+class TarnAgentCommunicator {
+public:
+    TarnAgentCommunicator(boost::asio::io_context& intercoreLoop,
+                          std::shared_ptr<AbstractParserRendererMediator> mediator);
+    virtual ~TarnAgentCommunicator();
+
+    TarnAgentCommunicator(const TarnAgentCommunicator&) = delete;
+    TarnAgentCommunicator& operator=(const TarnAgentCommunicator&) = delete;
+
+    AgentCommandHandler& commandHandler() { return *handler_; }
+    // Before shutting down; nothing to do for this link.
+    virtual void prepareShutdown() {}
+
+    void setActiveInstanceClient(std::optional<client_odr_client_name> client);
+    void setFocus(client_odr_client_name client);
+    void requestHandshake();
+    void sendDeviceProperties(const protocol::device_properties& properties);
+    void sendDeviceSetting(const odr::pmx::settings::settings_model_data& settings);
+    void sendSystemCommandReplyWithLog(system::system_command command, std::span<const std::byte> log);
+    void sendPluginAction(client_odr_client_name client, const protocol::plugin_action& action);
+    void setDeviceOwnedInstanceClientState(client_odr_client_name client,
+                                           const odr::pmx::instance::device_owned_instance_client_state_data& state);
+    void sendAccessibilityEvent(const protocol::accessibility_event& event);
+    void sendMidiTemplateTransferEvent(const protocol::midi_template_transfer_event& event);
+    void sendCrashdump(const system::crashdump& dump);
+    void sendDataTrackingEvent(const protocol::data_tracking_event& event);
+    void setDataTrackingActive(bool active);
+
+protected:
+    const std::shared_ptr<AgentCommandHandler>& sharedHandler() const { return handler_; }
+
+private:
+    std::shared_ptr<AgentCommandHandler> handler_;
+};
+
+// The link over the keyboard's host-data channel and shared buffers.
+class TarnAgentCommunicatorUSB final : public TarnAgentCommunicator {
+public:
+    // The transport is created by initialize; the IntercoreIO loop must have
+    // stopped before this object is destroyed.
+    TarnAgentCommunicatorUSB(boost::asio::io_context& intercoreLoop,
+                             std::shared_ptr<AbstractParserRendererMediator> mediator);
+    ~TarnAgentCommunicatorUSB() override;
+
+    // Connects the command handler to the host-data transport and starts it.
+    void initialize();
+
+private:
+    void initializeUSB();
+
+    transport::endpoint_connection transport_;
+};
+
+}  // namespace vq::odr::renderer
