@@ -1,0 +1,45 @@
+# Cross build with arm-none-eabi-gcc: one firmware image per model and the
+# QEMU image of the core's tests. Everything is static; an image that pulls
+# in malloc or _sbrk fails the build.
+set(M4_CPU_FLAGS -mcpu=cortex-m4 -mthumb -mfpu=fpv4-sp-d16 -mfloat-abi=hard)
+add_compile_options(${M4_CPU_FLAGS} -ffunction-sections -fdata-sections -fno-common
+  -Wall -Wextra -Wpedantic -Werror)
+add_link_options(${M4_CPU_FLAGS} -nostartfiles --specs=nano.specs -Wl,--gc-sections
+  -L${CMAKE_CURRENT_SOURCE_DIR}/port/cortexm)
+include_directories(${CMAKE_CURRENT_SOURCE_DIR})
+
+set(M4_CORTEXM_SOURCES
+  port/cortexm/cortexm.c
+  port/cortexm/scheduler_arm_cortexm_support.c
+  port/cortexm/startup.c)
+
+# Memory of the Cortex-M4 (port/stm32mp1/stm32mp1_m4.ld).
+set(M4_CODE_LIMIT 131072)
+set(M4_RAM_LIMIT 131072)
+
+# Checks an image for the heap and prints its size against the limits.
+function(m4_image_report target code_limit ram_limit)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DIMAGE=$<TARGET_FILE:${target}> -DNM=${CMAKE_NM} -DSIZE=${CMAKE_SIZE}
+      -DCODE_LIMIT=${code_limit} -DRAM_LIMIT=${ram_limit}
+      -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/m4_image_report.cmake
+    VERBATIM)
+endfunction()
+
+foreach(model K49 K61 K88 K32)
+  set(image vq-m4firmware-stm32mp1-${model})
+  add_executable(${image} ${M4_CORE_SOURCES} ${M4_PROGRAM_SOURCES} ${M4_MODEL_SOURCES_${model}} main/main.c
+    ${M4_CORTEXM_SOURCES} openamp/rpmsg_virtio_stm32mp1.c port/stm32mp1/port_stm32mp1.c
+    port/stm32mp1/port_stm32mp1_uart.c port/stm32mp1/resource_table.c port/stm32mp1/vectors_stm32mp1.c)
+  target_compile_definitions(${image} PRIVATE M4_MODEL_${model})
+  target_link_options(${image} PRIVATE -T${CMAKE_CURRENT_SOURCE_DIR}/port/stm32mp1/stm32mp1_m4.ld
+    -Wl,-Map=${image}.map)
+  set_target_properties(${image} PROPERTIES LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/port/stm32mp1/stm32mp1_m4.ld)
+  m4_image_report(${image} ${M4_CODE_LIMIT} ${M4_RAM_LIMIT})
+endforeach()
+
+add_executable(vq_m4_core_tests_qemu ${M4_CORE_SOURCES} ${M4_CORE_TEST_SOURCES} ${M4_CORTEXM_SOURCES}
+  port/qemu/port_qemu.c port/qemu/semihosting.c port/qemu/vectors_qemu.c tests/qemu/qemu_main.c)
+target_compile_definitions(vq_m4_core_tests_qemu PRIVATE M4_MODEL_K61)
+target_link_options(vq_m4_core_tests_qemu PRIVATE -T${CMAKE_CURRENT_SOURCE_DIR}/port/qemu/mps2_an386.ld)
+m4_image_report(vq_m4_core_tests_qemu 4194304 4194304)

@@ -1,0 +1,30 @@
+# cmake -DIMAGE=... -DNM=... -DSIZE=... -DCODE_LIMIT=... -DRAM_LIMIT=... -P m4_image_report.cmake
+# Fails when the image refers to the heap; prints its code and RAM against
+# the limits of its memory.
+execute_process(COMMAND ${NM} ${IMAGE} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${IMAGE}")
+endif()
+string(REGEX MATCHALL "[ \t](malloc|_malloc_r|calloc|realloc|_sbrk|_sbrk_r)\n" heap "${symbols}")
+if(heap)
+  list(TRANSFORM heap STRIP)
+  list(JOIN heap ", " names)
+  file(REMOVE ${IMAGE})
+  message(FATAL_ERROR "${IMAGE} refers to the heap (${names}): the firmware allocates nothing at run time")
+endif()
+
+execute_process(COMMAND ${SIZE} --format=berkeley ${IMAGE} OUTPUT_VARIABLE sizes RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR NOT sizes MATCHES "\n[ \t]*([0-9]+)[ \t]+([0-9]+)[ \t]+([0-9]+)")
+  message(FATAL_ERROR "${SIZE} failed on ${IMAGE}")
+endif()
+set(text ${CMAKE_MATCH_1})
+set(data ${CMAKE_MATCH_2})
+set(bss ${CMAKE_MATCH_3})
+math(EXPR code "${text}")
+math(EXPR ram "${data} + ${bss}")
+math(EXPR code_permille "${code} * 1000 / ${CODE_LIMIT}")
+math(EXPR ram_permille "${ram} * 1000 / ${RAM_LIMIT}")
+get_filename_component(name ${IMAGE} NAME)
+message("${sizes}")
+message("${name}: code and constants ${code} of ${CODE_LIMIT} bytes (${code_permille} per mille), "
+  "RAM ${ram} of ${RAM_LIMIT} bytes (${ram_permille} per mille, stack included)")

@@ -1,0 +1,92 @@
+# Source lists of the coprocessor firmware, shared by the host build and the
+# cross build. Paths are relative to firmware/m4.
+
+# The portable core: no board, no start-up; runs anywhere the port runs.
+set(M4_CORE_SOURCES
+  debouncer/debouncer.c
+  fsm/fsm.c
+  keybed/keybed_polyat_compensation.c
+  midi_embedded/midi_embedded_calibration.c
+  persistent/persistent_data.c
+  scheduler/scheduler_core.c
+  scheduler/scheduler_project.c
+  system/core_state.c
+  system/crc32.c
+  system/error_handler.c
+  system/firmware_version.c
+  system/serial_number.c
+  system/time_stamp.c
+  system/trace_format.c
+  system/trace_log.c
+  usb/usbd_composite_identity.c)
+
+# The program around the core: start-up, main state machine, interrupt
+# wrappers, register checks, the rpmsg link and its channels, the HID report
+# set, MIDI conversion and routing, the DIN ports.
+set(M4_PROGRAM_SOURCES
+  board/sanity_checkers.c
+  board/stm32mp1xx_it.c
+  buttons/buttons_report.c
+  hid/hid_in.c
+  hid/hid_out.c
+  hid/hid_report_descriptor.c
+  intercore/intercore_console.c
+  intercore/intercore_control_commands_in.c
+  intercore/intercore_control_commands_out.c
+  intercore/intercore_control_fsm.c
+  intercore/intercore_control_fsm_callbacks.c
+  intercore/intercore_hid.c
+  intercore/intercore_hid_out_fsm.c
+  intercore/intercore_midi.c
+  intercore/intercore_stream.c
+  keybed/keybed_polyat_settings.c
+  leds/leds_frame_buffer.c
+  leds/leds_globals.c
+  leds/leds_hid_interface.c
+  main/main_fsm.c
+  main/main_fsm_callbacks.c
+  main/main_startup.c
+  midi/midi1.c
+  midi/midi1_to_ump.c
+  midi/ump.c
+  midi/ump_to_midi1.c
+  midi_embedded/midi_embedded_calibration_capture.c
+  midi_embedded/midi_embedded_interface.c
+  midi_jack/midi_jack_in.c
+  midi_jack/midi_jack_out_fsm.c
+  midi_jack/midi_jack_out_merge.c
+  midi_jack/midi_jack_out_ring.c
+  midi_jack/midi_jack_uart.c
+  odr/intercore_odr_streams.c
+  openamp/openamp.c
+  routing/routing.c
+  routing/routing_indicators.c
+  routing/routing_midi.c
+  stream/virt_stream.c
+  system/program_state.c
+  system/utils_mem.c
+  usb/usbd_cdc_if.c
+  usb/usbd_custom_hid_if.c
+  usb/usbd_midi.c)
+
+# The modules of the control chips each model has.
+set(M4_MODEL_SOURCES_K49
+  erp/erp_copro_config.c
+  erp/erp_copro_report.c
+  keybed/keybed_copro_config.c
+  touchstrip/touchstrip_copro_config.c
+  touchstrip/touchstrip_copro_report.c)
+set(M4_MODEL_SOURCES_K61 ${M4_MODEL_SOURCES_K49})
+set(M4_MODEL_SOURCES_K88 ${M4_MODEL_SOURCES_K49})
+set(M4_MODEL_SOURCES_K32
+  k32/k32_copro_reports.c
+  k32/k32_main_copro_config.c)
+
+# The tests of the core, run on the host and on QEMU's Cortex-M4.
+set(M4_CORE_TEST_SOURCES
+  tests/core/core_test.c
+  tests/core/debouncer_tests.c
+  tests/core/fsm_tests.c
+  tests/core/persistent_data_tests.c
+  tests/core/scheduler_tests.c
+  tests/core/usb_identity_tests.c)

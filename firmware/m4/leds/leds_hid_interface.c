@@ -1,0 +1,80 @@
+#include "leds/leds_hid_interface.h"
+
+#include <stdbool.h>
+
+#include <stddef.h>
+
+#include "config/m4_model.h"
+#include "leds/leds_frame_buffer.h"
+#include "port/port.h"
+#include "scheduler/scheduler_core.h"
+
+/* The LEDs of the reports 0x80-0x83, by the id's low two bits. */
+typedef struct {
+  uint8_t uFirst;
+  uint8_t uCount;
+} LedsReportRange;
+
+#if defined(M4_MODEL_K32)
+static const LedsReportRange casLEDReportDef[4] = {{0, 42}, {46, 18}, {76, 32}, {164, 26}};
+#else
+static const LedsReportRange casLEDReportDef[4] = {{0, 42}, {46, 30}, {76, M4_KEY_COUNT}, {164, 0}};
+#endif
+
+typedef struct {
+  const uint8_t *puReport;
+  uint32_t uLayer;
+  HidAcknowledge pfAcknowledge;
+} LedsQueuedReport;
+
+static LedsQueuedReport asBufferLEDsHIDIntf[LEDS_REPORT_QUEUE_LENGTH];
+static uint32_t uIndexWrite;
+static uint32_t uIndexRead;
+
+void LEDs_HIDInterface_vResetState(void) {
+  uIndexWrite = 0;
+  uIndexRead = 0;
+}
+
+int32_t LEDs_HIDInterface_eReportRxCallback(const uint8_t *puReport, uint32_t uLayer, HidAcknowledge pfAcknowledge) {
+  uint32_t uMask = Port_uIrqSaveDisable();
+  uint32_t uWritten = uIndexWrite;
+  asBufferLEDsHIDIntf[uWritten] = (LedsQueuedReport){puReport, uLayer, pfAcknowledge};
+  uIndexWrite = (uIndexWrite + 1u) % LEDS_REPORT_QUEUE_LENGTH;
+  bool bFull = uIndexWrite == uIndexRead;
+  Port_vIrqRestore(uMask);
+  if (bFull) {
+    (void)Sch_ePostEvent(LEDS_TASK_PRIORITY, LEDS_SIGNAL_REPORT_ERROR, 0);
+    return 1;
+  }
+  if (Sch_ePostEvent(LEDS_TASK_PRIORITY, LEDS_SIGNAL_REPORT_RECEIVED, 0) != SCH_OK) {
+    /* Nobody would apply or acknowledge it: taken back and refused. */
+    uMask = Port_uIrqSaveDisable();
+    if (uIndexWrite == (uWritten + 1u) % LEDS_REPORT_QUEUE_LENGTH) {
+      uIndexWrite = uWritten;
+    }
+    Port_vIrqRestore(uMask);
+    return 1;
+  }
+  return 0;
+}
+
+void LEDs_HIDInterface_vParseNext(void) {
+  uint32_t uMask = Port_uIrqSaveDisable();
+  bool bEmpty = uIndexRead == uIndexWrite;
+  LedsQueuedReport sEntry = asBufferLEDsHIDIntf[uIndexRead];
+  Port_vIrqRestore(uMask);
+  if (bEmpty) {
+    return;
+  }
+  const LedsReportRange *psRange = &casLEDReportDef[sEntry.puReport[0] & 3u];
+  for (uint32_t i = 0; i < psRange->uCount; i++) {
+    (void)LEDs_FrameBuffer_eUpdateSingle(psRange->uFirst + i, sEntry.puReport[1u + i], sEntry.uLayer);
+  }
+  if (sEntry.pfAcknowledge != NULL) {
+    sEntry.pfAcknowledge(0);
+  }
+  uMask = Port_uIrqSaveDisable();
+  uIndexRead = (uIndexRead + 1u) % LEDS_REPORT_QUEUE_LENGTH;
+  Port_vIrqRestore(uMask);
+}

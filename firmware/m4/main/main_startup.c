@@ -1,0 +1,59 @@
+#include "main/main_startup.h"
+
+#include "main/main_fsm.h"
+#include "port/port.h"
+#include "scheduler/scheduler_project.h"
+#include "system/error_handler.h"
+
+typedef struct {
+  PortPeripheral ePeripheral;
+  PortIrq eIrq; /* PORT_IRQ_COUNT: none */
+  uint32_t uPriority;
+} MainPeripheral;
+
+/* In main's order, with their interrupts and NVIC priorities; the peripheral
+ * drivers add theirs at their places. */
+static const MainPeripheral casPeripherals[] = {
+    {PORT_PERIPHERAL_GPIO, PORT_IRQ_COUNT, 0},     {PORT_PERIPHERAL_LPTIM1, PORT_IRQ_COUNT, 0},
+    {PORT_PERIPHERAL_USART3, PORT_IRQ_USART3, 8},  {PORT_PERIPHERAL_LPTIM2, PORT_IRQ_LPTIM2, 14},
+    {PORT_PERIPHERAL_LPTIM3, PORT_IRQ_LPTIM3, 1},  {PORT_PERIPHERAL_CRC2, PORT_IRQ_COUNT, 0},
+};
+
+#define MAIN_IPCC_IRQ_PRIORITY 2u
+
+static SchEvent asQueueMainFSM[MAIN_FSM_QUEUE_LENGTH];
+
+void vIPCCAttachedCallback(void) { (void)Sch_ePostEvent(MAIN_FSM_PRIORITY, MAIN_SIGNAL_LINUX_ATTACHED, 0); }
+
+void vIPCCShutdownCallback(void) { (void)Sch_ePostEvent(MAIN_FSM_PRIORITY, MAIN_SIGNAL_SHUT_DOWN, 0); }
+
+void Main_vStartUp(void) {
+  if (Port_iHalInit() != 0) {
+    Error_Handler();
+  }
+  Port_vInitSystemExceptions();
+  if (Port_uReadBootPins() == MAIN_BOOT_PINS_ENGINEERING) {
+    if (Port_iConfigureClocksEngineering() != 0) {
+      Error_Handler();
+    }
+  } else {
+    if (Port_iIpccInit(vIPCCAttachedCallback, vIPCCShutdownCallback) != 0) {
+      Error_Handler();
+    }
+    Port_vEnableIrq(PORT_IRQ_IPCC_RX, MAIN_IPCC_IRQ_PRIORITY);
+    Port_vEnableIrq(PORT_IRQ_IPCC_TX, MAIN_IPCC_IRQ_PRIORITY);
+  }
+  for (uint32_t i = 0; i < sizeof casPeripherals / sizeof casPeripherals[0]; i++) {
+    if (Port_iInitPeripheral(casPeripherals[i].ePeripheral) != 0) {
+      Error_Handler();
+    }
+    if (casPeripherals[i].eIrq != PORT_IRQ_COUNT) {
+      Port_vEnableIrq(casPeripherals[i].eIrq, casPeripherals[i].uPriority);
+    }
+  }
+  SchProj_vInit(PORT_TIMER_LPTIM2, PORT_TIMER_LPTIM3, PORT_TIMER_LPTIM1);
+  if (Sch_eCreateTask(vMainFSMTask, MAIN_FSM_PRIORITY, asQueueMainFSM, MAIN_FSM_QUEUE_LENGTH, SCH_SIGNAL_INIT, 0) !=
+      SCH_OK) {
+    Error_Handler();
+  }
+}

@@ -1,0 +1,161 @@
+/*
+ * The few processor and board facilities the firmware uses, behind one
+ * contract. Three sides implement it: the STM32MP1 Cortex-M4 (stm32mp1/ with
+ * the core primitives of cortexm/), the QEMU test board (qemu/ with cortexm/)
+ * and the host simulator (sim/). Nothing above this header touches a CPU
+ * register, a peripheral or an address directly.
+ *
+ * Unless a function says otherwise it may be called from thread mode and
+ * from interrupts, with interrupts enabled or disabled.
+ */
+#ifndef PORT_H
+#define PORT_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "system/compiler.h"
+
+/* ---- interrupt mask and context ---------------------------------------- */
+
+/* Disables interrupts and returns the previous mask for Port_vIrqRestore. */
+uint32_t Port_uIrqSaveDisable(void);
+void Port_vIrqRestore(uint32_t uMask);
+void Port_vIrqDisable(void);
+void Port_vIrqEnable(void);
+/* True while an exception or interrupt handler runs. */
+bool Port_bInInterrupt(void);
+/* Number of leading zero bits; 32 for 0. */
+uint32_t Port_uClz(uint32_t uValue);
+
+/* Disables interrupts and stops the processor for good. */
+M4_NORETURN void Port_vStop(void);
+
+/* ---- time -------------------------------------------------------------- */
+
+/* Starts the 1 ms tick (SysTick) and whatever the HAL needs; 0 on success. */
+int32_t Port_iHalInit(void);
+/* Milliseconds since the tick started. */
+uint32_t Port_uGetTickMs(void);
+/* The SysTick counter: counts down from 208879 to 0 once per millisecond. */
+uint32_t Port_uGetSysTickValue(void);
+/* Busy-waits; interrupts keep being served. Thread mode only. */
+void Port_vDelayMs(uint32_t uMilliseconds);
+/* The free-running 16-bit statistics counter (LPTIM1, 0.613 us a count). */
+uint16_t Port_uGetStatsCounter(void);
+
+/* ---- low-power timers -------------------------------------------------- */
+
+typedef enum {
+  PORT_TIMER_LPTIM1, /* statistics counter */
+  PORT_TIMER_LPTIM2, /* scheduler tick */
+  PORT_TIMER_LPTIM3, /* scheduler watchdog */
+} PortTimer;
+
+/* PWM mode: the counter runs over 0..uPeriod; with interrupts, every
+ * auto-reload match calls SchProj_vTaskTickTimerCallback(eTimer). */
+void Port_vTimerStartPwm(PortTimer eTimer, uint32_t uPeriod, uint32_t uPulse, bool bInterrupts);
+/* Time-out mode (stops first): after uCompare counts from now, one compare
+ * match calls SchProj_vWatchdogTimerCallback(eTimer). */
+void Port_vTimerStartTimeout(PortTimer eTimer, uint32_t uPeriod, uint32_t uCompare);
+void Port_vTimerStop(PortTimer eTimer);
+
+/* ---- peripherals and interrupt lines ----------------------------------- */
+
+/* Peripherals that main initialises, in its order. */
+typedef enum {
+  PORT_PERIPHERAL_GPIO,
+  PORT_PERIPHERAL_LPTIM1,
+  PORT_PERIPHERAL_USART3,
+  PORT_PERIPHERAL_LPTIM2,
+  PORT_PERIPHERAL_LPTIM3,
+  PORT_PERIPHERAL_CRC2,
+} PortPeripheral;
+
+/* 0 on success. */
+int32_t Port_iInitPeripheral(PortPeripheral ePeripheral);
+/* Clock tree of the engineering boot; 0 on success. */
+int32_t Port_iConfigureClocksEngineering(void);
+/* Exception priorities and the RCC wake-up interrupt. */
+void Port_vInitSystemExceptions(void);
+
+/* Peripheral interrupts, in the order of their scheduler statistics records. */
+typedef enum {
+  PORT_IRQ_LPTIM2,
+  PORT_IRQ_USB_OTG,
+  PORT_IRQ_I2C1_EV,
+  PORT_IRQ_I2C1_ER,
+  PORT_IRQ_DMA2_STREAM6,
+  PORT_IRQ_USART3,
+  PORT_IRQ_USART2,
+  PORT_IRQ_SPI1,
+  PORT_IRQ_DMA2_STREAM3,
+  PORT_IRQ_SPI3,
+  PORT_IRQ_SPI5,
+  PORT_IRQ_DMA2_STREAM0,
+  PORT_IRQ_DMA2_STREAM1,
+  PORT_IRQ_IPCC_RX,
+  PORT_IRQ_IPCC_TX,
+  PORT_IRQ_LPTIM3,
+  PORT_IRQ_RCC_WAKEUP,
+  PORT_IRQ_COUNT
+} PortIrq;
+
+void Port_vEnableIrq(PortIrq eIrq, uint32_t uPriority);
+/* The peripheral's own handler; called by the firmware's interrupt wrappers. */
+void Port_vServiceIrq(PortIrq eIrq);
+
+/* ---- UARTs --------------------------------------------------------------- */
+
+typedef enum {
+  PORT_UART_DIN, /* USART3: the DIN MIDI sockets, 31250 baud, 8N1 */
+  PORT_UART_COUNT
+} PortUart;
+
+/* Called in the UART's interrupt. */
+typedef struct {
+  void (*pfRxComplete)(uint8_t uByte);
+  void (*pfRxError)(uint32_t uErrorCode);
+  void (*pfAbortComplete)(void);
+  void (*pfTxComplete)(uint32_t uBytesSent);
+} PortUartCallbacks;
+
+void Port_vUartRegisterCallbacks(PortUart eUart, const PortUartCallbacks *psCallbacks);
+/* Receives one byte, reported by pfRxComplete or pfRxError; 0 when started. */
+int32_t Port_iUartReceiveByte(PortUart eUart);
+/* Ends the reception; pfAbortComplete follows. 0 when started. */
+int32_t Port_iUartAbortReceive(PortUart eUart);
+/* Sends bytes that stay readable until pfTxComplete; 0 when started, not 0
+ * while a transmission is under way. */
+int32_t Port_iUartTransmit(PortUart eUart, const uint8_t *puBytes, uint32_t uLength);
+
+/* ---- registers, pins, mailbox, identity -------------------------------- */
+
+uint32_t Port_uReadReg32(uint32_t uAddress);
+void Port_vWriteReg32(uint32_t uAddress, uint32_t uValue);
+
+/* The boot pins (SYSCFG boot register, low three bits). */
+uint32_t Port_uReadBootPins(void);
+/* Level of a pin: port letter 'A'..'I' or 'Z', pin 0..15. */
+bool Port_bReadPin(char cPort, uint32_t uPin);
+
+/* Mailbox receive callbacks run in the IPCC interrupt with their channel
+ * masked; 0 on success. */
+typedef void (*PortIpccCallback)(void);
+int32_t Port_iIpccInit(PortIpccCallback pfChannel1, PortIpccCallback pfChannel3);
+/* Acknowledges the receive side of a channel. */
+void Port_vIpccAcknowledge(uint32_t uChannel);
+/* The rpmsg link takes a channel over (thread mode): from now on each
+ * notification on it is acknowledged at once and pfCallback runs in the
+ * interrupt; a notification still pending is served that way too. */
+void Port_vIpccTakeOver(uint32_t uChannel, PortIpccCallback pfCallback);
+/* Notifies Linux on a channel (its transmit side). */
+void Port_vIpccNotify(uint32_t uChannel);
+
+/* The standard CRC-32 of the chip's 96-bit unique id, in memory order. */
+uint32_t Port_uCrcUniqueId(void);
+
+/* Every log line, after it went into the trace ring. */
+void Port_vTraceWrite(const char *pcText, uint32_t uLength);
+
+#endif

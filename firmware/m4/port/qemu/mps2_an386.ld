@@ -1,0 +1,17 @@
+/* QEMU's MPS2 AN386 board (Cortex-M4): code memory at 0, SRAM at 0x20000000. */
+ENTRY(Reset_Handler)
+
+MEMORY
+{
+  ZBT_CODE (rx) : ORIGIN = 0x00000000, LENGTH = 4M
+  ZBT_DATA (rw) : ORIGIN = 0x20000000, LENGTH = 4M
+}
+
+_estack = ORIGIN(ZBT_DATA) + LENGTH(ZBT_DATA);
+_stack_size = 0x4000;
+
+REGION_ALIAS("VECTORS", ZBT_CODE);
+REGION_ALIAS("CODE", ZBT_CODE);
+REGION_ALIAS("DATA", ZBT_DATA);
+
+INCLUDE m4_sections.ld

@@ -1,0 +1,98 @@
+/* STM32MP1 registers of the bare-metal port side (reference manual names). */
+#ifndef STM32MP1_REGISTERS_H
+#define STM32MP1_REGISTERS_H
+
+#include <stdint.h>
+
+#define STM32MP1_REG(address) (*(volatile uint32_t *)(address))
+
+/* RCC: clock enable of the MCU (set registers). */
+#define STM32MP1_RCC_MC_AHB5ENSETR 0x50000290u /* GPIOZ: bit 0 */
+#define STM32MP1_RCC_MC_APB1ENSETR 0x50000A80u /* LPTIM1: bit 9 */
+#define STM32MP1_RCC_MC_APB3ENSETR 0x50000A90u /* LPTIM2: bit 0, LPTIM3: bit 1 */
+#define STM32MP1_RCC_MC_AHB3ENSETR 0x50000AA0u /* CRC2: bit 7 */
+#define STM32MP1_RCC_MC_AHB4ENSETR 0x50000AA8u /* GPIOA..GPIOK: bits 0..10 */
+#define STM32MP1_RCC_MC_MLAHBENSETR 0x50000AB8u /* HSEM: bit 11, IPCC: bit 12 */
+
+/* GPIO: port A at the base, one port every 0x1000; port Z apart. */
+#define STM32MP1_GPIOA 0x50002000u
+#define STM32MP1_GPIOZ 0x54004000u
+#define STM32MP1_GPIO_MODER 0x00u
+#define STM32MP1_GPIO_OTYPER 0x04u
+#define STM32MP1_GPIO_PUPDR 0x0Cu
+#define STM32MP1_GPIO_IDR 0x10u
+#define STM32MP1_GPIO_BSRR 0x18u
+#define STM32MP1_GPIO_AFRH 0x24u
+
+#define STM32MP1_SYSCFG_BOOTR 0x50020000u
+
+/* Low-power timers. */
+#define STM32MP1_LPTIM1 0x40009000u
+#define STM32MP1_LPTIM2 0x50021000u
+#define STM32MP1_LPTIM3 0x50022000u
+#define STM32MP1_LPTIM_ISR 0x00u
+#define STM32MP1_LPTIM_ICR 0x04u
+#define STM32MP1_LPTIM_IER 0x08u
+#define STM32MP1_LPTIM_CFGR 0x0Cu
+#define STM32MP1_LPTIM_CR 0x10u
+#define STM32MP1_LPTIM_CMP 0x14u
+#define STM32MP1_LPTIM_ARR 0x18u
+#define STM32MP1_LPTIM_CNT 0x1Cu
+#define STM32MP1_LPTIM_CMPM (1u << 0)
+#define STM32MP1_LPTIM_ARRM (1u << 1)
+#define STM32MP1_LPTIM_CR_ENABLE (1u << 0)
+#define STM32MP1_LPTIM_CR_CNTSTRT (1u << 2)
+#define STM32MP1_LPTIM_CFGR_PRESC_64 (6u << 9)
+#define STM32MP1_LPTIM_CFGR_TIMOUT (1u << 19)
+#define STM32MP1_LPTIM_CFGR_WAVPOL (1u << 20)
+
+/* Inter-processor mailbox, the coprocessor's (processor 2's) registers. */
+#define STM32MP1_IPCC 0x4C001000u
+#define STM32MP1_IPCC_C1TOC2SR (STM32MP1_IPCC + 0x0Cu)
+#define STM32MP1_IPCC_C2CR (STM32MP1_IPCC + 0x10u)
+#define STM32MP1_IPCC_C2MR (STM32MP1_IPCC + 0x14u)
+#define STM32MP1_IPCC_C2SCR (STM32MP1_IPCC + 0x18u)
+#define STM32MP1_IPCC_C2CR_RXOIE (1u << 0)
+#define STM32MP1_IPCC_C2SCR_SET_SHIFT 16u /* bits 16..21 raise a notification to Linux */
+#define STM32MP1_IPCC_CHANNELS_MASK 0x3Fu
+
+/* CRC unit 2. */
+#define STM32MP1_CRC2 0x4C004000u
+#define STM32MP1_CRC_DR (STM32MP1_CRC2 + 0x00u)
+#define STM32MP1_CRC_CR (STM32MP1_CRC2 + 0x08u)
+#define STM32MP1_CRC_CR_RESET (1u << 0)
+#define STM32MP1_CRC_CR_REV_IN_WORD (3u << 5)
+#define STM32MP1_CRC_CR_REV_OUT (1u << 7)
+
+/* USART3, the DIN MIDI sockets (FIFO mode), on the 104.44 MHz APB1 clock. */
+#define STM32MP1_USART3 0x4000F000u
+#define STM32MP1_USART_CR1 0x00u
+#define STM32MP1_USART_CR3 0x08u
+#define STM32MP1_USART_BRR 0x0Cu
+#define STM32MP1_USART_ISR 0x1Cu
+#define STM32MP1_USART_ICR 0x20u
+#define STM32MP1_USART_RDR 0x24u
+#define STM32MP1_USART_TDR 0x28u
+#define STM32MP1_USART_CR1_UE (1u << 0)
+#define STM32MP1_USART_CR1_RE (1u << 2)
+#define STM32MP1_USART_CR1_TE (1u << 3)
+#define STM32MP1_USART_CR1_RXFNEIE (1u << 5)
+#define STM32MP1_USART_CR1_TCIE (1u << 6)
+#define STM32MP1_USART_CR1_TXFNFIE (1u << 7)
+#define STM32MP1_USART_CR1_FIFOEN (1u << 29)
+#define STM32MP1_USART_CR3_EIE (1u << 0)
+#define STM32MP1_USART_CR3_RXFTCFG_QUARTER (1u << 25)
+#define STM32MP1_USART_ISR_ERRORS 0xFu /* parity, framing, noise, overrun */
+#define STM32MP1_USART_ISR_RXFNE (1u << 5)
+#define STM32MP1_USART_ISR_TC (1u << 6)
+#define STM32MP1_USART_ISR_TXFNF (1u << 7)
+#define STM32MP1_USART_ICR_TCCF (1u << 6)
+#define STM32MP1_USART_BRR_31250 3342u
+#define STM32MP1_RCC_APB1_USART3EN (1u << 15)
+
+/* The chip's 96-bit unique id. */
+#define STM32MP1_UID 0x5C005234u
+
+#define STM32MP1_MCU_CLOCK_HZ 208880000u
+
+#endif

@@ -1,0 +1,59 @@
+#include "system/program_state.h"
+
+#include "buttons/buttons_report.h"
+#include "intercore/intercore_console.h"
+#include "intercore/intercore_control_fsm.h"
+#include "intercore/intercore_hid_out_fsm.h"
+#include "intercore/intercore_midi.h"
+#include "keybed/keybed_polyat_settings.h"
+#include "leds/leds_frame_buffer.h"
+#include "leds/leds_globals.h"
+#include "leds/leds_hid_interface.h"
+#include "midi_embedded/midi_embedded_interface.h"
+#include "midi_jack/midi_jack_out_fsm.h"
+#include "odr/intercore_odr_streams.h"
+#include "openamp/openamp.h"
+#include "routing/routing.h"
+#include "usb/usbd_cdc_if.h"
+#include "usb/usbd_custom_hid_if.h"
+#include "usb/usbd_midi.h"
+#if defined(M4_MODEL_K32)
+#include "k32/k32_copro_reports.h"
+#include "k32/k32_main_copro_config.h"
+#else
+#include "erp/erp_copro_config.h"
+#include "erp/erp_copro_report.h"
+#include "keybed/keybed_copro_config.h"
+#include "touchstrip/touchstrip_copro_config.h"
+#include "touchstrip/touchstrip_copro_report.h"
+#endif
+
+void Program_vResetState(void) {
+  OPENAMP_vResetState();
+  ODR_vResetStreams();
+  Intercore_Control_vResetState();
+  Intercore_HID_Out_vResetState();
+  Intercore_MIDI_vResetState();
+  Intercore_Console_vResetState();
+  ROUTING_vResetState();
+  MIDI_Jack_Out_vResetState();
+  LEDs_FrameBuffer_vClear();
+  LEDs_HIDInterface_vResetState();
+  LEDs_Globals_vResetState();
+  MIDI_Embedded_vResetInterface();
+  Keybed_PolyAT_vResetSettings();
+  Buttons_vResetReport();
+  USBD_MIDI_vResetState();
+  CDC_vResetState();
+  CUSTOM_HID_vResetState();
+#if defined(M4_MODEL_K32)
+  K32_Copro_vResetReports();
+  K32_Main_Copro_Config_vResetState();
+#else
+  ERP_Copro_vResetReport();
+  ERP_Copro_Config_vResetState();
+  Touchstrip_Copro_vResetReport();
+  Touchstrip_Copro_Config_vResetState();
+  Keybed_Copro_Config_vResetState();
+#endif
+}

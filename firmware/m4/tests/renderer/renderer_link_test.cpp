@@ -1,0 +1,192 @@
+// The renderer's coprocessor link against this firmware built for the host:
+// the firmware takes the simulated coprocessor's place on the renderer's
+// simulated rpmsg bus.
+#include "app/io/io_mediator.hpp"
+#include "app/threads/event_thread.hpp"
+#include "base/os/testing/board_environment.hpp"
+#include "board/firmware/pmx_mk3_firmware_controller.hpp"
+#include "board/intercore/stm_intercore_io.hpp"
+#include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
+#include "board/selftest/self_tester.hpp"
+#include "tests/renderer/firmware_peer.hpp"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern "C" {
+#include "buttons/buttons_report.h"
+#include "main/main_fsm.h"
+#include "persistent/persistent_data.h"
+#include "sim/sim.h"
+#include "system/byte_order.h"
+#include "usb/usbd_composite_identity.h"
+#include "usb/usbd_midi.h"
+}
+
+namespace m4_test {
+namespace {
+
+using namespace std::chrono_literals;
+using vq::odr::renderer::IOMediator;
+
+// The application's side of the mediator: the button events and control
+// frames that reach it.
+class recording_client final : public vq::odr::renderer::io_mediator_client {
+public:
+    void handleMIDIPacket(const midi::universal_packet&) override {}
+    void handleMIDISysex7(std::uint8_t, const midi::sysex7&) override {}
+    void dispatchIntercoreCommand(std::span<const std::byte> frame) override
+    {
+        std::lock_guard lock(mutex_);
+        frames_.emplace_back(frame.begin(), frame.end());
+    }
+    void handleDeviceEvent(const VQ::Kestrel2::DeviceEvent& event) override
+    {
+        if (event.type == VQ::Kestrel2::DeviceEvent::Button) {
+            std::lock_guard lock(mutex_);
+            buttons_.emplace_back(event.id, event.value.pressed);
+        }
+    }
+    void dispatchOnMainThread(vq::nonnull_function<void()> job) override { job(); }
+
+    std::vector<std::pair<std::uint32_t, bool>> buttons() const
+    {
+        std::lock_guard lock(mutex_);
+        return buttons_;
+    }
+    std::vector<std::vector<std::byte>> frames() const
+    {
+        std::lock_guard lock(mutex_);
+        return frames_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::pair<std::uint32_t, bool>> buttons_;
+    std::vector<std::vector<std::byte>> frames_;
+};
+
+class RendererLink : public vq::os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        const auto channels = firmware.boot();
+        ASSERT_EQ(channels.size(), 6U);
+        bus = std::make_unique<vq::stm32mp1::sim::simulated_rpmsg_bus>(firmware, channels);
+        firmware.connect(*bus);
+    }
+    void TearDown() override
+    {
+        shutDown();
+        io.reset();
+        bus.reset();
+    }
+
+    // The application's destructor: the threads end before what they use.
+    void shutDown()
+    {
+        if (io) {
+            io->stopIOThread();
+            io->stopMIDIThread();
+        }
+        events.stop(true);
+        if (mediator) {
+            mediator->setIntercoreIO(nullptr);
+            mediator->setSelfTester(nullptr);
+        }
+    }
+
+    // The link as the application builds it, started with a valid image.
+    void start()
+    {
+        events.start_thread(true);
+        mediator = std::make_shared<IOMediator>(events.context(), client);
+        controller = std::make_shared<vq::odr::renderer::PMXMk3FirmwareController>(mediator, nullptr);
+        io = std::make_unique<vq::odr::renderer::STMIntercoreIO>(mediator, controller, events.context());
+        mediator->setIntercoreIO(io.get());
+        io->openChannels();
+        vq::stm32mp1::factory_data image;
+        image.fill(std::byte{0xFF});
+        ByteOrder_vPutU32(reinterpret_cast<std::uint8_t*>(&image[PERSISTENT_DATA_OFFSET_SERIAL_SEED]), 0xC0FFEE42u);
+        std::memcpy(&image[PERSISTENT_DATA_OFFSET_CHECK_CODE], "st32", 4);
+        io->start(image, gate, true);
+    }
+
+    // Runs the firmware until the condition holds, at most 10 s of real time.
+    bool pumpUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            firmware.pump();
+            std::this_thread::sleep_for(100us);
+        }
+        return true;
+    }
+
+    firmware_peer firmware;
+    std::unique_ptr<vq::stm32mp1::sim::simulated_rpmsg_bus> bus;
+    vq::odr::renderer::event_thread events;
+    std::shared_ptr<recording_client> client = std::make_shared<recording_client>();
+    std::shared_ptr<IOMediator> mediator;
+    std::shared_ptr<vq::odr::renderer::PMXMk3FirmwareController> controller;
+    std::unique_ptr<vq::odr::renderer::STMIntercoreIO> io;
+    std::shared_ptr<vq::odr::renderer::manual_reset_event> gate =
+        std::make_shared<vq::odr::renderer::manual_reset_event>();
+};
+
+TEST_F(RendererLink, StartUpFramesReachTheFirmwareAndItsInputReportsTheRenderer)
+{
+    Buttons_puGetReport()[1] = 0x01;  // button 0 held
+    start();
+
+    // The version text, the MIDI 2.0 setting, the image as 496 + 24 bytes and
+    // the input-report request.
+    ASSERT_TRUE(pumpUntil([] { return eStateMainFSM == MAIN_STATE_MAIN; })) << Sim_pcGetTrace();
+    EXPECT_EQ(USBD_COMPOSITE_eGetStateBCDDevice(), USBD_COMPOSITE_BCD_SET);
+    EXPECT_EQ(PERSISTENT_DATA_eGetState(), PERSISTENT_DATA_STATE_VALID);
+    EXPECT_STREQ(USBD_COMPOSITE_pcGetSerialNumber(), "C0FFEE42");
+    EXPECT_EQ(USBD_MIDI_uGetOpMode(), USBD_MIDI_OP_MODE_MIDI2);
+
+    ASSERT_TRUE(pumpUntil([&] { return !client->buttons().empty(); }));
+    EXPECT_EQ(client->buttons(), (std::vector<std::pair<std::uint32_t, bool>>{{0, true}}));
+    EXPECT_EQ(std::string(Sim_pcGetTrace()).find("[ERR  ]"), std::string::npos) << Sim_pcGetTrace();
+}
+
+TEST_F(RendererLink, ASelfTestRunMeasuresTheFirmwaresClock)
+{
+    int argc = 1;
+    std::array<char*, 2> argv{const_cast<char*>("renderer-link"), nullptr};
+    QCoreApplication application(argc, argv.data());
+    start();
+    vq::odr::renderer::SelfTester tester(mediator);
+    mediator->setSelfTester(&tester);
+    gate->set();
+    ASSERT_TRUE(pumpUntil([] { return eStateMainFSM == MAIN_STATE_MAIN; }));
+
+    tester.start();
+    const bool finished = pumpUntil([&] { return !tester.running(); });
+    shutDown();  // before the tester goes
+    ASSERT_TRUE(finished);
+    QCoreApplication::processEvents();
+    // 129 replies: 128 intervals of the firmware's virtual clock, each at
+    // least one pump (1 ms) long.
+    const auto m4 = tester.m4Statistics();
+    EXPECT_EQ(m4.count, 128U);
+    EXPECT_GE(m4.minimum, 1'000'000);
+}
+
+}  // namespace
+}  // namespace m4_test

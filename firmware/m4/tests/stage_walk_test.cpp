@@ -1,0 +1,145 @@
+// The main state machine's stages, driven through the simulator.
+#include <cstring>
+
+#include "tests/m4_test_names.hpp"
+#include "tests/sim_fixture.hpp"
+
+extern "C" {
+#include "board/board_registers.h"
+#include "board/sanity_checkers.h"
+#include "main/main_startup.h"
+#include "persistent/persistent_data.h"
+#include "scheduler/scheduler_project.h"
+#include "system/trace_log.h"
+#include "usb/usbd_composite_identity.h"
+}
+
+namespace m4_test {
+namespace {
+
+#define STAGE_WALK M4_SUITE(StageWalk)
+class STAGE_WALK : public SimTest {};
+
+// Tick slot 46 of the 200 us slots first comes 9.4 ms after the timers start
+// and then every 10 ms; the attach waits 10 ms for the USB PHY, so the first
+// attached tick is lost.
+TEST_F(STAGE_WALK, NormalBootWithSilentLinux) {
+  Sim_vScheduleIpcc(us(50), MAIN_IPCC_CHANNEL_ATTACH);
+  ASSERT_TRUE(Sim_bBoot());
+  EXPECT_EQ(eStateMainFSM, MAIN_STATE_DETACHED);
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_LPTIM2), 14u);
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_LPTIM3), 1u);
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_IPCC_RX), 2u);
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_RCC_WAKEUP), 0u);
+
+  EXPECT_EQ(runUntilMainState(MAIN_STATE_ATTACHED, us(100)), us(60));
+  EXPECT_EQ(Sim_uGetRegister(BOARD_USBPHYC_TUNE2), BOARD_USBPHYC_TUNE2_WORD);
+  // The 31st tick of the attached stage (ticks at 69.4 ms + 10 ms each).
+  EXPECT_EQ(runUntilMainState(MAIN_STATE_HANDSHAKE, us(1000)), us(369.4));
+  EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
+  // The 1001st tick of the handshake gives up.
+  EXPECT_EQ(runUntilMainState(MAIN_STATE_MAIN, us(11000), 1000), us(10379.4));
+  EXPECT_EQ(std::string(Sim_pcGetTrace()),
+            "[00010.379][ERR  ]Remote data RX timeout.\n"
+            "[00010.379][WARN ]Initialising persistent data with default values...\n"
+            "[00010.379][ERR  ]Initialising USB descriptor bcdDevice failed.\n");
+  for (const std::string &line : traceLines()) {
+    EXPECT_TRUE(isLogLine(line)) << line;
+  }
+  EXPECT_STREQ(TraceLog_pcGetBuffer(), Sim_pcGetTrace());
+
+  EXPECT_EQ(PERSISTENT_DATA_eGetState(), PERSISTENT_DATA_STATE_VALID);
+  EXPECT_EQ(strlen(USBD_COMPOSITE_pcGetSerialNumber()), 8u);
+  EXPECT_EQ(Sanity_Checker_eGetStatusApplication(), SANITY_CHECK_PASSED);
+  Sim_vRunUntil(Sim_uGetNowUs() + us(100));
+  EXPECT_TRUE(Sim_bTimerRunning(PORT_TIMER_LPTIM3));  // the watchdog restart runs idle
+  EXPECT_EQ(SchProj_uGetCountWatchdogViolations(), 0u);
+}
+
+TEST_F(STAGE_WALK, LinuxDeliversItsDataDuringTheHandshake) {
+  Sim_vScheduleIpcc(us(50), MAIN_IPCC_CHANNEL_ATTACH);
+  ASSERT_TRUE(Sim_bBoot());
+  ASSERT_EQ(runUntilMainState(MAIN_STATE_HANDSHAKE, us(1000)), us(369.4));
+  // What the control channel does with the image and the version text.
+  uint8_t image[PERSISTENT_DATA_SIZE];
+  memset(image, 0xFF, sizeof image);
+  memcpy(&image[PERSISTENT_DATA_OFFSET_CHECK_CODE], "st32", 4);
+  PERSISTENT_DATA_vWriteSeqInit();
+  PERSISTENT_DATA_vWriteSeq(image, sizeof image);
+  PERSISTENT_DATA_vRefresh();
+  ASSERT_EQ(USBD_COMPOSITE_iSetBCDDevice("02.07", 5), 0);
+
+  EXPECT_EQ(runUntilMainState(MAIN_STATE_MAIN, us(1000)), us(379.4));
+  EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
+  EXPECT_STREQ(USBD_COMPOSITE_pcGetSerialNumber(), "FFFFFFFF");  // the image's seed, not the defaults
+}
+
+TEST_F(STAGE_WALK, AttachBeforeTheFirstTickIsHandledInOrder) {
+  Sim_vScheduleIpcc(us(1), MAIN_IPCC_CHANNEL_ATTACH);
+  ASSERT_TRUE(Sim_bBoot());
+  EXPECT_EQ(runUntilMainState(MAIN_STATE_ATTACHED, us(100)), us(11));
+  EXPECT_EQ(runUntilMainState(MAIN_STATE_HANDSHAKE, us(1000)), us(319.4));
+}
+
+TEST_F(STAGE_WALK, ShutdownInTheMainStageStopsTimersAndAcknowledges) {
+  Sim_vSetBootPins(MAIN_BOOT_PINS_ENGINEERING);
+  ASSERT_TRUE(Sim_bBoot());
+  ASSERT_EQ(eStateMainFSM, MAIN_STATE_MAIN);
+  // The engineering boot has no mailbox; a shutdown request is still a
+  // valid event of the main stage.
+  ASSERT_EQ(Sch_ePostEvent(MAIN_FSM_PRIORITY, MAIN_SIGNAL_SHUT_DOWN, 0), SCH_OK);
+  EXPECT_EQ(eStateMainFSM, MAIN_STATE_SHUT_DOWN);
+  EXPECT_FALSE(Sim_bTimerRunning(PORT_TIMER_LPTIM2));
+  EXPECT_FALSE(Sim_bTimerRunning(PORT_TIMER_LPTIM1));
+  EXPECT_TRUE(Sim_bIpccAcknowledged(MAIN_IPCC_CHANNEL_SHUTDOWN));
+  // Shut down is final; further requests change nothing.
+  ASSERT_EQ(Sch_ePostEvent(MAIN_FSM_PRIORITY, MAIN_SIGNAL_SHUT_DOWN, 0), SCH_OK);
+  Sim_vRunUntil(us(100));
+  EXPECT_FALSE(Sim_bHalted());
+  EXPECT_EQ(eStateMainFSM, MAIN_STATE_SHUT_DOWN);
+}
+
+TEST_F(STAGE_WALK, LinuxShutdownRequestWhileAttachedIsAcknowledged) {
+  Sim_vScheduleIpcc(us(1), MAIN_IPCC_CHANNEL_ATTACH);
+  Sim_vScheduleIpcc(us(100), MAIN_IPCC_CHANNEL_SHUTDOWN);
+  ASSERT_TRUE(Sim_bBoot());
+  EXPECT_GT(runUntilMainState(MAIN_STATE_SHUT_DOWN, us(200)), 0u);
+  EXPECT_TRUE(Sim_bIpccAcknowledged(MAIN_IPCC_CHANNEL_SHUTDOWN));
+}
+
+TEST_F(STAGE_WALK, ShutdownWhileDetachedStopsTheProcessor) {
+  Sim_vScheduleIpcc(us(20), MAIN_IPCC_CHANNEL_SHUTDOWN);
+  ASSERT_TRUE(Sim_bBoot());
+  Sim_vRunUntil(us(30));
+  EXPECT_TRUE(Sim_bHalted());
+  EXPECT_EQ(std::string(Sim_pcGetTrace()), "[00000.020][ERR  ]vMainFSMErrorHandler called; eState = 3, uSignal = 11\n");
+}
+
+TEST_F(STAGE_WALK, EngineeringBootGoesStraightToMainWithDefaults) {
+  Sim_vSetBootPins(MAIN_BOOT_PINS_ENGINEERING);
+  ASSERT_TRUE(Sim_bBoot());
+  EXPECT_EQ(eStateMainFSM, MAIN_STATE_MAIN);
+  EXPECT_EQ(Sim_uGetNowUs(), us(10));  // the USB PHY wait
+  EXPECT_EQ(std::string(Sim_pcGetTrace()),
+            "[00000.010][WARN ]Initialising persistent data with default values...\n"
+            "[00000.010][ERR  ]Initialising USB descriptor bcdDevice failed.\n");
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_IPCC_RX), 0xFFu);  // no mailbox
+}
+
+TEST_F(STAGE_WALK, DfuBootChecksTheUsbPhyAtThe51stTick) {
+  Sim_vSetPin('B', 6, true);
+  ASSERT_TRUE(Sim_bBoot());
+  EXPECT_EQ(eStateMainFSM, MAIN_STATE_DFU);
+  Sim_vRunUntil(us(509.3));
+  EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
+  Sim_vRunUntil(us(509.5));
+  // The board's boot loader left the tuning word unset here.
+  EXPECT_EQ(std::string(Sim_pcGetTrace()),
+            "[00000.509][ERR  ]Sanity check failed. Register 0x5a00620c: Expected: 0x0b77018f, "
+            "Observed: 0x00000000\n");
+  Sim_vRunUntil(us(2000));
+  EXPECT_EQ(traceLines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace m4_test
