@@ -1,0 +1,123 @@
+#include "bootflash/command_line.hpp"
+
+#include "dfutool/usage_banner.hpp"
+#include "kestrel2/devices/usb_device_db.hpp"
+#include "kestrel2/usb/parse_number.hpp"
+
+#include <string_view>
+
+#ifndef VQ_BOOTFLASH_PRODUCT_ID
+#error "VQ_BOOTFLASH_PRODUCT_ID (the product BootFlashTool looks for by default) must be set by the build"
+#endif
+
+namespace bootflash {
+
+namespace {
+
+using VQ::Kestrel2::USBDeviceDB;
+using VQ::Kestrel2::USBDeviceFilter;
+
+constexpr std::uint16_t kDefaultProductId = VQ_BOOTFLASH_PRODUCT_ID;
+constexpr std::size_t kSerialLength = 16;
+constexpr auto kDFU = VQ::Kestrel2::eUSBDeviceTypeVendor;
+
+bool value(int& next, int argc, char const* const* argv, std::string& text)
+{
+    if (next >= argc || argv[next][0] == '-')
+        return false;
+    text = argv[next++];
+    return true;
+}
+
+bool parseDevice(std::string const& text, Options& options)
+{
+    std::uint32_t productId = 0;
+    if (VQ::Kestrel2::parseNumber(text.c_str(), productId, 1, 0xFFFF)) {
+        USBDeviceFilter const* filter = USBDeviceDB::getDeviceFilter(static_cast<std::uint16_t>(productId), kDFU);
+        options.deviceFilter = filter ? *filter : defaultFilter();
+        options.deviceFilter->productId = static_cast<std::uint16_t>(productId);
+        return true;
+    }
+    USBDeviceFilter const* filter = USBDeviceDB::getDeviceFilterByName(text.c_str(), kDFU);
+    if (!filter)
+        return false;
+    options.deviceFilter = *filter;
+    return true;
+}
+
+}  // namespace
+
+USBDeviceFilter defaultFilter()
+{
+    USBDeviceFilter const* filter = USBDeviceDB::getDeviceFilter(kDefaultProductId, kDFU);
+    return filter ? *filter
+                  : USBDeviceFilter(kDFU, USBDeviceDB::VQDFUGUID, "IOUSBDevice", USBDeviceDB::vendorId, kDefaultProductId);
+}
+
+bool parseCommandLine(Options& options, int argc, char const* const* argv)
+{
+    for (int next = 1; next < argc;) {
+        const std::string_view option = argv[next++];
+        if (option.size() < 2 || option[0] != '-')
+            return false;
+        std::string text;
+        switch (option[1]) {
+        case 'h':
+            if (options.action != Options::eNone)
+                return false;
+            options.action = Options::eHelp;
+            return true;
+        case 'l':
+            if (options.action != Options::eNone)
+                return false;
+            options.action = Options::eList;
+            break;
+        case 'd':
+            if (!value(next, argc, argv, text) || !parseDevice(text, options))
+                return false;
+            break;
+        case 's':
+            if (!value(next, argc, argv, options.serial))
+                return false;
+            if (options.serial.size() < kSerialLength)
+                options.serial.resize(kSerialLength, ' ');
+            break;
+        case 'w':
+            if (options.action != Options::eNone || !value(next, argc, argv, options.path))
+                return false;
+            options.action = Options::eWrite;
+            break;
+        default: return false;
+        }
+    }
+    return options.action != Options::eNone;
+}
+
+void printUsage(std::ostream& out, bool help)
+{
+    out << "\n" << dfutool::usageBanner() << "\n\n"
+        << "    VQ Cypress Bootloader Flasher\n"
+        << "    Version 1.0.1 Dev\n"
+        << "    Copyright (c) Varquist. All rights reserved.\n\n"
+        << "    Usage: BootFlashTool [options]\n\n"
+        << "      options:  -h[elp]\n"
+        << "                -l[ist]\n"
+        << "                -d[evice] Name | USBID\n"
+        << "                -s[erial] Serial\n"
+        << "                -w[rite] <firmware file>\n\n";
+    if (help) {
+        VQ::Kestrel2::USBDeviceDB::Entry const* entry = USBDeviceDB::getEntry(kDefaultProductId);
+        char const* name = entry && entry->names.size() > 1 ? entry->names[1] : "";
+        out << "    Help:\n\n"
+            << "     -list:   list all connected devices\n"
+            << "     -device: select the device, Name can be\n"
+            << "                '" << name << "'\n"
+            << "              alternatively you can specify the device USB ID\n"
+            << "     -serial: provide serial number (in case of multiple devices)\n"
+            << "     -write:  write <firmware file> to device\n\n";
+    }
+    out << dfutool::usageBanner() << "\n\n";
+    out.flush();
+}
+
+}  // namespace bootflash

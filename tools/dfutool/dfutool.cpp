@@ -1,0 +1,56 @@
+#include "dfutool/dfutool.hpp"
+
+#include "dfutool/actions.hpp"
+#include "dfutool/batch_file.hpp"
+#include "dfutool/device_search.hpp"
+#include "dfutool/usage.hpp"
+#include "gp/init.hpp"
+#include "kestrel2/logging.hpp"
+
+#include <iostream>
+
+namespace dfutool {
+
+namespace {
+
+int runActions(Options const& options)
+{
+    if (options.action == eActionInfo)
+        return executeAction(nullptr, options, false) ? eExitSuccess : eExitActionFailed;
+    auto devices = findDevices(options);
+    if (devices.empty()) {
+        std::cout << "No supported devices found." << std::endl;
+        return eExitSuccess;
+    }
+    bool succeeded = true;
+    for (auto& device : devices) {
+        succeeded &= executeAction(device.get(), options, false);
+        device->disconnect();
+    }
+    return succeeded ? eExitSuccess : eExitActionFailed;
+}
+
+}  // namespace
+
+int run(int argc, char const* const* argv)
+{
+    Options options;
+    if (!parseCommandLine(options, argc, argv, false) || options.action == eActionHelp) {
+        printUsage(std::cout, options.action == eActionHelp);
+        return eExitUsage;
+    }
+    if (options.action == eActionBatch && !readBatchFile(options, true))
+        return eExitBatchFile;
+
+    VQ::GP::unsetLocaleEnvironment();
+    VQ::GP::init("vqdt", "vqdfutool");
+    VQ::Kestrel2::Logging::setDestinationStream(&std::cerr);
+    VQ::Kestrel2::Logging::initAllowedCategories();
+    std::cout << std::endl;
+    const int result = runActions(options);
+    std::cout << std::endl;
+    VQ::GP::deInit();
+    return result;
+}
+
+}  // namespace dfutool

@@ -1,0 +1,76 @@
+#include "tool_run.hpp"
+
+#include "child_process.hpp"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace dfutool::testing {
+
+TemporaryFolder::TemporaryFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vq-image-tools-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    m_path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+Bytes readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    Bytes bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments,
+                const std::filesystem::path& workingFolder)
+{
+    const auto child = VQ::GP::testing::runInChild([&] {
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        if (chdir(workingFolder.c_str()) == 0)
+            execve(program.c_str(), argv.data(), environ);
+        _exit(127);
+    });
+    return {child.exitCode, child.out, child.err};
+}
+
+std::uint32_t pythonImageChecksum(const std::string& path, std::size_t count)
+{
+    const std::string script = "import sys, zlib\n"
+                               "data = open(sys.argv[1], 'rb').read()[:int(sys.argv[2])]\n"
+                               "print(zlib.crc32(data) ^ 0xFFFFFFFF)\n";
+    const auto run = runTool(VQ_PYTHON3, {"-c", script, path, std::to_string(count)}, "/");
+    if (run.status != 0)
+        throw std::runtime_error("python3 failed: " + run.err);
+    return static_cast<std::uint32_t>(std::stoul(run.out));
+}
+
+}  // namespace dfutool::testing

@@ -1,0 +1,66 @@
+#include "dfutool/image/replacing_file.hpp"
+
+#include "tool_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace dfutool {
+namespace {
+
+using testing::Bytes;
+using testing::readBytes;
+using testing::TemporaryFolder;
+using testing::writeBytes;
+
+bool writeText(std::FILE* file, const char* text)
+{
+    return std::fputs(text, file) >= 0;
+}
+
+std::size_t entriesIn(const TemporaryFolder& folder)
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder.path()), {}));
+}
+
+TEST(ReplaceFile, ReplacesAnExistingFileWithTheCompleteNewOne)
+{
+    TemporaryFolder folder;
+    writeBytes(folder / "out", {'o', 'l', 'd', ' ', 'a', 'n', 'd', ' ', 'l', 'o', 'n', 'g'});
+    EXPECT_EQ(replaceFile(folder / "out", [](std::FILE* file) { return writeText(file, "new"); }),
+              ReplaceResult::eReplaced);
+    EXPECT_EQ(readBytes(folder / "out"), (Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(entriesIn(folder), 1U);
+
+    struct stat status {};
+    ASSERT_EQ(stat((folder / "out").c_str(), &status), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << "a new file gets the usual permissions";
+}
+
+TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    TemporaryFolder folder;
+    writeBytes(folder / "out", {'o', 'l', 'd'});
+    EXPECT_EQ(replaceFile(folder / "out",
+                          [](std::FILE* file) {
+                              writeText(file, "half");
+                              return false;
+                          }),
+              ReplaceResult::eCannotWrite);
+    EXPECT_EQ(readBytes(folder / "out"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(entriesIn(folder), 1U);
+
+    EXPECT_EQ(replaceFile(folder / "missing-folder/out", [](std::FILE*) { return true; }),
+              ReplaceResult::eCannotCreate);
+    std::filesystem::create_directory(folder / "a-folder");
+    EXPECT_EQ(replaceFile(folder / "a-folder", [](std::FILE*) { return true; }), ReplaceResult::eCannotWrite);
+    EXPECT_EQ(entriesIn(folder), 2U);
+}
+
+}  // namespace
+}  // namespace dfutool

@@ -1,0 +1,6 @@
+#include "displaytool/display_tool.hpp"
+
+int main(int argc, char** argv)
+{
+    return displaytool::run(argc, argv);
+}

@@ -1,0 +1,184 @@
+#include "hex2bin/hex2bin.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+
+namespace hex2bin {
+namespace {
+
+constexpr const char* kStars = " * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\n\n";
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+struct Options {
+    const char* input = nullptr;
+    const char* output = nullptr;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;  // 0: the input's size plus the offset
+    bool help = false;
+    const char* invalidNumber = nullptr;
+};
+
+// "0x" (or "0X") and one to eight hexadecimal digits, or the digits alone.
+std::optional<std::uint32_t> parseAddress(const char* text)
+{
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text += 2;
+    const std::size_t count = std::strlen(text);
+    if (count == 0 || count > 8)
+        return std::nullopt;
+    return hexValue(text, count);
+}
+
+Options parseOptions(int argc, char** argv)
+{
+    Options options;
+    optind = 0;  // a fresh scan on every call
+    for (int option; (option = getopt(argc, argv, "b:x:o:l:h")) != -1;) {
+        switch (option) {
+        case 'h':
+            options.help = true;
+            return options;
+        case 'x':
+            options.input = optarg;
+            break;
+        case 'b':
+            options.output = optarg;
+            break;
+        case 'o':
+        case 'l': {
+            const auto value = parseAddress(optarg);
+            if (!value) {
+                options.invalidNumber = optarg;
+                break;
+            }
+            (option == 'o' ? options.offset : options.length) = *value;
+            break;
+        }
+        default:  // unknown options are passed over
+            break;
+        }
+    }
+    return options;
+}
+
+int usageError(const char* message)
+{
+    std::fputs(message, stderr);
+    printUsage(stdout);
+    return eUsageError;
+}
+
+// The input's size in bytes, the file positioned at its start again.
+std::uint64_t inputSize(std::FILE* file)
+{
+    if (fseeko(file, 0, SEEK_END) != 0)
+        return 0;
+    const off_t size = ftello(file);
+    std::rewind(file);
+    return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+}
+
+int writeOutput(const char* path, const Image& image)
+{
+    std::puts("writing to bin file");
+    File output(std::fopen(path, "wb"));
+    if (!output) {
+        std::fprintf(stderr, "ERROR: failed to open %s\n", path);
+        return eOutputError;
+    }
+    const auto& bytes = image.bytes();
+    struct stat status {};
+    const bool regularFile = fstat(fileno(output.get()), &status) == 0 && S_ISREG(status.st_mode);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size();
+    if (std::fclose(output.release()) != 0 || !written) {
+        std::fprintf(stderr, "ERROR: failed to write %s\n", path);
+        // A partial file goes; a device or pipe named as output stays.
+        if (regularFile)
+            std::remove(path);
+        return eOutputError;
+    }
+    return eSuccess;
+}
+
+}  // namespace
+
+void printUsage(std::FILE* out)
+{
+    std::fputs(kStars, out);
+    std::fputs("VQ hex to binary file converter\n\n", out);
+    std::fputs("Version ", out);
+    std::fputs("1.0.0 Dev", out);
+    std::fputs("\n\n", out);
+    std::fputs("Usage: VQHex2bin [OPTIONS] <parameter>\n\n", out);
+    std::fputs("\t opt.\t| parameter\t| description\t\n", out);
+    std::fputs("\t---------------------------------------------------------\n", out);
+    std::fputs("\t -x \t| <hex_file>\t| input file (intel HEX format)\t\n", out);
+    std::fputs("\t -b \t| <bin_file>\t| output file (binary)\t\n", out);
+    std::fputs("\t -o \t| <offset_addr>\t| offset address of binary\t\n", out);
+    std::fputs("\t -l \t| <file_len>\t| length of the binary\t\n", out);
+    std::fputs("\t -h \t| \t-\t| print usage (this message)\n", out);
+    std::fputs("\nExample: VQhex2bin -x firmware_v2.hex -b firmware_v2.bin -o 0x400 -l 0x4000\n", out);
+    std::fputs(" (convert firmware_v2 hex file to binary with offset 0x400 and length 0x4000)\n\n", out);
+    std::fputs(kStars, out);
+}
+
+int run(int argc, char** argv)
+{
+    const Options options = parseOptions(argc, argv);
+    if (options.help) {
+        printUsage(stdout);
+        return eSuccess;
+    }
+    if (!options.output)
+        return usageError("\nERROR: no binary output file selected!\n\n");
+    if (!options.input)
+        return usageError("\nERROR: no intel hex input file selected!\n\n");
+    if (options.invalidNumber) {
+        const std::string message = std::string("\nERROR: invalid number '") + options.invalidNumber + "'!\n\n";
+        return usageError(message.c_str());
+    }
+
+    File input(std::fopen(options.input, "r"));
+    if (!input) {
+        std::fprintf(stderr, "ERR: unable to read input file (%s)\n", options.input);
+        return eUsageError;
+    }
+    std::uint32_t end = options.length;
+    if (end == 0) {
+        const std::uint64_t computed = inputSize(input.get()) + options.offset;
+        end = computed > 0xFFFFFFFFU ? 0xFFFFFFFFU : static_cast<std::uint32_t>(computed);
+        std::printf("computed length: %u\n", end);
+    }
+    // The window is bounded before anything is allocated.
+    if (end > options.offset && end - options.offset > kMaxWindowSize) {
+        std::fprintf(stderr, "ERROR: the binary of %u bytes exceeds the limit of %u bytes\n", end - options.offset,
+                     kMaxWindowSize);
+        return eUsageError;
+    }
+
+    std::optional<Image> image;
+    try {
+        image.emplace(options.offset, end);
+    } catch (const std::bad_alloc&) {
+        return eUsageError;
+    }
+    static char inputBuffer[1 << 16];
+    std::setvbuf(input.get(), inputBuffer, _IOFBF, sizeof inputBuffer);
+    const Result result = readHexFile(input.get(), *image, stderr);
+    if (result != eSuccess)
+        return result;
+    return writeOutput(options.output, *image);
+}
+
+}  // namespace hex2bin

@@ -1,0 +1,137 @@
+#include "picdfu/picdfu.hpp"
+
+#include "dfutool/image/firmware_image.hpp"
+#include "dfutool/image/replacing_file.hpp"
+#include "gp/init.hpp"
+#include "gp/stream/file_stream.hpp"
+#include "picdfu/configuration.hpp"
+#include "uia/picture.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#ifndef VQ_TOOLS_VERSION
+#error "VQ_TOOLS_VERSION (the tools' version text) must be set by the build"
+#endif
+
+namespace picdfu {
+namespace {
+
+constexpr const char* kUsage[] = {
+    "",
+    " * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *",
+    "",
+    "    VQ IMG BLOB creation tool",
+    ("    Version " VQ_TOOLS_VERSION),
+    "",
+    "    Usage: picdfu <inFileName> [outFileName]",
+    "                      -h[elp]",
+    "",
+    "    Input YAML file format:",
+    "      bcdDevice: <version of this BLOB>",
+    "      idProduct: <USB product ID>",
+    "     [idVendor: <USB vendor ID>]",
+    "",
+    "     [maxSize: <maximum BLOB size> - defaults to none]",
+    "     [format: <display data format> - defaults to RGB-565]",
+    "     [display: <display ID> - defaults to 0]",
+    "",
+    "      images: <sequence of image descriptions>",
+    "        where <image description> can be",
+    "          <image name>                or",
+    "          <image name>: <display ID>",
+    "",
+};
+
+int convert(const std::string& descriptionPath, const std::string& outputPath)
+{
+    std::ifstream description(descriptionPath);
+    if (!description) {
+        std::cerr << "Input file not found: '" << descriptionPath << "'" << std::endl;
+        return eDescriptionNotFound;
+    }
+    Configuration configuration;
+    try {
+        configuration = YAML::Load(description).as<Configuration>();
+    } catch (const YAML::Exception& error) {
+        std::cerr << "Error in input file '" << descriptionPath << "': " << error.what() << std::endl;
+        return eInvalidDescription;
+    }
+
+    std::vector<Bytes> records;
+    for (const auto& entry : configuration.images) {
+        VQ::UIA::Picture picture;
+        if (!loadPicture(entry.fileName, picture)) {
+            std::cerr << "Error reading picture '" << entry.fileName << "'" << std::endl;
+            return ePictureError;
+        }
+        records.push_back(appendImage(configuration.format, picture, entry.display));
+    }
+
+    Bytes file = composeBlob(static_cast<std::uint8_t>(configuration.bcdDevice), records);
+    if (configuration.maxSize != 0 && configuration.maxSize < file.size()) {
+        std::cerr << "Error: BLOB does not fit into requested image size (" << file.size() << " vs. "
+                  << configuration.maxSize << ")" << std::endl;
+        return eBlobTooLarge;
+    }
+    dfutool::appendSuffix(file, {dfutool::FirmwareImage::eFormatIMG, configuration.bcdDevice,
+                                 configuration.idProduct, configuration.idVendor});
+    if (!writeFile(outputPath, file)) {
+        std::cerr << "Error writing output file '" << outputPath << "'" << std::endl;
+        return eWriteError;
+    }
+    return eSuccess;
+}
+
+}  // namespace
+
+void printUsage(std::ostream& out)
+{
+    for (const char* line : kUsage)
+        out << line << '\n';
+}
+
+std::string defaultOutputName(const std::string& descriptionPath)
+{
+    std::string output = std::filesystem::path(descriptionPath).replace_extension(".dfu").string();
+    if (output == descriptionPath)
+        output += ".dfu";
+    return output;
+}
+
+bool loadPicture(const std::string& path, VQ::UIA::Picture& picture)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    VQ::GP::FileStream stream(file, VQ::GP::IStorage::eModeRead, false);  // closes the file
+    if (picture.loadBMP(stream))
+        return true;
+    stream.storage()->seek64(0, VQ::GP::IStorage::eOriginBegin);
+    return picture.load(stream, 0, false);
+}
+
+bool writeFile(const std::string& path, const Bytes& bytes)
+{
+    return dfutool::replaceFile(path, [&](std::FILE* file) {
+               return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+           }) == dfutool::ReplaceResult::eReplaced;
+}
+
+int run(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3 || argv[1][0] == '-') {
+        printUsage(std::cout);
+        return eUsageError;
+    }
+    VQ::GP::unsetLocaleEnvironment();
+    VQ::GP::init("vqit", "picdfu");
+    const std::string descriptionPath = argv[1];
+    const int result = convert(descriptionPath, argc == 3 ? argv[2] : defaultOutputName(descriptionPath));
+    VQ::GP::deInit();
+    return result;
+}
+
+}  // namespace picdfu

@@ -1,0 +1,198 @@
+#include "rawdfu/command_line.hpp"
+
+#include "dfutool/image/firmware_image.hpp"
+#include "kestrel2/devices/usb_device_db.hpp"
+#include "kestrel2/usb/parse_number.hpp"
+
+#include <cctype>
+#include <iomanip>
+#include <ostream>
+
+#ifndef VQ_TOOLS_VERSION
+#error "VQ_TOOLS_VERSION (the tools' version text) must be set by the build"
+#endif
+
+namespace rawdfu {
+namespace {
+
+using dfutool::FirmwareImage;
+using VQ::Kestrel2::parseNumber;
+using VQ::Kestrel2::USBDeviceDB;
+
+constexpr const char* kStars = " * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *";
+
+enum class Parsed { eOk, eHelp, eError };
+
+template <class T>
+Parsed parseNumberOption(const char* text, std::uint32_t min, std::uint32_t max, T& field)
+{
+    std::uint32_t value = 0;
+    if (!parseNumber(text, value, min, max))
+        return Parsed::eError;
+    field = static_cast<T>(value);
+    return Parsed::eOk;
+}
+
+// A product id, or the ids of a device-table entry named by one of its names.
+Parsed parseDevice(const char* text, Options& options)
+{
+    if (parseNumberOption(text, 1, 0xFFFF, options.productId) == Parsed::eOk)
+        return Parsed::eOk;
+    const auto* filter = USBDeviceDB::getDeviceFilterByName(text, VQ::Kestrel2::eUSBDeviceTypeUSB);
+    if (!filter)
+        return Parsed::eError;
+    options.vendorId = filter->vendorId;
+    options.productId = static_cast<std::uint16_t>(filter->productId & 0xFFF0);
+    return Parsed::eOk;
+}
+
+Parsed parseFormat(const char* text, Options& options)
+{
+    switch (std::toupper(static_cast<unsigned char>(text[0]))) {
+    case 'D':
+        options.format = FirmwareImage::eFormatDFU;
+        return Parsed::eOk;
+    case 'F':
+        options.format = FirmwareImage::eFormatFPGA;
+        return Parsed::eOk;
+    case 'I':
+        options.format = FirmwareImage::eFormatIMG;
+        return Parsed::eOk;
+    case 'P':
+        options.format = FirmwareImage::eFormatPIC;
+        return Parsed::eOk;
+    case 'S':
+        options.format = FirmwareImage::eFormatSF2R;
+        return Parsed::eOk;
+    default:
+        return Parsed::eError;
+    }
+}
+
+Parsed parseValueOption(char letter, const char* value, Options& options)
+{
+    switch (letter) {
+    case 'u':
+        return parseNumberOption(value, 1, 0xFFFF, options.vendorId);
+    case 'd':
+        return parseDevice(value, options);
+    case 'v':
+        return parseNumberOption(value, 1, 0xFFFF, options.version);
+    case 'f':
+        return parseFormat(value, options);
+    case 'p':
+        return parseNumberOption(value, 255, 0xFFFFFF, options.padSize);
+    case 'o':
+        options.output = value;
+        return Parsed::eOk;
+    default:  // 'i'
+        options.identifier = value;
+        return Parsed::eOk;
+    }
+}
+
+Parsed parseOptions(Options& options, int argc, char** argv)
+{
+    if (argc < 2)
+        return Parsed::eError;
+    if (argv[1][0] == '-')
+        return argv[1][1] == 'h' ? Parsed::eHelp : Parsed::eError;
+    options.input = argv[1];
+    for (int index = 2; index < argc; ++index) {
+        const char* argument = argv[index];
+        if (argument[0] != '-')
+            return Parsed::eError;
+        const char letter = argument[1];
+        switch (letter) {
+        case 'h':
+            return Parsed::eHelp;
+        case 's':
+            options.mode = Options::eModeSource;
+            continue;
+        case 'u':
+        case 'd':
+        case 'v':
+        case 'f':
+        case 'p':
+        case 'o':
+        case 'i': {
+            if (++index == argc)
+                return Parsed::eError;
+            const char* value = argv[index];
+            if (value[0] == '-')
+                return value[1] == 'h' ? Parsed::eHelp : Parsed::eError;
+            if (const Parsed parsed = parseValueOption(letter, value, options); parsed != Parsed::eOk)
+                return parsed;
+            continue;
+        }
+        default:
+            return Parsed::eError;
+        }
+    }
+    return Parsed::eOk;
+}
+
+void printDeviceNames(std::ostream& out)
+{
+    for (const auto& entry : USBDeviceDB::devices) {
+        bool hasDFU = false;
+        for (const auto* filter : entry.filters)
+            hasDFU = hasDFU || filter->type == VQ::Kestrel2::eUSBDeviceTypeVendor;
+        if (!hasDFU || entry.names.empty())
+            continue;
+        out << "                   '" << entry.names[0] << "'";
+        for (std::size_t index = 1; index < entry.names.size(); ++index)
+            out << ", " << entry.names[index];
+        out << '\n';
+    }
+}
+
+}  // namespace
+
+Options::Options() : vendorId(FirmwareImage::kMakerVendorId), format(FirmwareImage::eFormatDFU) {}
+
+bool parseCommandLine(Options& options, int argc, char** argv)
+{
+    switch (parseOptions(options, argc, argv)) {
+    case Parsed::eOk:
+        return true;
+    case Parsed::eHelp:
+        options.mode = Options::eModeHelp;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void printUsage(std::ostream& out, bool help)
+{
+    out << '\n' << kStars << "\n\n"
+        << "    VQ bin file tool\n"
+        << "    Version " VQ_TOOLS_VERSION "\n\n"
+        << "    Usage: rawdfu <inFileName> [options]\n\n"
+        << "      options:  -h[elp]\n"
+        << "                -u[sbvendor]  <ID>\n"
+        << "                -d[evice]     <ID> or <ShortName>\n"
+        << "                -v[ersion]    <vers>\n"
+        << "                -f[ormat]     <DFU | SF2R | FPGA | PIC | IMG>\n"
+        << "                -p[ad2size]   <size>\n"
+        << "                -o[ut]        <outFileName>\n"
+        << "                -s[rc]\n"
+        << "                -i[dentifier] <ident>\n\n";
+    if (help) {
+        out << "    Help:\n\n"
+            << "     -usbvendor: USB vendor ID to use (default is 0x" << std::uppercase << std::hex << std::setw(4)
+            << std::setfill('0') << FirmwareImage::kMakerVendorId << std::dec << std::nouppercase << ")\n"
+            << "     -device:    USB product ID to use or product (short) name:\n";
+        printDeviceNames(out);
+        out << "     -version:    firmware version\n"
+            << "     -format:     image format: DFU (default), SF2R, FPGA, PIC or IMG\n"
+            << "     -pad2size:   pad result file to <size> bytes\n"
+            << "     -out:        write to file <outFileName>\n"
+            << "     -src:        create source file (instead of dfu file)\n"
+            << "     -identifier: identifier for image source generation\n\n";
+    }
+    out << kStars << "\n\n";
+}
+
+}  // namespace rawdfu

@@ -1,0 +1,6 @@
+#include "rawdfu/rawdfu.hpp"
+
+int main(int argc, char** argv)
+{
+    return rawdfu::run(argc, argv);
+}

@@ -1,0 +1,14 @@
+#include "usbtool/usbtool.hpp"
+
+#include <exception>
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    try {
+        return usbtool::run(argc, argv);
+    } catch (std::exception const& error) {
+        std::cerr << "ERROR: " << error.what() << std::endl;
+        return usbtool::eExitFailure;
+    }
+}

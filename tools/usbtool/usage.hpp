@@ -1,0 +1,10 @@
+#pragma once
+
+#include <ostream>
+
+namespace usbtool {
+
+// The usage text; with `help` the explanation of every option.
+void printUsage(std::ostream& out, bool help);
+
+}  // namespace usbtool
