@@ -1,0 +1,39 @@
+#include "updater_window_fixture.hpp"
+
+#ifndef VQ_UPDATER_SCREENSHOT
+#error "VQ_UPDATER_SCREENSHOT (where the screenshot is kept) must be set by the build"
+#endif
+
+namespace VQ::Testing {
+namespace {
+
+// The update page on a real X server (Xvfb), kept as a picture for people to
+// look at; only its width and a few colours are checked here.
+TEST_F(UpdaterWindowTest, TheUpdatePageOnAnXServer)
+{
+    logic.attach(0x2110, 0x0123);
+    load();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->width() == 600 && window->isExposed(); }));
+    QTest::qWait(100);  // the asynchronous pictures
+    const QImage shot = window->grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QStringLiteral(VQ_UPDATER_SCREENSHOT)));
+    EXPECT_EQ(shot.width(), 600);
+
+    // Inside the frame, left of the text, at half height.
+    auto colourAt = [&](char const* name, qreal x) {
+        auto* item = qobject_cast<QQuickItem*>(object(name));
+        EXPECT_NE(item, nullptr) << name;
+        if (!item)
+            return QColor();
+        const QPoint point = item->mapToScene(QPointF(x, item->height() / 2)).toPoint();
+        return shot.pixelColor(point);
+    };
+    EXPECT_EQ(colourAt("newestBadge", 4), QColor("#dfefff"));
+    EXPECT_EQ(colourAt("installedBadge", 4), QColor("#ffffff"));
+    EXPECT_EQ(colourAt("serialBadge", 4), QColor("#ffffff"));
+    EXPECT_EQ(colourAt("infoPanel", 5), QColor("#fff8cc"));
+}
+
+}  // namespace
+}  // namespace VQ::Testing
