@@ -2,6 +2,7 @@
 // boots to its handshake stage and the test plays Linux on the channels.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -81,10 +82,10 @@ inline std::vector<SimDinByte> dinSent() {
 }
 
 inline Bytes dinBytes() {
-  Bytes bytes;
-  for (const SimDinByte &sent : dinSent()) {
-    bytes.push_back(sent.uByte);
-  }
+  const std::vector<SimDinByte> sent = dinSent();
+  Bytes bytes(sent.size());
+  std::transform(sent.begin(), sent.end(), bytes.begin(),
+                 [](const SimDinByte &one) { return one.uByte; });
   return bytes;
 }
 

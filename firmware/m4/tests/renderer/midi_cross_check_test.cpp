@@ -5,6 +5,7 @@
 #include "base/midi/sysex7_conversion.hpp"
 #include "base/midi/universal_packet.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,15 +53,20 @@ const std::vector<SysexCase>& cases()
 // The message on the wire: F0, identifier, data, F7.
 Bytes wire_bytes(const midi::sysex7& message)
 {
-    Bytes bytes{0xF0};
-    if (message.identifier_size() == 1) {
-        bytes.push_back(static_cast<std::uint8_t>(message.manufacturer >> 16));
-    } else if (message.identifier_size() == 3) {
-        bytes.insert(bytes.end(), {0x00, static_cast<std::uint8_t>(message.manufacturer >> 8),
-                                   static_cast<std::uint8_t>(message.manufacturer)});
+    // Sized once and filled: GCC 12 at -O3 misreads growing a fresh vector.
+    const std::size_t identifier_size = message.identifier_size();
+    Bytes bytes(2 + identifier_size + message.data.size());
+    auto out = bytes.begin();
+    *out++ = 0xF0;
+    if (identifier_size == 1) {
+        *out++ = static_cast<std::uint8_t>(message.manufacturer >> 16);
+    } else if (identifier_size == 3) {
+        *out++ = 0x00;
+        *out++ = static_cast<std::uint8_t>(message.manufacturer >> 8);
+        *out++ = static_cast<std::uint8_t>(message.manufacturer);
     }
-    bytes.insert(bytes.end(), message.data.begin(), message.data.end());
-    bytes.push_back(0xF7);
+    out = std::copy(message.data.begin(), message.data.end(), out);
+    *out = 0xF7;
     return bytes;
 }
 

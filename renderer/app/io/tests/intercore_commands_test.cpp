@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,11 +29,12 @@ using bytes = std::vector<std::byte>;
 // A whole control frame: the header with the frame's length, then the payload.
 bytes frame(std::uint32_t command, const bytes& payload = {})
 {
-    bytes result(8);
-    const auto length = static_cast<std::uint32_t>(8 + payload.size());
+    // Sized once and copied into: GCC 12 at -O3 misreads insert() into a fresh vector.
+    bytes result(8 + payload.size());
+    const auto length = static_cast<std::uint32_t>(result.size());
     std::memcpy(result.data(), &length, 4);
     std::memcpy(result.data() + 4, &command, 4);
-    result.insert(result.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), result.begin() + 8);
     return result;
 }
 

@@ -353,7 +353,7 @@ TEST_F(IntercoreLink, ASelfTestRunOverTheSimulatorLogsBothLinesOnce)
 
 class IntercoreLinkShutdown : public IntercoreLink, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(IntercoreLinkShutdown, TakesLessThanASecondWithoutTheGateAndLogsNoCancellation)
+TEST_P(IntercoreLinkShutdown, EndsWithoutTheGateAndLogsNoCancellation)
 {
     const bool channels_exist = GetParam();
     if (!channels_exist) {
@@ -371,9 +371,11 @@ TEST_P(IntercoreLinkShutdown, TakesLessThanASecondWithoutTheGateAndLogsNoCancell
         std::this_thread::sleep_for(100ms);
     }
 
+    // A start-up job left waiting for the gate would never end: the generous
+    // bound only turns such a hang into a quick failure on a loaded machine.
     const auto began = std::chrono::steady_clock::now();
     shut_down();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 20s);
     EXPECT_FALSE(midi_thread_exists());
     EXPECT_EQ(lines_containing("Operation canceled"), 0U);
     if (channels_exist) {

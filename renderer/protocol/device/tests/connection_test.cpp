@@ -4,6 +4,7 @@
 #include "base/testing/log_capture.hpp"
 #include "models/testing/msgpack_literal.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -125,7 +126,8 @@ TEST_F(Connection, TooManyNamesLeaveNoIdsAtAllAndNoReply)
     endpoint.register_handshake_symbols(first);
     std::vector<msgpack_literal> names;
     for (int i = 0; i < 513; ++i) {
-        names.emplace_back(std::string_view(i == 0 ? std::string("heartbeat") : "n" + std::to_string(i)));
+        const std::string name = i == 0 ? std::string("heartbeat") : fmt::format("n{}", i);
+        names.emplace_back(std::string_view(name));
     }
     bytes list{0xDC, 0x02, 0x01};
     for (const auto& name : names) {
