@@ -73,7 +73,8 @@ bool parseReports(HIDReportLayout& layout, std::string_view text)
         const std::uint32_t id = readHex(text, pos);
         if (pos == text.size())
             return true;  // the text ended inside the id, which stays 0
-        report.reportId = static_cast<std::uint8_t>(id % 255);
+        // The low 8 bits, so that report 0xFF can be described.
+        report.reportId = static_cast<std::uint8_t>(id & 0xFF);
 
         // Fields, up to the next report's kind letter.
         while (pos < text.size()) {

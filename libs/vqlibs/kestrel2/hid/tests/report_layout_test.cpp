@@ -77,7 +77,7 @@ TEST(HIDReportLayout, AppendsAndFindsByKindAndId)
     EXPECT_EQ(layout.find('O', 0x80), &layout.reports[1]);
     EXPECT_EQ(layout.find('F', 0x80), nullptr);
     EXPECT_EQ(layout.reportSize(0x80), 2u);
-    EXPECT_EQ(layout.reports[2].reportId, 0);  // ids are taken modulo 255
+    EXPECT_EQ(layout.reports[2].reportId, 0xFF);  // ids keep their low 8 bits
 }
 
 TEST(HIDReportLayout, TraceShowsTheParsedStructure)

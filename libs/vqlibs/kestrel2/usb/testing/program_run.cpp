@@ -1,5 +1,16 @@
 #include "kestrel2/usb/testing/program_run.hpp"
 
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
 #ifndef VQ_SCALED_SLEEP_LIBRARY
 #error "VQ_SCALED_SLEEP_LIBRARY (the path of the sleep-shortening library) must be set by the build"
 #endif
@@ -8,10 +19,13 @@ extern char** environ;
 
 namespace VQ::Kestrel2::Testing {
 
-GP::testing::ChildResult runOnBus(std::vector<std::string> const& argv, bool foreign)
+namespace {
+
+const std::string kPlatformNote =
+    "system_info Error: system_info::retrieveCPUInfo not implementedIA32::getCPUCaps not implemented\n";
+
+std::vector<std::string> busEnvironment(bool foreign, int sleepDivisor)
 {
-    static const std::string kPlatformNote =
-        "system_info Error: system_info::retrieveCPUInfo not implementedIA32::getCPUCaps not implemented\n";
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) {
         std::string entry = *variable;
@@ -19,13 +33,111 @@ GP::testing::ChildResult runOnBus(std::vector<std::string> const& argv, bool for
             entry += std::string(":") + VQ_SCALED_SLEEP_LIBRARY;
         environment.push_back(entry);
     }
-    environment.push_back("VQ_SLEEP_DIVISOR=" + std::to_string(kProgramSleepDivisor));
+    environment.push_back("VQ_SLEEP_DIVISOR=" + std::to_string(sleepDivisor));
     if (foreign)
         environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
-    auto result = GP::testing::runProgram(argv, environment);
-    if (result.err.rfind(kPlatformNote, 0) == 0)
-        result.err.erase(0, kPlatformNote.size());
+    return environment;
+}
+
+void dropPlatformNote(std::string& err)
+{
+    if (err.rfind(kPlatformNote, 0) == 0)
+        err.erase(0, kPlatformNote.size());
+}
+
+std::string temporaryFile()
+{
+    char name[] = "/tmp/vq-background-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0)
+        ::close(fd);
+    return name;
+}
+
+std::string contents(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<char*> pointers(std::vector<std::string> const& words)
+{
+    std::vector<char*> result;
+    for (auto const& word : words)
+        result.push_back(const_cast<char*>(word.c_str()));
+    result.push_back(nullptr);
     return result;
+}
+
+}  // namespace
+
+GP::testing::ChildResult runOnBus(std::vector<std::string> const& argv, bool foreign, int sleepDivisor)
+{
+    auto result = GP::testing::runProgram(argv, busEnvironment(foreign, sleepDivisor));
+    dropPlatformNote(result.err);
+    return result;
+}
+
+BackgroundProgram::BackgroundProgram(std::vector<std::string> const& argv)
+    : outPath_(temporaryFile()), errPath_(temporaryFile())
+{
+    const std::vector<std::string> environment = busEnvironment(false, kProgramSleepDivisor);
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int out = ::open(outPath_.c_str(), O_WRONLY | O_TRUNC);
+        const int err = ::open(errPath_.c_str(), O_WRONLY | O_TRUNC);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        auto arguments = pointers(argv);
+        auto variables = pointers(environment);
+        execve(arguments[0], arguments.data(), variables.data());
+        _exit(127);
+    }
+}
+
+BackgroundProgram::~BackgroundProgram()
+{
+    stop();
+    std::remove(outPath_.c_str());
+    std::remove(errPath_.c_str());
+}
+
+std::string BackgroundProgram::output() const
+{
+    return contents(outPath_);
+}
+
+bool BackgroundProgram::waitForOutput(std::function<bool(std::string const&)> const& done,
+                                      std::chrono::milliseconds timeout) const
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (done(output()))
+            return true;
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+GP::testing::ChildResult BackgroundProgram::stop()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        if (waitpid(pid_, &status, 0) == pid_) {
+            result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            result_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        }
+        pid_ = -1;
+        result_.out = contents(outPath_);
+        result_.err = contents(errPath_);
+        dropPlatformNote(result_.err);
+    }
+    return result_;
 }
 
 }  // namespace VQ::Kestrel2::Testing

@@ -2,6 +2,10 @@
 
 #include "child_process.hpp"
 
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,34 @@ inline constexpr int kProgramSleepDivisor = 20;
 // `argv[0]` is the program's path. With `foreign`, for programs of others
 // (dfu-util, lsusb): the sanitizer's runtime, preloaded into every child,
 // does not look for their leaks. The note that the general-purpose library's
-// start-up writes on this processor is taken out of standard error.
-GP::testing::ChildResult runOnBus(std::vector<std::string> const& argv, bool foreign = false);
+// start-up writes on this processor is taken out of standard error. A program
+// that only paces what a person watches may sleep shorter still.
+GP::testing::ChildResult runOnBus(std::vector<std::string> const& argv, bool foreign = false,
+                                  int sleepDivisor = kProgramSleepDivisor);
+
+// A program that runs until it is stopped (an event monitor), started like
+// runOnBus; its output can be watched while it runs.
+class BackgroundProgram {
+public:
+    explicit BackgroundProgram(std::vector<std::string> const& argv);
+    // Stops the program when it still runs.
+    ~BackgroundProgram();
+    BackgroundProgram(BackgroundProgram const&) = delete;
+    BackgroundProgram& operator=(BackgroundProgram const&) = delete;
+
+    // Standard output so far.
+    std::string output() const;
+    // Polls the output until `done` accepts it; false after `timeout`.
+    bool waitForOutput(std::function<bool(std::string const&)> const& done, std::chrono::milliseconds timeout) const;
+    // Ends the program with SIGTERM (at once when it already ended) and
+    // returns how it ended and what it wrote.
+    GP::testing::ChildResult stop();
+
+private:
+    pid_t pid_ = -1;
+    std::string outPath_;
+    std::string errPath_;
+    GP::testing::ChildResult result_;
+};
 
 }  // namespace VQ::Kestrel2::Testing

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "hidtool/options.hpp"
+#include "kestrel2/usb/usb_device_os_handle.hpp"
+
+namespace hidtool {
+
+// The whole program: parses the command line, handles every matching device
+// present now, one after another, and returns 0, or -1 after a usage error,
+// -h or a bad data file.
+int run(int argc, char const* const* argv);
+
+// The per-device sequence: connect, describe and run the action of `options`.
+void runCommand(VQ::Kestrel2::USBDeviceOSHandle const& handle, VQ::Kestrel2::USBDeviceFilter const& filter,
+                Options const& options);
+
+}  // namespace hidtool

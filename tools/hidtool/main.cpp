@@ -1,0 +1,6 @@
+#include "hidtool/hid_tool.hpp"
+
+int main(int argc, char** argv)
+{
+    return hidtool::run(argc, argv);
+}
