@@ -6,7 +6,6 @@
 
 #include <boost/asio/io_context.hpp>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,18 +13,21 @@
 // The renderer's handling of the agent's commands: the device endpoint with
 // the commands handed on to the parser mediator, which runs them on the
 // threads that own their targets. Runs on the IntercoreIO thread, where the
-// transport delivers the messages. The commands that no part of the renderer
-// takes yet keep the endpoint's logging defaults.
+// transport delivers the messages. The client, notification, asset and
+// accessibility commands keep the endpoint's info line; those for the
+// instance clients' models are only logged until those models join.
 namespace vq::odr::renderer {
 
 class AgentCommandHandler final : public protocol::pmx::device {
 public:
-    // The protocol version and the asset space that the device announces.
-    static constexpr semver::version device_protocol_version{2, 4, 0, semver::prerelease::none, 0};
+    // The asset space that the device announces.
     static constexpr std::uint64_t total_asset_space = 104857600;
 
+    // Supervises the heartbeat on the steady clock.
+    AgentCommandHandler(boost::asio::io_context& intercoreLoop, std::shared_ptr<AbstractParserRendererMediator> mediator);
+    // Supervises the heartbeat with the given deadline on the IntercoreIO loop.
     AgentCommandHandler(boost::asio::io_context& intercoreLoop, std::shared_ptr<AbstractParserRendererMediator> mediator,
-                        std::chrono::steady_clock::duration heartbeatTimeout = AgentHeartbeatMonitor::default_timeout);
+                        std::unique_ptr<deadline_timer> heartbeatTimer);
 
     // The texts of the handshake reply; empty until set. Before the link starts.
     void setDeviceInfo(std::string_view rendererVersion, std::string_view lumerosVersion,
@@ -37,14 +39,31 @@ public:
     // clock text longer than 512 characters refuses the whole handshake
     // (std::length_error).
     void handshake(protocol::pmx::handshake record) override;
-    // Keeps the registry: the ids of the last handshake stay valid.
+    // Keeps the registry: the ids of the last handshake stay valid. Also
+    // called on other threads (a lost USB host): the heartbeat supervision is
+    // then stopped on the IntercoreIO thread.
     void goodbye() override;
     // A heartbeat while nobody supervises asks the agent for a handshake.
     void agent_heartbeat() override;
+    void show_global_notification(models::global_notification notification) override;
+    void show_client_notification(client_odr_client_name client, models::client_notification notification) override;
+    void add_instance(client_odr_client_name client, instance_info info) override;
+    void remove_instance(client_odr_client_name client) override;
+    void set_focus(client_odr_client_name client) override;
+    void release_focus(client_odr_client_name client) override;
+    // Go to the asset cache on this thread; dropped while there is none.
+    void assets_add(protocol::device_asset_id id, std::span<const std::byte, 32> checksum,
+                    std::span<const std::byte> data) override;
+    void assets_remove(protocol::device_asset_id id) override;
+    void assets_reset() override;
     void settings_get() override;
     void settings_set(odr::pmx::settings::settings_update update) override;
+    void system_command(system::system_command command) override;
+    void accessibility_set_status(protocol::accessibility_status status) override;
+    void midi_template_transfer_response(protocol::midi_template_transfer_event event) override;
 
 private:
+    boost::asio::io_context& intercoreLoop_;
     std::shared_ptr<AbstractParserRendererMediator> mediator_;
     AgentHeartbeatMonitor heartbeatMonitor_;
     bool heartbeatValidationDisabled_ = false;

@@ -6,9 +6,8 @@
 
 namespace vq::odr::renderer {
 
-AgentHeartbeatMonitor::AgentHeartbeatMonitor(boost::asio::io_context& loop, std::function<void()> timedOut,
-                                             std::chrono::steady_clock::duration timeout)
-    : timer_(loop), timedOut_(std::move(timedOut)), timeout_(timeout)
+AgentHeartbeatMonitor::AgentHeartbeatMonitor(std::unique_ptr<deadline_timer> timer, std::function<void()> timedOut)
+    : timer_(std::move(timer)), timedOut_(std::move(timedOut))
 {
 }
 
@@ -23,9 +22,8 @@ void AgentHeartbeatMonitor::arm()
     armed_ = true;
     auto valid = std::make_shared<std::atomic<bool>>(true);
     pendingValid_ = valid;
-    timer_.expires_after(timeout_);
-    timer_.async_wait([this, valid](const boost::system::error_code& error) {
-        if (error || !*valid) {
+    timer_->start(timeout, [this, valid] {
+        if (!*valid) {
             return;
         }
         spdlog::info("AgentHeartbeatMonitor: heartbeat reply timed out. Agent probably died");
@@ -47,7 +45,7 @@ void AgentHeartbeatMonitor::invalidatePending()
         *pendingValid_ = false;
         pendingValid_.reset();
     }
-    timer_.cancel();
+    timer_->cancel();
 }
 
 }  // namespace vq::odr::renderer

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/steady_timer.hpp>
+#include "device/agent/deadline_timer.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -16,12 +15,11 @@ namespace vq::odr::renderer {
 class AgentHeartbeatMonitor {
 public:
     // The agent sends a heartbeat every 8 seconds.
-    static constexpr std::chrono::steady_clock::duration default_timeout = std::chrono::seconds(10);
+    static constexpr std::chrono::steady_clock::duration timeout = std::chrono::seconds(10);
 
-    // `timedOut` runs on the loop when a deadline passes; the monitor is then
-    // unarmed.
-    AgentHeartbeatMonitor(boost::asio::io_context& loop, std::function<void()> timedOut,
-                          std::chrono::steady_clock::duration timeout = default_timeout);
+    // `timedOut` runs on the timer's loop when a deadline passes; the monitor
+    // is then unarmed.
+    AgentHeartbeatMonitor(std::unique_ptr<deadline_timer> timer, std::function<void()> timedOut);
     ~AgentHeartbeatMonitor();
 
     AgentHeartbeatMonitor(const AgentHeartbeatMonitor&) = delete;
@@ -36,9 +34,8 @@ private:
     // Makes a deadline whose handler may already be queued do nothing.
     void invalidatePending();
 
-    boost::asio::steady_timer timer_;
+    const std::unique_ptr<deadline_timer> timer_;
     const std::function<void()> timedOut_;
-    const std::chrono::steady_clock::duration timeout_;
     bool armed_ = false;
     // The validity of the pending deadline, shared with its handler.
     std::shared_ptr<std::atomic<bool>> pendingValid_;

@@ -4,6 +4,7 @@
 #include "base/msgpack_support/printable_object.hpp"
 #include "base/rpc/dispatcher.hpp"
 #include "base/rpc/message.hpp"
+#include "board/files/file_helpers.hpp"
 #include "protocol/device/method_arguments.hpp"
 #include "protocol/device/method_names.hpp"
 #include "protocol/device/static_symbol.hpp"
@@ -11,6 +12,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cstring>
 #include <utility>
 #include <variant>
 
@@ -114,6 +116,12 @@ void make_device_method_handlers(msgpack_rpc::dispatcher& dispatcher, abstract_d
         [handler](device_asset_id id, std::span<const std::byte> checksum, std::span<const std::byte> data) {
             if (checksum.size() != 32) {
                 throw msgpack::type_error();
+            }
+            // An asset is kept only under the digest of its own bytes.
+            const auto digest = stm32mp1::sha256(data.data(), data.size());
+            if (std::memcmp(digest.data(), checksum.data(), digest.size()) != 0) {
+                spdlog::warn("assets_add: asset {} refused, its bytes do not match its checksum", id);
+                return;
             }
             handler().assets_add(id, checksum.first<32>(), data);
         });

@@ -34,6 +34,12 @@ void msgpack_sender::set_message_sender(std::unique_ptr<abstract_message_sender>
     sender_ = std::move(sender);
 }
 
+bool msgpack_sender::has_message_sender() const
+{
+    const std::lock_guard lock(mutex_);
+    return sender_ != nullptr;
+}
+
 void msgpack_sender::set_symbol_registry(std::shared_ptr<msgpack_support::symbol_registry> registry)
 {
     const std::lock_guard lock(mutex_);

@@ -50,6 +50,8 @@ public:
     // Replaces (and destroys) the sender installed before. Until one is
     // installed, notifications are dropped.
     void set_message_sender(std::unique_ptr<abstract_message_sender> sender);
+    // Whether notifications can leave: a message sender is installed.
+    bool has_message_sender() const;
     // The registry whose ids the notifications use; none: everything as text.
     void set_symbol_registry(std::shared_ptr<msgpack_support::symbol_registry> registry);
 

@@ -10,7 +10,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 // The renderer as the stand-in runs it, talking with an agent over the
 // simulated host-data channel.
@@ -74,7 +76,7 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
                             {"agent_version", "agent 5"},
                             {"utc_clock", "2025-03-01T14:05:09+0000"},
                             {"disable_heartbeat_validation", false}})})}));
-    ASSERT_TRUE(agent->wait_for_messages(3, 10s));
+    ASSERT_TRUE(agent->wait_for_messages(4, 10s));
     const std::string model = application->displayRenderer().deviceDisplayModel().deviceInfo().hardwareModel().toStdString();
     EXPECT_EQ(agent->received()[1], array({2, 0,
                                            array({map({{"device_protocol_version", "2.4.0"},
@@ -86,7 +88,8 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
                                                        {"hw_model", std::string_view(model)}})})})
                                         .encoded());
     auto settings = odr::pmx::settings::make_default_settings_model_data();
-    EXPECT_EQ(agent->received()[2], device_setting_by_id(1, settings));
+    EXPECT_EQ(agent->received()[2], array({2, "device_properties", array({map({})})}).encoded());
+    EXPECT_EQ(agent->received()[3], device_setting_by_id(1, settings));
     EXPECT_THAT(board().calls().calls("clock_settime"),
                 ElementsAre(os::testing::recorded_call{"clock_settime", {std::to_string(CLOCK_REALTIME), "1740837909"}}));
 
@@ -95,11 +98,49 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
     send(array({2, 2, array({})}));
     send(array({2, "settings_set", array({map({{"led_brightness", 0.25}})})}));
     send(array({2, "settings_get", array({})}));
-    ASSERT_TRUE(agent->wait_for_messages(4, 10s));
+    ASSERT_TRUE(agent->wait_for_messages(5, 10s));
     settings.led_brightness = 0.25F;
-    EXPECT_THAT(agent->received(), SizeIs(4));
-    EXPECT_EQ(agent->received()[3], device_setting_by_id(1, settings));
+    EXPECT_THAT(agent->received(), SizeIs(5));
+    EXPECT_EQ(agent->received()[4], device_setting_by_id(1, settings));
     EXPECT_FALSE(settings.midi_templates.empty());
+}
+
+// The request for a handshake is sent on the thread that asks for it; it
+// must not mix with the settings that the IntercoreIO thread sends meanwhile.
+TEST_F(AgentLink, SendsFromAnotherThreadNeverMixWithTheIntercoreThreads)
+{
+    send(array({2, "handshake",
+                array({map({{"host_protocol_version", "2.4.0"},
+                            {"symbol_registry", array({"agent_heartbeat_request_handshake", "device_setting"})},
+                            {"agent_version", "agent 5"},
+                            {"utc_clock", "2025-03-01T14:05:09+0000"},
+                            {"disable_heartbeat_validation", true}})})}));
+    ASSERT_TRUE(agent->wait_for_messages(2, 10s));
+
+    constexpr int rounds = 50;
+    std::thread requester([this] {
+        for (int i = 0; i < rounds; ++i) {
+            application->agentCommunicator().requestHandshake();
+        }
+    });
+    for (int i = 0; i < rounds; ++i) {
+        send(array({2, "settings_get", array({})}));
+    }
+    requester.join();
+
+    // Every frame arrives whole: each of them is one of the two messages.
+    const auto request = array({2, 0, array({})}).encoded();
+    const auto setting = device_setting_by_id(1, odr::pmx::settings::make_default_settings_model_data());
+    const auto all_arrived = [&] {
+        const auto received = agent->received();
+        return std::count(received.begin(), received.end(), request) == rounds &&
+               std::count(received.begin(), received.end(), setting) == rounds + 1;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!all_arrived() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_TRUE(all_arrived());
 }
 
 }  // namespace

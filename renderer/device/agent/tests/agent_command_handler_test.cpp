@@ -1,7 +1,9 @@
 #include "device/agent/agent_command_handler.hpp"
 
+#include "app/parser/testing/null_parser_renderer_mediator.hpp"
 #include "base/os/testing/board_environment.hpp"
 #include "base/testing/log_capture.hpp"
+#include "device/agent/testing/manual_deadline_timer.hpp"
 #include "board/system/system_clock.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/testing/recording_message_sender.hpp"
@@ -24,7 +26,7 @@ using ::testing::SizeIs;
 
 // Records what the command handler hands on; the clock is set as the
 // application's mediator sets it, through the system-call seam.
-class recording_mediator final : public AbstractParserRendererMediator {
+class recording_mediator final : public testing::null_parser_renderer_mediator {
 public:
     void handleHandshake(semver::version version, std::string_view agentVersion) override
     {
@@ -70,13 +72,24 @@ protected:
         handler.on_message(reinterpret_cast<const std::byte*>(message.encoded().data()), message.encoded().size());
     }
     std::size_t clockSettings() { return board().calls().calls("clock_settime").size(); }
+    void heartbeat() { deliver(array({2, "heartbeat", array({})})); }
+    // Virtual time passes on the IntercoreIO loop.
+    void pass(std::chrono::steady_clock::duration time)
+    {
+        heartbeatTimer.advance(time);
+        loop.restart();
+        loop.poll();
+    }
 
-    static constexpr auto heartbeatTimeout = 50ms;
     static constexpr std::string_view clock = "2025-03-01T14:05:09+0000";
+    inline static const std::string timedOut =
+        "info: AgentHeartbeatMonitor: heartbeat reply timed out. Agent probably died";
 
     boost::asio::io_context loop;
     std::shared_ptr<recording_mediator> mediator = std::make_shared<recording_mediator>();
-    AgentCommandHandler handler{loop, mediator, heartbeatTimeout};
+    std::unique_ptr<testing::manual_deadline_timer> ownedTimer = std::make_unique<testing::manual_deadline_timer>(loop);
+    testing::manual_deadline_timer& heartbeatTimer = *ownedTimer;
+    AgentCommandHandler handler{loop, mediator, std::move(ownedTimer)};
     protocol::testing::sent_frames sent;
     vq::testing::log_capture log;
 };
@@ -134,52 +147,82 @@ TEST_F(AgentCommands, AHandshakeThatFailsLaterSetsNoClock)
     EXPECT_THAT(sent.frames(), IsEmpty());
 }
 
-TEST_F(AgentCommands, AClockBefore1970IsRefusedAndTheHandshakeGoesOn)
+TEST_F(AgentCommands, AClockOutOfRangeIsRefusedAndTheHandshakeGoesOn)
 {
-    deliver(handshake(array({}), "1969-12-31T23:59:59+0000"));
+    const std::string_view refused[] = {"1969-12-31T23:59:59+0000", "1970-01-01T00:30:00+0100",
+                                        "0000-01-01T00:00:00+0000", "10000-01-01T00:00:00+0000"};
+    for (const std::string_view date : refused) {
+        SCOPED_TRACE(date);
+        log.clear();
+        sent.clear();
+        deliver(handshake(array({}), date));
 
-    EXPECT_EQ(clockSettings(), 0U);
-    EXPECT_TRUE(log.contains("error: set_system_date fails: invalid date 1969-12-31T23:59:59+0000 (date before 1970)"));
-    EXPECT_THAT(sent.frames(), SizeIs(1));
+        EXPECT_EQ(clockSettings(), 0U);
+        EXPECT_TRUE(log.contains("error: set_system_date fails: "));
+        EXPECT_THAT(sent.frames(), SizeIs(1));
+    }
+    deliver(handshake(array({}), "9999-12-31T23:59:59+0000"));
+    EXPECT_EQ(clockSettings(), 1U);
 }
 
-TEST_F(AgentCommands, AHeartbeatWithoutSupervisionAsksForAHandshakeOnce)
+TEST_F(AgentCommands, SilencePastTheTimeoutIsAGoodbyeAndTheNextHeartbeatAsksForAHandshakeOnce)
 {
-    const std::string unexpected =
-        "info: AgentHeartbeatMonitor::handleHeartbeatReply: unexpected heartbeat. Asking for handshake";
-    deliver(array({2, "heartbeat", array({})}));
-    deliver(array({2, "heartbeat", array({})}));
-    EXPECT_THAT(mediator->calls, ElementsAre("requestHandshake"));
-    EXPECT_TRUE(log.contains(unexpected));
+    deliver(handshake(array({}), clock));
+    mediator->calls.clear();
 
-    // Silence past the timeout: the agent counts as gone, and the next
-    // heartbeat asks again.
-    loop.run_for(4 * heartbeatTimeout);
-    EXPECT_TRUE(log.contains("info: AgentHeartbeatMonitor: heartbeat reply timed out. Agent probably died"));
-    deliver(array({2, "heartbeat", array({})}));
-    EXPECT_THAT(mediator->calls, ElementsAre("requestHandshake", "handleGoodbye", "requestHandshake"));
+    pass(9s);
+    EXPECT_THAT(mediator->calls, IsEmpty());
+    pass(1s);
+    EXPECT_TRUE(log.contains(timedOut));
+    EXPECT_THAT(mediator->calls, ElementsAre("handleGoodbye"));
+    EXPECT_FALSE(heartbeatTimer.pending());
+
+    log.clear();
+    heartbeat();
+    heartbeat();
+    EXPECT_THAT(mediator->calls, ElementsAre("handleGoodbye", "requestHandshake"));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"info: AgentHeartbeatMonitor::handleHeartbeatReply: unexpected "
+                                                    "heartbeat. Asking for handshake"});
+    // The heartbeat started supervision by itself.
+    pass(10s);
+    EXPECT_THAT(mediator->calls, ElementsAre("handleGoodbye", "requestHandshake", "handleGoodbye"));
 }
 
-TEST_F(AgentCommands, HeartbeatsKeepASupervisedConnection)
+TEST_F(AgentCommands, HeartbeatsEvery8SecondsKeepASupervisedConnection)
 {
     deliver(handshake(array({}), clock));
     for (int i = 0; i < 4; ++i) {
-        loop.run_for(heartbeatTimeout / 2);
-        deliver(array({2, "heartbeat", array({})}));
+        pass(8s);
+        heartbeat();
     }
     deliver(array({2, "goodbye", array({})}));
-    loop.run_for(2 * heartbeatTimeout);
+    pass(1h);
 
     EXPECT_THAT(mediator->calls, ElementsAre("setSystemDate", "handleHandshake 2.4.1 agent 5", "handleGoodbye"));
+    EXPECT_FALSE(log.contains(timedOut));
+}
+
+TEST_F(AgentCommands, ADeadlineWhoseHandlerIsQueuedDoesNothingOnceReplaced)
+{
+    deliver(handshake(array({}), clock));
+    heartbeatTimer.advance(10s);  // the expiry is queued, not yet run
+    heartbeat();
+    pass(0s);
+
+    EXPECT_FALSE(log.contains(timedOut));
+    EXPECT_TRUE(heartbeatTimer.pending());
+    EXPECT_THAT(mediator->calls, ElementsAre("setSystemDate", "handleHandshake 2.4.1 agent 5"));
 }
 
 TEST_F(AgentCommands, WithoutHeartbeatValidationHeartbeatsAreIgnoredAndNothingTimesOut)
 {
     deliver(handshake(array({}), clock, true));
-    deliver(array({2, "heartbeat", array({})}));
-    loop.run_for(2 * heartbeatTimeout);
+    heartbeat();
+    pass(1h);
+    heartbeat();
 
     EXPECT_THAT(mediator->calls, ElementsAre("setSystemDate", "handleHandshake 2.4.1 agent 5"));
+    EXPECT_FALSE(heartbeatTimer.pending());
 }
 
 TEST_F(AgentCommands, AfterAGoodbyeMethodsStillArriveByTheLastHandshakesIds)

@@ -2,6 +2,7 @@
 #include "protocol/testing/recording_message_sender.hpp"
 
 #include "base/testing/log_capture.hpp"
+#include "board/files/file_helpers.hpp"
 #include "models/testing/msgpack_literal.hpp"
 
 #include <gmock/gmock.h>
@@ -171,8 +172,11 @@ TEST_F(Conversions, AnAssetNeedsAChecksumOf32BinaryBytes)
     expect_unparsable("assets_add", array({1, std::string_view(std::string(32, 'c')), bin("")}));
     expect_unparsable("assets_add", array({-1, bin(std::string(32, 'c')), bin("")}));
 
+    // Empty data is fine, under the SHA-256 of no bytes.
+    const auto empty_digest = stm32mp1::sha256("", 0);
     EXPECT_CALL(device, assets_add(device_asset_id(1), _, _));
-    notify(device, "assets_add", array({1, bin(std::string(32, 'c')), bin("")}));  // empty data is fine
+    notify(device, "assets_add",
+           array({1, bin(std::string(reinterpret_cast<const char*>(empty_digest.data()), 32)), bin("")}));
 }
 
 TEST_F(Conversions, AFilterSelectionTakesTheKindOfItsFilter)

@@ -46,7 +46,13 @@ msgpack_literal array_of(const std::vector<msgpack_literal>& elements)
     return msgpack_literal::raw(encoded);
 }
 
-const std::string checksum(32, 'c');
+// The SHA-256 of "data".
+const std::string checksum = [] {
+    const std::uint8_t digest[32] = {0x3a, 0x6e, 0xb0, 0x79, 0x0f, 0x39, 0xac, 0x87, 0xc9, 0x4f, 0x38,
+                                     0x56, 0xb2, 0xdd, 0x2c, 0x5d, 0x11, 0x0e, 0x68, 0x11, 0x60, 0x22,
+                                     0x61, 0xa9, 0xa9, 0x23, 0xd3, 0xbb, 0x23, 0xad, 0xc8, 0xb7};
+    return std::string(reinterpret_cast<const char*>(digest), sizeof digest);
+}();
 
 std::vector<method_case> all_methods()
 {
@@ -76,7 +82,7 @@ std::vector<method_case> all_methods()
         {"assets_add", {7u, bin(checksum), bin("data")},
          [](mock_device& d) {
              EXPECT_CALL(d, assets_add(device_asset_id(7), Truly([](std::span<const std::byte, 32> c) {
-                                           return c[0] == std::byte{'c'} && c[31] == std::byte{'c'};
+                                           return c[0] == std::byte{0x3a} && c[31] == std::byte{0xb7};
                                        }),
                                        Truly([](std::span<const std::byte> data) { return data.size() == 4; })));
          }},
