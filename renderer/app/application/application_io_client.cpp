@@ -34,7 +34,7 @@ void application_io_client::dispatchOnMainThread(vq::nonnull_function<void()> jo
 
 void application_io_client::handleHostConnectionChanged(bool connected)
 {
-    spdlog::info("application_io_client::handleHostConnectionChanged: host connected {}", connected);
+    application_.parserMediator().handleHostConnectionChanged(connected);
 }
 
 void application_io_client::storePedalCalibration(vq::symbol pedal, std::uint16_t minimum, std::uint16_t maximum)

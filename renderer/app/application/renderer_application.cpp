@@ -65,7 +65,10 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       coproUpdateHandover_(std::make_shared<coprocessor_update_handover>(
           *this, [this](std::future<vq::stm32mp1::factory_data> factoryData, bool updateFailed) {
               finishCoproUpdate(std::move(factoryData), updateFailed);
-          }))
+          })),
+      systemCommands_(std::make_unique<SystemCommandHandler>(
+          *parserMediator_, agentCommunicator_, eventLoop(), intercoreIO_.io_context(),
+          [this] { return deviceSettings_.usage_data_tracking_enabled; }, [this] { selfTester_.start(); }))
 {
     ioMediator_->setIntercoreIO(&intercoreIO_);
     ioMediator_->setSelfTester(&selfTester_);
@@ -173,6 +176,22 @@ void RendererApplication::setFirstBootedFlag()
     firstBoot_ = false;
     std::ofstream marker(firstBootMarkerPath(), std::ios::out | std::ios::trunc);
     marker << '\n';
+    marker.close();
+    if (!marker) {
+        spdlog::error("RendererApplication::setFirstBootedFlag: cannot write {}", firstBootMarkerPath());
+    }
+}
+
+void RendererApplication::showGlobalNotification(const models::global_notification& notification)
+{
+    RendererApplicationBase::showGlobalNotification(notification);
+    clientManager_.showGlobalNotification(notification);
+}
+
+void RendererApplication::showClientNotification(client_odr_client_name client,
+                                                 models::client_notification notification)
+{
+    clientManager_.showClientNotification(client, std::move(notification));
 }
 
 void RendererApplication::setMIDIOutputToDIN(bool enabled)

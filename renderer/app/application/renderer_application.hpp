@@ -10,11 +10,14 @@
 #include "app/io/io_mediator.hpp"
 #include "app/parser/abstract_parser_renderer_mediator.hpp"
 #include "app/startup/firmware_startup.hpp"
+#include "app/system_commands/system_command_handler.hpp"
 #include "board/firmware/pmx_mk3_firmware_controller.hpp"
 #include "board/intercore/stm_intercore_io.hpp"
 #include "board/leds/rate_limited_led_interface.hpp"
 #include "board/selftest/self_tester.hpp"
+#include "device/accessibility/accessibility_hub.hpp"
 #include "device/agent/tarn_agent_communicator.hpp"
+#include "device/client_manager/device_client_manager.hpp"
 #include "engines/din/din_midi_overload_monitor.hpp"
 #include "engines/embedded/embedded_midi_engine.hpp"
 #include "engines/queue/midi_event_queue.hpp"
@@ -30,10 +33,10 @@
 // fixed (each part gets the parts built before it) and torn down in a fixed
 // order after the event loop has ended.
 //
-// The parts that later areas of the renderer add (the accessibility hub, the
-// accessible-display and parser mediators, the agent communicator, the
-// settings store, the plug-in chain model, the device application and the
-// client manager) join at the places marked in the constructor and destructor.
+// The parts that later areas of the renderer add (the accessible-display
+// mediator, the settings store, the plug-in chain model,
+// the device application and the clients of the client manager) join at the
+// places marked in the constructor and destructor.
 namespace vq::odr::renderer {
 
 class RendererApplication final : public RendererApplicationBase {
@@ -52,11 +55,30 @@ public:
     AbstractDeviceDisplayController& displayController() { return *displayController_; }
     IOMediator& ioMediator() { return *ioMediator_; }
     TarnAgentCommunicatorUSB& agentCommunicator() { return agentCommunicator_; }
+    AbstractParserRendererMediator& parserMediator() { return *parserMediator_; }
+    PMXMk3FirmwareController& firmwareController() { return *firmwareController_; }
+    // GUI thread.
+    DeviceInfoModel& deviceInfo() { return displayRenderer_.deviceDisplayModel().deviceInfo(); }
     boost::asio::io_context& intercoreLoop() { return intercoreIO_.io_context(); }
     // The device's settings; Event thread only. Until the settings store
     // joins, the factory defaults, kept in memory.
     odr::pmx::settings::settings_model_data& deviceSettings() { return deviceSettings_; }
     embedded_midi_engine& midiEngine() { return *midiEngine_; }
+    // The device's properties for the agent; Event thread. Empty until the
+    // device application joins with its device-properties model.
+    const protocol::device_properties& deviceProperties() const { return deviceProperties_; }
+    // Event thread.
+    DeviceClientManager& clientManager() { return clientManager_; }
+    accessibility_hub& accessibilityHub() { return accessibilityHub_; }
+    // The display's asset cache for the host link; none until it joins the
+    // display renderer's image provider.
+    asset_cache_access* assetCache() { return nullptr; }
+    // Logged and queued for the client manager's notification client. Event
+    // thread.
+    void showGlobalNotification(const models::global_notification& notification) override;
+    void showClientNotification(client_odr_client_name client, models::client_notification notification);
+    // A system command of the agent. GUI thread.
+    void handleSystemCommand(system::system_command command) { systemCommands_->handle(command); }
 
     void dispatchOnEventThread(std::function<void()> job) override;
     // True when "/vq/first_handshake_handled" does not exist; asked once, then kept.
@@ -83,6 +105,8 @@ private:
     void setAgentDeviceInfo();
 
     const startup_settings settings_;
+    // Event thread.
+    accessibility_hub accessibilityHub_;
     DisplayRenderer displayRenderer_;
     std::shared_ptr<application_io_client> ioClient_;
     std::shared_ptr<IOMediator> ioMediator_;
@@ -95,9 +119,10 @@ private:
     TarnAgentCommunicatorUSB agentCommunicator_;
     std::shared_ptr<vq::stm32mp1::pmx_mk3::rate_limited_led_interface> ledInterface_;
     odr::pmx::settings::settings_model_data deviceSettings_;
+    protocol::device_properties deviceProperties_;
     // Join here: the plug-in chain model, the device application.
     std::shared_ptr<embedded_midi_engine> midiEngine_;
-    // Joins here: the client manager.
+    DeviceClientManager clientManager_;
     SelfTester selfTester_;
     std::optional<bool> firstBoot_;
     // MIDI received from the coprocessor, for the Event thread.
@@ -108,6 +133,8 @@ private:
     din_midi_overload_monitor dinMonitor_;
     din_overload_notice dinOverloadNotice_;
     std::shared_ptr<coprocessor_update_handover> coproUpdateHandover_;
+    // Last: goes first, once a journal capture in progress has replied.
+    std::unique_ptr<SystemCommandHandler> systemCommands_;
 };
 
 }  // namespace vq::odr::renderer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/threads/event_thread.hpp"
+#include "base/semver/semver.hpp"
 #include "display/queue/event_compressing_queue.hpp"
 #include "models/connection/notifications.hpp"
 
@@ -43,9 +44,13 @@ public:
     void handleHandshake();
     // The agent is gone. GUI thread.
     void handleGoodbye();
-    // Shows a notification on the device for everybody. Until the client
-    // manager's notification client joins, it is only logged. Event thread.
+    // Shows a notification on the device for everybody; here it only logs.
+    // Event thread.
     virtual void showGlobalNotification(const models::global_notification& notification);
+    // Checks the agent's protocol version against the device's and, when they
+    // do not fit, shows the update notice through the Event thread. GUI
+    // thread.
+    void handleHostProtocolVersion(semver::version hostProtocolVersion);
 
 protected:
     // Stops the Event thread's loop and joins it.

@@ -14,7 +14,10 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace vq::odr::renderer {
 namespace {
@@ -182,6 +185,17 @@ TEST_F(Application, WithTheMarkerNoStartIsAFirstBoot)
     EXPECT_EQ(testing::read_board_file("/vq/first_handshake_handled"), "kept");
 }
 
+TEST_F(Application, AMarkerThatCannotBeWrittenIsLogged)
+{
+    start(chooseStartPath({}));
+    const auto marker = os::board_path("/vq/first_handshake_handled");
+    std::filesystem::create_symlink(os::board_path("/missing/folder/marker"), marker);
+
+    EXPECT_TRUE(application->isFirstBoot());
+    application->setFirstBootedFlag();
+    EXPECT_TRUE(log.contains("error: RendererApplication::setFirstBootedFlag: cannot write " + marker));
+}
+
 TEST_F(Application, TheDinMirrorFollowsItsSwitchAndEventJobsRunOnTheEventThread)
 {
     start(chooseStartPath({}));
@@ -228,6 +242,26 @@ TEST_F(Application, KeyboardNotesComeBackThroughTheEngineAndTooManyOnTheDinPortW
     EXPECT_THAT(lines_with({warning}), ElementsAre(warning));
 }
 
+TEST_F(Application, AnAgentOfAnotherMajorVersionGetsAnUpdateNoticeThroughTheEventThread)
+{
+    start(chooseStartPath({}));
+    const auto globalNotices = [this] {
+        std::promise<std::vector<std::string>> titles;
+        application->dispatchOnEventThread([&] {
+            std::vector<std::string> shown;
+            for (const auto& notice : application->clientManager().globalNotifications()) {
+                shown.push_back(notice.notification.title);
+            }
+            titles.set_value(shown);
+        });
+        return titles.get_future().get();
+    };
+
+    application->handleHostProtocolVersion({2, 4, 9, semver::prerelease::none, 0});
+    application->handleHostProtocolVersion({3, 0, 0, semver::prerelease::none, 0});
+    EXPECT_THAT(globalNotices(), ElementsAre("Major update required; device functionality is limited"));
+}
+
 TEST_F(Application, ControlFramesReachTheirHandlers)
 {
     start(chooseStartPath({}));
@@ -239,7 +273,10 @@ TEST_F(Application, ControlFramesReachTheirHandlers)
     ASSERT_TRUE(coprocessor.send_control_frame(300, red));
 
     EXPECT_TRUE(testing::process_events_until([&] { return log.contains("showFactoryTestColor: 255 0 0"); }));
-    EXPECT_TRUE(log.contains("handleHostConnectionChanged: host connected true"));
+    std::promise<bool> hostConnected;
+    application->dispatchOnEventThread(
+        [&] { hostConnected.set_value(application->clientManager().hostConnected()); });
+    EXPECT_TRUE(hostConnected.get_future().get());
     EXPECT_TRUE(log.contains("warning: dispatchIntercoreCommand: unhandled command (7)"));
 }
 

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/parser/concrete_parser_renderer_mediator.hpp"
+#include "app/system_commands/system_command_handler.hpp"
+#include "device/accessibility/accessibility_hub.hpp"
+#include "device/agent/tarn_agent_communicator.hpp"
+#include "device/client_manager/device_client_manager.hpp"
+#include "display/queue/event_compressing_queue.hpp"
+#include "models/testing/msgpack_literal.hpp"
+#include "protocol/testing/recording_message_sender.hpp"
+#include "viewmodels/device_info/device_info_model.hpp"
+
+#include <QCoreApplication>
+
+#include <boost/asio/io_context.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The real parser mediator, agent link and system-command handler in an
+// application whose Event and IntercoreIO loops run on the test's thread, as
+// does the GUI thread's work queue; the agent link's transport is a loopback
+// that records every frame the device sends. Messages go in as the agent
+// sends them. The calls that reach the application's own reactions are
+// recorded in `calls`.
+namespace vq::odr::renderer::testing {
+
+class application_harness {
+public:
+    struct firmware_controller {
+        std::vector<bool> hostConnected;
+        void setUSBHostConnected(bool connected) { hostConnected.push_back(connected); }
+    };
+
+    application_harness();
+    ~application_harness();
+
+    // The application's side, as the mediator uses it.
+    boost::asio::io_context& eventLoop() { return eventLoop_; }
+    boost::asio::io_context& intercoreLoop() { return intercoreLoop_; }
+    vq::QEventCompressingQueue& mainThreadQueue() { return mainThreadQueue_; }
+    TarnAgentCommunicator& agentCommunicator() { return agent_; }
+    odr::pmx::settings::settings_model_data& deviceSettings() { return settings; }
+    const protocol::device_properties& deviceProperties() const { return properties; }
+    DeviceInfoModel& deviceInfo() { return deviceInfo_; }
+    DeviceClientManager& clientManager() { return clientManager_; }
+    accessibility_hub& accessibilityHub() { return accessibilityHub_; }
+    asset_cache_access* assetCache() { return assets; }
+    firmware_controller& firmwareController() { return firmware; }
+    void showGlobalNotification(const models::global_notification& notification)
+    {
+        clientManager_.showGlobalNotification(notification);
+    }
+    void showClientNotification(client_odr_client_name client, models::client_notification notification)
+    {
+        clientManager_.showClientNotification(client, std::move(notification));
+    }
+    void handleHandshake() { calls.emplace_back("handleHandshake"); }
+    void handleHostProtocolVersion(semver::version version)
+    {
+        calls.push_back("handleHostProtocolVersion " + version.to_string());
+    }
+    void handleGoodbye() { calls.emplace_back("handleGoodbye"); }
+    void handleSystemCommand(system::system_command command) { systemCommands_.handle(command); }
+
+    // The test's side.
+    AbstractParserRendererMediator& parserMediator() { return *mediator_; }
+    // Hands one message to the agent link, then runs every thread's work.
+    void deliver(const models::testing::msgpack_literal& message);
+    void handshake();
+    // Runs the loops and the work queue until none has work left.
+    void settle();
+    // Settles until `count` frames were sent or the timeout passed.
+    bool settleUntilSent(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // The frames that the device sent, without their length words.
+    std::vector<protocol::testing::bytes> sent() const { return sent_.payloads(); }
+    // The method names of the sent notifications (all sent as text here
+    // unless a handshake listed them).
+    std::vector<std::string> sentMethods() const;
+    void failNextSends(int count);
+
+    odr::pmx::settings::settings_model_data settings = odr::pmx::settings::make_default_settings_model_data();
+    protocol::device_properties properties;
+    firmware_controller firmware;
+    // The display's asset cache; none unless a test gives one.
+    asset_cache_access* assets = nullptr;
+    std::vector<std::string> calls;
+    bool usageDataTracking = true;
+    int selfTests = 0;
+
+private:
+    std::unique_ptr<QCoreApplication> qtApplication_;
+    boost::asio::io_context eventLoop_;
+    boost::asio::io_context intercoreLoop_;
+    vq::QEventCompressingQueue mainThreadQueue_{std::chrono::milliseconds(0)};
+    std::shared_ptr<ConcreteParserRendererMediator<application_harness>> mediator_;
+    TarnAgentCommunicator agent_;
+    DeviceInfoModel deviceInfo_{"v2.0.7", "1.3.0", "2.0.3", "K61", "12345"};
+    DeviceClientManager clientManager_;
+    accessibility_hub accessibilityHub_;
+    protocol::testing::sent_frames sent_;
+    SystemCommandHandler systemCommands_;
+};
+
+}  // namespace vq::odr::renderer::testing

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "device/agent/tarn_agent_communicator.hpp"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vq::odr::renderer {
+
+// Sends each dump as one "crashdump" notification, in list order, and deletes
+// it once the agent link has taken it. A dump stays for the next request when
+// no agent is present or the link has no transport, when it cannot be read,
+// or when the send fails. IntercoreIO thread.
+void uploadCrashdumps(TarnAgentCommunicator& agent, const AbstractParserRendererMediator& mediator,
+                      const std::vector<std::filesystem::path>& dumps,
+                      const std::map<std::string, std::string>& metadata);
+
+}  // namespace vq::odr::renderer

@@ -1,0 +1,212 @@
+#include "app/system_commands/system_command_handler.hpp"
+
+#include "app/parser/testing/application_harness.hpp"
+#include "base/os/testing/board_environment.hpp"
+#include "base/testing/log_capture.hpp"
+#include "board/model/gpio_lines_stand_in.hpp"
+#include "vqcore/board_root.hpp"
+
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <msgpack.hpp>
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+// The system commands as the agent sends them, through the agent link, the
+// parser mediator and the GUI thread's work queue.
+namespace vq::odr::renderer {
+namespace {
+
+using namespace models::testing;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+msgpack_literal command(std::string_view name)
+{
+    return array({2, "system_command", array({name})});
+}
+
+class SystemCommands : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        ::setenv("TMK3_OVERRIDE_USB_PID", "2110", 1);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("TMK3_OVERRIDE_USB_PID");
+        spdlog::set_level(spdlog::level::info);
+    }
+
+    // The parameters of the n-th sent notification.
+    msgpack::object_handle parameters(std::size_t index)
+    {
+        const auto payload = harness.sent().at(index);
+        auto handle = msgpack::unpack(reinterpret_cast<const char*>(payload.data()), payload.size());
+        return msgpack::clone(handle.get().via.array.ptr[2]);
+    }
+
+    std::filesystem::path boardPath(std::string_view path) { return os::board_path(std::string(path)); }
+
+    vq::stm32mp1::testing::gpio_lines_stand_in gpio;
+    vq::testing::log_capture log;
+    testing::application_harness harness;
+};
+
+TEST_F(SystemCommands, TheLogLevelCommandsSetTheLevelAndTheMarkerFile)
+{
+    std::filesystem::create_directories(boardPath("/vq/registry"));
+    harness.deliver(command("set_log_level_trace"));
+    EXPECT_EQ(spdlog::get_level(), spdlog::level::trace);
+    EXPECT_TRUE(std::filesystem::exists(boardPath("/vq/registry/log_level_trace")));
+
+    harness.deliver(command("set_log_level_default"));
+    EXPECT_EQ(spdlog::get_level(), spdlog::level::warn);
+    EXPECT_FALSE(std::filesystem::exists(boardPath("/vq/registry/log_level_trace")));
+}
+
+TEST_F(SystemCommands, TheSystemLogIsOneReplyWithJournalctlsOutputSecretsMasked)
+{
+    board().script_output("journalctl", "boot ok\nwifi password=hunter2\n");
+    harness.handshake();
+    harness.deliver(command("request_system_log"));
+    ASSERT_TRUE(harness.settleUntilSent(4));
+
+    EXPECT_THAT(board().fake_program_calls(), ElementsAre("journalctl -b0 --system"));
+    EXPECT_EQ(harness.sentMethods().back(), "system_command_reply_with_log");
+    const auto reply = parameters(3);
+    EXPECT_EQ(reply->via.array.ptr[0].as<std::string>(), "request_system_log");
+    const auto log = reply->via.array.ptr[1].as<std::vector<char>>();
+    EXPECT_EQ(std::string(log.begin(), log.end()), "boot ok\nwifi password=[redacted]\n");
+}
+
+TEST_F(SystemCommands, CommandsForAHandshakedAgentAreRefusedWithoutOne)
+{
+    for (const auto* name : {"request_system_log", "request_application_log", "enable_serial_console",
+                             "reboot_for_dfu"}) {
+        harness.deliver(command(name));
+        EXPECT_TRUE(log.contains(std::string("warning: SystemCommandHandler::handle: ") + name +
+                                 " refused, no agent has handshaked"));
+    }
+    harness.settle();
+    EXPECT_THAT(board().fake_program_calls(), IsEmpty());
+    EXPECT_THAT(harness.sent(), IsEmpty());
+}
+
+TEST_F(SystemCommands, TheSerialConsoleStartsBothGettiesEvenWhenTheFirstFails)
+{
+    board().script_exit_codes("systemctl", {1});
+    harness.handshake();
+    harness.deliver(command("enable_serial_console"));
+    EXPECT_THAT(board().fake_program_calls(),
+                ElementsAre("systemctl start serial-getty@ttySTM0", "systemctl start serial-getty@ttyRPMSG0"));
+    EXPECT_TRUE(log.contains("error: cannot start serial-getty@ttySTM0: systemctl returns 1"));
+}
+
+TEST_F(SystemCommands, RebootForDfuGoesThroughTheDfuReboot)
+{
+    harness.handshake();
+    harness.deliver(command("reboot_for_dfu"));
+    EXPECT_THAT(board().fake_program_calls(), ElementsAre("systemctl reboot"));
+}
+
+TEST_F(SystemCommands, SelfTestStartsTheSelfTester)
+{
+    harness.deliver(command("self_test"));
+    EXPECT_EQ(harness.selfTests, 1);
+}
+
+TEST_F(SystemCommands, RestartRendererEndsTheEventLoopWith0)
+{
+    QTimer::singleShot(0, [this] { harness.deliver(command("restart_renderer")); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+class CrashdumpRequests : public SystemCommands {
+protected:
+    void SetUp() override
+    {
+        SystemCommands::SetUp();
+        board().write_board_file("/.lumeros-version", "1.3.0\n");
+        board().write_board_file("/vq/crashlogs/a.dmp", "MDMP a");
+        board().write_board_file("/vq/crashlogs/old/b.dmp", "MDMP b");
+        board().write_board_file("/vq/crashlogs/notes.txt", "keep");
+    }
+
+    std::vector<std::string> leftInFolder()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(boardPath("/vq/crashlogs"))) {
+            if (entry.is_regular_file()) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(CrashdumpRequests, EachDumpIsSentWithItsMetadataThenDeleted)
+{
+    harness.handshake();
+    harness.deliver(command("request_crashdumps"));
+
+    ASSERT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "device_properties", "device_setting",
+                                                   "crashdump", "crashdump"));
+    std::map<std::string, std::string> sent;
+    for (std::size_t index : {3U, 4U}) {
+        const auto notification = parameters(index);
+        const auto dump = notification->via.array.ptr[0].as<std::map<std::string, msgpack::object>>();
+        const auto metadata = dump.at("metadata").as<std::map<std::string, std::string>>();
+        EXPECT_EQ(metadata.size(), 5U);
+        EXPECT_EQ(metadata.at("app_name"), "vq-tarn");
+        EXPECT_EQ(metadata.at("renderer_version"), "v2.0.7");
+        EXPECT_EQ(metadata.at("os_version"), "1.3.0");
+        EXPECT_EQ(metadata.at("hw_model"), "Tamsor K61 MK3");
+        EXPECT_TRUE(metadata.contains("firmware_version"));
+        const auto minidump = dump.at("minidump").as<std::vector<char>>();
+        sent[dump.at("filename").as<std::string>()] = std::string(minidump.begin(), minidump.end());
+    }
+    EXPECT_EQ(sent, (std::map<std::string, std::string>{{"a.dmp", "MDMP a"}, {"b.dmp", "MDMP b"}}));
+    EXPECT_THAT(leftInFolder(), ElementsAre("notes.txt"));
+    EXPECT_TRUE(log.contains("info: Sending off crashdump: " + boardPath("/vq/crashlogs/a.dmp").string()));
+}
+
+TEST_F(CrashdumpRequests, DumpsStayWithoutAnAgentATransportOrConsent)
+{
+    harness.deliver(command("request_crashdumps"));
+    EXPECT_THAT(harness.sent(), IsEmpty());
+
+    harness.handshake();
+    harness.usageDataTracking = false;
+    harness.deliver(command("request_crashdumps"));
+    EXPECT_EQ(harness.sent().size(), 3U);
+
+    harness.usageDataTracking = true;
+    harness.agentCommunicator().commandHandler().set_message_sender(nullptr);
+    harness.deliver(command("request_crashdumps"));
+    EXPECT_THAT(leftInFolder(), UnorderedElementsAre("a.dmp", "b.dmp", "notes.txt"));
+}
+
+TEST_F(CrashdumpRequests, ADumpWhoseSendFailsStaysForTheNextRequest)
+{
+    harness.handshake();
+    harness.failNextSends(1);
+    harness.deliver(command("request_crashdumps"));
+    EXPECT_EQ(harness.sentMethods().size(), 4U);
+    EXPECT_EQ(leftInFolder().size(), 2U);
+
+    harness.deliver(command("request_crashdumps"));
+    EXPECT_THAT(leftInFolder(), ElementsAre("notes.txt"));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer

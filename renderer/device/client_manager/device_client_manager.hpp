@@ -1,0 +1,59 @@
+#pragma once
+
+#include "device/client_manager/instance_client.hpp"
+#include "models/connection/notifications.hpp"
+#include "models/template_transfer/midi_template_transfer.hpp"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+
+// The client manager as far as the agent link needs it: whether an agent and
+// a USB host are connected, the host's instance clients, the client the host
+// focused and the notifications waiting to be shown. The on-device clients
+// join with their subsystem. Event thread.
+namespace vq::odr::renderer {
+
+class DeviceClientManager {
+public:
+    using instance_job = std::function<void(pmx::instance_client&)>;
+
+    // A connected agent implies a connected host: when the host is not
+    // marked connected, it is marked now (with a warning).
+    void handleAgentConnectionChanged(bool connected);
+    void handleHostConnectionChanged(bool connected);
+
+    bool agentConnected() const { return agentConnected_; }
+    bool hostConnected() const { return hostConnected_; }
+
+    // A client added again under its name takes the new announcement.
+    void addInstanceClient(client_odr_client_name client, instance_info info);
+    void removeInstanceClient(client_odr_client_name client);
+    // Runs the job on the named instance client; an unknown name is logged.
+    void updateInstanceClient(client_odr_client_name client, const instance_job& job);
+    const std::map<client_odr_client_name, pmx::instance_client>& instanceClients() const { return instanceClients_; }
+
+    void focusClient(client_odr_client_name client);
+    // Only the focused client can give the focus back.
+    void releaseClientFocus(client_odr_client_name client);
+    std::optional<client_odr_client_name> focusedClient() const { return focused_; }
+
+    // Queued for the notification client, in arrival order.
+    void showGlobalNotification(models::global_notification notification);
+    const std::deque<models::global_notification>& globalNotifications() const { return globalNotifications_; }
+    void showClientNotification(client_odr_client_name client, models::client_notification notification);
+
+    // The host's answer to a MIDI template transfer; only logged until the
+    // MIDI templates client joins.
+    void handleMidiTemplateTransferResponse(protocol::midi_template_transfer_event event);
+
+private:
+    bool agentConnected_ = false;
+    bool hostConnected_ = false;
+    std::map<client_odr_client_name, pmx::instance_client> instanceClients_;
+    std::optional<client_odr_client_name> focused_;
+    std::deque<models::global_notification> globalNotifications_;
+};
+
+}  // namespace vq::odr::renderer
