@@ -16,6 +16,7 @@
 #include <array>
 #include <concepts>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -187,9 +188,17 @@ struct field_codec<boost::uuids::uuid> {
     }
 };
 
-// A block of bytes that the device sends as BIN (a digest, for example).
+// A block of bytes that the device sends as BIN (a digest, for example); read
+// back only as a BIN of exactly N bytes.
 template <std::size_t N>
 struct field_codec<std::array<std::byte, N>> {
+    static void read(const msgpack::object& object, const symbol_registry*, std::array<std::byte, N>& field)
+    {
+        if (object.type != msgpack::type::BIN || object.via.bin.size != N) {
+            throw msgpack::type_error();
+        }
+        std::memcpy(field.data(), object.via.bin.ptr, N);
+    }
     static void write(record_packer& packer, const symbol_registry*, const std::array<std::byte, N>& field)
     {
         packer.pack_bin(static_cast<std::uint32_t>(N));

@@ -73,4 +73,9 @@ void pack_handshake_reply(codec::record_packer& packer, const handshake_reply& r
     codec::write_record(packer, nullptr, reply);
 }
 
+handshake_reply convert_handshake_reply(const msgpack::object& object)
+{
+    return codec::read_record<handshake_reply>(object, nullptr);
+}
+
 }  // namespace vq::odr::protocol::pmx

@@ -59,5 +59,9 @@ struct handshake_reply {
 
 // Appends the reply as a map of 7 with text keys.
 void pack_handshake_reply(codec::record_packer& packer, const handshake_reply& reply);
+// The argument of "handshake_reply", as the host reads it; the texts are
+// views into `object`. Throws msgpack::type_error, and std::invalid_argument
+// for an invalid version text.
+handshake_reply convert_handshake_reply(const msgpack::object& object);
 
 }  // namespace vq::odr::protocol::pmx

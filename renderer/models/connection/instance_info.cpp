@@ -28,4 +28,9 @@ instance_info convert_instance_info(const msgpack::object& object, const msgpack
     return codec::read_record<instance_info>(object, registry);
 }
 
+void pack_instance_info(codec::record_packer& packer, const instance_info& info)
+{
+    codec::write_record(packer, nullptr, info);
+}
+
 }  // namespace vq::odr

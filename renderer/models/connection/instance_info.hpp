@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/msgpack_support/symbol_registry.hpp"
+#include "models/codec/record_packer.hpp"
 
 #include <msgpack.hpp>
 
@@ -30,5 +31,7 @@ struct instance_info {
 
 // Text keys and names only, also when a registry is given.
 instance_info convert_instance_info(const msgpack::object& object, const msgpack_support::symbol_registry* registry);
+// As the host writes it: text keys and names.
+void pack_instance_info(codec::record_packer& packer, const instance_info& info);
 
 }  // namespace vq::odr

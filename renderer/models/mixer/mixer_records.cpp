@@ -255,6 +255,21 @@ void pack_track_infos(codec::record_packer& packer, const msgpack_support::symbo
     codec::write_field(packer, registry, tracks);
 }
 
+void pack_track_property(codec::record_packer& packer, const msgpack_support::symbol_registry* registry,
+                         const mixer_track& track, track_info_property property)
+{
+    // The track's keys follow the order of the properties.
+    const auto& fields = codec::record_layout<mixer_track>::fields;
+    std::size_t position = 0;
+    std::apply(
+        [&](const auto&... field) {
+            ((position++ == static_cast<std::size_t>(property) ? codec::write_field(packer, registry, track.*field.member)
+                                                                : void()),
+             ...);
+        },
+        fields);
+}
+
 bool apply_mixer_property(mixer_model_track_data& data, mixer_track_data_property property,
                           mixer_track_data_property_value value)
 {

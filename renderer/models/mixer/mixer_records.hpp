@@ -137,6 +137,9 @@ void pack_mixer_model_track_data(codec::record_packer& packer, const msgpack_sup
 // An array of track maps of 15 entries each.
 void pack_track_infos(codec::record_packer& packer, const msgpack_support::symbol_registry* registry,
                       const std::vector<mixer_track>& tracks);
+// The one field of `track` that `property` names, as inside a track map.
+void pack_track_property(codec::record_packer& packer, const msgpack_support::symbol_registry* registry,
+                         const mixer_track& track, track_info_property property);
 
 // Each replaces one field and returns whether it did. A value of another
 // field's type, or a track index outside the tracks, is logged at warning

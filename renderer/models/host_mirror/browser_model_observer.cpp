@@ -1,0 +1,226 @@
+#include "models/host_mirror/browser_model_observer.hpp"
+
+#include "models/browser/browser_wire_forms.hpp"
+#include "protocol/device/static_symbol.hpp"
+
+namespace vq::odr::protocol::host_model_observers {
+
+namespace {
+
+using filters = models::browser_filters<host_models::file_asset>;
+using models::browser_filters_property;
+
+// Calls visit(filter) with the filter of `all` that `property` names.
+template <typename Filters, typename Visit>
+void visit_filter(Filters& all, browser_filters_property property, Visit&& visit)
+{
+    switch (property) {
+    case browser_filters_property::brands:
+        return visit(all.brands);
+    case browser_filters_property::banks:
+        return visit(all.banks);
+    case browser_filters_property::subbanks:
+        return visit(all.subbanks);
+    case browser_filters_property::types:
+        return visit(all.types);
+    case browser_filters_property::subtypes:
+        return visit(all.subtypes);
+    case browser_filters_property::characters:
+        return visit(all.characters);
+    case browser_filters_property::products:
+        return visit(all.products);
+    case browser_filters_property::file_types:
+        return visit(all.file_types);
+    case browser_filters_property::user_saved:
+        return visit(all.user_saved);
+    case browser_filters_property::favorites:
+        return visit(all.favorites);
+    }
+}
+
+// The selection of a filter: the selected index or indexes, or the switch.
+template <typename Filter>
+const auto& selection_of(const Filter& filter)
+{
+    if constexpr (std::is_same_v<Filter, bool>) {
+        return filter;
+    } else if constexpr (requires { filter.selected_indexes; }) {
+        return filter.selected_indexes;
+    } else {
+        return filter.selected_index;
+    }
+}
+
+template <typename Filter>
+auto& selection_of(Filter& filter)
+{
+    return const_cast<std::remove_cvref_t<decltype(selection_of(std::as_const(filter)))>&>(
+        selection_of(std::as_const(filter)));
+}
+
+void pack_property(codec::record_packer& packer, const symbol_registry* registry, browser_filters_property property)
+{
+    msgpack_support::pack_registered_symbol(packer, registry, vq::symbol(models::property_name(property)));
+}
+
+}  // namespace
+
+bool browser_model_observer::sent_whole_data_first(const host_browser_model& model)
+{
+    if (!focused()) {
+        return false;
+    }
+    if (!sent_data_) {
+        send_data(model.get_data());
+        return false;
+    }
+    return true;
+}
+
+void browser_model_observer::send_data(const browser_data& data)
+{
+    static const vq::symbol method = static_symbol("client_instance_browser_set_data_model");
+    send_params(method, [&](codec::record_packer& packer, const symbol_registry* registry) {
+        models::pack_browser_data(packer, registry, data);
+    });
+    sent_data_ = data;
+}
+
+void browser_model_observer::data_changed(const host_browser_model& model)
+{
+    if (focused() && sent_data_ != model.get_data()) {
+        send_data(model.get_data());
+    }
+}
+
+void browser_model_observer::filters_changed(const host_browser_model& model)
+{
+    const filters& current = model.get_data().filters;
+    if (!sent_whole_data_first(model) || sent_data_->filters == current) {
+        return;
+    }
+    static const vq::symbol method = static_symbol("client_instance_browser_set_filters");
+    send_params(method, [&](codec::record_packer& packer, const symbol_registry* registry) {
+        models::pack_browser_filters(packer, registry, current);
+    });
+    sent_data_->filters = current;
+}
+
+void browser_model_observer::filter_changed(const host_browser_model& model, browser_filters_property property)
+{
+    if (!sent_whole_data_first(model)) {
+        return;
+    }
+    visit_filter(model.get_data().filters, property, [&](const auto& filter) {
+        visit_filter(sent_data_->filters, property, [&](auto& sent) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(filter)>, std::remove_cvref_t<decltype(sent)>>) {
+                if (sent == filter) {
+                    return;
+                }
+                static const vq::symbol method = static_symbol("client_instance_browser_set_filter");
+                send_params(
+                    method,
+                    [&](codec::record_packer& packer, const symbol_registry* registry) {
+                        pack_property(packer, registry, property);
+                    },
+                    [&](codec::record_packer& packer, const symbol_registry* registry) {
+                        codec::write_field(packer, registry, filter);
+                    });
+                sent = filter;
+            }
+        });
+    });
+}
+
+void browser_model_observer::filter_selection_changed(const host_browser_model& model,
+                                                      browser_filters_property property)
+{
+    if (!sent_whole_data_first(model)) {
+        return;
+    }
+    visit_filter(model.get_data().filters, property, [&](const auto& filter) {
+        visit_filter(sent_data_->filters, property, [&](auto& sent) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(filter)>, std::remove_cvref_t<decltype(sent)>>) {
+                const auto& selection = selection_of(filter);
+                if (selection_of(sent) == selection) {
+                    return;
+                }
+                static const vq::symbol method = static_symbol("client_instance_browser_set_filter_selection");
+                send_params(
+                    method,
+                    [&](codec::record_packer& packer, const symbol_registry* registry) {
+                        pack_property(packer, registry, property);
+                    },
+                    [&](codec::record_packer& packer, const symbol_registry* registry) {
+                        codec::write_field(packer, registry, selection);
+                    });
+                selection_of(sent) = selection;
+            }
+        });
+    });
+}
+
+void browser_model_observer::sounds_changed(const host_browser_model& model)
+{
+    const auto& sounds = model.get_data().sounds;
+    if (!sent_whole_data_first(model) || sent_data_->sounds == sounds) {
+        return;
+    }
+    static const vq::symbol method = static_symbol("client_instance_browser_set_sounds");
+    send_params(method, [&](codec::record_packer& packer, const symbol_registry* registry) {
+        models::pack_sound_results(packer, registry, sounds);
+    });
+    sent_data_->sounds = sounds;
+}
+
+void browser_model_observer::sound_selection_changed(const host_browser_model& model)
+{
+    const std::optional<std::int32_t> selection = model.get_data().sounds.selected_index;
+    if (!sent_whole_data_first(model) || sent_data_->sounds.selected_index == selection) {
+        return;
+    }
+    static const vq::symbol method = static_symbol("client_instance_browser_set_sound_selection");
+    send_params(method, [&](codec::record_packer& packer, const symbol_registry* registry) {
+        codec::write_field(packer, registry, selection);
+    });
+    sent_data_->sounds.selected_index = selection;
+}
+
+void browser_model_observer::sound_item_changed(const host_browser_model& model, std::int32_t position)
+{
+    const auto& items = model.get_data().sounds.items;
+    if (!sent_whole_data_first(model) || position < 0 || static_cast<std::size_t>(position) >= items.size()) {
+        return;
+    }
+    const auto index = static_cast<std::size_t>(position);
+    auto& sent_items = sent_data_->sounds.items;
+    if (index >= sent_items.size()) {
+        // The device has fewer results: only the whole list brings this one.
+        sounds_changed(model);
+        return;
+    }
+    if (sent_items[index] == items[index]) {
+        return;
+    }
+    static const vq::symbol method = static_symbol("client_instance_browser_set_sound_item");
+    send_params(
+        method, [&](codec::record_packer& packer, const symbol_registry*) { packer.pack(position); },
+        [&](codec::record_packer& packer, const symbol_registry* registry) {
+            models::pack_sound_item(packer, registry, items[index]);
+        });
+    sent_items[index] = items[index];
+}
+
+void browser_model_observer::settings_changed(const models::browser_settings& settings)
+{
+    if (!focused() || sent_settings_ == settings) {
+        return;
+    }
+    static const vq::symbol method = static_symbol("client_instance_browser_set_settings");
+    send_params(method, [&](codec::record_packer& packer, const symbol_registry* registry) {
+        models::pack_browser_settings(packer, registry, settings);
+    });
+    sent_settings_ = settings;
+}
+
+}  // namespace vq::odr::protocol::host_model_observers

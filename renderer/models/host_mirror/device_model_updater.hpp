@@ -1,0 +1,52 @@
+#pragma once
+
+#include "models/connection/instance_info.hpp"
+#include "models/host_mirror/instance_observers.hpp"
+
+#include <map>
+#include <memory>
+#include <optional>
+
+// The host's plug-in instances by client name, and which of them the device
+// shows: the focused instance's observers mirror its models onto the device.
+// Used on the host executor's thread only.
+namespace vq::odr::protocol::host_model_observers {
+
+class device_model_updater {
+public:
+    explicit device_model_updater(std::shared_ptr<host_msgpack_sender> sender);
+
+    // False when the client is known already (nothing changes then).
+    bool add_instance(client_odr_client_name client, instance_info info, instance_models models);
+    // Forgets the instance; a focused one leaves no instance focused.
+    void remove_instance(client_odr_client_name client);
+
+    // Moves the focus to `client` and sends its models as far as the device
+    // lacks them; nothing when it has the focus already, unless `force`. An
+    // unknown client leaves no instance focused.
+    void focus(client_odr_client_name client, bool force);
+    std::optional<client_odr_client_name> focused_client() const;
+
+    // Calls visit(client, info) for each instance, in the map's order.
+    template <typename Visit>
+    void for_each_instance(Visit&& visit) const
+    {
+        for (const auto& [client, entry] : instances_) {
+            visit(client, entry.info);
+        }
+    }
+    const instance_models* models_of(client_odr_client_name client) const;
+
+private:
+    struct instance {
+        instance_info info;
+        std::unique_ptr<instance_observers> observers;
+    };
+    using instance_map = std::map<client_odr_client_name, instance>;
+
+    std::shared_ptr<host_msgpack_sender> sender_;
+    instance_map instances_;
+    instance_map::iterator focused_ = instances_.end();
+};
+
+}  // namespace vq::odr::protocol::host_model_observers

@@ -1,0 +1,50 @@
+#include "models/host_mirror/instance_observers.hpp"
+
+#include <utility>
+
+namespace vq::odr::protocol::host_model_observers {
+
+instance_observers::instance_observers(const std::shared_ptr<host_msgpack_sender>& sender,
+                                       client_odr_client_name client, instance_models models)
+    : models_(std::move(models)),
+      fluxplay_(std::make_shared<fluxplay_model_observer>(sender, client)),
+      plugin_chain_(std::make_shared<plugin_chain_observer>(sender, client)),
+      mixer_(std::make_shared<mixer_viewmodel_observer>(sender, client)),
+      browser_(std::make_shared<browser_model_observer>(sender, client)),
+      parameter_page_(std::make_shared<parameter_page_observer>(sender, client))
+{
+    models_.fluxplay->set_observer(fluxplay_);
+    models_.plugin_chain->set_observer(plugin_chain_);
+    models_.mixer->set_observer(mixer_);
+    models_.browser->set_observer(browser_);
+    models_.parameter_page->set_observer(parameter_page_);
+}
+
+instance_observers::~instance_observers()
+{
+    models_.fluxplay->set_observer(nullptr);
+    models_.plugin_chain->set_observer(nullptr);
+    models_.mixer->set_observer(nullptr);
+    models_.browser->set_observer(nullptr);
+    models_.parameter_page->set_observer(nullptr);
+}
+
+void instance_observers::set_focused(bool focused)
+{
+    fluxplay_->set_focused(focused);
+    plugin_chain_->set_focused(focused);
+    mixer_->set_focused(focused);
+    browser_->set_focused(focused);
+    parameter_page_->set_focused(focused);
+}
+
+void instance_observers::push_models()
+{
+    fluxplay_->model_changed(*models_.fluxplay);
+    plugin_chain_->model_changed(*models_.plugin_chain);
+    mixer_->model_changed(*models_.mixer);
+    browser_->model_changed(*models_.browser);
+    parameter_page_->model_changed(*models_.parameter_page);
+}
+
+}  // namespace vq::odr::protocol::host_model_observers

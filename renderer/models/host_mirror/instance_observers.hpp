@@ -1,0 +1,53 @@
+#pragma once
+
+#include "models/fluxplay/fluxplay_model.hpp"
+#include "models/host_mirror/browser_model_observer.hpp"
+#include "models/host_mirror/fluxplay_model_observer.hpp"
+#include "models/host_mirror/mixer_viewmodel_observer.hpp"
+#include "models/host_mirror/parameter_page_observer.hpp"
+#include "models/host_mirror/plugin_chain_observer.hpp"
+#include "models/mixer/mixer_viewmodel.hpp"
+#include "models/plugin_chain/plugin_chain_model.hpp"
+
+#include <memory>
+
+// One host plug-in instance's models on the host side, and the observers
+// that mirror them onto the device while the instance has the focus.
+namespace vq::odr::protocol::host_model_observers {
+
+struct instance_models {
+    std::shared_ptr<models::fluxplay_model> fluxplay = std::make_shared<models::fluxplay_model>();
+    std::shared_ptr<models::plugin_chain_model> plugin_chain = std::make_shared<models::plugin_chain_model>();
+    std::shared_ptr<models::mixer_viewmodel> mixer = std::make_shared<models::mixer_viewmodel>();
+    std::shared_ptr<host_browser_model> browser = std::make_shared<host_browser_model>();
+    std::shared_ptr<host_parameter_page_model> parameter_page = std::make_shared<host_parameter_page_model>();
+};
+
+class instance_observers {
+public:
+    // Attaches one observer to each model; none is focused yet.
+    instance_observers(const std::shared_ptr<host_msgpack_sender>& sender, client_odr_client_name client,
+                       instance_models models);
+    // Detaches the observers.
+    ~instance_observers();
+    instance_observers(const instance_observers&) = delete;
+    instance_observers& operator=(const instance_observers&) = delete;
+
+    const instance_models& models() const noexcept { return models_; }
+
+    void set_focused(bool focused);
+    // Sends each model as far as the device lacks it: Fluxplay engine state,
+    // plug-in chain, mixer, browser (data, then settings), parameter page
+    // (plug-in data, then host-owned view state).
+    void push_models();
+
+private:
+    instance_models models_;
+    std::shared_ptr<fluxplay_model_observer> fluxplay_;
+    std::shared_ptr<plugin_chain_observer> plugin_chain_;
+    std::shared_ptr<mixer_viewmodel_observer> mixer_;
+    std::shared_ptr<browser_model_observer> browser_;
+    std::shared_ptr<parameter_page_observer> parameter_page_;
+};
+
+}  // namespace vq::odr::protocol::host_model_observers

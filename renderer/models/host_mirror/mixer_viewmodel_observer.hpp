@@ -1,0 +1,29 @@
+#pragma once
+
+#include "models/host_mirror/focused_observer_base.hpp"
+#include "models/mixer/mixer_viewmodel.hpp"
+
+#include <cstdint>
+#include <optional>
+
+// Mirrors an instance's mixer page: the whole track data when it differs from
+// what was sent last, the meters while the device knows as many tracks as the
+// model has, and single track properties.
+namespace vq::odr::protocol::host_model_observers {
+
+class mixer_viewmodel_observer final : public models::mixer_viewmodel::observer, public impl::focused_observer_base {
+public:
+    using focused_observer_base::focused_observer_base;
+
+    void model_changed(const models::mixer_viewmodel& model) override;
+    void meters_changed(const models::mixer_viewmodel& model) override;
+    void track_property_changed(const models::mixer_viewmodel& model, std::int32_t track,
+                                models::track_info_property property) override;
+
+private:
+    std::optional<models::mixer_model_track_data> sent_;
+    // Whether sent_ is what the device holds, or only its track count is.
+    bool sent_is_exact_ = false;
+};
+
+}  // namespace vq::odr::protocol::host_model_observers

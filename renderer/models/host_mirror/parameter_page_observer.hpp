@@ -1,0 +1,39 @@
+#pragma once
+
+#include "models/host_mirror/focused_observer_base.hpp"
+#include "models/identifiers/identifiers.hpp"
+#include "models/parameters/parameter_page_model.hpp"
+
+#include <optional>
+
+// Mirrors an instance's parameter pages: the plug-in data and the host-owned
+// view state when they differ from what was sent last, single properties and
+// parameter values once the whole plug-in data has been sent (the whole
+// plug-in data before that). The device-owned view state is the device's.
+namespace vq::odr::protocol::host_model_observers {
+
+using host_parameter_page_model = models::parameter_page_model<host_models::file_asset>;
+
+class parameter_page_observer final : public host_parameter_page_model::observer,
+                                      public impl::focused_observer_base {
+public:
+    using focused_observer_base::focused_observer_base;
+
+    void model_changed(const host_parameter_page_model& model) override;
+    void device_owned_viewstate_changed(const models::parameter_page_device_owned_viewstate& viewstate) override;
+    void host_owned_viewstate_changed(const host_parameter_page_model& model) override;
+    void plugin_data_changed(const host_parameter_page_model& model) override;
+    void plugin_data_property_changed(const host_parameter_page_model& model,
+                                      models::parameter_page_plugin_data_property property) override;
+    void parameter_value_changed(const host_parameter_page_model& model, parameter_id parameter) override;
+
+private:
+    using plugin_data = models::parameter_page_plugin_data<host_models::file_asset>;
+
+    void send_plugin_data(const plugin_data& data);
+
+    std::optional<plugin_data> sent_plugin_data_;
+    std::optional<models::parameter_page_host_owned_viewstate> sent_viewstate_;
+};
+
+}  // namespace vq::odr::protocol::host_model_observers
