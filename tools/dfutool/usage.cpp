@@ -11,27 +11,20 @@
 
 namespace dfutool {
 
-void printDeviceNames(std::ostream& out,
-                      const std::function<bool(const VQ::Kestrel2::USBDeviceDB::Entry&)>& selects)
+void printDeviceNames(std::ostream& out)
 {
-    for (auto const& entry : VQ::Kestrel2::USBDeviceDB::devices) {
-        if (entry.names.empty() || !selects(entry))
+    using VQ::Kestrel2::USBDeviceDB;
+    for (auto const& entry : USBDeviceDB::devices) {
+        bool hasDFU = false;
+        for (auto const* filter : entry.filters)
+            hasDFU |= filter->type == VQ::Kestrel2::eUSBDeviceTypeVendor;
+        if (!hasDFU || entry.names.empty())
             continue;
         out << "                   '" << entry.names.front() << "', ";
         for (std::size_t i = 1; i < entry.names.size(); ++i)
             out << (i > 1 ? ", " : "") << entry.names[i];
         out << "\n";
     }
-}
-
-void printDeviceNames(std::ostream& out)
-{
-    printDeviceNames(out, [](const VQ::Kestrel2::USBDeviceDB::Entry& entry) {
-        for (auto const* filter : entry.filters)
-            if (filter->type == VQ::Kestrel2::eUSBDeviceTypeVendor)
-                return true;
-        return false;
-    });
 }
 
 void printUsage(std::ostream& out, bool help)

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "kestrel2/devices/usb_device_db.hpp"
-
-#include <functional>
 #include <ostream>
 
 namespace dfutool {
@@ -13,9 +10,5 @@ void printUsage(std::ostream& out, bool help);
 // One line for every device-table entry with a DFU filter: "'name', short
 // names", as the help texts of the DFU and USB tools list them.
 void printDeviceNames(std::ostream& out);
-
-// The same lines for the named entries that `selects` picks.
-void printDeviceNames(std::ostream& out,
-                      const std::function<bool(const VQ::Kestrel2::USBDeviceDB::Entry&)>& selects);
 
 }  // namespace dfutool

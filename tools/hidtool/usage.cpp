@@ -1,6 +1,5 @@
 #include "hidtool/options.hpp"
 
-#include "dfutool/usage.hpp"
 #include "dfutool/usage_banner.hpp"
 #include "kestrel2/devices/usb_device_db.hpp"
 
@@ -11,6 +10,27 @@
 #endif
 
 namespace hidtool {
+
+namespace {
+
+// The rows that -d can name: a product id and a HID filter.
+void printDeviceNames(std::ostream& out)
+{
+    using VQ::Kestrel2::USBDeviceDB;
+    for (auto const& entry : USBDeviceDB::devices) {
+        bool hasHID = false;
+        for (auto const* filter : entry.filters)
+            hasHID |= filter->type == VQ::Kestrel2::eUSBDeviceTypeHID;
+        if (entry.productId == 0 || !hasHID || entry.names.empty())
+            continue;
+        out << "                   '" << entry.names.front() << "', ";
+        for (std::size_t i = 1; i < entry.names.size(); ++i)
+            out << (i > 1 ? ", " : "") << entry.names[i];
+        out << "\n";
+    }
+}
+
+}  // namespace
 
 void printUsage(std::ostream& out, bool help)
 {
@@ -31,15 +51,7 @@ void printUsage(std::ostream& out, bool help)
     if (help) {
         out << "    Help:\n\n"
             << "     -device:   select the device, Name can be\n";
-        // The rows that -d can name: a product id and a HID filter.
-        dfutool::printDeviceNames(out, [](const VQ::Kestrel2::USBDeviceDB::Entry& entry) {
-            if (entry.productId == 0)
-                return false;
-            for (auto const* filter : entry.filters)
-                if (filter->type == VQ::Kestrel2::eUSBDeviceTypeHID)
-                    return true;
-            return false;
-        });
+        printDeviceNames(out);
         out << "                alternatively you can specify the device USB ID\n"
             << "     -serial:   provide serial number (in case of multiple devices)\n"
             << "     -info:     get device info\n"
