@@ -23,8 +23,7 @@ void application_io_client::dispatchIntercoreCommand(std::span<const std::byte> 
 
 void application_io_client::handleDeviceEvent(const VQ::Kestrel2::DeviceEvent& event)
 {
-    spdlog::trace("application_io_client::handleDeviceEvent: dropped an event of type {}",
-                  static_cast<int>(event.type));
+    application_.deviceApplication().handleDeviceEvent(event);
 }
 
 void application_io_client::dispatchOnMainThread(vq::nonnull_function<void()> job)

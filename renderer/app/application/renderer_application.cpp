@@ -13,6 +13,7 @@
 #include <QMetaObject>
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
@@ -51,8 +52,13 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       agentCommunicator_(intercoreIO_.io_context(), parserMediator_),
       ledInterface_(std::make_shared<vq::stm32mp1::pmx_mk3::rate_limited_led_interface>(
           eventLoop(), ioMediator_, false, vq::stm32mp1::number_of_keys())),
-      deviceSettings_(odr::pmx::settings::make_default_settings_model_data()),
+      settingsModel_(std::make_shared<odr::pmx::settings::settings_model>(
+          odr::pmx::settings::make_default_settings_model_data())),
+      deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
+          displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr, nullptr,
+          [this](bool toDevice) { setMIDIOutputToDIN(toDevice); }, pmx_mk3::PMX_MK3::parts{})),
       midiEngine_(std::make_shared<embedded_midi_engine>(makeMidiThreadMidiSender())),
+      clientManager_(deviceApplication_),
       selfTester_(ioMediator_),
       eventMIDIQueue_(eventLoop()),
       midiOutputQueue_(intercoreIO_.midi_context()),
@@ -68,14 +74,14 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
           })),
       systemCommands_(std::make_unique<SystemCommandHandler>(
           *parserMediator_, agentCommunicator_, eventLoop(), intercoreIO_.io_context(),
-          [this] { return deviceSettings_.usage_data_tracking_enabled; }, [this] { selfTester_.start(); }))
+          [this] { return settingsModel_->get_data().usage_data_tracking_enabled; }, [this] { selfTester_.start(); }))
 {
     ioMediator_->setIntercoreIO(&intercoreIO_);
     ioMediator_->setSelfTester(&selfTester_);
     connectMIDIQueues();
-    // The device application's LED hardware controller goes to the firmware
-    // controller and its key-glow engine to the MIDI engine here, once they
-    // exist.
+    firmwareController_->setLedHardwareController(deviceApplication_->ledHardwareController());
+    // The device application's key-glow engine goes to the MIDI engine here,
+    // once it exists.
     if (auto* factoryData = std::get_if<0>(&startup)) {
         handleFactoryDataFuture(std::move(*factoryData));
     } else {
@@ -231,7 +237,11 @@ void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::fact
     agentCommunicator_.initialize();
     ready->set();
     spdlog::info("handleFactoryDataFuture: coprocessor link started");
-    // Here the device application activates the LED interface.
+    // Through the IntercoreIO loop, whose start-up job runs first: the LEDs
+    // start on the Event thread after the coprocessor's start-up reports.
+    boost::asio::post(intercoreIO_.io_context(), [this] {
+        boost::asio::post(eventLoop(), [this] { deviceApplication_->startLedOutput(); });
+    });
     eventMIDIQueue_.start();
     midiOutputQueue_.start();
     // Here the Event thread re-announces the loaded settings and records

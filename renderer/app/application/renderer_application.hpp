@@ -18,6 +18,7 @@
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/agent/tarn_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
+#include "device/pmx_mk3/pmx_mk3.hpp"
 #include "engines/din/din_midi_overload_monitor.hpp"
 #include "engines/embedded/embedded_midi_engine.hpp"
 #include "engines/queue/midi_event_queue.hpp"
@@ -34,9 +35,9 @@
 // order after the event loop has ended.
 //
 // The parts that later areas of the renderer add (the accessible-display
-// mediator, the settings store, the plug-in chain model,
-// the device application and the clients of the client manager) join at the
-// places marked in the constructor and destructor.
+// mediator, the settings store, the plug-in chain model and the clients of
+// the client manager) join at the places marked in the constructor and
+// destructor.
 namespace vq::odr::renderer {
 
 class RendererApplication final : public RendererApplicationBase {
@@ -62,11 +63,12 @@ public:
     boost::asio::io_context& intercoreLoop() { return intercoreIO_.io_context(); }
     // The device's settings; Event thread only. Until the settings store
     // joins, the factory defaults, kept in memory.
-    odr::pmx::settings::settings_model_data& deviceSettings() { return deviceSettings_; }
+    odr::pmx::settings::settings_model& settingsModel() { return *settingsModel_; }
     embedded_midi_engine& midiEngine() { return *midiEngine_; }
-    // The device's properties for the agent; Event thread. Empty until the
-    // device application joins with its device-properties model.
-    const protocol::device_properties& deviceProperties() const { return deviceProperties_; }
+    // The device application; Event thread.
+    pmx_mk3::PMX_MK3& deviceApplication() { return *deviceApplication_; }
+    // The whole device property map goes to the agent again. Event thread.
+    void resendDeviceProperties() { deviceApplication_->resendDeviceProperties(); }
     // Event thread.
     DeviceClientManager& clientManager() { return clientManager_; }
     accessibility_hub& accessibilityHub() { return accessibilityHub_; }
@@ -86,8 +88,9 @@ public:
     // On a first boot: keeps false as the answer and creates the marker file.
     void setFirstBootedFlag() override;
 
-    // Whether the MIDI engines' output also goes to the DIN port. Set from
-    // the device application; read by the MIDI thread for every packet.
+    // Whether the MIDI engines' output also goes to the DIN port: the device
+    // application's engine-output hook. Read by the MIDI thread for every
+    // packet.
     void setMIDIOutputToDIN(bool enabled);
     bool midiOutputToDIN() const { return dinMirror_.test(std::memory_order_relaxed); }
 
@@ -118,9 +121,9 @@ private:
     coprocessor_midi_link midiLink_;
     TarnAgentCommunicatorUSB agentCommunicator_;
     std::shared_ptr<vq::stm32mp1::pmx_mk3::rate_limited_led_interface> ledInterface_;
-    odr::pmx::settings::settings_model_data deviceSettings_;
-    protocol::device_properties deviceProperties_;
-    // Join here: the plug-in chain model, the device application.
+    std::shared_ptr<odr::pmx::settings::settings_model> settingsModel_;
+    // Joins here: the plug-in chain model.
+    std::shared_ptr<pmx_mk3::PMX_MK3> deviceApplication_;
     std::shared_ptr<embedded_midi_engine> midiEngine_;
     DeviceClientManager clientManager_;
     SelfTester selfTester_;

@@ -2,8 +2,10 @@
 
 #include "app/parser/abstract_parser_renderer_mediator.hpp"
 #include "board/system/system_clock.hpp"
+#include "models/settings/settings_model.hpp"
 
 #include <boost/asio/dispatch.hpp>
+#include <spdlog/spdlog.h>
 
 #include <atomic>
 #include <string>
@@ -16,11 +18,11 @@ namespace vq::odr::renderer {
 //   the GUI thread's work queue (mainThreadQueue);
 // - the agent link (agentCommunicator) with its forwarders and command handler;
 // - the display's asset cache (assetCache), null once it is gone;
-// - on the Event thread: the settings record (deviceSettings), the device
-//   properties (deviceProperties), the client manager (clientManager), the
-//   accessibility hub (accessibilityHub), the firmware controller
-//   (firmwareController) and the notifications (showGlobalNotification,
-//   showClientNotification);
+// - on the Event thread: the settings model (settingsModel), the resending
+//   of the device properties (resendDeviceProperties), the client manager
+//   (clientManager), the accessibility hub (accessibilityHub), the firmware
+//   controller (firmwareController) and the notifications
+//   (showGlobalNotification, showClientNotification);
 // - on the GUI thread: the device information shown on the screen
 //   (deviceInfo), the reactions to an agent's arrival and departure
 //   (handleHandshake, handleGoodbye), the check of the agent's protocol
@@ -39,9 +41,9 @@ public:
         agentPresent_ = true;
         onEventThread([this] {
             application_->clientManager().handleAgentConnectionChanged(true);
-            sendDeviceProperties(application_->deviceProperties());
+            application_->resendDeviceProperties();
             if (agentPresent_) {
-                sendOnIntercoreThread(application_->deviceSettings());
+                sendOnIntercoreThread(application_->settingsModel().get_data());
             }
         });
         application_->mainThreadQueue().post([this, hostProtocolVersion, version = std::string(agentVersion)] {
@@ -126,16 +128,29 @@ public:
         sendWithAgent([properties = std::move(properties)](auto& agent) { agent.sendDeviceProperties(properties); });
     }
 
+    // A record whose active template is not among its templates is refused:
+    // the device's parts rely on the active template.
     void handleSettingsSet(odr::pmx::settings::settings_update update) override
     {
-        onEventThread([this, update = std::move(update)] { update.apply_to(application_->deviceSettings()); });
+        onEventThread([this, update = std::move(update)] {
+            auto& model = application_->settingsModel();
+            odr::pmx::settings::settings_model_data settings = model.get_data();
+            update.apply_to(settings);
+            if (!settings.find_midi_template_index(settings.active_midi_template)) {
+                spdlog::error("settings_set: no MIDI template named \"{}\"; the settings are kept",
+                              settings.active_midi_template);
+                return;
+            }
+            model.data() = std::move(settings);
+            model.notify_model_changed();
+        });
     }
 
     void handleSettingsGet() override
     {
         onEventThread([this] {
             if (agentPresent_) {
-                sendOnIntercoreThread(application_->deviceSettings());
+                sendOnIntercoreThread(application_->settingsModel().get_data());
             }
         });
     }

@@ -6,6 +6,11 @@
 
 namespace vq::odr::renderer {
 
+DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> device) : device_(std::move(device))
+{
+    focusSwitcher_.set_device_communicator(device_);
+}
+
 void DeviceClientManager::handleAgentConnectionChanged(bool connected)
 {
     agentConnected_ = connected;
@@ -17,8 +22,12 @@ void DeviceClientManager::handleAgentConnectionChanged(bool connected)
 
 void DeviceClientManager::handleHostConnectionChanged(bool connected)
 {
-    hostConnected_ = connected;
     spdlog::trace("DeviceClientManager: host connected {}", connected);
+    if (connected == hostConnected_) {
+        return;
+    }
+    hostConnected_ = connected;
+    device_->set_usb_host_connected(connected);
 }
 
 void DeviceClientManager::addInstanceClient(client_odr_client_name client, instance_info info)

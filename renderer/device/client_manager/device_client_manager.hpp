@@ -1,28 +1,38 @@
 #pragma once
 
 #include "device/client_manager/instance_client.hpp"
+#include "device/focus/device_communicator.hpp"
+#include "device/focus/focus_switcher.hpp"
 #include "models/connection/notifications.hpp"
 #include "models/template_transfer/midi_template_transfer.hpp"
 
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
-// The client manager as far as the agent link needs it: whether an agent and
-// a USB host are connected, the host's instance clients, the client the host
-// focused and the notifications waiting to be shown. The on-device clients
-// join with their subsystem. Event thread.
+// The client manager as far as the agent link and the device need it:
+// whether an agent and a USB host are connected, the focus switcher that the
+// device hands its client actions to, the host's instance clients, the client
+// the host focused and the notifications waiting to be shown. The on-device
+// clients join with their subsystem. Event thread.
 namespace vq::odr::renderer {
 
 class DeviceClientManager {
 public:
     using instance_job = std::function<void(pmx::instance_client&)>;
 
+    // Installs the focus switcher as the device's client action handler.
+    explicit DeviceClientManager(std::shared_ptr<device_communicator> device);
+
     // A connected agent implies a connected host: when the host is not
     // marked connected, it is marked now (with a warning).
     void handleAgentConnectionChanged(bool connected);
+    // A change is passed on to the device.
     void handleHostConnectionChanged(bool connected);
+
+    focus_switcher& focusSwitcher() { return focusSwitcher_; }
 
     bool agentConnected() const { return agentConnected_; }
     bool hostConnected() const { return hostConnected_; }
@@ -49,6 +59,8 @@ public:
     void handleMidiTemplateTransferResponse(protocol::midi_template_transfer_event event);
 
 private:
+    focus_switcher focusSwitcher_;
+    std::shared_ptr<device_communicator> device_;
     bool agentConnected_ = false;
     bool hostConnected_ = false;
     std::map<client_odr_client_name, pmx::instance_client> instanceClients_;

@@ -10,9 +10,10 @@
 namespace vq::odr::protocol {
 
 // The value of a device property and of a Fluxplay engine change: nothing, a
-// bool, a float, a signed 32-bit integer or a text.
+// bool, a float, a signed 32-bit integer, a text or, for the properties the
+// keyboard reports, an unsigned 32-bit integer.
 struct device_property_value {
-    std::variant<std::monostate, bool, float, std::int32_t, std::string> value;
+    std::variant<std::monostate, bool, float, std::int32_t, std::string, std::uint32_t> value;
 
     friend bool operator==(const device_property_value&, const device_property_value&) = default;
 };

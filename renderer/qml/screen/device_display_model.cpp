@@ -9,4 +9,13 @@ DeviceDisplayModel::DeviceDisplayModel(std::shared_ptr<DeviceInfoModel> deviceIn
 {
 }
 
+void DeviceDisplayModel::setActivePage(int page)
+{
+    if (activePage_ == factoryTestPage) {
+        return;
+    }
+    activePage_ = page;
+    emit activePageChanged();
+}
+
 }  // namespace vq::odr::renderer

@@ -8,16 +8,33 @@
 
 namespace vq::odr::renderer {
 
-// Every view model the screen shows. For now it holds the device information;
-// the other view models join it with the screen's pages. GUI thread.
+// Every view model the screen shows and the page shown. For now it holds the
+// device information; the other view models join it with the screen's pages.
+// GUI thread.
 class DeviceDisplayModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int activePage READ activePage NOTIFY activePageChanged)
+
 public:
+    // The factory test page: once shown, it stays.
+    static constexpr int factoryTestPage = 0xFFFFFF;
+
     explicit DeviceDisplayModel(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent = nullptr);
 
     DeviceInfoModel& deviceInfo() { return *deviceInfo_; }
 
+    // 0 (undefined) at first.
+    int activePage() const { return activePage_; }
+    // Emits activePageChanged also when the page stays the same; does nothing
+    // once the factory test page is shown.
+    void setActivePage(int page);
+
+signals:
+    void activePageChanged();
+
 private:
     const std::shared_ptr<DeviceInfoModel> deviceInfo_;
+    int activePage_ = 0;
 };
 
 }  // namespace vq::odr::renderer

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <thread>
 
 // The renderer as the stand-in runs it, talking with an agent over the
@@ -54,6 +55,24 @@ protected:
 
     void send(const msgpack_literal& message) { ASSERT_TRUE(agent->send(message.encoded())); }
 
+    // The coprocessor's first input reports carry the root key: once it is
+    // known, the device's properties are complete.
+    bool rootKeyKnown()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::promise<bool> known;
+            application->dispatchOnEventThread([&] {
+                known.set_value(application->deviceApplication().deviceProperties().contains(vq::symbol("root_key")));
+            });
+            if (known.get_future().get()) {
+                return true;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+
     vq::testing::log_capture log;
     std::unique_ptr<standin::simulated_board> simulated;
     int argc = 1;
@@ -70,6 +89,7 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
     ASSERT_TRUE(agent->wait_for_messages(1, 10s));
     EXPECT_EQ(agent->received()[0], array({2, "agent_heartbeat_request_handshake", array({})}).encoded());
 
+    ASSERT_TRUE(rootKeyKnown());
     send(array({2, "handshake",
                 array({map({{"host_protocol_version", "2.4.0"},
                             {"symbol_registry", array({"handshake_reply", "device_setting", "heartbeat"})},
@@ -88,7 +108,7 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
                                                        {"hw_model", std::string_view(model)}})})})
                                         .encoded());
     auto settings = odr::pmx::settings::make_default_settings_model_data();
-    EXPECT_EQ(agent->received()[2], array({2, "device_properties", array({map({})})}).encoded());
+    EXPECT_EQ(agent->received()[2], array({2, "device_properties", array({map({{"root_key", 0u}})})}).encoded());
     EXPECT_EQ(agent->received()[3], device_setting_by_id(1, settings));
     EXPECT_THAT(board().calls().calls("clock_settime"),
                 ElementsAre(os::testing::recorded_call{"clock_settime", {std::to_string(CLOCK_REALTIME), "1740837909"}}));

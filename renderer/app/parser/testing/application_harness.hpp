@@ -5,6 +5,7 @@
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/agent/tarn_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
+#include "device/focus/testing/recording_client.hpp"
 #include "display/queue/event_compressing_queue.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/testing/recording_message_sender.hpp"
@@ -42,8 +43,9 @@ public:
     boost::asio::io_context& intercoreLoop() { return intercoreLoop_; }
     vq::QEventCompressingQueue& mainThreadQueue() { return mainThreadQueue_; }
     TarnAgentCommunicator& agentCommunicator() { return agent_; }
-    odr::pmx::settings::settings_model_data& deviceSettings() { return settings; }
-    const protocol::device_properties& deviceProperties() const { return properties; }
+    odr::pmx::settings::settings_model& settingsModel() { return settings; }
+    // As the device application does: the whole map to the agent.
+    void resendDeviceProperties() { mediator_->sendDeviceProperties(properties); }
     DeviceInfoModel& deviceInfo() { return deviceInfo_; }
     DeviceClientManager& clientManager() { return clientManager_; }
     accessibility_hub& accessibilityHub() { return accessibilityHub_; }
@@ -81,7 +83,7 @@ public:
     std::vector<std::string> sentMethods() const;
     void failNextSends(int count);
 
-    odr::pmx::settings::settings_model_data settings = odr::pmx::settings::make_default_settings_model_data();
+    odr::pmx::settings::settings_model settings{odr::pmx::settings::make_default_settings_model_data()};
     protocol::device_properties properties;
     firmware_controller firmware;
     // The display's asset cache; none unless a test gives one.
@@ -98,7 +100,7 @@ private:
     std::shared_ptr<ConcreteParserRendererMediator<application_harness>> mediator_;
     TarnAgentCommunicator agent_;
     DeviceInfoModel deviceInfo_{"v2.0.7", "1.3.0", "2.0.3", "K61", "12345"};
-    DeviceClientManager clientManager_;
+    DeviceClientManager clientManager_{std::make_shared<recording_device_communicator>()};
     accessibility_hub accessibilityHub_;
     protocol::testing::sent_frames sent_;
     SystemCommandHandler systemCommands_;

@@ -1,6 +1,6 @@
 #include "app/parser/testing/application_harness.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 
 #include <gmock/gmock.h>
@@ -59,7 +59,7 @@ protected:
         mediator.setActiveInstanceClient(client);
         mediator.setFocus(client);
         mediator.sendDeviceProperties({});
-        mediator.sendDeviceSetting(harness.settings);
+        mediator.sendDeviceSetting(harness.settings.get_data());
         mediator.sendSystemCommandReplyWithLog(system::system_command::request_system_log, {});
         mediator.sendDataTrackingEvent({});
         mediator.setDataTrackingActive(true);
@@ -155,7 +155,7 @@ TEST_F(ParserMediator, SettingsAreTakenWithoutAnAgentButOnlySentToOne)
 {
     harness.deliver(array({2, "settings_set", array({map({{"led_brightness", 0.25}})})}));
     harness.deliver(array({2, "settings_get", array({})}));
-    EXPECT_EQ(harness.settings.led_brightness, 0.25F);
+    EXPECT_EQ(harness.settings.get_data().led_brightness, 0.25F);
     EXPECT_THAT(harness.sent(), IsEmpty());
 
     harness.handshake();

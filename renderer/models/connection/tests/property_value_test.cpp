@@ -98,6 +98,7 @@ TEST(DevicePropertyValue, WritesEachAlternativeInItsShortestForm)
     EXPECT_EQ(bytes_of({std::int32_t{200}}), (bytes{0xCC, 0xC8}));
     EXPECT_EQ(bytes_of({std::int32_t{-200}}), (bytes{0xD1, 0xFF, 0x38}));
     EXPECT_EQ(bytes_of({std::string("on")}), (bytes{0xA2, 'o', 'n'}));
+    EXPECT_EQ(bytes_of({std::uint32_t{0xFFFFFFFD}}), (bytes{0xCE, 0xFF, 0xFF, 0xFF, 0xFD}));
 }
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "device/actions/client_action.hpp"
+
+#include "device/actions/overloaded.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::array<std::string_view, client_action_kind_count> names_by_kind{
+    "button_play"sv,
+    "button_stop"sv,
+    "button_rec"sv,
+    "button_loop"sv,
+    "button_undo"sv,
+    "button_redo"sv,
+    "button_tempo"sv,
+    "button_metro"sv,
+    "button_quantize"sv,
+    "button_mute"sv,
+    "button_solo"sv,
+    "button_preset_previous"sv,
+    "button_preset_next"sv,
+    "button_page_left"sv,
+    "button_page_right"sv,
+    "button_automation"sv,
+    "button_clear"sv,
+    "button_joycoder"sv,
+    "button_shift"sv,
+    "button_restart"sv,
+    "button_count_in"sv,
+    "button_mixer"sv,
+    "button_instance"sv,
+    "button_plugin"sv,
+    "button_browser"sv,
+    "button_settings"sv,
+    "button_daw"sv,
+    "button_fixed_velocity"sv,
+    "button_transpose_octave_up"sv,
+    "button_transpose_octave_down"sv,
+    "button_transpose_semitone_up"sv,
+    "button_transpose_semitone_down"sv,
+    "button_play_assist"sv,
+    "button_midi"sv,
+    "button_accessibility_mode"sv,
+    "button_midi_templates"sv,
+    "joycoder_push_event"sv,
+    "joycoder_up_event"sv,
+    "joycoder_down_event"sv,
+    "joycoder_left_event"sv,
+    "joycoder_right_event"sv,
+    "joycoder_encoder_event"sv,
+    "erp_event"sv,
+    "touchstrip_event"sv,
+    "erp_touch_event"sv,
+    "joycoder_touch_event"sv,
+    "display_button"sv,
+    "focus_events_device_connection_state"sv,
+    "focus_events_secondary_focus_acquired"sv,
+    "focus_events_secondary_focus_released"sv,
+    "unsigned_device_property_event"sv,
+};
+
+using name_entry = std::pair<std::string_view, client_action_kind>;
+
+constexpr std::array<name_entry, client_action_kind_count> names_sorted = [] {
+    std::array<name_entry, client_action_kind_count> sorted{};
+    for (std::size_t kind = 0; kind < client_action_kind_count; ++kind) {
+        sorted[kind] = {names_by_kind[kind], static_cast<client_action_kind>(kind)};
+    }
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}();
+
+std::string_view state_text(bool on, std::string_view yes, std::string_view no)
+{
+    return on ? yes : no;
+}
+
+}  // namespace
+
+std::string_view client_action_name(client_action_kind kind)
+{
+    const auto position = static_cast<std::size_t>(kind);
+    return position < names_by_kind.size() ? names_by_kind[position] : std::string_view{};
+}
+
+std::optional<client_action_kind> find_client_action_kind(std::string_view name)
+{
+    const auto found = std::lower_bound(names_sorted.begin(), names_sorted.end(), name,
+                                        [](const name_entry& entry, std::string_view key) { return entry.first < key; });
+    if (found == names_sorted.end() || found->first != name) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+bool is_press(const client_action& action)
+{
+    return std::visit(overloaded{[](const auto& alternative) -> bool {
+                                     using type = std::decay_t<decltype(alternative)>;
+                                     if constexpr (requires { type::kind; }) {
+                                         return alternative.pressed;
+                                     } else {
+                                         return false;
+                                     }
+                                 },
+                                 [](const client_actions::display_button& button) { return button.pressed; }},
+                      action);
+}
+
+std::optional<std::uint8_t> index(const client_action& action)
+{
+    if (const auto* turn = std::get_if<client_actions::erp_event>(&action)) {
+        return turn->encoder;
+    }
+    if (const auto* touch = std::get_if<client_actions::erp_touch_event>(&action)) {
+        return touch->encoder;
+    }
+    if (const auto* button = std::get_if<client_actions::display_button>(&action)) {
+        return button->button;
+    }
+    return std::nullopt;
+}
+
+client_action_key key_of(const client_action& action)
+{
+    return static_cast<client_action_key>(action.index() | (index(action).value_or(0) << 8));
+}
+
+}  // namespace vq::odr::renderer
+
+fmt::format_context::iterator fmt::formatter<vq::odr::renderer::client_action>::format(
+    const vq::odr::renderer::client_action& action, format_context& context) const
+{
+    using namespace vq::odr::renderer;
+    using namespace vq::odr::renderer::client_actions;
+    const std::string_view name = client_action_name(kind_of(action));
+    auto out = context.out();
+    std::visit(
+        overloaded{
+            [&](const auto& button) {
+                out = fmt::format_to(out, "{} {}", name, state_text(button.pressed, "pressed", "released"));
+            },
+            [&](const joycoder_encoder_event& turn) { out = fmt::format_to(out, "{} {}", name, turn.delta); },
+            [&](const erp_event& turn) { out = fmt::format_to(out, "{} {} {}", name, turn.encoder, turn.delta); },
+            [&](const touchstrip_event& strip) {
+                out = fmt::format_to(out, "{} {} {}", name, strip.first, strip.second);
+            },
+            [&](const erp_touch_event& touch) {
+                out = fmt::format_to(out, "{} {} {}", name, touch.encoder,
+                                     state_text(touch.touched, "touched", "released"));
+            },
+            [&](const joycoder_touch_event& touch) {
+                out = fmt::format_to(out, "{} {}", name, state_text(touch.touched, "touched", "released"));
+            },
+            [&](const display_button& button) {
+                out = fmt::format_to(out, "{} {} {}", name, button.button,
+                                     state_text(button.pressed, "pressed", "released"));
+            },
+            [&](const focus_events_device_connection_state& state) {
+                out = fmt::format_to(out, "{} host {} agent {}", name, state.host_connected, state.agent_connected);
+            },
+            [&](const focus_events_secondary_focus_acquired& focus) {
+                out = fmt::format_to(out, "{} {}", name, focus.domain);
+            },
+            [&](const focus_events_secondary_focus_released& focus) {
+                out = fmt::format_to(out, "{} {}", name, focus.domain);
+            },
+            [&](const unsigned_device_property_event& property) {
+                out = fmt::format_to(out, "{} {} {}", name, property.name, property.value);
+            }},
+        action);
+    return out;
+}

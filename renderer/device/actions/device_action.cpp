@@ -1,0 +1,32 @@
+#include "device/actions/device_action.hpp"
+
+#include "device/actions/overloaded.hpp"
+
+fmt::format_context::iterator fmt::formatter<vq::odr::renderer::device_action>::format(
+    const vq::odr::renderer::device_action& action, format_context& context) const
+{
+    using namespace vq::odr::renderer::actions::device_actions;
+    using vq::odr::renderer::overloaded;
+    auto out = context.out();
+    std::visit(overloaded{
+                   [&](const set_odr_model& model) { out = fmt::format_to(out, "set_odr_model {}", model.name); },
+                   [&](const set_page& page) { out = fmt::format_to(out, "set_page {}", page.name); },
+                   [&](const request_focus& focus) { out = fmt::format_to(out, "request_focus {}", focus.client); },
+                   [&](const release_focus& focus) { out = fmt::format_to(out, "release_focus {}", focus.client); },
+                   [&](const follow_genericdaw_focus& focus) {
+                       out = fmt::format_to(out, "follow_genericdaw_focus {} {}", focus.values[0], focus.values[1]);
+                   },
+                   [&](const set_plugin_identifier& plugin) {
+                       out = fmt::format_to(out, "set_plugin_identifier ");
+                       for (const std::byte part : plugin.identifier) {
+                           out = fmt::format_to(out, "{:02x}", static_cast<unsigned>(part));
+                       }
+                   },
+                   [&](const request_instance_focus& focus) {
+                       out = fmt::format_to(out, "request_instance_focus {} {}", focus.values[0], focus.values[1]);
+                   },
+                   [&](const set_tempo& tempo) { out = fmt::format_to(out, "set_tempo {}", tempo.tempo); },
+                   [&](const request_daw_parameter_page&) { out = fmt::format_to(out, "request_daw_parameter_page"); }},
+               action);
+    return out;
+}

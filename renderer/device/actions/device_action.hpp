@@ -1,0 +1,84 @@
+#pragma once
+
+#include "models/browser/browser_model.hpp"
+#include "models/instance/instance_client_state.hpp"
+#include "models/key_glow/client_keyglow_model.hpp"
+#include "models/mixer/mixer_viewmodel.hpp"
+#include "models/parameters/parameter_page_model.hpp"
+#include "models/plugin_chain/plugin_chain_model.hpp"
+#include "protocol/symbols/client_name.hpp"
+#include "vqcore/symbol.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <variant>
+
+// What a client asks of the device: the models and the page the screen
+// shows, the focus, and the requests that the global state client's filter
+// takes. The alternative's index is the action's tag.
+namespace vq::odr::renderer::actions::device_actions {
+
+// A model a client publishes for the screen; empty when it takes its model
+// back. The model's name says which kind the device expects.
+using odr_model =
+    std::variant<std::monostate, std::shared_ptr<models::mixer_viewmodel>, std::shared_ptr<models::device_browser_model>,
+                 std::shared_ptr<models::device_parameter_page_model>, std::shared_ptr<models::plugin_chain_model>,
+                 std::shared_ptr<odr::pmx::client_keyglow_model>, std::shared_ptr<odr::pmx::instance::instance_client_state>>;
+
+struct set_odr_model {
+    vq::symbol name;
+    odr_model model;
+};
+
+struct set_page {
+    vq::symbol name;
+};
+
+struct request_focus {
+    client_odr_client_name client;
+};
+
+struct release_focus {
+    client_odr_client_name client;
+};
+
+struct follow_genericdaw_focus {
+    std::array<std::uint32_t, 2> values{};
+};
+
+struct set_plugin_identifier {
+    std::array<std::byte, 16> identifier{};
+};
+
+struct request_instance_focus {
+    std::array<std::uint32_t, 2> values{};
+};
+
+struct set_tempo {
+    float tempo = 0.0F;
+};
+
+struct request_daw_parameter_page {};
+
+using device_action = std::variant<set_odr_model, set_page, request_focus, release_focus, follow_genericdaw_focus,
+                                   set_plugin_identifier, request_instance_focus, set_tempo,
+                                   request_daw_parameter_page>;
+
+}  // namespace vq::odr::renderer::actions::device_actions
+
+namespace vq::odr::renderer {
+
+using actions::device_actions::device_action;
+
+}  // namespace vq::odr::renderer
+
+// The alternative's name and its fields: "set_page mixer", "set_tempo 120",
+// "set_plugin_identifier 000102...0f".
+template <>
+struct fmt::formatter<vq::odr::renderer::device_action> : fmt::formatter<std::string_view> {
+    format_context::iterator format(const vq::odr::renderer::device_action& action, format_context& context) const;
+};

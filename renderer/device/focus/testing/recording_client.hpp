@@ -1,0 +1,60 @@
+#pragma once
+
+#include "device/focus/device_client.hpp"
+#include "device/focus/device_communicator.hpp"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Clients and a device for tests of the focus road: they record what reaches
+// them, in order. Event thread (or the test's thread).
+namespace vq::odr::renderer::testing {
+
+class recording_client final : public device_client {
+public:
+    struct received {
+        client_action action;
+        bool focused = false;
+        bool operator==(const received&) const = default;
+    };
+
+    explicit recording_client(std::string_view name) : device_client(client_odr_client_name(vq::symbol(name))) {}
+
+    void handle_client_action(const client_action& action, bool focused) override
+    {
+        actions.push_back({action, focused});
+    }
+    bool can_acquire_focus() const override { return acquires; }
+    bool can_release_focus() const override { return releases; }
+    void focus_acquired() override { focus_events.push_back("acquired " + std::string(name().value().view())); }
+    void focus_released() override { focus_events.push_back("released " + std::string(name().value().view())); }
+    bool suppresses_focus_tracking() const override { return suppresses_tracking; }
+
+    bool acquires = true;
+    bool releases = true;
+    bool suppresses_tracking = false;
+    std::vector<received> actions;
+    std::vector<std::string> focus_events;
+};
+
+class recording_device_communicator final : public device_communicator {
+public:
+    class factory final : public pmx::pmx_device_specific_delegate_factory {
+    public:
+        std::shared_ptr<abstract_led_hardware_controller> led_hardware_controller() const override { return nullptr; }
+    };
+
+    void handle_action(const device_action& action) override { actions.push_back(action); }
+    void set_usb_host_connected(bool connected) override { host_connected.push_back(connected); }
+    pmx::pmx_device_specific_delegate_factory& delegate_factory() override { return delegates; }
+
+    // Hands a client action to the installed handler, as the device does.
+    void deliver(const client_action& action) const { action_handler().handle(action); }
+
+    std::vector<device_action> actions;
+    std::vector<bool> host_connected;
+    factory delegates;
+};
+
+}  // namespace vq::odr::renderer::testing

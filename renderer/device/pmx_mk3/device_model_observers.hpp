@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "device/pmx_mk3/engine_models.hpp"
+#include "device/pmx_mk3/keyglow_engine.hpp"
+#include "models/connection/device_properties_model.hpp"
+#include "models/fluxplay/fluxplay_model.hpp"
+#include "models/settings/settings_model.hpp"
+
+#include <memory>
+
+// The observers that the device application keeps attached for the key
+// lights, the agent and the screen. Event thread.
+namespace vq::odr::renderer::pmx_mk3 {
+
+class PMX_MK3;
+
+// Keeps the key lights and the engines' output with the settings.
+class SettingsObserver final : public odr::pmx::settings::settings_model::observer {
+public:
+    // `device` owns the observer and outlives its attachment.
+    SettingsObserver(std::shared_ptr<abstract_keyglow_engine> keyglow, PMX_MK3& device)
+        : keyglow_(std::move(keyglow)), device_(device)
+    {
+    }
+
+    void model_changed(const odr::pmx::settings::settings_model_data& settings) override;
+    void brightness_changed(const odr::pmx::settings::settings_model_data&) override {}
+    void global_led_color_changed(const odr::pmx::settings::settings_model_data& settings) override;
+    void unassigned_notification(const odr::pmx::settings::settings_model_data&) override {}
+    void active_midi_template_changed(const odr::pmx::settings::settings_model_data& settings) override;
+    void velocity_curve_changed(const odr::pmx::settings::settings_model_data&) override {}
+    void aftertouch_mode_changed(const odr::pmx::settings::settings_model_data&) override {}
+    void usage_data_tracking_changed(const odr::pmx::settings::settings_model_data&) override {}
+    void accessibility_changed(const odr::pmx::settings::settings_model_data& settings) override;
+    void aftertouch_configuration_changed(const odr::pmx::settings::settings_model_data&) override {}
+    void usb_midi_2_changed(const odr::pmx::settings::settings_model_data&) override {}
+    void midi_output_routing_changed(const odr::pmx::settings::settings_model_data& settings) override;
+    void speak_browser_preset_changed(const odr::pmx::settings::settings_model_data& settings) override;
+
+private:
+    std::shared_ptr<abstract_keyglow_engine> keyglow_;
+    PMX_MK3& device_;
+};
+
+// Sends the whole property map to the agent on every change.
+class DevicePropertyObserver final : public models::device_properties_model::observer {
+public:
+    explicit DevicePropertyObserver(std::shared_ptr<AbstractParserRendererMediator> mediator)
+        : mediator_(std::move(mediator))
+    {
+    }
+
+    void model_changed(const models::device_properties_model& model) override;
+
+private:
+    std::shared_ptr<AbstractParserRendererMediator> mediator_;
+};
+
+// Hands the engine model's changes to the key-glow engine.
+class KeyglowEngineFluxplayObserver final : public abstract_fluxplay_engine_model::observer {
+public:
+    explicit KeyglowEngineFluxplayObserver(std::shared_ptr<abstract_keyglow_engine> keyglow)
+        : keyglow_(std::move(keyglow))
+    {
+    }
+
+    void model_changed(const abstract_fluxplay_engine_model& model) override;
+
+private:
+    std::shared_ptr<abstract_keyglow_engine> keyglow_;
+};
+
+// Shows the Fluxplay model of the host instance that plays: attaches the
+// screen's Fluxplay observer to it, and resets the screen's Fluxplay view when
+// there is none.
+class GlobalPlayAssistModelObserver final : public abstract_global_play_assist_model::observer {
+public:
+    explicit GlobalPlayAssistModelObserver(std::shared_ptr<models::fluxplay_model::observer> fluxplayObserver)
+        : fluxplayObserver_(std::move(fluxplayObserver))
+    {
+    }
+
+    void model_changed(const abstract_global_play_assist_model& model) override;
+    // Lets go of the host model it watches.
+    void detach();
+
+private:
+    std::shared_ptr<models::fluxplay_model::observer> fluxplayObserver_;
+    std::shared_ptr<models::fluxplay_model> attached_;
+};
+
+}  // namespace vq::odr::renderer::pmx_mk3

@@ -1,0 +1,155 @@
+#include "device/pmx_mk3/pmx_mk3.hpp"
+
+#include "device/pmx_mk3/device_event_format.hpp"
+#include "device/pmx_mk3/engine_routing.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <utility>
+
+namespace vq::odr::renderer::pmx_mk3 {
+
+using VQ::Kestrel2::DeviceEvent;
+
+namespace {
+
+// Button ids 40 to 47 are the touches of encoders 1 to 8.
+constexpr std::uint32_t first_encoder_touch = 40;
+constexpr std::uint32_t last_encoder_touch = 47;
+
+}  // namespace
+
+PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayController,
+                 std::shared_ptr<vq::stm32mp1::pmx_mk3::led_interface> leds,
+                 std::shared_ptr<AbstractParserRendererMediator> parserMediator,
+                 std::shared_ptr<odr::pmx::settings::settings_model> settingsModel,
+                 std::shared_ptr<abstract_fluxplay_engine_model> fluxplayEngineModel,
+                 std::shared_ptr<abstract_global_play_assist_model> globalPlayAssistModel,
+                 engine_output_hook engineOutput, parts parts)
+    : displayController_(std::move(displayController)),
+      leds_(std::move(leds)),
+      ledController_(std::make_shared<led_hardware_controller>(leds_)),
+      keyglow_(std::move(parts.keyglowEngine)),
+      buttons_(std::make_shared<button_states>()),
+      touches_(std::make_shared<erp_touch_state>()),
+      delegates_(buttons_, ledController_, touches_),
+      converter_(buttons_),
+      display_(std::move(parts.displayObservers)),
+      globalPlayAssistObserver_(std::make_shared<GlobalPlayAssistModelObserver>(display_.fluxplay)),
+      settingsModel_(std::move(settingsModel)),
+      fluxplayEngineModel_(std::move(fluxplayEngineModel)),
+      globalPlayAssistModel_(std::move(globalPlayAssistModel)),
+      properties_(std::make_shared<models::device_properties_model>()),
+      settingsObserver_(std::make_shared<SettingsObserver>(keyglow_, *this)),
+      keyglowFluxplayObserver_(std::make_shared<KeyglowEngineFluxplayObserver>(keyglow_)),
+      engineOutput_(std::move(engineOutput))
+{
+    const auto& activeTemplate = settingsModel_->get_data().find_active_midi_template();
+    if (keyglow_) {
+        keyglow_->set_midi_template(activeTemplate);
+    } else {
+        spdlog::debug("PMX_MK3: no key-glow engine");
+    }
+    if (!fluxplayEngineModel_) {
+        spdlog::debug("PMX_MK3: no Fluxplay engine model");
+    }
+    if (!globalPlayAssistModel_) {
+        spdlog::debug("PMX_MK3: no global play-assist model");
+    }
+    properties_->set_observer(std::make_shared<DevicePropertyObserver>(std::move(parserMediator)));
+    settingsModel_->add_observer(settingsObserver_);
+    if (fluxplayEngineModel_) {
+        fluxplayEngineModel_->add_observer(keyglowFluxplayObserver_);
+    }
+}
+
+PMX_MK3::~PMX_MK3()
+{
+    detachPageObservers();
+    settingsModel_->remove_observer(settingsObserver_);
+    clearObserver(pluginChainModel_);
+    clearObserver(keyglowModel_);
+    clearObserver(instanceClientState_);
+}
+
+void PMX_MK3::handleDeviceEvent(const DeviceEvent& event)
+{
+    if (event.type == DeviceEvent::Button) {
+        const bool pressed = event.value.pressed;
+        buttons_->set(event.id, pressed);
+        if (event.id >= first_encoder_touch && event.id <= last_encoder_touch) {
+            const std::uint32_t encoder = event.id - first_encoder_touch + 1;
+            pressed ? touches_->touch(encoder) : touches_->release(encoder);
+        }
+    }
+    const std::optional<client_action> action = converter_.convert(event);
+    if (!action) {
+        spdlog::error("PMX_MK3::handleDeviceEvent: cannot convert DeviceEvent ({})", event);
+        return;
+    }
+    if (const auto* property = std::get_if<client_actions::unsigned_device_property_event>(&*action)) {
+        properties_->set_property(property->name, protocol::device_property_value{property->value});
+        if (property->name == modal_event_converter::properties().root_key) {
+            spdlog::trace("PMX_MK3: root key changed to: {}", property->value);
+            if (keyglow_) {
+                keyglow_->set_root_key(static_cast<std::uint8_t>(property->value));
+            }
+        }
+    }
+    action_handler().handle(*action);
+}
+
+void PMX_MK3::startLedOutput()
+{
+    leds_->switch_on();
+}
+
+void PMX_MK3::resendDeviceProperties()
+{
+    properties_->notify_model_changed();
+}
+
+void PMX_MK3::set_usb_host_connected(bool connected)
+{
+    if (std::exchange(usbHostConnected_, connected) != connected) {
+        recomputeEngineMode();
+    }
+}
+
+void PMX_MK3::set_control_target_present(bool present)
+{
+    if (std::exchange(controlTargetPresent_, present) != present) {
+        recomputeEngineMode();
+    }
+}
+
+void PMX_MK3::recomputeEngineMode()
+{
+    const auto& settings = settingsModel_->get_data();
+    const engine_routing routing =
+        route_engine_output(settings.midi_output_port == odr::pmx::settings::midi_output_port::dual, controlTargetPresent_,
+                            usbHostConnected_, settings.find_active_midi_template().midi_output_preference);
+    if (fluxplayEngineModel_) {
+        fluxplayEngineModel_->set_mode(routing.mode);
+    }
+    if (engineOutput_) {
+        engineOutput_(routing.output_to_device);
+    }
+    if (fluxplayEngineModel_) {
+        fluxplayEngineModel_->notify_model_changed();
+    }
+}
+
+void PMX_MK3::updateAccessibilityEnabled()
+{
+    spdlog::debug("PMX_MK3::updateAccessibilityEnabled: {} (no browser view model to show it)",
+                  settingsModel_->get_data().accessibility_enabled);
+}
+
+void PMX_MK3::updateSpeakBrowserPresetState()
+{
+    spdlog::debug("PMX_MK3::updateSpeakBrowserPresetState: {} (no browser view model to show it)",
+                  settingsModel_->get_data().speak_browser_preset);
+}
+
+}  // namespace vq::odr::renderer::pmx_mk3

@@ -1,0 +1,31 @@
+#include "qml/screen/device_display_model.hpp"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vq::odr::renderer {
+namespace {
+
+TEST(DeviceDisplayModelPage, EverySetEmitsUntilTheFactoryTestPageWhichStays)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    QSignalSpy changed(&model, &DeviceDisplayModel::activePageChanged);
+    EXPECT_EQ(model.activePage(), 0);
+    EXPECT_EQ(model.property("activePage").toInt(), 0);
+
+    model.setActivePage(5);
+    model.setActivePage(5);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(model.property("activePage").toInt(), 5);
+
+    model.setActivePage(DeviceDisplayModel::factoryTestPage);
+    model.setActivePage(1);
+    model.setActivePage(DeviceDisplayModel::factoryTestPage);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(model.activePage(), DeviceDisplayModel::factoryTestPage);
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
