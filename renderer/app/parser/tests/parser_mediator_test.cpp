@@ -1,6 +1,6 @@
 #include "app/parser/testing/application_harness.hpp"
 
-#include "base/os/testing/board_test.hpp"
+#include "base/os/testing/board_environment.hpp"
 #include "base/testing/log_capture.hpp"
 
 #include <gmock/gmock.h>
@@ -162,6 +162,29 @@ TEST_F(ParserMediator, SettingsAreTakenWithoutAnAgentButOnlySentToOne)
     harness.deliver(array({2, "settings_get", array({})}));
     EXPECT_THAT(harness.sentMethods(),
                 ElementsAre("handshake_reply", "device_properties", "device_setting", "device_setting"));
+}
+
+// The device's parts rely on the active template: a record without it is
+// refused whole, and nobody hears of it.
+TEST_F(ParserMediator, SettingsNamingNoTemplateAreRefusedWhole)
+{
+    class counting_observer final : public odr::pmx::settings::settings_model::observer {
+    public:
+        void model_changed(const odr::pmx::settings::settings_model_data&) override { ++changes; }
+        int changes = 0;
+    };
+    auto observer = std::make_shared<counting_observer>();
+    harness.settings.add_observer(observer);
+    const auto before = harness.settings.get_data();
+
+    harness.deliver(array({2, "settings_set",
+                           array({map({{"led_brightness", 0.25}, {"active_midi_template", "missing"}})})}));
+    EXPECT_EQ(harness.settings.get_data(), before);
+    EXPECT_EQ(observer->changes, 0);
+    EXPECT_TRUE(log.contains("error: settings_set: no MIDI template named \"missing\"; the settings are kept"));
+
+    harness.deliver(array({2, "settings_set", array({map({{"led_brightness", 0.25}})})}));
+    EXPECT_EQ(observer->changes, 1);
 }
 
 TEST_F(ParserMediator, HostCommandsForClientsReachTheClientManagerAndTheHubOnTheEventThread)
