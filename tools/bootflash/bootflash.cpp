@@ -6,6 +6,7 @@
 #include "gp/init.hpp"
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
+#include "toolcli/input_file.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -154,6 +155,8 @@ int run(int argc, char const* const* argv)
         printUsage(std::cout, options.action == Options::eHelp);
         return eExitUsage;
     }
+    if (options.action == Options::eWrite && !toolcli::checkInputFile(options.path, std::cerr))
+        return eExitFlashingFailed;
     VQ::GP::unsetLocaleEnvironment();
     VQ::GP::init("vqcb", "bootflashtool");
     std::cout << std::endl;
@@ -175,7 +178,9 @@ int run(int argc, char const* const* argv)
 
     std::cout << std::endl;
     VQ::GP::deInit();
-    return outcome.failed ? eExitFlashingFailed : eExitSuccess;
+    // Only a listing is complete without a device.
+    const bool done = options.action == Options::eList || outcome.found;
+    return outcome.failed || !done ? eExitFlashingFailed : eExitSuccess;
 }
 
 }  // namespace bootflash

@@ -15,7 +15,8 @@ namespace bootflash {
 // The exit codes of BootFlashTool.
 enum ExitCode {
     eExitSuccess = 0,
-    eExitFlashingFailed = 1,  // on at least one device
+    // On at least one device, or for want of a device or of a readable file.
+    eExitFlashingFailed = 1,
     eExitUsage = -1,          // after a usage error or the help text
 };
 

@@ -1,8 +1,8 @@
 #include "bootflash/command_line.hpp"
 
-#include "dfutool/usage_banner.hpp"
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
+#include "toolcli/usage_text.hpp"
 
 #include <string_view>
 
@@ -95,29 +95,33 @@ bool parseCommandLine(Options& options, int argc, char const* const* argv)
 
 void printUsage(std::ostream& out, bool help)
 {
-    out << "\n" << dfutool::usageBanner() << "\n\n"
-        << "    VQ Cypress Bootloader Flasher\n"
-        << "    Version 1.0.1 Dev\n"
-        << "    Copyright (c) Varquist. All rights reserved.\n\n"
-        << "    Usage: BootFlashTool [options]\n\n"
-        << "      options:  -h[elp]\n"
-        << "                -l[ist]\n"
-        << "                -d[evice] Name | USBID\n"
-        << "                -s[erial] Serial\n"
-        << "                -w[rite] <firmware file>\n\n";
-    if (help) {
-        VQ::Kestrel2::USBDeviceDB::Entry const* entry = USBDeviceDB::getEntry(kDefaultProductId);
-        char const* name = entry && entry->names.size() > 1 ? entry->names[1] : "";
-        out << "    Help:\n\n"
-            << "     -list:   list all connected devices\n"
-            << "     -device: select the device, Name can be\n"
-            << "                '" << name << "'\n"
-            << "              alternatively you can specify the device USB ID\n"
-            << "     -serial: provide serial number (in case of multiple devices)\n"
-            << "     -write:  write <firmware file> to device\n\n";
-    }
-    out << dfutool::usageBanner() << "\n\n";
-    out.flush();
+    VQ::Kestrel2::USBDeviceDB::Entry const* entry = USBDeviceDB::getEntry(kDefaultProductId);
+    const std::string name = entry && entry->names.size() > 1 ? entry->names[1] : "";
+    toolcli::UsageText text;
+    text.title = "VQ Cypress Bootloader Flasher";
+    text.version = "1.0.1 Dev";
+    text.notice = "Copyright (c) Varquist. All rights reserved.";
+    text.usage = {
+        "    Usage: BootFlashTool [options]",
+        "",
+        "      options:  -h[elp]",
+        "                -l[ist]",
+        "                -d[evice] Name | USBID",
+        "                -s[erial] Serial",
+        "                -w[rite] <firmware file>",
+        "",
+    };
+    // One device: the tool's default product, by its short name.
+    text.helpBeforeDevices = {
+        "     -list:   list all connected devices",
+        "     -device: select the device, Name can be",
+        "                '" + name + "'",
+        "              alternatively you can specify the device USB ID",
+        "     -serial: provide serial number (in case of multiple devices)",
+        "     -write:  write <firmware file> to device",
+        "",
+    };
+    toolcli::printUsage(out, text, help);
 }
 
 }  // namespace bootflash

@@ -6,12 +6,22 @@
 #include "dfutool/usage.hpp"
 #include "gp/init.hpp"
 #include "kestrel2/logging.hpp"
+#include "toolcli/input_file.hpp"
 
 #include <iostream>
 
 namespace dfutool {
 
 namespace {
+
+// The firmware files that a write, alone or in the batch, is to send.
+bool writtenFilesReadable(Options const& options)
+{
+    bool readable = options.action != eActionWrite || toolcli::checkInputFile(options.path, std::cerr);
+    for (auto const& step : options.batch)
+        readable &= writtenFilesReadable(step);
+    return readable;
+}
 
 int runActions(Options const& options)
 {
@@ -20,7 +30,8 @@ int runActions(Options const& options)
     auto devices = findDevices(options);
     if (devices.empty()) {
         std::cout << "No supported devices found." << std::endl;
-        return eExitSuccess;
+        // Only a listing is complete without a device.
+        return options.action == eActionList ? eExitSuccess : eExitActionFailed;
     }
     bool succeeded = true;
     for (auto& device : devices) {
@@ -41,6 +52,8 @@ int run(int argc, char const* const* argv)
     }
     if (options.action == eActionBatch && !readBatchFile(options, true))
         return eExitBatchFile;
+    if (!writtenFilesReadable(options))
+        return eExitActionFailed;
 
     VQ::GP::unsetLocaleEnvironment();
     VQ::GP::init("vqdt", "vqdfutool");

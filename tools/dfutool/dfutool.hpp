@@ -5,7 +5,8 @@ namespace dfutool {
 // The exit codes of VQDFUTool.
 enum ExitCode {
     eExitSuccess = 0,
-    eExitActionFailed = 1,  // on at least one device
+    // On at least one device, or for want of a device or of a readable file.
+    eExitActionFailed = 1,
     eExitUsage = -1,        // after a usage error or the help text
     eExitBatchFile = -2,    // the batch file cannot be read or holds a bad line
 };

@@ -2,6 +2,7 @@
 
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
+#include "toolcli/usage_text.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,10 @@
 #include <map>
 #include <ostream>
 #include <string>
+
+#ifndef VQ_TOOL_VERSION
+#error "VQ_TOOL_VERSION (the tool's version text) must be set by the build"
+#endif
 
 namespace displaytool {
 
@@ -180,46 +185,10 @@ private:
     bool animationSeen_ = false;
 };
 
-constexpr char const* kStars = " * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *";
-
-constexpr char const* kHelpAfterDevices[] = {
-    "                 alternatively you can specify the device USB ID",
-    "     -serial:    provide serial number (in case of multiple devices)",
-    "     -info:      get device and display info",
-    "     -write:     write a picture to the device display",
-    "     -format:    set the display data format to one of",
-    "                   RGB-8, ARGB-8, RGBA-8, RGB-8-RLE",
-    "                   BGR-8, ABGR-8, BGRA-8,",
-    "                   RGB-5R, RGB-5L, ARGB-5, RGBA-5,",
-    "                   BGR-5R, BGR-5L, ABGR-5, BGRA-5,",
-    "                   RGB-565, BGR-565, RGB-565-RLE",
-    "     -nth:       specify the display to use",
-    "     -backlight: set the display backlight level",
-    "     -contrast:  set the display contrast",
-    "     -animate:   animate display by moving content <times> times to given",
-    "                 direction",
-    "     -lua:       execute a LUA script",
-    "",
-};
-
-bool hasHIDFilter(USBDeviceDB::Entry const& entry)
+// The rows listed in the help: a display to show there and a HID filter.
+bool hasListedHIDDisplay(USBDeviceDB::Entry const& entry)
 {
-    for (USBDeviceFilter const* filter : entry.filters)
-        if (filter->type == VQ::Kestrel2::eUSBDeviceTypeHID)
-            return true;
-    return false;
-}
-
-void printDeviceNames(std::ostream& out)
-{
-    for (USBDeviceDB::Entry const& entry : USBDeviceDB::devices) {
-        if (!entry.hasDisplay() || !hasHIDFilter(entry) || entry.names.empty())
-            continue;
-        out << "                   '" << entry.names[0] << "', ";
-        for (std::size_t i = 1; i < entry.names.size(); ++i)
-            out << (i > 1 ? ", " : "") << entry.names[i];
-        out << '\n';
-    }
+    return entry.hasDisplay() && toolcli::hasFilter(entry, VQ::Kestrel2::eUSBDeviceTypeHID);
 }
 
 }  // namespace
@@ -231,29 +200,46 @@ bool parseCommandLine(Options& options, int argc, char** argv)
 
 void printUsage(std::ostream& out, bool withHelp)
 {
-    out << '\n'
-        << kStars << "\n\n"
-        << "    VQ Display Implementation Test Tool\n"
-        << "    Version " VQ_TOOLS_VERSION "\n\n"
-        << "    Usage: VQDisplayTool -d[evice] <Name | USBID> [options]\n\n"
-        << "      options:  -h[elp]\n"
-        << "                -s[erial] Serial\n"
-        << "                -i[nfo]\n"
-        << "                -w[rite] <filename>\n"
-        << "                -n[th display] <0..15>\n"
-        << "                -f[ormat] <format>\n"
-        << "                -b[acklight] <0..100>\n"
-        << "                -c[ontrast]  <0..100>\n"
-        << "                -a[nimate]  <left|right|up|down> <times>\n"
-        << "                -l[ua] <scriptfilename>\n\n";
-    if (withHelp) {
-        out << "    Help:\n\n"
-            << "     -device:    select the device, Name can be\n";
-        printDeviceNames(out);
-        for (char const* line : kHelpAfterDevices)
-            out << line << '\n';
-    }
-    out << kStars << "\n\n";
+    toolcli::UsageText text;
+    text.title = "VQ Display Implementation Test Tool";
+    text.version = VQ_TOOL_VERSION;
+    text.usage = {
+        "    Usage: VQDisplayTool -d[evice] <Name | USBID> [options]",
+        "",
+        "      options:  -h[elp]",
+        "                -s[erial] Serial",
+        "                -i[nfo]",
+        "                -w[rite] <filename>",
+        "                -n[th display] <0..15>",
+        "                -f[ormat] <format>",
+        "                -b[acklight] <0..100>",
+        "                -c[ontrast]  <0..100>",
+        "                -a[nimate]  <left|right|up|down> <times>",
+        "                -l[ua] <scriptfilename>",
+        "",
+    };
+    text.helpBeforeDevices = {"     -device:    select the device, Name can be"};
+    text.deviceRows = hasListedHIDDisplay;
+    text.helpAfterDevices = {
+        "                 alternatively you can specify the device USB ID",
+        "     -serial:    provide serial number (in case of multiple devices)",
+        "     -info:      get device and display info",
+        "     -write:     write a picture to the device display",
+        "     -format:    set the display data format to one of",
+        "                   RGB-8, ARGB-8, RGBA-8, RGB-8-RLE",
+        "                   BGR-8, ABGR-8, BGRA-8,",
+        "                   RGB-5R, RGB-5L, ARGB-5, RGBA-5,",
+        "                   BGR-5R, BGR-5L, ABGR-5, BGRA-5,",
+        "                   RGB-565, BGR-565, RGB-565-RLE",
+        "     -nth:       specify the display to use",
+        "     -backlight: set the display backlight level",
+        "     -contrast:  set the display contrast",
+        "     -animate:   animate display by moving content <times> times to given",
+        "                 direction",
+        "     -lua:       execute a LUA script",
+        "",
+    };
+    toolcli::printUsage(out, text, withHelp);
 }
 
 }  // namespace displaytool

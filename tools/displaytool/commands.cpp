@@ -44,22 +44,21 @@ void printInfo(VQ::Kestrel2::USBDeviceInfo const& device, GenericHID const& disp
     std::cout << "Bulk Display: " << (display.hasBulkDisplay() ? "Yes" : "No") << "\n\n";
 }
 
-void write(Options const& options, std::uint16_t productId, GenericHID& display)
+bool write(Options const& options, std::uint16_t productId, GenericHID& display)
 {
     auto const* entry = VQ::Kestrel2::USBDeviceDB::getEntry(productId);
     if (entry && entry->bulkDisplay != 0 && !display.hasBulkDisplay()) {
         std::cerr << "ERROR: cannot connect to bulk display!\n\n";
-        return;
+        return false;
     }
     if (display.info().dataFormat() == VQ::Kestrel2::Display::kCustom)
-        writeSegmentText(options, display);
-    else
-        writePicture(options, display);
+        return writeSegmentText(options, display);
+    return writePicture(options, display);
 }
 
 // Sends the setting, reads the display information back and tells whether
 // the display took it.
-void applySetting(Options const& options, GenericHID& display)
+bool applySetting(Options const& options, GenericHID& display)
 {
     const auto sent = std::uint8_t(options.command == SetFormat ? options.dataFormat : options.value);
     if (options.command == SetFormat)
@@ -75,62 +74,67 @@ void applySetting(Options const& options, GenericHID& display)
                                                                 : info.contrast();
     if (read == sent) {
         std::cout << "SUCCESS.\n";
-        return;
+        return true;
     }
     std::cout << "ERROR.\n\n";
     info.print(std::cout);
+    return false;
 }
 
-void runLua(Options const& options, GenericHID& display)
+bool runLua(Options const& options, GenericHID& display)
 {
     if (!display.hasBulkDisplay()) {
         std::cerr << "ERROR: no bulk display interface found!\n";
-        return;
+        return false;
     }
     toollua::openState([&display](lua_State* L) { registerDisplayScripting(L, display); });
-    toollua::runScriptFile(options.fileName);
+    const bool ran = toollua::runScriptFile(options.fileName);
     toollua::closeState();
+    return ran;
 }
 
-void runOn(Options const& options, VQ::Kestrel2::USBDeviceInfo const& device, GenericHID& display)
+bool runOn(Options const& options, VQ::Kestrel2::USBDeviceInfo const& device, GenericHID& display)
 {
     switch (options.command) {
-    case Info: printInfo(device, display); break;
-    case Write: write(options, device.productId, display); break;
+    case Info: printInfo(device, display); return true;
+    case Write: return write(options, device.productId, display);
     case SetFormat:
     case SetBacklight:
-    case SetContrast: applySetting(options, display); break;
-    case RunLua: runLua(options, display); break;
+    case SetContrast: return applySetting(options, display);
+    case RunLua: return runLua(options, display);
     case None:
     case Help: break;
     }
+    return true;
 }
 
 }  // namespace
 
-void runCommand(Options const& options, VQ::Kestrel2::USBDeviceOSHandle const& handle)
+bool runCommand(Options const& options, VQ::Kestrel2::USBDeviceOSHandle const& handle)
 {
     if (!options.serial.empty()) {
         VQ::Kestrel2::USBDeviceInfo info;
         if (!VQ::Kestrel2::USBDevice::getDeviceInfoForOSHandle(handle, info, true) || info.serialNumber != options.serial)
-            return;
+            return true;
     }
     auto device = std::make_unique<VQ::Kestrel2::HIDDevice>();
     if (!device->connect(handle)) {
         std::cerr << "error connecting to device!\n";
-        return;
+        return false;
     }
     deviceFound = true;
     GenericHID display(std::uint8_t(options.displayIndex));
     display.setHIDDevice(device.get());
     display.connect(nullptr);
+    bool done = false;
     if (display.info().isValid())
-        runOn(options, device->getUSBDeviceInfo(), display);
+        done = runOn(options, device->getUSBDeviceInfo(), display);
     else
         std::cerr << "ERROR: could not connect to display!\n";
     device->disconnect();
     display.disconnect();
     device.reset();
+    return done;
 }
 
 }  // namespace displaytool

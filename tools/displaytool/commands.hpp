@@ -14,6 +14,7 @@ extern bool deviceFound;
 // Connects the device (skipped without a word when a serial number was given
 // and differs), connects display `displayIndex`, runs the command of the
 // options on it and disconnects again. Errors are printed; none ends the run.
-void runCommand(Options const& options, VQ::Kestrel2::USBDeviceOSHandle const& handle);
+// False when the command could not be carried out on the device.
+bool runCommand(Options const& options, VQ::Kestrel2::USBDeviceOSHandle const& handle);
 
 }  // namespace displaytool

@@ -7,6 +7,7 @@
 #include "kestrel2/logging.hpp"
 #include "kestrel2/usb/usb_device.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
+#include "toolcli/input_file.hpp"
 
 #include <iostream>
 
@@ -18,34 +19,47 @@ using VQ::Kestrel2::USBDeviceDB;
 using VQ::Kestrel2::USBDeviceFilter;
 using VQ::Kestrel2::USBDeviceOSHandle;
 
-constexpr int kUsageError = -1;
+// A usage error, or a command that could not be carried out.
+constexpr int kFailure = -1;
 
-// Without -d: every HID device of the maker whose table entry has a display.
-void onDeviceAdded(Options const& options, USBDeviceOSHandle const& handle)
+// Without -d: every HID device of the maker whose table entry has a display;
+// the others are passed over. False when the command failed on the device.
+bool onDeviceAdded(Options const& options, USBDeviceOSHandle const& handle)
 {
     VQ::Kestrel2::USBDeviceInfo info;
     if (!VQ::Kestrel2::USBDevice::getDeviceInfoForOSHandle(handle, info, false))
-        return;
+        return true;
     USBDeviceDB::Entry const* entry = USBDeviceDB::getEntry(info.productId);
-    if (entry && entry->displayType != 0)
-        runCommand(options, handle);
+    if (!entry || entry->displayType == 0)
+        return true;
+    return runCommand(options, handle);
 }
 
-void runOnDevices(Options const& options)
+// The picture, text or script of -w and -l, before any device is touched.
+bool inputReadable(Options const& options)
 {
+    const bool readsFile = options.command == Write || options.command == RunLua;
+    return !readsFile || toolcli::checkInputFile(options.fileName, std::cerr);
+}
+
+// False when the command failed on a device.
+bool runOnDevices(Options const& options)
+{
+    bool succeeded = true;
     VQ::Kestrel2::USBDeviceFactory factory;
     if (options.deviceFilter) {
-        factory.setCallbacks([options](USBDeviceOSHandle const& handle, USBDeviceFilter const&) {
-            runCommand(options, handle);
+        factory.setCallbacks([options, &succeeded](USBDeviceOSHandle const& handle, USBDeviceFilter const&) {
+            succeeded &= runCommand(options, handle);
         }, nullptr);
         factory.initWithDeviceFilter(*options.deviceFilter, false);
     } else {
-        factory.setCallbacks([&options](USBDeviceOSHandle const& handle, USBDeviceFilter const&) {
-            onDeviceAdded(options, handle);
+        factory.setCallbacks([&options, &succeeded](USBDeviceOSHandle const& handle, USBDeviceFilter const&) {
+            succeeded &= onDeviceAdded(options, handle);
         }, nullptr);
         factory.initWithDeviceFilter(USBDeviceDB::VQHIDDevices, false);
     }
     factory.deInit();
+    return succeeded;
 }
 
 }  // namespace
@@ -55,20 +69,23 @@ int run(int argc, char** argv)
     Options options;
     if (!parseCommandLine(options, argc, argv) || options.command == Help) {
         printUsage(std::cout, options.command == Help);
-        return kUsageError;
+        return kFailure;
     }
+    if (!inputReadable(options))
+        return kFailure;
     VQ::GP::unsetLocaleEnvironment();
     VQ::GP::init("vqdisplaytool");
     VQ::Kestrel2::Logging::setDestinationStream(&std::cerr);
     VQ::Kestrel2::Logging::initAllowedCategories();
     std::cout << '\n';
     deviceFound = false;
-    runOnDevices(options);
+    const bool succeeded = runOnDevices(options);
     if (!deviceFound)
         std::cout << "No supported devices found.\n";
     std::cout << '\n';
     VQ::GP::deInit();
-    return 0;
+    // Information about no device is complete; every other command needs one.
+    return succeeded && (deviceFound || options.command == Info) ? 0 : kFailure;
 }
 
 }  // namespace displaytool

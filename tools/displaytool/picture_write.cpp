@@ -95,7 +95,7 @@ void step(Rect& source, char direction, std::int32_t w, std::int32_t h, Picture 
     }
 }
 
-void animate(Options const& options, GenericHID& display, Picture const& picture, Rect const& screen,
+bool animate(Options const& options, GenericHID& display, Picture const& picture, Rect const& screen,
              Rect const& written)
 {
     Picture frames[2];
@@ -111,10 +111,11 @@ void animate(Options const& options, GenericHID& display, Picture const& picture
     Rect source = written;
     int current = 0;
     Picture const* previous = nullptr;
+    bool sent = true;
     const Timestamp start = Timestamp::now();
     for (std::uint32_t i = 0; i < options.value; ++i) {
         compose(frames[current], picture, source);
-        display.sendPicture(frames[current], screen, previous);
+        sent &= display.sendPicture(frames[current], screen, previous);
         if (incremental && i + 1 < options.value) {
             previous = &frames[current];
             current = 1 - current;
@@ -123,26 +124,25 @@ void animate(Options const& options, GenericHID& display, Picture const& picture
     }
     const Timestamp end = Timestamp::now();
     frameReport(std::cout, options.value, end - start);
+    return sent;
 }
 
 }  // namespace
 
-void writePicture(Options const& options, GenericHID& display)
+bool writePicture(Options const& options, GenericHID& display)
 {
     Picture picture;
     if (!loadReported(picture, options.fileName))
-        return;
+        return false;
     const Rect screen{0, 0, display.info().width(), display.info().height()};
     Rect written = writtenRect(picture, screen);
     if (display.hasBulkDisplay() && options.dataFormat != kNoDataFormat)
         display.featureReport().setByte(5, options.dataFormat);  // the tool's copy only
-    if (options.direction) {
-        animate(options, display, picture, screen, written);
-        return;
-    }
+    if (options.direction)
+        return animate(options, display, picture, screen, written);
     if (display.info().dataFormat() == VQ::Kestrel2::Display::kMonoColumns)
         written.bottom = written.top + written.height() / 8 * 8;  // whole bands of 8 rows
-    display.sendPicture(picture, written, nullptr);
+    return display.sendPicture(picture, written, nullptr);
 }
 
 }  // namespace displaytool

@@ -10,7 +10,8 @@ namespace displaytool {
 
 // Writes the picture file of the options to the display, at its top-left
 // corner and cut to its size, or animates it `value` steps in `direction`
-// and prints the frame report.
-void writePicture(Options const& options, VQ::Kestrel2::Display::GenericHID& display);
+// and prints the frame report. False when the picture could not be read or
+// not all of it reached the display.
+bool writePicture(Options const& options, VQ::Kestrel2::Display::GenericHID& display);
 
 }  // namespace displaytool

@@ -39,32 +39,33 @@ void change(Image& image, char direction)
 }
 
 // What LEDDisplayImage::send does, for an image the animation changed.
-void send(Image const& image, VQ::Kestrel2::Display::GenericHID& display)
+bool send(Image const& image, VQ::Kestrel2::Display::GenericHID& display)
 {
-    display.sendRawRegion(image.data(), LEDDisplayImage::kSize, 0, 0, display.info().width(),
+    return display.sendRawRegion(image.data(), LEDDisplayImage::kSize, 0, 0, display.info().width(),
                           display.info().height());
 }
 
 }  // namespace
 
-void writeSegmentText(Options const& options, VQ::Kestrel2::Display::GenericHID& display)
+bool writeSegmentText(Options const& options, VQ::Kestrel2::Display::GenericHID& display)
 {
     std::ifstream file(options.fileName);
     if (!file)
-        return;
+        return false;
     LEDDisplayImage image;
     image.clear();
     image.read(file);
-    image.send(display);
+    bool sent = image.send(display);
     if (!options.direction)
-        return;
+        return sent;
     Image frame = image.bytes();
     const auto start = VQ::Kestrel2::Timestamp::now();
     for (std::uint32_t i = 0; i < options.value; ++i) {
         change(frame, options.direction);
-        send(frame, display);
+        sent &= send(frame, display);
     }
     frameReport(std::cout, options.value, VQ::Kestrel2::Timestamp::now() - start);
+    return sent;
 }
 
 }  // namespace displaytool

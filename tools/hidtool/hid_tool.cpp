@@ -7,6 +7,7 @@
 #include "kestrel2/logging.hpp"
 #include "kestrel2/usb/usb_device.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
+#include "toolcli/input_file.hpp"
 #include "toollua/interpreter.hpp"
 #include "usbtool/data_file.hpp"
 
@@ -22,34 +23,33 @@ using VQ::Kestrel2::USBDeviceDB;
 using VQ::Kestrel2::USBDeviceFilter;
 using VQ::Kestrel2::USBDeviceOSHandle;
 
-constexpr int kUsageError = -1;
+// A usage error, a bad data file, or an action that could not be done.
+constexpr int kFailure = -1;
 
 // Set when a device was connected by the per-device sequence.
 bool deviceHandled = false;
 
-void readReport(TestHIDDevice& device, Options const& options)
+bool readReport(TestHIDDevice& device, Options const& options)
 {
     HIDReport report(device.reportSizeOrDefault(options.reportId), std::uint8_t(options.reportId));
     const bool read = options.feature ? device.getAndPrintFeatureReport(report) : device.getAndPrintInputReport(report);
     if (!read || options.outputName.empty())
-        return;
+        return read;
     std::ofstream file(options.outputName, std::ios::trunc);
     if (!file) {
         std::cout << "\nError writing data to file '" << options.outputName << "'" << std::endl;
-        return;
+        return false;
     }
     usbtool::writeDataFile(file, report.data() + 1, report.size());
+    return true;
 }
 
-void writeReport(TestHIDDevice& device, Options const& options)
+bool writeReport(TestHIDDevice& device, Options const& options)
 {
     std::vector<std::uint8_t> bytes{std::uint8_t(options.reportId)};
     bytes.insert(bytes.end(), options.data.begin(), options.data.end());
     const HIDReport report(std::move(bytes));
-    if (options.feature)
-        device.sendFeatureReport(report);
-    else
-        device.sendOutputReport(report);
+    return options.feature ? device.sendFeatureReport(report) : device.sendOutputReport(report);
 }
 
 void runTests(TestHIDDevice& device, std::uint32_t tests)
@@ -62,12 +62,14 @@ void runTests(TestHIDDevice& device, std::uint32_t tests)
         device.runUserDataTest();
 }
 
-// The script's result changes nothing that follows.
-void runScript(TestHIDDevice& device, std::string const& script)
+// True when the script ran to its end; its result changes nothing that
+// follows on the device.
+bool runScript(TestHIDDevice& device, std::string const& script)
 {
     toollua::openState([&device](lua_State* L) { registerDeviceAPI(L, device); });
-    toollua::runScriptFile(script);
+    const bool ran = toollua::runScriptFile(script);
     toollua::closeState();
+    return ran;
 }
 
 // Without a kind among the words, every report is shown. Runs until a signal
@@ -78,62 +80,71 @@ void runScript(TestHIDDevice& device, std::string const& script)
     device.startEventMonitor(flags & eMonitorAll ? flags : flags | eMonitorAll);
 }
 
-void act(TestHIDDevice& device, Options const& options)
+// The tests report what they find; running them is their success.
+bool act(TestHIDDevice& device, Options const& options)
 {
     switch (options.mode) {
-    case eModeMonitor: monitor(device, options.monitorFlags); break;
-    case eModeRead: readReport(device, options); break;
-    case eModeWrite: writeReport(device, options); break;
-    case eModeTest: runTests(device, options.testFlags); break;
-    case eModeLua: runScript(device, options.scriptName); break;
-    default: break;
+    case eModeMonitor: monitor(device, options.monitorFlags);  // never returns
+    case eModeRead: return readReport(device, options);
+    case eModeWrite: return writeReport(device, options);
+    case eModeTest: runTests(device, options.testFlags); return true;
+    case eModeLua: return runScript(device, options.scriptName);
+    default: return true;
     }
 }
 
-// Without -d or -v: the maker's HID devices whose product has a HID row.
-void processDevice(USBDeviceOSHandle const& handle, USBDeviceFilter const& filter, Options const& options)
+// Without -d or -v: the maker's HID devices whose product has a HID row; the
+// others are passed over.
+bool processDevice(USBDeviceOSHandle const& handle, USBDeviceFilter const& filter, Options const& options)
 {
     VQ::Kestrel2::USBDeviceInfo info;
     if (VQ::Kestrel2::USBDevice::getDeviceInfoForOSHandle(handle, info, false)
         && USBDeviceDB::getDeviceFilter(info.productId, VQ::Kestrel2::eUSBDeviceTypeHID))
-        runCommand(handle, filter, options);
+        return runCommand(handle, filter, options);
+    return true;
 }
 
-void runOnDevices(Options const& options)
+// False when the action failed on a device.
+bool runOnDevices(Options const& options)
 {
+    bool succeeded = true;
     VQ::Kestrel2::USBDeviceFactory factory;
     if (options.filter) {
-        factory.setCallbacks([copy = Options(options)](USBDeviceOSHandle const& handle, USBDeviceFilter const& filter) {
-            runCommand(handle, filter, copy);
-        }, nullptr);
+        factory.setCallbacks(
+            [copy = Options(options), &succeeded](USBDeviceOSHandle const& handle, USBDeviceFilter const& filter) {
+                succeeded &= runCommand(handle, filter, copy);
+            },
+            nullptr);
         factory.initWithDeviceFilter(*options.filter, false);
     } else {
-        factory.setCallbacks([&options](USBDeviceOSHandle const& handle, USBDeviceFilter const& filter) {
-            processDevice(handle, filter, options);
+        factory.setCallbacks([&options, &succeeded](USBDeviceOSHandle const& handle, USBDeviceFilter const& filter) {
+            succeeded &= processDevice(handle, filter, options);
         }, nullptr);
         factory.initWithDeviceFilter(USBDeviceDB::VQHIDDevices, false);
     }
     factory.deInit();
+    return succeeded;
 }
 
 }  // namespace
 
-void runCommand(USBDeviceOSHandle const& handle, USBDeviceFilter const& /*filter*/, Options const& options)
+bool runCommand(USBDeviceOSHandle const& handle, USBDeviceFilter const& /*filter*/, Options const& options)
 {
     if (!options.serial.empty()) {
         VQ::Kestrel2::USBDeviceInfo info;
         if (!VQ::Kestrel2::USBDevice::getDeviceInfoForOSHandle(handle, info, true) || info.serialNumber != options.serial)
-            return;
+            return true;
     }
     TestHIDDevice device(options.mode == eModeLua);
     if (!device.connectAndDescribe(handle))
-        return;
+        return true;
     device.setPlain(options.plain);
     deviceHandled = true;
-    act(device, options);
+    const bool done = act(device, options);
     if (device.hidDevice().isConnected())
         device.hidDevice().disconnect();
     std::cout << std::endl;
+    return done;
 }
 
 int run(int argc, char const* const* argv)
@@ -141,12 +152,14 @@ int run(int argc, char const* const* argv)
     Options options;
     switch (parseCommandLine(options, argc, argv, std::cerr)) {
     case ParseResult::eOk: break;
-    case ParseResult::eDataFileError: return kUsageError;
+    case ParseResult::eDataFileError: return kFailure;
     case ParseResult::eHelp:
     case ParseResult::eUsageError:
         printUsage(std::cout, options.mode == eModeHelp);
-        return kUsageError;
+        return kFailure;
     }
+    if (options.mode == eModeLua && !toolcli::checkInputFile(options.scriptName, std::cerr))
+        return kFailure;
     VQ::GP::unsetLocaleEnvironment();
     VQ::GP::init("vqhidtool");
     VQ::Kestrel2::Logging::setDestinationStream(&std::cerr);
@@ -154,11 +167,12 @@ int run(int argc, char const* const* argv)
     VQ::Kestrel2::Logging::initAllowedCategories();
     std::cout << std::endl;
     deviceHandled = false;
-    runOnDevices(options);
+    const bool succeeded = runOnDevices(options);
     if (!deviceHandled)
         std::cout << "No supported devices found.\n" << std::endl;
     VQ::GP::deInit();
-    return 0;
+    // Information about no device is complete; every other action needs one.
+    return succeeded && (deviceHandled || options.mode == eModeInfo) ? 0 : kFailure;
 }
 
 }  // namespace hidtool

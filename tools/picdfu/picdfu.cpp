@@ -12,8 +12,8 @@
 #include <fstream>
 #include <iostream>
 
-#ifndef VQ_TOOLS_VERSION
-#error "VQ_TOOLS_VERSION (the tools' version text) must be set by the build"
+#ifndef VQ_TOOL_VERSION
+#error "VQ_TOOL_VERSION (the tool's version text) must be set by the build"
 #endif
 
 namespace picdfu {
@@ -24,7 +24,7 @@ constexpr const char* kUsage[] = {
     " * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *",
     "",
     "    VQ IMG BLOB creation tool",
-    ("    Version " VQ_TOOLS_VERSION),
+    ("    Version " VQ_TOOL_VERSION),
     "",
     "    Usage: picdfu <inFileName> [outFileName]",
     "                      -h[elp]",

@@ -3,13 +3,15 @@
 #include "dfutool/image/firmware_image.hpp"
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
+#include "toolcli/usage_text.hpp"
+
+#include <fmt/format.h>
 
 #include <cctype>
-#include <iomanip>
 #include <ostream>
 
-#ifndef VQ_TOOLS_VERSION
-#error "VQ_TOOLS_VERSION (the tools' version text) must be set by the build"
+#ifndef VQ_TOOL_VERSION
+#error "VQ_TOOL_VERSION (the tool's version text) must be set by the build"
 #endif
 
 namespace rawdfu {
@@ -18,8 +20,6 @@ namespace {
 using dfutool::FirmwareImage;
 using VQ::Kestrel2::parseNumber;
 using VQ::Kestrel2::USBDeviceDB;
-
-constexpr const char* kStars = " * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *";
 
 enum class Parsed { eOk, eHelp, eError };
 
@@ -132,21 +132,6 @@ Parsed parseOptions(Options& options, int argc, char** argv)
     return Parsed::eOk;
 }
 
-void printDeviceNames(std::ostream& out)
-{
-    for (const auto& entry : USBDeviceDB::devices) {
-        bool hasDFU = false;
-        for (const auto* filter : entry.filters)
-            hasDFU = hasDFU || filter->type == VQ::Kestrel2::eUSBDeviceTypeVendor;
-        if (!hasDFU || entry.names.empty())
-            continue;
-        out << "                   '" << entry.names[0] << "'";
-        for (std::size_t index = 1; index < entry.names.size(); ++index)
-            out << ", " << entry.names[index];
-        out << '\n';
-    }
-}
-
 }  // namespace
 
 Options::Options() : vendorId(FirmwareImage::kMakerVendorId), format(FirmwareImage::eFormatDFU) {}
@@ -166,33 +151,38 @@ bool parseCommandLine(Options& options, int argc, char** argv)
 
 void printUsage(std::ostream& out, bool help)
 {
-    out << '\n' << kStars << "\n\n"
-        << "    VQ bin file tool\n"
-        << "    Version " VQ_TOOLS_VERSION "\n\n"
-        << "    Usage: rawdfu <inFileName> [options]\n\n"
-        << "      options:  -h[elp]\n"
-        << "                -u[sbvendor]  <ID>\n"
-        << "                -d[evice]     <ID> or <ShortName>\n"
-        << "                -v[ersion]    <vers>\n"
-        << "                -f[ormat]     <DFU | SF2R | FPGA | PIC | IMG>\n"
-        << "                -p[ad2size]   <size>\n"
-        << "                -o[ut]        <outFileName>\n"
-        << "                -s[rc]\n"
-        << "                -i[dentifier] <ident>\n\n";
-    if (help) {
-        out << "    Help:\n\n"
-            << "     -usbvendor: USB vendor ID to use (default is 0x" << std::uppercase << std::hex << std::setw(4)
-            << std::setfill('0') << FirmwareImage::kMakerVendorId << std::dec << std::nouppercase << ")\n"
-            << "     -device:    USB product ID to use or product (short) name:\n";
-        printDeviceNames(out);
-        out << "     -version:    firmware version\n"
-            << "     -format:     image format: DFU (default), SF2R, FPGA, PIC or IMG\n"
-            << "     -pad2size:   pad result file to <size> bytes\n"
-            << "     -out:        write to file <outFileName>\n"
-            << "     -src:        create source file (instead of dfu file)\n"
-            << "     -identifier: identifier for image source generation\n\n";
-    }
-    out << kStars << "\n\n";
+    toolcli::UsageText text;
+    text.title = "VQ bin file tool";
+    text.version = VQ_TOOL_VERSION;
+    text.usage = {
+        "    Usage: rawdfu <inFileName> [options]",
+        "",
+        "      options:  -h[elp]",
+        "                -u[sbvendor]  <ID>",
+        "                -d[evice]     <ID> or <ShortName>",
+        "                -v[ersion]    <vers>",
+        "                -f[ormat]     <DFU | SF2R | FPGA | PIC | IMG>",
+        "                -p[ad2size]   <size>",
+        "                -o[ut]        <outFileName>",
+        "                -s[rc]",
+        "                -i[dentifier] <ident>",
+        "",
+    };
+    text.helpBeforeDevices = {
+        fmt::format("     -usbvendor: USB vendor ID to use (default is 0x{:04X})", FirmwareImage::kMakerVendorId),
+        "     -device:    USB product ID to use or product (short) name:",
+    };
+    text.deviceRows = toolcli::hasDFUFilter;
+    text.helpAfterDevices = {
+        "     -version:    firmware version",
+        "     -format:     image format: DFU (default), SF2R, FPGA, PIC or IMG",
+        "     -pad2size:   pad result file to <size> bytes",
+        "     -out:        write to file <outFileName>",
+        "     -src:        create source file (instead of dfu file)",
+        "     -identifier: identifier for image source generation",
+        "",
+    };
+    toolcli::printUsage(out, text, help);
 }
 
 }  // namespace rawdfu

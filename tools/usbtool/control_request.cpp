@@ -4,7 +4,7 @@
 
 namespace usbtool {
 
-void sendControlRequest(std::ostream& out, VQ::Kestrel2::USBDevice& device, VQ::Kestrel2::USBDevice::Request& request)
+bool sendControlRequest(std::ostream& out, VQ::Kestrel2::USBDevice& device, VQ::Kestrel2::USBDevice::Request& request)
 {
     static char const* const kRecipients[] = {"Device ", "Interface ", "Endpoint ", "Other "};
     static char const* const kTypes[] = {"Standard ", "Class ", "Vendor ", "??? "};
@@ -12,7 +12,8 @@ void sendControlRequest(std::ostream& out, VQ::Kestrel2::USBDevice& device, VQ::
     const bool read = type & kDeviceToHost;
     fmt::print(out, "\nUSB {}{}{}0x{:02x} wValue: 0x{:04x} wIndex: 0x{:04x}\n", kRecipients[type & 0x03],
                kTypes[type >> 5 & 0x03], read ? "Read " : "Write ", request.bRequest, request.wValue, request.wIndex);
-    if (device.controlTransfer(request, 0) != 0) {
+    const bool transferred = device.controlTransfer(request, 0) == 0;
+    if (!transferred) {
         out << "FAILED.";
     } else if (!read) {
         out << "SUCCEEDED.";
@@ -24,6 +25,7 @@ void sendControlRequest(std::ostream& out, VQ::Kestrel2::USBDevice& device, VQ::
             fmt::print(out, " 0x{:02x}{}", request.data[i], (i + 1) % 16 == 0 ? "\n" : "");
     }
     out << '\n';
+    return transferred;
 }
 
 }  // namespace usbtool

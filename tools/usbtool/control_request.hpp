@@ -13,6 +13,7 @@ inline constexpr std::uint8_t kDeviceToHost = 0x80;
 // it: "USB Device Vendor Read 0xb3 wValue: 0x0000 wIndex: 0x0001", then
 // "FAILED.", "SUCCEEDED." for a write, "No data." for an empty read, or every
 // byte of the read buffer, 16 to a line. `request.data` holds wLength bytes.
-void sendControlRequest(std::ostream& out, VQ::Kestrel2::USBDevice& device, VQ::Kestrel2::USBDevice::Request& request);
+// True when the transfer succeeded.
+bool sendControlRequest(std::ostream& out, VQ::Kestrel2::USBDevice& device, VQ::Kestrel2::USBDevice::Request& request);
 
 }  // namespace usbtool

@@ -1,53 +1,55 @@
 #include "usbtool/usage.hpp"
 
-#include "dfutool/usage.hpp"
-#include "dfutool/usage_banner.hpp"
+#include "toolcli/usage_text.hpp"
 
-#ifndef VQ_TOOLS_VERSION
-#error "VQ_TOOLS_VERSION (the tools' version text) must be set by the build"
+#ifndef VQ_TOOL_VERSION
+#error "VQ_TOOL_VERSION (the tool's version text) must be set by the build"
 #endif
 
 namespace usbtool {
 
 void printUsage(std::ostream& out, bool help)
 {
-    out << "\n" << dfutool::usageBanner() << "\n\n"
-        << "    VQ USB Device / Driver Test Tool\n"
-        << "    Version " << VQ_TOOLS_VERSION << "\n\n"
-        << "    Usage: VQUSBTool -d[evice] <Name | USBID> [options]\n\n"
-        << "      options:  -h[elp]\n"
-        << "                -s[erial] Serial\n"
-        << "                -i[nfo]\n"
-        << "                -t[est]\n"
-        << "                -u[sbdescr]\n"
-        << "                -r[ead]  <Type> <Recipient> bRequest wValue wIndex DataSize\n"
-        << "                -w[rite] <Type> <Recipient> bRequest wValue wIndex [DataSize Data* | <filename>]\n"
-        << "                -o[ut] <filename>\n\n";
-    if (help) {
-        out << "    Help:\n\n"
-            << "     -device:   select the device, Name can be\n";
-        dfutool::printDeviceNames(out);
-        out << "                alternatively you can specify the device USB ID\n"
-            << "     -serial:   provide serial number (in case of multiple devices)\n"
-            << "     -info:     get device info\n"
-            << "     -usbdescr: dump device descriptors to console\n"
-            << "     -test: test a number of VQ Vendor specific requests\n"
-            << "     -r[ead]  <Type> <Recipient> bRequest wValue wIndex DataSize\n"
-            << "        send a read request to the device\n"
-            << "     -w[rite] <Type> <Recipient> bRequest wValue wIndex DataSize Data\n"
-            << "        send a write request to the device\n"
-            << "          <Type>:      S[tandard] | C[lass] | V[endor]\n"
-            << "          <Recipient>: D[evice] | I[nterface] | E[ndpoint]\n"
-            << "          bRequest:    byte value (dec or hex)\n"
-            << "          wValue:      word value (dec or hex)\n"
-            << "          wIndex:      word value (dec or hex)\n"
-            << "          DataSize:    byte value (dec or hex)\n"
-            << "          Data:        <DataSize> bytes values (dec or hex)\n"
-            << "          filename:    name of a file containing the data\n"
-            << "     -out: dump data additionally to file <filename> (-read only)\n\n";
-    }
-    out << dfutool::usageBanner() << "\n\n";
-    out.flush();
+    toolcli::UsageText text;
+    text.title = "VQ USB Device / Driver Test Tool";
+    text.version = VQ_TOOL_VERSION;
+    text.usage = {
+        "    Usage: VQUSBTool -d[evice] <Name | USBID> [options]",
+        "",
+        "      options:  -h[elp]",
+        "                -s[erial] Serial",
+        "                -i[nfo]",
+        "                -t[est]",
+        "                -u[sbdescr]",
+        "                -r[ead]  <Type> <Recipient> bRequest wValue wIndex DataSize",
+        "                -w[rite] <Type> <Recipient> bRequest wValue wIndex [DataSize Data* | <filename>]",
+        "                -o[ut] <filename>",
+        "",
+    };
+    text.helpBeforeDevices = {"     -device:   select the device, Name can be"};
+    text.deviceRows = toolcli::hasDFUFilter;
+    text.helpAfterDevices = {
+        "                alternatively you can specify the device USB ID",
+        "     -serial:   provide serial number (in case of multiple devices)",
+        "     -info:     get device info",
+        "     -usbdescr: dump device descriptors to console",
+        "     -test: test a number of VQ Vendor specific requests",
+        "     -r[ead]  <Type> <Recipient> bRequest wValue wIndex DataSize",
+        "        send a read request to the device",
+        "     -w[rite] <Type> <Recipient> bRequest wValue wIndex DataSize Data",
+        "        send a write request to the device",
+        "          <Type>:      S[tandard] | C[lass] | V[endor]",
+        "          <Recipient>: D[evice] | I[nterface] | E[ndpoint]",
+        "          bRequest:    byte value (dec or hex)",
+        "          wValue:      word value (dec or hex)",
+        "          wIndex:      word value (dec or hex)",
+        "          DataSize:    byte value (dec or hex)",
+        "          Data:        <DataSize> bytes values (dec or hex)",
+        "          filename:    name of a file containing the data",
+        "     -out: dump data additionally to file <filename> (-read only)",
+        "",
+    };
+    toolcli::printUsage(out, text, help);
 }
 
 }  // namespace usbtool

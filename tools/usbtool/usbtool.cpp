@@ -27,14 +27,16 @@ using VQ::Kestrel2::USBDeviceInfo;
 using VQ::Kestrel2::USBDeviceOSHandle;
 
 // Sends the request of -r or -w; the data of a read also go to the -o file.
-void sendRequest(USBDevice& device, Options const& options)
+// False when the request failed or the file could not be written.
+bool sendRequest(USBDevice& device, Options const& options)
 {
     USBDevice::Request request = *options.request;
     std::vector<std::uint8_t> data = options.data;  // each device gets a fresh buffer
     request.data = data.data();
-    sendControlRequest(std::cout, device, request);
+    if (!sendControlRequest(std::cout, device, request))
+        return false;
     if (!(request.bmRequestType & kDeviceToHost) || options.outputFile.empty() || request.transferred == 0)
-        return;
+        return true;
     std::ofstream file(options.outputFile, std::ios::trunc);
     if (file) {
         writeDataFile(file, data.data(), request.transferred);
@@ -42,27 +44,36 @@ void sendRequest(USBDevice& device, Options const& options)
     }
     if (!file)
         std::cout << "\nError writing data to file '" << options.outputFile << "'" << std::endl;
+    return bool(file);
 }
 
-// True when the device was opened and handled.
-bool handleDevice(USBDeviceOSHandle const& handle, Options const& options)
+// What the enumeration met.
+struct Outcome {
+    bool handled = false;  // a device was opened and handled
+    bool failed = false;   // a request failed on a device
+};
+
+// Passes over a device of another serial number or one that does not open.
+void handleDevice(USBDeviceOSHandle const& handle, Options const& options, Outcome& outcome)
 {
     if (!options.serial.empty()) {
         USBDeviceInfo info;
         if (!USBDevice::getDeviceInfoForOSHandle(handle, info, true) || info.serialNumber != options.serial)
-            return false;
+            return;
     }
     VQ::Kestrel2::VQUCDevice device;
     if (!device.connect(handle))
-        return false;
+        return;
+    outcome.handled = true;
     printDeviceInfo(std::cout, device.getUSBDeviceInfo());
     std::cout << '\n';
     if (options.dumpDescriptors)
         VQ::Kestrel2::USB::dumpDescriptors(device, VQ::Kestrel2::USB::eDumpDevice |
                                                        VQ::Kestrel2::USB::eDumpConfiguration,
                                            vendorUsageName);
-    if (options.request)
-        sendRequest(device, options);
+    if (options.request && !sendRequest(device, options))
+        outcome.failed = true;
+    // The self test reports what it finds; running it is its success.
     if (options.test) {
         testVendorRequests(device, std::cout, std::cerr);
         std::cout << '\n';
@@ -70,18 +81,17 @@ bool handleDevice(USBDeviceOSHandle const& handle, Options const& options)
     }
     if (device.isConnected())
         device.disconnect();
-    return true;
 }
 
 // With -d the matches of its filter; otherwise every device of the maker
-// whose product has a DFU filter in the device table. True when one was handled.
-bool handleDevices(Options const& options)
+// whose product has a DFU filter in the device table.
+Outcome handleDevices(Options const& options)
 {
-    bool found = false;
+    Outcome outcome;
     VQ::Kestrel2::USBDeviceFactory factory;
     if (options.deviceFilter) {
         factory.setCallbacks([&](USBDeviceOSHandle const& handle, USBDeviceFilter const&) {
-            found |= handleDevice(handle, options);
+            handleDevice(handle, options, outcome);
         }, nullptr);
         factory.initWithDeviceFilter(*options.deviceFilter, false);
     } else {
@@ -89,12 +99,19 @@ bool handleDevices(Options const& options)
             USBDeviceInfo info;
             if (USBDevice::getDeviceInfoForOSHandle(handle, info, false) &&
                 USBDeviceDB::getDeviceFilter(info.productId, VQ::Kestrel2::eUSBDeviceTypeVendor))
-                found |= handleDevice(handle, options);
+                handleDevice(handle, options, outcome);
         }, nullptr);
         factory.initWithDeviceFilter(USBDeviceDB::VQUSBDevices, false);
     }
     factory.deInit();
-    return found;
+    return outcome;
+}
+
+// Device information alone is complete without a device; a descriptor dump,
+// a request or the self test needs one.
+bool needsDevice(Options const& options)
+{
+    return options.dumpDescriptors || options.request || options.test;
 }
 
 }  // namespace
@@ -115,11 +132,13 @@ int run(int argc, char const* const* argv)
     VQ::Kestrel2::Logging::setReportLevel(VQ::Kestrel2::Logging::info);
     VQ::Kestrel2::Logging::initAllowedCategories();
     std::cout << std::endl;
-    if (!handleDevices(options))
+    const Outcome outcome = handleDevices(options);
+    if (!outcome.handled)
         std::cout << "No supported devices found." << std::endl;
     std::cout << std::endl;
     VQ::GP::deInit();
-    return eExitSuccess;
+    const bool done = !outcome.failed && (outcome.handled || !needsDevice(options));
+    return done ? eExitSuccess : eExitFailure;
 }
 
 }  // namespace usbtool

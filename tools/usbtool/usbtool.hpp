@@ -2,11 +2,13 @@
 
 namespace usbtool {
 
-// The exit codes of VQUSBTool: failed requests and tests are reported in the
+// The exit codes of VQUSBTool. The self test's findings are reported in the
 // output, not in the result.
 enum ExitCode {
     eExitSuccess = 0,
-    eExitFailure = -1,  // a usage error, the help text, an unreadable data file, a USB layer that fails
+    // A usage error, the help text, an unreadable data file, a USB layer that
+    // fails, a failed request, or no device for an action that needs one.
+    eExitFailure = -1,
 };
 
 // The whole program: parses the command line, then handles every matching

@@ -90,13 +90,29 @@ TEST_F(BootFlashToolTest, FailuresArePrintedAndEndTheToolWithAnError)
     auto run = tool({"-d", "0x2110", "-w", writeFile({headerLine(), rowLine(0, 1, rowData(4, 1))})});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.out, HasSubstr("-> start programming...\n *** detected device does not match the desired device ***\n"));
+}
 
-    // A file that cannot be opened: the bootloader is left all the same.
-    auto& device = *devices.back();
-    run = tool({"-d", "0x2110", "-w", folder / "missing.cyacd"});
+TEST_F(BootFlashToolTest, ExitCodesWithoutADeviceOrAFile)
+{
+    const std::string file = writeFile({headerLine()});
+    const std::string missing = folder / "missing.cyacd";
+    const dfutool::testing::ExpectedRun cases[] = {
+        {{"-d", "0x2110", "-l"}, 0, "\nNo supported devices found.\n\n", ""},
+        {{"-d", "0x2110", "-w", file}, 1, "\nNo supported devices found.\n\n", ""},
+        {{"-d", "0x2110", "-w", missing}, 1, "", "-> ERROR: failed to open '" + missing + "'.\n"},
+        {{"-w", folder.path().string()}, 1, "", "-> ERROR: failed to open '" + folder.path().string() + "'.\n"},
+    };
+    for (auto const& c : cases) {
+        const auto run = tool(c.arguments);
+        dfutool::testing::expectRun({run.exitCode, run.out, run.err}, c);
+    }
+
+    // The file is checked before any device is looked for or switched.
+    auto& device = plug();
+    const auto run = tool({"-d", "0x2110", "-w", missing});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_THAT(run.out, HasSubstr(" *** error reading input file ***\n"));
-    EXPECT_EQ(device.log().back(), "3b Exit Bootloader -> no answer");
+    EXPECT_TRUE(device.log().empty());
+    EXPECT_FALSE(device.inBootloader());
 }
 
 TEST_F(BootFlashToolTest, ADeviceWithoutBootloaderFails)

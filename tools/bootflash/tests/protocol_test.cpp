@@ -150,6 +150,13 @@ TEST_F(ProtocolTest, ALostAnswerIsATransportError)
     EXPECT_EQ(log().back(), "3b Exit Bootloader -> no answer");
 }
 
+TEST_F(ProtocolTest, AFileThatCannotBeOpenedStillLeavesTheBootloader)
+{
+    enterBootloader();
+    EXPECT_EQ(flashDevice(bootloader, folder / "gone.cyacd"), eFileError);
+    EXPECT_EQ(log().back(), "3b Exit Bootloader -> no answer");
+}
+
 TEST(ErrorTextTest, ResultsByCode)
 {
     EXPECT_EQ(errorText(eSuccess), "SUCCESS");

@@ -1,6 +1,7 @@
 #include "tool_bus_fixture.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 
@@ -72,6 +73,8 @@ TEST_F(DFUToolTest, UsageHelpAndNoDevice)
 
     const auto help = tool({"-help"});
     EXPECT_EQ(help.status, kUsageExit);
+    EXPECT_THAT(help.out, HasSubstr("\n    VQ DFU Tool\n    Version 9.9.9-dev\n"
+                                    "    Copyright (c) Varquist. All rights reserved.\n\n"));
     EXPECT_THAT(help.out, HasSubstr("    Help:\n\n     -list:     list all connected devices\n"));
     EXPECT_THAT(help.out, HasSubstr("                   'Plenara Tamsor K61 MK3', pmxm3-61\n"));
     EXPECT_TRUE(help.out.ends_with(" * *\n\n"));
@@ -79,6 +82,55 @@ TEST_F(DFUToolTest, UsageHelpAndNoDevice)
     const auto none = tool({"-l"});
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.out, "\nNo supported devices found.\n\n");
+}
+
+TEST_F(DFUToolTest, ExitCodesWithoutADeviceOrAFile)
+{
+    const std::string image = folder / "fw.dfu";
+    writeImageFile(image, firmware());
+    const std::string missing = folder / "missing.dfu";
+    const std::string steps = folder / "steps.txt";
+    writeText(steps, "-c getstatus\n");
+    const std::string badSteps = folder / "bad-steps.txt";
+    writeText(badSteps, "-w " + image + "\n-w " + missing + "\n");
+    const std::string noDevice = "\nNo supported devices found.\n\n";
+    const std::string notOpened = "-> ERROR: failed to open '" + missing + "'.\n";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;  // what the run writes to standard output, or its end
+        std::string err;  // what it writes to standard error, or its end
+    } cases[] = {
+        {{"-l"}, 0, noDevice, ""},  // an empty list is a list
+        {{"-w", image}, 1, noDevice, ""},
+        {{"-r", folder / "read.dfu"}, 1, noDevice, ""},
+        {{"-c", "detach"}, 1, noDevice, ""},
+        {{"-u"}, 1, noDevice, ""},
+        {{"-b", steps}, 1, " -c getstatus\n" + noDevice, ""},
+        {{"-w", missing}, 1, "", notOpened},  // before any device is looked for
+        {{"-b", badSteps}, 1, " -w " + missing + "\n", notOpened},
+        {{"-i", missing}, 1, "\n\n", notOpened},
+    };
+    for (auto const& c : cases) {
+        const auto run = tool(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments.back();
+        EXPECT_TRUE(run.out.ends_with(c.out)) << run.out;
+        EXPECT_TRUE(run.err.ends_with(c.err)) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "read.dfu"));
+}
+
+TEST_F(DFUToolTest, AMissingFileLeavesTheDeviceAlone)
+{
+    auto& device = plugKeyboard();
+    const std::string batch = folder / "steps.txt";
+    writeText(batch, "-c getstatus\n-w " + (folder / "missing.dfu") + "\n");
+    for (auto const& arguments : {std::vector<std::string>{"-w", folder / "missing.dfu"}, {"-b", batch}}) {
+        const auto run = tool(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err, HasSubstr("-> ERROR: failed to open '" + (folder / "missing.dfu") + "'.\n"));
+    }
+    EXPECT_TRUE(device.log().empty());
 }
 
 TEST_F(DFUToolTest, ListShowsTheDeviceAndItsDFUInterface)

@@ -7,6 +7,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 
 TEST_F(LuaScript, RequiresTheDefinitionsAndReadsTheirConstants)
 {
@@ -16,19 +17,24 @@ TEST_F(LuaScript, RequiresTheDefinitionsAndReadsTheirConstants)
               "true\n410000 60 44697342\n");
 }
 
-TEST_F(LuaScript, ARuntimeErrorIsReportedWithItsTraceback)
+TEST_F(LuaScript, ARuntimeErrorIsReportedWithItsTracebackAndFailsTheRun)
 {
-    const std::string out = runScript("local function draw()\n  local x = nil\n  return x.width\nend\ndraw()\n");
-    EXPECT_THAT(out, HasSubstr("Error executing LUA script:\nscript.lua:3: attempt to index local 'x'"));
-    EXPECT_THAT(out, HasSubstr("stack traceback:\n"));
-    EXPECT_THAT(out, HasSubstr("in function 'draw'"));
+    writeScript("script.lua", "local function draw()\n  local x = nil\n  return x.width\nend\ndraw()\n");
+    const auto result = run({"-l", "script.lua"});
+    EXPECT_EQ(result.status, 255);
+    EXPECT_THAT(result.out, HasSubstr("Error executing LUA script:\nscript.lua:3: attempt to index local 'x'"));
+    EXPECT_THAT(result.out, HasSubstr("stack traceback:\n"));
+    EXPECT_THAT(result.out, HasSubstr("in function 'draw'"));
 }
 
-TEST_F(LuaScript, AMissingScriptGivesLuasMessageWithoutTraceback)
+TEST_F(LuaScript, AScriptThatDoesNotLoadGivesLuasMessageWithoutTraceback)
 {
-    const auto result = run({"-l", "absent.lua"});
-    EXPECT_EQ(result.out,
-              "\nError executing LUA script:\ncannot open absent.lua: No such file or directory\n\n");
+    writeScript("script.lua", "print('never'\n");
+    const auto result = run({"-l", "script.lua"});
+    EXPECT_EQ(result.status, 255);
+    EXPECT_THAT(result.out, StartsWith("\nError executing LUA script:\nscript.lua:2: ')' expected"));
+    EXPECT_THAT(result.out, Not(HasSubstr("traceback")));
+    EXPECT_THAT(result.out, Not(HasSubstr("never")));
 }
 
 TEST_F(LuaScript, TimestampsWorkFromScripts)

@@ -30,6 +30,7 @@ TEST_F(HIDToolTest, UsageErrorsExitWith255)
     }
     const ToolRun help = tool({"-h", "-d", "x"});
     EXPECT_EQ(help.status, 255);
+    EXPECT_THAT(help.out, HasSubstr("\n    VQ HID Device / Driver Test Tool\n    Version 6.13.3-dev\n\n"));
     EXPECT_THAT(help.out, HasSubstr("                   'Plenara Tamsor K61 MK3', pmxm3-61\n"));
 }
 
@@ -97,16 +98,49 @@ TEST_F(HIDToolTest, ReadPrintsByTheLayoutAndWritesTheOutputFile)
 
     const std::string missing = folder / "missing.txt";
     const ToolRun refused = tool({"-d", "pmxm3-61", "-r", "0x20", "-o", missing});
-    EXPECT_EQ(refused.status, 0);
+    EXPECT_EQ(refused.status, 255);
     EXPECT_THAT(refused.err, EndsWith("\nError getting input report.\n"));
     EXPECT_FALSE(std::filesystem::exists(missing));
+
+    const std::string unwritable = folder / "no-such-folder/out.txt";
+    const ToolRun unwritten = tool({"-d", "pmxm3-61", "-r", "1", "-o", unwritable});
+    EXPECT_EQ(unwritten.status, 255);
+    EXPECT_THAT(unwritten.out, HasSubstr("\nError writing data to file '" + unwritable + "'\n"));
 }
 
-TEST_F(HIDToolTest, NoDeviceIsNoError)
+TEST_F(HIDToolTest, ExitCodesWithoutADeviceOrAFile)
 {
-    const ToolRun run = tool({"-i"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "\nNo supported devices found.\n\n");
+    const std::string script = folder / "script.lua";
+    dfutool::testing::writeText(script, "print('hello')\n");
+    const std::string missing = folder / "missing.lua";
+    const std::string noDevice = "\nNo supported devices found.\n\n";
+    const dfutool::testing::ExpectedRun cases[] = {
+        {{"-i"}, 0, noDevice, ""},  // information about no device is complete
+        {{"-r", "1"}, 255, noDevice, ""},
+        {{"-w", "0x81", "1"}, 255, noDevice, ""},
+        {{"-t", "basic"}, 255, noDevice, ""},
+        {{"-m"}, 255, noDevice, ""},
+        {{"-l", script}, 255, noDevice, ""},
+        // A script that cannot be read fails before any device is looked for.
+        {{"-l", missing}, 255, "", "-> ERROR: failed to open '" + missing + "'.\n"},
+    };
+    for (auto const& c : cases)
+        dfutool::testing::expectRun(tool(c.arguments), c);
+}
+
+TEST_F(HIDToolTest, FailedSendsAndScriptsFailTheRun)
+{
+    EmulatedHIDDevice& device = plug(keyboard());
+    const std::string script = folder / "script.lua";
+    dfutool::testing::writeText(script, "print(device.productID)\nerror('stop')\n");
+    ToolRun run = tool({"-d", "pmxm3-61", "-l", script});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_THAT(run.out, HasSubstr("8464\nError executing LUA script:\n"));
+
+    device.device().stallRequests(0x21, 0x09);  // SET_REPORT
+    run = tool({"-d", "pmxm3-61", "-w", "feature", "0xD0", "1"});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_THAT(run.err, EndsWith("\nError sending feature report.\n"));
 }
 
 }  // namespace

@@ -45,8 +45,32 @@ TEST_F(USBToolTest, ReadDataGoToTheFileAsSentAndToTheConsoleInFull)
               "0x10 0x11 0x12 0x13 \n");
 
     run = tool({"-r", "V", "D", "0x12", "0", "0", "4", "-o", folder / "no-such-folder/out.txt"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 255);
     EXPECT_THAT(run.out, HasSubstr("\nError writing data to file '" + (folder / "no-such-folder/out.txt") + "'\n"));
+}
+
+TEST_F(USBToolTest, ExitCodesWithoutADevice)
+{
+    const std::string noDevice = "\nNo supported devices found.\n\n";
+    const dfutool::testing::ExpectedRun cases[] = {
+        {{}, 0, noDevice, ""},  // the identities of no device: complete
+        {{"-i"}, 0, noDevice, ""},
+        {{"-u"}, 255, noDevice, ""},
+        {{"-t"}, 255, noDevice, ""},
+        {{"-r", "V", "D", "0xB3", "0", "1", "4"}, 255, noDevice, ""},
+        {{"-w", "V", "D", "0x13", "0", "32", "0"}, 255, noDevice, ""},
+    };
+    for (auto const& c : cases)
+        dfutool::testing::expectRun(tool(c.arguments), c);
+}
+
+TEST_F(USBToolTest, AFailedRequestFailsTheRun)
+{
+    auto& device = plug(keyboard());
+    device.device().stallRequests(0xC0, 0x12);
+    const auto run = tool({"-r", "V", "D", "0x12", "0", "0", "4"});
+    EXPECT_EQ(run.status, 255);
+    EXPECT_THAT(run.out, HasSubstr("\nUSB Device Vendor Read 0x12 wValue: 0x0000 wIndex: 0x0000\nFAILED.\n"));
 }
 
 TEST_F(USBToolTest, ArgumentsOutsideTheLimitsPrintTheUsage)
@@ -69,7 +93,7 @@ TEST_F(USBToolTest, ArgumentsOutsideTheLimitsPrintTheUsage)
 
     const auto help = tool({"-help"});
     EXPECT_EQ(help.status, 255);
-    EXPECT_THAT(help.out, HasSubstr(kUsageLine));
+    EXPECT_THAT(help.out, HasSubstr("\n    VQ USB Device / Driver Test Tool\n    Version 6.13.3-dev\n\n" + kUsageLine));
     EXPECT_THAT(help.out, HasSubstr("    Help:\n\n     -device:   select the device, Name can be\n"));
     EXPECT_THAT(help.out, HasSubstr("                   'Plenara Tamsor K49 MK3', pmxm3-49\n"));
     EXPECT_THAT(help.out, HasSubstr("                   'Tamsor K32', pmx32, "));

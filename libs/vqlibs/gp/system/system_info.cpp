@@ -37,7 +37,7 @@ void system_info::retrieveCPUInfo()
 {
     static std::atomic<bool> reported{false};
     if (!reported.exchange(true))
-        std::cerr << "system_info Error: system_info::retrieveCPUInfo not implemented";
+        std::cerr << "system_info Error: system_info::retrieveCPUInfo not implemented\n";
 }
 
 void system_info::readOSVersion(const std::string& versionFilePath)

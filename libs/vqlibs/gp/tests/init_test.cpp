@@ -164,7 +164,7 @@ TEST(ToolStartUp, NotesMissingPlatformFactsOnStandardError)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err,
               "main\n"
-              "system_info Error: system_info::retrieveCPUInfo not implemented"
+              "system_info Error: system_info::retrieveCPUInfo not implemented\n"
               "IA32::getCPUCaps not implemented\n");
     EXPECT_EQ(result.out, "LANG=en_US.UTF-8\n");
 }

@@ -47,6 +47,16 @@ Bytes readBytes(const std::string& path)
     return bytes;
 }
 
+void expectRun(const ToolRun& run, const ExpectedRun& expected)
+{
+    std::string command;
+    for (const auto& argument : expected.arguments)
+        command += " " + argument;
+    EXPECT_EQ(run.status, expected.status) << command;
+    EXPECT_EQ(run.out, expected.out) << command;
+    EXPECT_EQ(run.err, expected.err) << command;
+}
+
 ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments,
                 const std::filesystem::path& workingFolder)
 {

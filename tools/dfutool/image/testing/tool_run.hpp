@@ -41,6 +41,17 @@ struct ToolRun {
     std::string err;
 };
 
+// A row of a table of runs: the arguments and what the run must give.
+struct ExpectedRun {
+    std::vector<std::string> arguments;
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// Checks the exit status, standard output and standard error of a run.
+void expectRun(const ToolRun& run, const ExpectedRun& expected);
+
 // Runs `program` with `arguments` in `workingFolder`, in this process's
 // environment.
 ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments,

@@ -22,7 +22,7 @@ namespace VQ::Kestrel2::Testing {
 namespace {
 
 const std::string kPlatformNote =
-    "system_info Error: system_info::retrieveCPUInfo not implementedIA32::getCPUCaps not implemented\n";
+    "system_info Error: system_info::retrieveCPUInfo not implemented\nIA32::getCPUCaps not implemented\n";
 
 std::vector<std::string> busEnvironment(bool foreign, int sleepDivisor)
 {
