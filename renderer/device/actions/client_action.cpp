@@ -91,8 +91,8 @@ std::string_view client_action_name(client_action_kind kind)
 
 std::optional<client_action_kind> find_client_action_kind(std::string_view name)
 {
-    const auto found = std::lower_bound(names_sorted.begin(), names_sorted.end(), name,
-                                        [](const name_entry& entry, std::string_view key) { return entry.first < key; });
+    const auto before = [](const name_entry& entry, std::string_view key) { return entry.first < key; };
+    const auto found = std::lower_bound(names_sorted.begin(), names_sorted.end(), name, before);
     if (found == names_sorted.end() || found->first != name) {
         return std::nullopt;
     }

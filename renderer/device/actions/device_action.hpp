@@ -24,10 +24,12 @@ namespace vq::odr::renderer::actions::device_actions {
 
 // A model a client publishes for the screen; empty when it takes its model
 // back. The model's name says which kind the device expects.
-using odr_model =
-    std::variant<std::monostate, std::shared_ptr<models::mixer_viewmodel>, std::shared_ptr<models::device_browser_model>,
-                 std::shared_ptr<models::device_parameter_page_model>, std::shared_ptr<models::plugin_chain_model>,
-                 std::shared_ptr<odr::pmx::client_keyglow_model>, std::shared_ptr<odr::pmx::instance::instance_client_state>>;
+using odr_model = std::variant<std::monostate, std::shared_ptr<models::mixer_viewmodel>,
+                               std::shared_ptr<models::device_browser_model>,
+                               std::shared_ptr<models::device_parameter_page_model>,
+                               std::shared_ptr<models::plugin_chain_model>,
+                               std::shared_ptr<odr::pmx::client_keyglow_model>,
+                               std::shared_ptr<odr::pmx::instance::instance_client_state>>;
 
 struct set_odr_model {
     vq::symbol name;

@@ -222,8 +222,8 @@ void focus_switcher::handle_device_action(const device_action& action)
 std::vector<focus_switcher::client_pointer>::const_iterator focus_switcher::lower_bound(
     client_odr_client_name name) const
 {
-    return std::lower_bound(clients_.begin(), clients_.end(), name,
-                            [](const client_pointer& client, client_odr_client_name key) { return client->name() < key; });
+    const auto before = [](const client_pointer& client, client_odr_client_name key) { return client->name() < key; };
+    return std::lower_bound(clients_.begin(), clients_.end(), name, before);
 }
 
 void focus_switcher::remove_from_activity_list(const device_client* client)

@@ -14,7 +14,8 @@ namespace vq::odr::renderer::pmx_mk3 {
 // buttons, the touched encoders and the LED hardware controller.
 class controller_factory final : public pmx::pmx_device_specific_delegate_factory {
 public:
-    controller_factory(std::shared_ptr<const button_states> buttons, std::shared_ptr<pmx_mk3::led_hardware_controller> leds,
+    controller_factory(std::shared_ptr<const button_states> buttons,
+                       std::shared_ptr<pmx_mk3::led_hardware_controller> leds,
                        std::shared_ptr<const erp_touch_state> touches)
         : buttons_(std::move(buttons)), leds_(std::move(leds)), touches_(std::move(touches))
     {

@@ -21,7 +21,10 @@ public:
     // The device-owned alternative hands the key lights back to the engine.
     virtual void client_keyglow_changed(const odr::pmx::keyglow::keyglow_model_data& key_lights) = 0;
 
-    void model_changed(const odr::pmx::client_keyglow_model& model) override { client_keyglow_changed(model.get_data()); }
+    void model_changed(const odr::pmx::client_keyglow_model& model) override
+    {
+        client_keyglow_changed(model.get_data());
+    }
 };
 
 }  // namespace vq::odr::renderer::pmx_mk3

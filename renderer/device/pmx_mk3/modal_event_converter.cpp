@@ -184,7 +184,8 @@ std::optional<client_action> modal_event_converter::convert_display_button_event
     if (event.id >= first_display_button && event.id < 20) {
         return actions::display_button{event.value.pressed, static_cast<std::uint8_t>(event.id - 11)};
     }
-    spdlog::error("pmx_mk3::modal_event_converter::convert_display_button_event: conversion failure (should not happen)");
+    spdlog::error(
+        "pmx_mk3::modal_event_converter::convert_display_button_event: conversion failure (should not happen)");
     return std::nullopt;
 }
 

@@ -126,9 +126,9 @@ void PMX_MK3::set_control_target_present(bool present)
 void PMX_MK3::recomputeEngineMode()
 {
     const auto& settings = settingsModel_->get_data();
-    const engine_routing routing =
-        route_engine_output(settings.midi_output_port == odr::pmx::settings::midi_output_port::dual, controlTargetPresent_,
-                            usbHostConnected_, settings.find_active_midi_template().midi_output_preference);
+    const bool portDual = settings.midi_output_port == odr::pmx::settings::midi_output_port::dual;
+    const engine_routing routing = route_engine_output(portDual, controlTargetPresent_, usbHostConnected_,
+                                                       settings.find_active_midi_template().midi_output_preference);
     if (fluxplayEngineModel_) {
         fluxplayEngineModel_->set_mode(routing.mode);
     }

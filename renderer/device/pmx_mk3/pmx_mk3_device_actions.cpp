@@ -146,8 +146,8 @@ void PMX_MK3::detachPageObservers()
         }
     }
     if (fluxplayEngineModel_) {
-        for (const auto& observer : {display_.fluxplay_engine, display_.settings.engine,
-                                     std::shared_ptr<abstract_fluxplay_engine_model::observer>(keyglowFluxplayObserver_)}) {
+        const std::shared_ptr<abstract_fluxplay_engine_model::observer> keyglow = keyglowFluxplayObserver_;
+        for (const auto& observer : {display_.fluxplay_engine, display_.settings.engine, keyglow}) {
             if (observer) {
                 fluxplayEngineModel_->remove_observer(observer);
             }

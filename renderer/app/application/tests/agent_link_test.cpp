@@ -1,6 +1,8 @@
 #include "app/application/renderer_application.hpp"
 
 #include "app/standin/simulated_board.hpp"
+#include "app/testing/waiting.hpp"
+#include "device/focus/testing/recording_client.hpp"
 #include "base/os/testing/board_environment.hpp"
 #include "base/testing/log_capture.hpp"
 #include "models/testing/msgpack_literal.hpp"
@@ -12,8 +14,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <future>
+#include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 // The renderer as the stand-in runs it, talking with an agent over the
 // simulated host-data channel.
@@ -55,22 +61,45 @@ protected:
 
     void send(const msgpack_literal& message) { ASSERT_TRUE(agent->send(message.encoded())); }
 
+    // Runs `read` on the Event thread and returns its result.
+    template <class Read>
+    auto onEventThread(Read read)
+    {
+        std::promise<decltype(read())> result;
+        application->dispatchOnEventThread([&] { result.set_value(read()); });
+        return result.get_future().get();
+    }
+
+    // Asks `done` on the Event thread until it holds or 10 s have passed.
+    template <class Done>
+    bool waitOnEventThread(Done done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!onEventThread(done)) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+
     // The coprocessor's first input reports carry the root key: once it is
     // known, the device's properties are complete.
     bool rootKeyKnown()
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::promise<bool> known;
-            application->dispatchOnEventThread([&] {
-                known.set_value(application->deviceApplication().deviceProperties().contains(vq::symbol("root_key")));
-            });
-            if (known.get_future().get()) {
-                return true;
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+        return waitOnEventThread(
+            [this] { return application->deviceApplication().deviceProperties().contains(vq::symbol("root_key")); });
+    }
+
+    void handshake()
+    {
+        send(array({2, "handshake",
+                    array({map({{"host_protocol_version", "2.4.0"},
+                                {"symbol_registry", array({"handshake_reply"})},
+                                {"agent_version", "agent 5"},
+                                {"utc_clock", "2025-03-01T14:05:09+0000"},
+                                {"disable_heartbeat_validation", true}})})}));
     }
 
     vq::testing::log_capture log;
@@ -108,7 +137,8 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
                                                        {"hw_model", std::string_view(model)}})})})
                                         .encoded());
     auto settings = odr::pmx::settings::make_default_settings_model_data();
-    EXPECT_EQ(agent->received()[2], array({2, "device_properties", array({map({{"root_key", 0u}})})}).encoded());
+    const auto properties = array({2, "device_properties", array({map({{"root_key", 0u}})})});
+    EXPECT_EQ(agent->received()[2], properties.encoded());
     EXPECT_EQ(agent->received()[3], device_setting_by_id(1, settings));
     EXPECT_THAT(board().calls().calls("clock_settime"),
                 ElementsAre(os::testing::recorded_call{"clock_settime", {std::to_string(CLOCK_REALTIME), "1740837909"}}));
@@ -161,6 +191,123 @@ TEST_F(AgentLink, SendsFromAnotherThreadNeverMixWithTheIntercoreThreads)
         std::this_thread::sleep_for(2ms);
     }
     EXPECT_TRUE(all_arrived());
+}
+
+// The device properties of every "device_properties" notification received.
+std::vector<std::map<std::string, std::uint32_t>> device_properties_sent(const std::vector<bytes>& received)
+{
+    std::vector<std::map<std::string, std::uint32_t>> sent;
+    for (const auto& message : received) {
+        const msgpack::object_handle handle =
+            msgpack::unpack(reinterpret_cast<const char*>(message.data()), message.size());
+        const msgpack::object& notification = handle.get();
+        if (notification.via.array.size == 3 && notification.via.array.ptr[1].type == msgpack::type::STR &&
+            notification.via.array.ptr[1].as<std::string>() == "device_properties") {
+            sent.push_back(notification.via.array.ptr[2].via.array.ptr[0].as<std::map<std::string, std::uint32_t>>());
+        }
+    }
+    return sent;
+}
+
+// Reports as the coprocessor sends them: 0x01 with the buttons 0 to 39, 0x02
+// with the pedal-connection flags in payload byte 25, 0x03 with the root key
+// in payload byte 11; everything else as at start (zeros).
+std::vector<std::uint8_t> buttons_report(std::uint8_t byte0, std::uint8_t byte1)
+{
+    return {0x01, byte0, byte1, 0, 0, 0, 0, 0};
+}
+
+std::vector<std::uint8_t> pedals_report(std::uint8_t flags)
+{
+    std::vector<std::uint8_t> report(29, 0);
+    report[0] = 0x02;
+    report[1 + 25] = flags;
+    return report;
+}
+
+std::vector<std::uint8_t> root_key_report(std::uint8_t key)
+{
+    std::vector<std::uint8_t> report(14, 0);
+    report[0] = 0x03;
+    report[1 + 11] = key;
+    return report;
+}
+
+TEST_F(AgentLink, InputReportsBecomeClientActionsInOrderAndDevicePropertiesForTheAgent)
+{
+    using testing::recording_client;
+    namespace actions = client_actions;
+    ASSERT_TRUE(rootKeyKnown());
+    handshake();
+    ASSERT_TRUE(agent->wait_for_messages(3, 10s));
+    const auto client = std::make_shared<recording_client>("standalone_midi");
+    onEventThread([&] {
+        auto& switcher = application->clientManager().focusSwitcher();
+        switcher.register_device_client(client);
+        switcher.focus_device_client(client, std::nullopt, true);
+        return true;
+    });
+
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(coprocessor.send_hid_report(pedals_report(0x01)));  // sustain pedal plugged in
+    ASSERT_TRUE(coprocessor.send_hid_report(root_key_report(60)));
+    ASSERT_TRUE(coprocessor.send_hid_report(buttons_report(0x80, 0)));     // button 7: no meaning
+    ASSERT_TRUE(coprocessor.send_hid_report(buttons_report(0x80, 0x10)));  // Shift
+    ASSERT_TRUE(coprocessor.send_hid_report(buttons_report(0x80, 0x14)));  // Shift and Play
+    ASSERT_TRUE(coprocessor.send_hid_report(buttons_report(0, 0)));
+    ASSERT_TRUE(waitOnEventThread([&] { return client->actions.size() >= 6; }));
+
+    const auto received = onEventThread([&] { return client->actions; });
+    const auto focused = [](client_action action) { return recording_client::received{action, true}; };
+    const vq::symbol pedal("pedal_sustain_connected");
+    const vq::symbol root("root_key");
+    EXPECT_THAT(received, ElementsAre(focused(actions::unsigned_device_property_event{pedal, 1}),
+                                      focused(actions::unsigned_device_property_event{root, 60}),
+                                      focused(actions::button_shift{true}), focused(actions::button_restart{true}),
+                                      focused(actions::button_restart{false}), focused(actions::button_shift{false})));
+    const std::string failure = "error: PMX_MK3::handleDeviceEvent: cannot convert DeviceEvent (Button: ID 7, Value ";
+    EXPECT_TRUE(log.contains(failure + "pressed)"));
+    EXPECT_TRUE(log.contains(failure + "released)"));
+
+    // The whole map with every change, and again after a new handshake.
+    handshake();
+    using properties = std::map<std::string, std::uint32_t>;
+    const auto all_sent = [&] { return device_properties_sent(agent->received()).size() == 4; };
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!all_sent() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_THAT(device_properties_sent(agent->received()),
+                ElementsAre(properties{{"root_key", 0}}, properties{{"pedal_sustain_connected", 1}, {"root_key", 0}},
+                            properties{{"pedal_sustain_connected", 1}, {"root_key", 60}},
+                            properties{{"pedal_sustain_connected", 1}, {"root_key", 60}}));
+    onEventThread([&] {
+        application->clientManager().focusSwitcher().unregister_device_client(client);
+        return true;
+    });
+}
+
+// With the MIDI output port "dual" and no template preference, the engines'
+// MIDI goes to the DIN port while a USB host is connected.
+TEST_F(AgentLink, AHostConnectionFrameSetsTheDinMirrorAsTheRoutingSays)
+{
+    auto& coprocessor = simulated->coprocessor();
+    const auto mirror_becomes = [this](bool on) {
+        return testing::process_events_until([&] { return application->midiOutputToDIN() == on; });
+    };
+    send(array({2, "settings_set", array({map({{"midi_output_port", "dual"}})})}));
+    const std::array connected{std::byte{1}};
+    ASSERT_TRUE(coprocessor.send_control_frame(0, connected));
+    EXPECT_TRUE(mirror_becomes(true));
+
+    send(array({2, "settings_set", array({map({{"midi_output_port", "usb_priority"}})})}));
+    EXPECT_TRUE(mirror_becomes(false));
+    send(array({2, "settings_set", array({map({{"midi_output_port", "dual"}})})}));
+    EXPECT_TRUE(mirror_becomes(true));
+
+    const std::array disconnected{std::byte{0}};
+    ASSERT_TRUE(coprocessor.send_control_frame(0, disconnected));
+    EXPECT_TRUE(mirror_becomes(false));
 }
 
 }  // namespace

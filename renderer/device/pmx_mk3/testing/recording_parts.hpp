@@ -258,7 +258,10 @@ private:
 
 class recording_parser_mediator final : public renderer::testing::null_parser_renderer_mediator {
 public:
-    void sendDeviceProperties(protocol::device_properties properties) override { sent.push_back(std::move(properties)); }
+    void sendDeviceProperties(protocol::device_properties properties) override
+    {
+        sent.push_back(std::move(properties));
+    }
     std::vector<protocol::device_properties> sent;
 };
 

@@ -86,7 +86,8 @@ std::vector<conversion> button_rows()
         rows.push_back({button(id), true, shifted});
     }
     for (std::uint32_t encoder = 1; encoder <= 8; ++encoder) {
-        rows.push_back({button(39 + encoder), false, actions::erp_touch_event{static_cast<std::uint8_t>(encoder), true}});
+        const auto touched = actions::erp_touch_event{static_cast<std::uint8_t>(encoder), true};
+        rows.push_back({button(39 + encoder), false, touched});
     }
     for (const std::uint32_t id : {7U, 25U, 27U, 35U, 39U, 48U, 63U, 67U, 71U, 0xFFFFFFFFU}) {
         rows.push_back({button(id), false, std::nullopt});
@@ -150,7 +151,8 @@ TEST_F(Conversion, EveryEventConvertsByItsKindIdValueAndTheShiftOfItsMoment)
             EXPECT_FALSE(captured.contains("error"));
         } else {
             EXPECT_THAT(received(), IsEmpty());
-            EXPECT_TRUE(captured.contains("error: PMX_MK3::handleDeviceEvent: cannot convert DeviceEvent (" + printed + ")"));
+            EXPECT_TRUE(
+                captured.contains("error: PMX_MK3::handleDeviceEvent: cannot convert DeviceEvent (" + printed + ")"));
         }
         client->actions.clear();
         hold_shift(false);

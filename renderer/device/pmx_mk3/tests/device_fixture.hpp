@@ -47,7 +47,8 @@ protected:
     std::shared_ptr<recording_parser_mediator> mediator = std::make_shared<recording_parser_mediator>();
     std::shared_ptr<odr::pmx::settings::settings_model> settings = std::make_shared<odr::pmx::settings::settings_model>(
         odr::pmx::settings::make_default_settings_model_data());
-    std::shared_ptr<recording_fluxplay_engine_model> engineModel = std::make_shared<recording_fluxplay_engine_model>(log);
+    std::shared_ptr<recording_fluxplay_engine_model> engineModel =
+        std::make_shared<recording_fluxplay_engine_model>(log);
     std::shared_ptr<recording_global_play_assist_model> playAssist =
         std::make_shared<recording_global_play_assist_model>(log);
     std::shared_ptr<recording_keyglow_engine> keyglow = std::make_shared<recording_keyglow_engine>(log);
