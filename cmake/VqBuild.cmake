@@ -88,14 +88,23 @@ function(vq_benchmark name)
   vq_warnings(${name})
 endfunction()
 
-# vq_cross_firmware(<name> SOURCE_DIR <dir> [CMAKE_ARGS ...] [BYPRODUCTS ...])
+# vq_cross_firmware(<name> SOURCE_DIR <dir> [CMAKE_ARGS ...] [BYPRODUCTS ...] [IMAGES ...])
 # Builds a firmware folder a second time, as a project of its own, with
 # arm-none-eabi-gcc for its real processor (cmake/arm-none-eabi.cmake), during
-# the main build. The cross project prints the size of each image it links.
+# the main build; without arm-none-eabi-gcc it builds nothing. The cross
+# project prints the size of each image it links. IMAGES are the firmware
+# images it makes, named inside its build folder <current build folder>/<name>;
+# vq_install_firmware installs them.
 function(vq_cross_firmware name)
-  cmake_parse_arguments(ARG "" "SOURCE_DIR" "CMAKE_ARGS;BYPRODUCTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE_DIR" "CMAKE_ARGS;BYPRODUCTS;IMAGES" ${ARGN})
+  find_program(VQ_ARM_GCC arm-none-eabi-gcc)
+  if(NOT VQ_ARM_GCC)
+    message(WARNING "arm-none-eabi-gcc not found: ${name} is not built")
+    return()
+  endif()
   include(ExternalProject)
   set(binary_dir ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  list(TRANSFORM ARG_IMAGES PREPEND ${binary_dir}/ OUTPUT_VARIABLE images)
   ExternalProject_Add(${name}
     SOURCE_DIR ${ARG_SOURCE_DIR}
     BINARY_DIR ${binary_dir}
@@ -104,5 +113,40 @@ function(vq_cross_firmware name)
       -DCMAKE_BUILD_TYPE=MinSizeRel -DVQ_FIRMWARE_CROSS=ON -DVQ_WERROR=${VQ_WERROR} ${ARG_CMAKE_ARGS}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS ${ARG_BYPRODUCTS})
+    BUILD_BYPRODUCTS ${ARG_BYPRODUCTS} ${images})
+  set_property(GLOBAL APPEND PROPERTY VQ_FIRMWARE_PROJECTS ${name})
+  set_property(GLOBAL APPEND PROPERTY VQ_FIRMWARE_IMAGES ${images})
+endfunction()
+
+# vq_install_program(<target>...)
+# Installs programs where their users look for them: bin/ of the prefix (an
+# application bundle on macOS: the prefix itself). The install test checks
+# that each is there.
+function(vq_install_program)
+  install(TARGETS ${ARGN} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
+  set_property(GLOBAL APPEND PROPERTY VQ_INSTALLED_PROGRAMS ${ARGN})
+endfunction()
+
+# vq_install_firmware()
+# Called once, after every vq_cross_firmware: installs their images into
+# share/<project>/firmware/ with sizes.txt, the images' sizes as
+# arm-none-eabi-size prints them, which the build writes as
+# <build folder>/firmware/sizes.txt. Nothing when no firmware was cross-built.
+function(vq_install_firmware)
+  get_property(projects GLOBAL PROPERTY VQ_FIRMWARE_PROJECTS)
+  get_property(images GLOBAL PROPERTY VQ_FIRMWARE_IMAGES)
+  if(NOT images)
+    return()
+  endif()
+  find_program(VQ_ARM_SIZE arm-none-eabi-size REQUIRED)
+  set(sizes ${CMAKE_BINARY_DIR}/firmware/sizes.txt)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/VqFirmwareSizes.cmake)
+  add_custom_command(OUTPUT ${sizes}
+    COMMAND ${CMAKE_COMMAND} -DSIZE=${VQ_ARM_SIZE} -DOUTPUT=${sizes} -P ${script} ${images}
+    DEPENDS ${images} ${script}
+    COMMENT "Writing the firmware images' sizes"
+    VERBATIM)
+  add_custom_target(vq_firmware_sizes ALL DEPENDS ${sizes})
+  add_dependencies(vq_firmware_sizes ${projects})
+  install(FILES ${images} ${sizes} DESTINATION ${CMAKE_INSTALL_DATADIR}/${CMAKE_PROJECT_NAME}/firmware)
 endfunction()

@@ -1,6 +1,9 @@
 #include "updater_window_fixture.hpp"
 
+#include <QDesktopServices>
 #include <QTimer>
+
+#include <utility>
 
 namespace VQ::Testing {
 namespace {
@@ -66,23 +69,120 @@ TEST_F(UpdaterWindowTest, WhileUpdatingTheBusyIndicatorReplacesTheIconAndNoButto
     EXPECT_TRUE(visible("infoIcon"));
 }
 
-TEST_F(UpdaterWindowTest, TheHelpMenusItemsFollowTheController)
+// Catches the links that the window asks the system's browser to open.
+class OpenedLinks : public QObject {
+    Q_OBJECT
+public:
+    OpenedLinks() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~OpenedLinks() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    OpenedLinks(OpenedLinks const&) = delete;
+    OpenedLinks& operator=(OpenedLinks const&) = delete;
+
+    QStringList links;
+
+public slots:
+    void open(QUrl const& link) { links.append(link.toString()); }
+};
+
+// The Help menu in the window's own menu bar, used with the mouse.
+class HelpMenuTest : public UpdaterWindowTest {
+protected:
+    QQuickItem* item(char const* name) const { return qobject_cast<QQuickItem*>(object(name)); }
+
+    void click(QQuickItem* target) const
+    {
+        ASSERT_NE(target, nullptr);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // Clicks "Help" in the menu bar; true once the menu has opened.
+    bool openHelpMenu() const
+    {
+        QQuickItem* menuBar = item("menuBar");
+        QQuickItem* helpTitle = nullptr;
+        if (!menuBar || !QMetaObject::invokeMethod(menuBar, "itemAt", Q_RETURN_ARG(QQuickItem*, helpTitle), Q_ARG(int, 0)))
+            return false;
+        click(helpTitle);
+        QObject* menu = object("helpMenu");
+        return menu && QTest::qWaitFor([menu] { return menu->property("opened").toBool(); });
+    }
+
+    OpenedLinks opened;
+};
+
+TEST_F(HelpMenuTest, TheMenuBarHoldsTheHelpMenuAboveTheWindowsContent)
 {
     load();
+    QQuickItem* menuBar = item("menuBar");
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_TRUE(menuBar->isVisible());
+    EXPECT_GT(menuBar->height(), 0);
+    EXPECT_EQ(menuBar->mapToScene({0, 0}).y(), 0);
+    // The content follows below it, down to the buttons at the margin of 12.
+    auto* content = window->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->mapToScene({0, 0}).y(), menuBar->height());
+    QQuickItem* quit = item("quitButton");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->mapToScene({0, quit->height()}).y() + 12, window->height());
     EXPECT_EQ(property("helpMenu", "title").toString(), "Help");
-    EXPECT_EQ(text("aboutItem"), "About TAMK3 Updater");
-    EXPECT_EQ(text("troubleshootingItem"), "Troubleshooting guide");
-    EXPECT_TRUE(visible("troubleshootingItem"));
-    EXPECT_EQ(text("knowledgeBaseItem"), "Visit the Knowledge Base");
-    EXPECT_EQ(text("homePageItem"), "Visit Varquist on the web");
 }
 
-TEST_F(UpdaterWindowTest, TheTroubleshootingItemIsHiddenWithoutALink)
+TEST_F(HelpMenuTest, TheHelpMenuListsItsItemsInOrder)
+{
+    logic.attach(0x2100, 0x0123);
+    load();
+    ASSERT_TRUE(openHelpMenu());
+    qreal below = 0;
+    for (auto [name, label] : {std::pair{"aboutItem", "About TAMK3 Updater"},
+                               {"troubleshootingItem", "Troubleshooting guide"},
+                               {"knowledgeBaseItem", "Visit the Knowledge Base"},
+                               {"homePageItem", "Visit Varquist on the web"}}) {
+        QQuickItem* entry = item(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->property("text").toString(), label);
+        EXPECT_TRUE(entry->isVisible()) << name;
+        EXPECT_GE(entry->mapToScene({0, 0}).y(), below) << name;
+        below = entry->mapToScene({0, entry->height()}).y();
+    }
+}
+
+TEST_F(HelpMenuTest, EachItemOpensWhatItNames)
+{
+    logic.attach(0x2100, 0x0123);
+    load();
+    for (auto [name, link] : {std::pair{"troubleshootingItem", FakeUpgradeLogic::kSupportLink},
+                              {"knowledgeBaseItem", VQ_UPDATER_KNOWLEDGE_BASE_URL},
+                              {"homePageItem", VQ_UPDATER_HOME_PAGE_URL}}) {
+        ASSERT_TRUE(openHelpMenu()) << name;
+        click(item(name));
+        ASSERT_FALSE(opened.links.empty()) << name;
+        EXPECT_EQ(opened.links.takeLast(), link);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !property("helpMenu", "visible").toBool(); })) << name;
+    }
+    EXPECT_TRUE(opened.links.empty());
+
+    QObject* about = object("aboutDialog");
+    ASSERT_NE(about, nullptr);
+    EXPECT_FALSE(about->property("opened").toBool());
+    ASSERT_TRUE(openHelpMenu());
+    click(item("aboutItem"));
+    EXPECT_TRUE(QTest::qWaitFor([about] { return about->property("opened").toBool(); }));
+    EXPECT_TRUE(opened.links.empty());
+}
+
+TEST_F(HelpMenuTest, WithoutASupportLinkTheTroubleshootingItemLeavesNoGap)
 {
     logic.supportLink.clear();
     load();
-    EXPECT_FALSE(visible("troubleshootingItem"));
-    EXPECT_TRUE(visible("aboutItem"));
+    ASSERT_TRUE(openHelpMenu());
+    QQuickItem* about = item("aboutItem");
+    QQuickItem* knowledgeBase = item("knowledgeBaseItem");
+    ASSERT_TRUE(about && knowledgeBase);
+    EXPECT_FALSE(item("troubleshootingItem")->isVisible());
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(knowledgeBase->mapToScene({0, 0}).y(), about->mapToScene({0, about->height()}).y());
 }
 
 TEST_F(UpdaterWindowTest, TheReconnectQuestionOpensTheDialogAndPassesTheAnswer)
@@ -125,3 +225,5 @@ TEST_F(UpdaterWindowTest, ABrokenMainQmlEndsTheProgramWithMinusOne)
 
 }  // namespace
 }  // namespace VQ::Testing
+
+#include "updater_window_test.moc"

@@ -25,6 +25,11 @@ ApplicationWindow {
 
     // The window decoration's height, measured once the window is complete.
     property real chromeHeight: 0
+    // macOS gives every application a menu bar of the system's; elsewhere the
+    // Help menu sits in a menu bar of the window's own.
+    readonly property bool systemMenuBar: Qt.platform.os === "osx"
+    // The troubleshooting guide is offered once the controller knows its link.
+    readonly property bool troubleshootingShown: controller.deviceTroubleshootingUrl !== ""
 
     width: 600
     height: mainColumn.implicitHeight + 2 * mainColumn.anchors.margins + chromeHeight
@@ -47,31 +52,63 @@ ApplicationWindow {
         function onQuitRequested() { Qt.quit() }
     }
 
-    Platform.MenuBar {
-        Platform.Menu {
-            objectName: "helpMenu"
-            title: qsTr("Help")
+    // The Help menu's entries, for the menu bar of either kind.
+    Action {
+        id: aboutAction
+        text: qsTr("About ") + controller.applicationName
+        onTriggered: aboutDialog.open()
+    }
+    Action {
+        id: troubleshootingAction
+        text: qsTr("Troubleshooting guide")
+        onTriggered: Qt.openUrlExternally(controller.deviceTroubleshootingUrl)
+    }
+    Action {
+        id: knowledgeBaseAction
+        text: qsTr("Visit the Knowledge Base")
+        onTriggered: Qt.openUrlExternally(knowledgeBaseUrl)
+    }
+    Action {
+        id: homePageAction
+        text: qsTr("Visit Varquist on the web")
+        onTriggered: Qt.openUrlExternally(homePageUrl)
+    }
 
-            Platform.MenuItem {
-                objectName: "aboutItem"
-                text: qsTr("About ") + controller.applicationName
-                onTriggered: aboutDialog.open()
+    Instantiator {
+        active: systemMenuBar
+        delegate: Platform.MenuBar {
+            window: win
+            Platform.Menu {
+                title: qsTr("Help")
+                Platform.MenuItem { text: aboutAction.text; onTriggered: aboutAction.trigger() }
+                Platform.MenuItem {
+                    text: troubleshootingAction.text
+                    visible: troubleshootingShown
+                    onTriggered: troubleshootingAction.trigger()
+                }
+                Platform.MenuItem { text: knowledgeBaseAction.text; onTriggered: knowledgeBaseAction.trigger() }
+                Platform.MenuItem { text: homePageAction.text; onTriggered: homePageAction.trigger() }
             }
-            Platform.MenuItem {
-                objectName: "troubleshootingItem"
-                text: qsTr("Troubleshooting guide")
-                visible: controller.deviceTroubleshootingUrl !== ""
-                onTriggered: Qt.openUrlExternally(controller.deviceTroubleshootingUrl)
-            }
-            Platform.MenuItem {
-                objectName: "knowledgeBaseItem"
-                text: qsTr("Visit the Knowledge Base")
-                onTriggered: Qt.openUrlExternally(knowledgeBaseUrl)
-            }
-            Platform.MenuItem {
-                objectName: "homePageItem"
-                text: qsTr("Visit Varquist on the web")
-                onTriggered: Qt.openUrlExternally(homePageUrl)
+        }
+    }
+
+    menuBar: Loader {
+        active: !systemMenuBar
+        sourceComponent: MenuBar {
+            objectName: "menuBar"
+            Menu {
+                objectName: "helpMenu"
+                title: qsTr("Help")
+                MenuItem { objectName: "aboutItem"; action: aboutAction }
+                MenuItem {
+                    objectName: "troubleshootingItem"
+                    action: troubleshootingAction
+                    visible: troubleshootingShown
+                    // A hidden entry leaves no gap in the menu.
+                    height: troubleshootingShown ? implicitHeight : 0
+                }
+                MenuItem { objectName: "knowledgeBaseItem"; action: knowledgeBaseAction }
+                MenuItem { objectName: "homePageItem"; action: homePageAction }
             }
         }
     }
@@ -255,6 +292,7 @@ ApplicationWindow {
 
     AboutDialog {
         id: aboutDialog
+        objectName: "aboutDialog"
         anchors.centerIn: parent
         textColor: colText
         dialogBackgroundColor: colBackground
