@@ -43,6 +43,13 @@ struct display_observers {
     std::shared_ptr<models::fluxplay_model::observer> fluxplay;
     std::shared_ptr<abstract_fluxplay_engine_model::observer> fluxplay_engine;
     std::shared_ptr<odr::pmx::instance::instance_client_state::observer> instance_client_state;
+
+    bool empty() const
+    {
+        return !mixer && !mixer_limited && !parameter && !plugin_chain && !browser && !settings.settings &&
+               !settings.engine && !midi_template_browser && !midi_template_editor && !fluxplay && !fluxplay_engine &&
+               !instance_client_state;
+    }
 };
 
 }  // namespace vq::odr::renderer::pmx_mk3

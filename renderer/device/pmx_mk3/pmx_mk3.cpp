@@ -56,6 +56,9 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
     if (!globalPlayAssistModel_) {
         spdlog::debug("PMX_MK3: no global play-assist model");
     }
+    if (display_.empty()) {
+        spdlog::debug("PMX_MK3: no display observers");
+    }
     properties_->set_observer(std::make_shared<DevicePropertyObserver>(std::move(parserMediator)));
     settingsModel_->add_observer(settingsObserver_);
     if (fluxplayEngineModel_) {

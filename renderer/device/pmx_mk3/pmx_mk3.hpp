@@ -62,7 +62,6 @@ public:
     // The whole property map goes to the agent again.
     void resendDeviceProperties();
     const std::shared_ptr<led_hardware_controller>& ledHardwareController() const { return ledController_; }
-    const std::shared_ptr<abstract_keyglow_engine>& keyglowEngine() const { return keyglow_; }
     const models::device_properties& deviceProperties() const { return properties_->get_data(); }
 
     // Sets the engine mode and the engines' output from the settings, the

@@ -10,13 +10,6 @@ namespace actions = client_actions;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-DeviceEvent property(std::uint32_t code, std::uint32_t value)
-{
-    DeviceEvent event(DeviceEvent::UIntProperty, code);
-    event.value.uintValue = value;
-    return event;
-}
-
 constexpr std::uint32_t sustain = 0x50646C53;
 constexpr std::uint32_t root_key = 0x524B6579;
 

@@ -22,13 +22,6 @@ DeviceEvent button(std::uint32_t id, bool pressed = true)
     return DeviceEvent::button(id, pressed);
 }
 
-DeviceEvent property(std::uint32_t code, std::uint32_t value)
-{
-    DeviceEvent event(DeviceEvent::UIntProperty, code);
-    event.value.uintValue = value;
-    return event;
-}
-
 struct conversion {
     DeviceEvent event;
     bool shift;

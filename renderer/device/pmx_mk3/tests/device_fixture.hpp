@@ -15,6 +15,14 @@
 // as its client action handler and one recording client that holds the focus.
 namespace vq::odr::renderer::pmx_mk3::testing {
 
+// An unsigned property event: its four-character code and value.
+inline VQ::Kestrel2::DeviceEvent property(std::uint32_t code, std::uint32_t value)
+{
+    VQ::Kestrel2::DeviceEvent event(VQ::Kestrel2::DeviceEvent::UIntProperty, code);
+    event.value.uintValue = value;
+    return event;
+}
+
 class DeviceFixture : public ::testing::Test {
 protected:
     DeviceFixture()
