@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build tools
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache mold pkg-config git
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # renderer base libraries
@@ -22,12 +22,13 @@ packages=(
   libasound2-dev
   # USB layer of the device access library, and its emulated devices in the tests
   libusb-1.0-0-dev umockdev libumockdev-dev
-  # board support: model detection lines, boot-loader environment
-  libgpiod-dev libubootenv-dev
+  # board support: model detection lines, boot-loader environment; the private /var/lock of the
+  # libubootenv tests (unshare, mount)
+  libgpiod-dev libubootenv-dev util-linux mount
   # Qt (the self tester's QtCore)
   qt6-base-dev
   # the renderer program: QML engine and the QML modules its screens import, command line
-  qt6-declarative-dev qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
+  qt6-declarative-dev qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml-workerscript
   libcli11-dev
   # the desktop updater's window (Controls with the Fusion style, Layouts, the native menu bar), and the X
   # server its screenshot test draws on

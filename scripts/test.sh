@@ -1,23 +1,38 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test (the libFuzzer targets, built
-# with clang, run for a short fixed time each).
+# with clang, run for a short fixed time each). VQ_JOBS sets the number of
+# parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 
+jobs=${VQ_JOBS:-$(nproc)}
+phase_start=$SECONDS
+phase() {
+  echo "test.sh: $1 took $((SECONDS - phase_start)) s"
+  phase_start=$SECONDS
+}
+
 build=build/test
-jobs=$(nproc)
-# -O1 with line tables keeps sanitized builds fast while stack traces stay readable.
+# -Og keeps sanitized builds fast to compile and to run while stack traces stay
+# readable. At -Og GCC 12 takes msgpack's own zone operator new/delete pair for
+# a mismatch; AddressSanitizer checks every allocation's pairing as the tests run.
+flags="-Og -g1 -DNDEBUG"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags -Wno-mismatched-new-delete" \
   -DVQ_SANITIZE=ON -DVQ_FUZZ=ON -DVQ_WERROR=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
+phase "the sanitized build"
 ctest --test-dir "$build" --parallel "$jobs" --output-on-failure --no-tests=error
+phase "the tests"
 
-# Optimised builds see warnings (and compiler false positives) that -O1 does
-# not: one optimised configuration with the tests is compiled, not run.
+# Optimised builds see warnings (and compiler false positives) that -Og does
+# not: the product as users build it (with the stand-in of scripts/run.sh) is
+# compiled once more in Release, not run.
 release=build/release-check
-cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQ_WERROR=ON -DVQ_BUILD_BENCHMARKS=OFF >/dev/null
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQ_WERROR=ON \
+  -DVQ_BUILD_TESTS=OFF -DVQ_BUILD_BENCHMARKS=OFF -DVQ_BUILD_STANDIN=ON >/dev/null
 cmake --build "$release" --parallel "$jobs"
+phase "the Release compile check"

@@ -3,7 +3,7 @@
 # in malloc or _sbrk fails the build.
 set(M4_CPU_FLAGS -mcpu=cortex-m4 -mthumb -mfpu=fpv4-sp-d16 -mfloat-abi=hard)
 add_compile_options(${M4_CPU_FLAGS} -ffunction-sections -fdata-sections -fno-common
-  -Wall -Wextra -Wpedantic -Werror)
+  -Wall -Wextra -Wpedantic $<$<BOOL:${VQ_WERROR}>:-Werror>)
 add_link_options(${M4_CPU_FLAGS} -nostartfiles --specs=nano.specs -Wl,--gc-sections
   -L${CMAKE_CURRENT_SOURCE_DIR}/port/cortexm)
 include_directories(${CMAKE_CURRENT_SOURCE_DIR})

@@ -33,6 +33,7 @@ void write_board_files()
     std::string factory(factory_block_size, '\0');
     factory.replace(factory_serial_offset, factory_serial.size(), factory_serial);
     write_file("/dev/disk/by-partlabel/factory", factory);
+    vq::stm32mp1::testing::uboot_env_stand_in::write({{"bootcount", "1"}});
     write_file("/sys/class/remoteproc/remoteproc0/state", "offline\n");
     std::filesystem::create_directories(vq::os::board_path("/vq/crashlogs"));
     std::filesystem::create_directories(vq::os::board_path("/vq/registry"));

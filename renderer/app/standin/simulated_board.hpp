@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/bootenv/uboot_env_stand_in.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
 #include "board/rpmsg/sim/coprocessor_simulator.hpp"
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
@@ -7,8 +8,9 @@
 #include <string_view>
 
 // The board of the stand-in renderer and of the application's tests, off the
-// device: the files of a prepared board below the board root, the model's
-// GPIO lines, and the coprocessor as a simulator on the simulated rpmsg bus.
+// device: the files of a prepared board below the board root, its boot-loader
+// environment, the model's GPIO lines, and the coprocessor as a simulator on
+// the simulated rpmsg bus.
 // The board root and the recording system calls come from the board
 // environment (base/os/testing).
 namespace vq::odr::renderer::standin {
@@ -21,12 +23,13 @@ inline constexpr std::string_view factory_serial = "K61SIMULATEDBOARD00000001";
 // Writes a prepared board below the current board root: the Lumeros and
 // coprocessor firmware version files with matching update records (so the
 // normal start path is taken), the labelled data partition, the factory
-// partition with the serial, the remoteproc state file, the crash and
-// registry folders, and the runtime folder, which becomes XDG_RUNTIME_DIR.
+// partition with the serial, the boot-loader environment of a board that has
+// just booted (bootcount 1), the remoteproc state file, the crash and registry
+// folders, and the runtime folder, which becomes XDG_RUNTIME_DIR.
 void write_board_files();
 
-// While it lives: a K61's model lines, the simulated rpmsg bus and the
-// coprocessor simulator on it.
+// While it lives: the stand-in boot-loader environment, a K61's model lines,
+// the simulated rpmsg bus and the coprocessor simulator on it.
 class simulated_board {
 public:
     simulated_board();
@@ -38,6 +41,7 @@ public:
     vq::stm32mp1::sim::simulated_rpmsg_bus& bus() { return bus_; }
 
 private:
+    vq::stm32mp1::testing::uboot_env_stand_in bootEnvironment_;
     vq::stm32mp1::testing::gpio_lines_stand_in modelLines_;
     vq::stm32mp1::sim::coprocessor_simulator coprocessor_;
     vq::stm32mp1::sim::simulated_rpmsg_bus bus_;

@@ -1,23 +1,17 @@
 #pragma once
 
+#include "board/bootenv/uboot_env_storage.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 
-struct uboot_ctx;
-
-// The boot loader's environment, through libubootenv. The configuration file
-// is the board path of /etc/fw_env.config. Every call opens and closes its own
-// context; failures are only logged.
+// The writers of the boot loader's environment (uboot_env_storage.hpp). The
+// environment is opened and closed by every call; failures are only logged.
 namespace vq::stm32mp1 {
 
-struct uboot_context_closer {
-    void operator()(uboot_ctx* context) const;
-};
-using uboot_context = std::unique_ptr<uboot_ctx, uboot_context_closer>;
-
 // An open environment, or null after logging why.
-uboot_context uboot_open_environment();
+std::unique_ptr<uboot_env_session> uboot_open_environment();
 
 // Sets one key and stores the environment.
 void uboot_set_environment_key(const char* key, const char* value);

@@ -1,7 +1,7 @@
 #include "gp/init.hpp"
 #include "gp/registry/file_type_manager.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 
 #include <gtest/gtest.h>
 

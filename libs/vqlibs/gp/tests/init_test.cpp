@@ -2,7 +2,7 @@
 #include "gp/registry/file_type_manager.hpp"
 #include "gp/registry/volume_manager.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "child_process.hpp"
 
 #include <gtest/gtest.h>

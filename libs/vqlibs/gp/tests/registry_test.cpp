@@ -1,7 +1,7 @@
 #include "gp/registry/file_type_manager.hpp"
 #include "gp/registry/volume_manager.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

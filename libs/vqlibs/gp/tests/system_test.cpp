@@ -1,7 +1,7 @@
 #include "gp/system/cpu_caps.hpp"
 #include "gp/system/system_info.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "vqcore/thread_name.hpp"
 #include "child_process.hpp"
 

@@ -3,7 +3,7 @@
 #include "app/standin/simulated_board.hpp"
 #include "app/testing/waiting.hpp"
 #include "device/focus/testing/recording_client.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "models/testing/written.hpp"

@@ -4,7 +4,7 @@
 #include "app/testing/board_files.hpp"
 #include "app/testing/waiting.hpp"
 #include "vqcore/board_root.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "board/versions/version_files.hpp"
 

@@ -1,9 +1,9 @@
 #include "app/io/intercore_commands.hpp"
 
 #include "vqcore/board_root.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
-#include "board/bootenv/tests/uboot_env_file.hpp"
+#include "board/bootenv/uboot_env_stand_in.hpp"
 #include "board/versions/version_files.hpp"
 
 #include <gmock/gmock.h>
@@ -174,7 +174,8 @@ TEST_F(IntercoreCommands, FactoryDataIsWrittenBackOnlyWithinTheFrameAndTheBlock)
 
 TEST_F(IntercoreCommands, BoardCommandsRebootFlashAndChangeTheBootLayout)
 {
-    vq::stm32mp1::testing::uboot_env_file environment(board());
+    vq::stm32mp1::testing::uboot_env_stand_in environment;
+    environment.write({});
     runIntercoreCommand(frame(5), receiver);
     EXPECT_THAT(environment.keys(), Contains(Pair("field_flash_layout", "0")));
     EXPECT_THAT(board().fake_program_calls(), IsEmpty());

@@ -6,7 +6,7 @@
 #include "app/testing/waiting.hpp"
 #include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+#include "board/bootenv/uboot_env_stand_in.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,12 +11,16 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // vq-tarn-standin as a user runs it: started without arguments, it logs its
-// start-up steps in order, and SIGTERM ends it with exit code 0 after the
-// coprocessor was stopped.
+// start-up steps in order, says where it runs, resets the boot counter of its
+// own boot-loader environment 5 s after start, and SIGTERM ends it with exit
+// code 0 after the coprocessor was stopped.
 namespace {
 
 using namespace std::chrono_literals;
@@ -81,6 +87,31 @@ public:
         return status;
     }
 
+    // Goes on reading output for `period`, so that the program never blocks
+    // on a full pipe.
+    void keep_reading(std::chrono::milliseconds period)
+    {
+        const auto end = std::chrono::steady_clock::now() + period;
+        while (read_some(end)) {
+        }
+        std::this_thread::sleep_until(end);
+    }
+
+    // The board root that the program announced; empty when it did not.
+    std::string board_root(std::chrono::steady_clock::time_point deadline)
+    {
+        const std::string before = "vq-tarn-standin: running on the board stand-in (board root ";
+        const std::string after = "), screen ";
+        if (!wait_for(before, deadline)) {
+            return {};
+        }
+        const std::size_t start = matched_;
+        if (!wait_for(after, deadline)) {
+            return {};
+        }
+        return output.substr(start, matched_ - after.size() - start);
+    }
+
     std::string output;
 
 private:
@@ -119,6 +150,8 @@ TEST(StandinProgram, StartsInTheDocumentedOrderAndEndsCleanlyOnSigterm)
         "startFirmwareAndLoadFactorySettingsData: coprocessor started",  // the coprocessor
         "handleFactoryDataFuture: factory data received",                // the factory data
         "handleFactoryDataFuture: coprocessor link started",             // the links
+        "vq-tarn-standin: running on the board stand-in (board root ",   // where it runs
+        "), screen offscreen; stop with Ctrl-C\n",                       // and how to stop it
     };
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     for (const auto& step : steps) {
@@ -129,6 +162,34 @@ TEST(StandinProgram, StartsInTheDocumentedOrderAndEndsCleanlyOnSigterm)
     ASSERT_TRUE(WIFEXITED(status)) << program.output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << program.output;
     EXPECT_NE(program.output.find("RendererApplication: coprocessor stopped"), std::string::npos) << program.output;
+}
+
+std::string read_text(const std::string& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(StandinProgram, TheHousekeepingResetsTheBootCounterOfTheStandInEnvironmentWithoutAnError)
+{
+    standin_process program;
+    ASSERT_TRUE(program.started());
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const std::string root = program.board_root(deadline);
+    ASSERT_FALSE(root.empty()) << program.output;
+
+    const std::string environment = root + vq::stm32mp1::testing::uboot_env_stand_in::board_file;
+    while (read_text(environment) != "bootcount=0\n" && std::chrono::steady_clock::now() < deadline) {
+        program.keep_reading(100ms);
+    }
+    EXPECT_EQ(read_text(environment), "bootcount=0\n");
+
+    const int status = program.terminate(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output;
+    EXPECT_EQ(program.output.find("] [error] "), std::string::npos) << program.output;
+    EXPECT_EQ(program.output.find("] [critical] "), std::string::npos) << program.output;
 }
 
 }  // namespace

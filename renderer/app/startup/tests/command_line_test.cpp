@@ -1,6 +1,6 @@
 #include "app/startup/command_line.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/startup/crash_folder.hpp"
 
 #include "vqcore/board_root.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 
 #include <gtest/gtest.h>
 

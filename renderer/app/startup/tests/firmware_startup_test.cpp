@@ -3,8 +3,9 @@
 #include "app/startup/housekeeping.hpp"
 #include "app/testing/board_files.hpp"
 #include "vqcore/board_root.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
+#include "board/bootenv/uboot_env_stand_in.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
 
 #include <gmock/gmock.h>
@@ -18,7 +19,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Pair;
 
 class FirmwareStartup : public os::testing::board_test {
 protected:
@@ -98,8 +102,11 @@ TEST_F(FirmwareStartup, AnUpdateThatFailsEndsWithAnError)
 
 TEST_F(FirmwareStartup, HousekeepingResetsTheBootCounterThenSwitchesOnSwap)
 {
+    vq::stm32mp1::testing::uboot_env_stand_in environment;
+    environment.write({{"bootcount", "2"}, {"vq_dfu_pid", "2112"}});
     runHousekeeping();
-    EXPECT_TRUE(log.contains("libuboot_read_config failed"));  // this board has no boot-loader environment
+    EXPECT_THAT(environment.keys(), ElementsAre(Pair("bootcount", "0"), Pair("vq_dfu_pid", "2112")));
+    EXPECT_THAT(log.lines(), IsEmpty());
     const auto swaps = board().calls().calls("swapon");
     ASSERT_EQ(swaps.size(), 1U);
     EXPECT_EQ(swaps[0].arguments[0], os::board_path("/dev/disk/by-label/swap1"));

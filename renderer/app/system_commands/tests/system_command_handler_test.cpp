@@ -1,7 +1,7 @@
 #include "app/system_commands/system_command_handler.hpp"
 
 #include "app/parser/testing/application_harness.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
 #include "vqcore/board_root.hpp"

@@ -167,15 +167,4 @@ void board_environment::reset()
     calls_.allow_processes(true);
 }
 
-void board_test::SetUp()
-{
-    auto& environment = board_environment::instance();
-    const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    ASSERT_FALSE(board_root().empty()) << "board tests run only below a board root";
-    ASSERT_EQ(path.rfind(environment.fake_bin().string() + ":", 0), 0U)
-        << "board tests run only with the fake board programs first on PATH";
-    ASSERT_EQ(&sys(), &environment.calls()) << "board tests run only on the recording system calls";
-    environment.reset();
-}
-
 }  // namespace vq::os::testing

@@ -2,8 +2,6 @@
 
 #include "base/os/testing/recording_system_calls.hpp"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +12,8 @@
 // first on PATH, and those the renderer runs by absolute path also at that
 // path below the board root (/usr/bin/openocd, /usr/bin/vq-update-fip).
 // Board test programs link vq_board_test_main, which sets it up once before
-// any test runs and removes it afterwards.
+// any test runs and removes it afterwards; vq-tarn-standin sets it up for its
+// whole run.
 //
 // A fake program appends one line to calls.log for each run: its name and its
 // arguments separated by single spaces. It prints <name>.stdout when that file
@@ -63,14 +62,6 @@ private:
     std::filesystem::path root_;
     std::filesystem::path fake_bin_;
     recording_system_calls calls_;
-};
-
-// Base fixture of board tests: refuses to run unless the board root and the
-// fake programs are in place, and gives every test a clean board.
-class board_test : public ::testing::Test {
-protected:
-    void SetUp() override;
-    board_environment& board() { return board_environment::instance(); }
 };
 
 }  // namespace vq::os::testing

@@ -1,6 +1,6 @@
 #include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

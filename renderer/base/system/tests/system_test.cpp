@@ -1,6 +1,6 @@
 #include "base/system/system.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 
 #include <gmock/gmock.h>

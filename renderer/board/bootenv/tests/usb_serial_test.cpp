@@ -1,6 +1,6 @@
 #include "board/bootenv/usb_serial.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "board/bootenv/fake_dev_mem.hpp"
 

@@ -1,7 +1,7 @@
 #include "board/factory/factory_data.hpp"
 
 #include "vqcore/board_root.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "board/firmware/pmx_mk3_firmware_controller.hpp"
 
 #include "base/asio/worker_thread.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "app/io/testing/recording_io_mediator.hpp"
 #include "board/leds/led_interface.hpp"

@@ -1,6 +1,6 @@
 #include "board/info/device_info.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
 
 #include <gmock/gmock.h>

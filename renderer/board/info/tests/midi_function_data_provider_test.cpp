@@ -1,6 +1,6 @@
 #include "board/info/midi_function_data_provider.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "board/bootenv/fake_dev_mem.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
 #include "board/model/hardware_model.hpp"

@@ -1,6 +1,6 @@
 #include "board/init/hardware_init.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/system/system.hpp"
 #include "base/testing/log_capture.hpp"
 

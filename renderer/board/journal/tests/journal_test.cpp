@@ -1,7 +1,7 @@
 #include "board/journal/journal.hpp"
 
 #include "vqcore/board_root.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "board/rpmsg/sim/scripted_coprocessor_peer.hpp"
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"

@@ -1,6 +1,6 @@
 #include "board/rpmsg/sim/coprocessor_simulator.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "board/rpmsg/rpmsg_endpoint.hpp"
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
 

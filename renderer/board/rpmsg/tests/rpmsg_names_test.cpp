@@ -1,7 +1,7 @@
 #include "board/rpmsg/rpmsg_endpoint.hpp"
 
 #include "vqcore/board_root.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 
 #include <gtest/gtest.h>
 

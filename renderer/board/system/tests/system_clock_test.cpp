@@ -1,6 +1,6 @@
 #include "board/system/system_clock.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 
 #include <boost/date_time/gregorian/greg_day.hpp>

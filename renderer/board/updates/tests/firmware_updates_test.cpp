@@ -1,7 +1,7 @@
 #include "board/updates/firmware_updates.hpp"
 
 #include "vqcore/board_root.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
 #include "board/model/hardware_model.hpp"

@@ -1,7 +1,7 @@
 #include "device/agent/agent_command_handler.hpp"
 
 #include "app/parser/testing/null_parser_renderer_mediator.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "device/agent/testing/manual_deadline_timer.hpp"
 #include "board/system/system_clock.hpp"

@@ -1,6 +1,6 @@
 #include "device/agent/host_protocol_version_check.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 
 #include <gtest/gtest.h>

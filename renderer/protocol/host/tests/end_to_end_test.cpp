@@ -1,6 +1,6 @@
 #include "app/application/renderer_application.hpp"
 #include "app/standin/simulated_board.hpp"
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/host/host.hpp"

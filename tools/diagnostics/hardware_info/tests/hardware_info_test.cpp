@@ -1,6 +1,6 @@
 #include "diagnostics/hardware_info/hardware_info.hpp"
 
-#include "base/os/testing/board_environment.hpp"
+#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
 
