@@ -4,7 +4,13 @@
 
 #include <umockdev.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -25,6 +31,31 @@ std::string hex4(unsigned number)
     char text[8];
     std::snprintf(text, sizeof text, "%04x\n", number);
     return text;
+}
+
+// Each program on the testbed listens for device events on a socket "event<N>"
+// in the testbed's root, which stays when the program ends. umockdev aborts
+// when it sends an event to a socket nobody listens on any more, which a
+// device that re-enumerates right after a program ended would do: such
+// sockets go before each event.
+void removeListenersThatEnded(std::string const& root)
+{
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator(root, error)) {
+        const std::string path = entry.path().string();
+        if (entry.path().filename().string().rfind("event", 0) != 0 || !entry.is_socket(error) ||
+            path.size() >= sizeof(sockaddr_un::sun_path))
+            continue;
+        const int probe = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (probe < 0)
+            return;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        if (::connect(probe, reinterpret_cast<sockaddr const*>(&address), sizeof address) != 0 && errno == ECONNREFUSED)
+            std::filesystem::remove(entry.path(), error);
+        ::close(probe);
+    }
 }
 
 }  // namespace
@@ -96,6 +127,7 @@ std::shared_ptr<VirtualUSBDevice> USBTestbed::plug(DeviceSpec spec)
     plugged->device = device;
     plugged->node = UsbfsNode::create(testbed_, devnode, nodeFile.string(), device);
 
+    removeListenersThatEnded(rootDirectory());
     gchar* syspath = umockdev_testbed_add_device(
         testbed_, "usb", name.c_str(), nullptr,
         // attributes
@@ -121,6 +153,7 @@ void USBTestbed::unplug(VirtualUSBDevice const& device)
             continue;
         plugged->present = false;
         plugged->node->unplug();
+        removeListenersThatEnded(rootDirectory());
         umockdev_testbed_uevent(testbed_, plugged->syspath.c_str(), "remove");
         umockdev_testbed_remove_device(testbed_, plugged->syspath.c_str());
         return;
