@@ -135,6 +135,26 @@ bool DFUDevice::getDFUInfo(std::uint8_t& modeOut, std::uint8_t& attributesOut, s
     return mode != eModeNone;
 }
 
+bool DFUDevice::fitsBlockNumbers(std::uint32_t length, std::uint64_t blocks)
+{
+    if (blocks <= kMaxBlocks)
+        return true;
+    KESTREL2_TRACE(Logging::error, "%s: image of %u bytes needs more than %u blocks\n", "DFUDevice", length,
+                   kMaxBlocks);
+    return false;
+}
+
+bool DFUDevice::appendWithin(std::vector<std::uint8_t>& data, std::uint8_t const* block, std::size_t count,
+                             std::size_t limit)
+{
+    if (count > limit - data.size()) {
+        KESTREL2_TRACE(Logging::error, "%s: device sends more than %zu bytes\n", "DFUDevice", limit);
+        return false;
+    }
+    data.insert(data.end(), block, block + count);
+    return true;
+}
+
 void DFUDevice::wait(std::chrono::milliseconds duration)
 {
     wait_(duration);

@@ -60,6 +60,12 @@ public:
     // A device that keeps answering dfuDNBUSY, or keeps reporting dfuMANIFEST
     // while manifestation tolerant, is given up after this many polls.
     static constexpr unsigned kMaxStatusPolls = 300;
+    // Block numbers are 16 bits wide: an image travels in at most this many
+    // blocks, its end block included.
+    static constexpr std::uint32_t kMaxBlocks = 65536;
+    // Reads stop at this many bytes unless the caller gives the device's
+    // flash size: 16 MiB, all that 65,536 vendor blocks of 256 bytes address.
+    static constexpr std::size_t kDefaultReadLimit = std::size_t(kMaxBlocks) * kVendorBlockSize;
 
     DFUDevice();
 
@@ -127,18 +133,22 @@ public:
     // the device's last status or the host's own code.
     bool writeImage(std::uint8_t const* data, std::uint32_t length, DFU::GetStatus& status);
     // Uploads blocks of wTransferSize until an empty one; `data` holds what
-    // was read, also on failure.
-    bool readImage(std::vector<std::uint8_t>& data, DFU::GetStatus& status);
+    // was read, also on failure. A device that sends more than `limit` bytes
+    // (or more blocks than the block numbers count) fails the upload.
+    bool readImage(std::vector<std::uint8_t>& data, DFU::GetStatus& status, std::size_t limit = kDefaultReadLimit);
 
     // Vendor images (FPGA, PIC, picture images; index 0..7) and SF2R images,
     // in DFU mode, in blocks of 256 bytes ending with a short (possibly
-    // empty) block.
+    // empty) block. An image needing more than kMaxBlocks blocks is refused
+    // before the first block.
     bool writeVendorImage(std::uint8_t const* data, std::uint32_t length, std::uint8_t imageIndex);
     bool writeSF2RImage(std::uint8_t const* data, std::uint32_t length);
     // Read until a block shorter than 256 bytes; `data` holds the bytes
-    // actually transferred, also on failure.
-    bool readVendorImage(std::vector<std::uint8_t>& data, std::uint8_t imageIndex);
-    bool readSF2RImage(std::vector<std::uint8_t>& data);
+    // actually transferred, also on failure. More than `limit` bytes fail
+    // the read.
+    bool readVendorImage(std::vector<std::uint8_t>& data, std::uint8_t imageIndex,
+                         std::size_t limit = kDefaultReadLimit);
+    bool readSF2RImage(std::vector<std::uint8_t>& data, std::size_t limit = kDefaultReadLimit);
 
     // After a detach: waits for the device to come back in DFU mode under
     // (product id & 0xFFF0) | 2 with the same serial number and connects to
@@ -163,7 +173,13 @@ private:
     bool writeVendorBlocks(std::uint8_t requestType, std::uint8_t bRequest, std::uint16_t wIndex,
                            std::uint8_t const* data, std::uint32_t length);
     bool readVendorBlocks(std::uint8_t requestType, std::uint8_t bRequest, std::uint16_t wIndex,
-                          std::vector<std::uint8_t>& data);
+                          std::vector<std::uint8_t>& data, std::size_t limit);
+    // False (and traced) when an image of `length` bytes needs more blocks
+    // than the block numbers count.
+    static bool fitsBlockNumbers(std::uint32_t length, std::uint64_t blocks);
+    // Appends `count` bytes of a block unless that passes `limit`.
+    static bool appendWithin(std::vector<std::uint8_t>& data, std::uint8_t const* block, std::size_t count,
+                             std::size_t limit);
     void wait(std::chrono::milliseconds duration);
 
     WaitFunction wait_;

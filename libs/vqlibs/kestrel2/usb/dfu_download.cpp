@@ -83,7 +83,9 @@ bool DFUDevice::writeImage(std::uint8_t const* data, std::uint32_t length, DFU::
         status.bStatus = DFU::errWRITE;
         return false;
     }
-    if (!hasUsableTransferSize()) {
+    // The data blocks and the end block after them.
+    if (!hasUsableTransferSize() ||
+        !fitsBlockNumbers(length, (std::uint64_t(length) + transferSize - 1) / transferSize + 1)) {
         status.bStatus = DFU::errUNKNOWN;
         return false;
     }
@@ -189,26 +191,33 @@ void DFUDevice::onDeviceReturned(USBDeviceOSHandle const& handle)
     manifestationState_ = DFU::dfuMANIFEST_WAIT_RESET;
 }
 
-bool DFUDevice::readImage(std::vector<std::uint8_t>& data, DFU::GetStatus& status)
+bool DFUDevice::readImage(std::vector<std::uint8_t>& data, DFU::GetStatus& status, std::size_t limit)
 {
     data.clear();
-    data.reserve(std::max(data.capacity(), kDefaultUploadBuffer));
+    data.reserve(std::min(std::max(data.capacity(), kDefaultUploadBuffer), limit));
     status = DFU::GetStatus();
     status.bStatus = DFU::errUNKNOWN;
     if (!hasUsableTransferSize())
         return false;
 
     std::vector<std::uint8_t> block(transferSize);
-    for (std::uint16_t blockNumber = 0;; ++blockNumber) {
-        Request in{kClassIn, DFU::eUpload, blockNumber, interfaceNumber, transferSize, block.data(), 0};
+    for (std::uint32_t blockNumber = 0; blockNumber < kMaxBlocks; ++blockNumber) {
+        Request in{kClassIn, DFU::eUpload, static_cast<std::uint16_t>(blockNumber), interfaceNumber, transferSize,
+                   block.data(), 0};
         if (controlTransfer(in, kRequestTimeoutMs) != 0)
             return false;
         if (!getDFUStatus(status) || status.bStatus != DFU::OK)
             return false;
         if (in.transferred == 0)
             return !data.empty();
-        data.insert(data.end(), block.begin(), block.begin() + in.transferred);
+        if (!appendWithin(data, block.data(), in.transferred, limit)) {
+            status.bStatus = DFU::errUNKNOWN;
+            return false;
+        }
     }
+    KESTREL2_TRACE(Logging::error, "%s: device sends more than %u blocks\n", "DFUDevice", kMaxBlocks);
+    status.bStatus = DFU::errUNKNOWN;
+    return false;
 }
 
 }  // namespace VQ::Kestrel2

@@ -1,6 +1,7 @@
 // Images that are not DFU images (FPGA, PIC, picture, SF2R), moved with
 // vendor requests in blocks of 256 bytes.
 
+#include "kestrel2/logging.hpp"
 #include "kestrel2/usb/dfu_device.hpp"
 
 #include <algorithm>
@@ -38,24 +39,25 @@ bool DFUDevice::writeSF2RImage(std::uint8_t const* data, std::uint32_t length)
     return writeVendorBlocks(kVendorDeviceOut, kSF2RRequest, kSF2RGuard, data, length);
 }
 
-bool DFUDevice::readVendorImage(std::vector<std::uint8_t>& data, std::uint8_t imageIndex)
+bool DFUDevice::readVendorImage(std::vector<std::uint8_t>& data, std::uint8_t imageIndex, std::size_t limit)
 {
     data.clear();
     if (imageIndex > kMaxImageIndex)
         return false;
     return readVendorBlocks(kVendorInterfaceIn, static_cast<std::uint8_t>(kFirstImageRequest + imageIndex),
-                            interfaceNumber, data);
+                            interfaceNumber, data, limit);
 }
 
-bool DFUDevice::readSF2RImage(std::vector<std::uint8_t>& data)
+bool DFUDevice::readSF2RImage(std::vector<std::uint8_t>& data, std::size_t limit)
 {
-    return readVendorBlocks(kVendorDeviceIn, kSF2RRequest, kSF2RGuard, data);
+    return readVendorBlocks(kVendorDeviceIn, kSF2RRequest, kSF2RGuard, data, limit);
 }
 
 bool DFUDevice::writeVendorBlocks(std::uint8_t requestType, std::uint8_t bRequest, std::uint16_t wIndex,
                                   std::uint8_t const* data, std::uint32_t length)
 {
-    if (mode != eModeDFU || !data || length == 0)
+    // The full blocks and always one short block after them.
+    if (mode != eModeDFU || !data || length == 0 || !fitsBlockNumbers(length, length / kVendorBlockSize + 1))
         return false;
     // The full blocks, then always one short block (empty after a multiple
     // of the block size) that ends the image.
@@ -72,19 +74,20 @@ bool DFUDevice::writeVendorBlocks(std::uint8_t requestType, std::uint8_t bReques
 }
 
 bool DFUDevice::readVendorBlocks(std::uint8_t requestType, std::uint8_t bRequest, std::uint16_t wIndex,
-                                 std::vector<std::uint8_t>& data)
+                                 std::vector<std::uint8_t>& data, std::size_t limit)
 {
     data.clear();
-    data.reserve(std::max(data.capacity(), kDefaultReadBuffer));
+    data.reserve(std::min(std::max(data.capacity(), kDefaultReadBuffer), limit));
     std::uint8_t block[kVendorBlockSize];
-    for (std::uint16_t blockNumber = 0;; ++blockNumber) {
-        Request in{requestType, bRequest, blockNumber, wIndex, kVendorBlockSize, block, 0};
-        if (!request(in, nullptr))
+    for (std::uint32_t blockNumber = 0; blockNumber < kMaxBlocks; ++blockNumber) {
+        Request in{requestType, bRequest, static_cast<std::uint16_t>(blockNumber), wIndex, kVendorBlockSize, block, 0};
+        if (!request(in, nullptr) || !appendWithin(data, block, in.transferred, limit))
             return false;
-        data.insert(data.end(), block, block + in.transferred);
         if (in.transferred < kVendorBlockSize)
             return !data.empty();
     }
+    KESTREL2_TRACE(Logging::error, "%s: device sends more than %u blocks\n", "DFUDevice", kMaxBlocks);
+    return false;
 }
 
 }  // namespace VQ::Kestrel2

@@ -201,6 +201,40 @@ TEST_F(DFUTransferTest, UploadReadsUntilAnEmptyBlock)
     EXPECT_EQ(uploaded, pattern(128));
 }
 
+TEST_F(DFUTransferTest, UploadStopsAtTheCallersLimit)
+{
+    plugDFU(dfuSpec({kTolerant, 255, 64}));
+    emulated->setUploadSource(pattern(1000));
+    connectHost();
+    std::vector<std::uint8_t> uploaded;
+    EXPECT_TRUE(host.readImage(uploaded, status, 1000));
+    EXPECT_EQ(uploaded, pattern(1000));
+    TraceCapture trace;
+    EXPECT_FALSE(host.readImage(uploaded, status, 300));
+    EXPECT_EQ(uploaded, pattern(256));
+    EXPECT_EQ(status.bStatus, DFU::errUNKNOWN);
+    EXPECT_EQ(trace.text(), "DFUDevice: device sends more than 300 bytes\n");
+}
+
+TEST_F(DFUTransferTest, ImagesNeedingMoreBlocksThanTheBlockNumbersCountAreRefusedBeforeTheFirstBlock)
+{
+    plugDFU(dfuSpec({kTolerant, 255, 64}));
+    connectHost();
+    // 65,536 full blocks of 256 bytes and the short block after them.
+    const std::vector<std::uint8_t> vendor(DFUDevice::kMaxBlocks * 256);
+    TraceCapture trace;
+    EXPECT_FALSE(host.writeVendorImage(vendor.data(), static_cast<std::uint32_t>(vendor.size()), 0));
+    EXPECT_FALSE(host.writeSF2RImage(vendor.data(), static_cast<std::uint32_t>(vendor.size())));
+    // 65,535 blocks of 64 bytes and the end block fit; one byte more does not.
+    const std::vector<std::uint8_t> dfu(65535 * 64 + 1);
+    EXPECT_FALSE(host.writeImage(dfu.data(), static_cast<std::uint32_t>(dfu.size()), status));
+    EXPECT_EQ(status.bStatus, DFU::errUNKNOWN);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(trace.text(), "DFUDevice: image of 16777216 bytes needs more than 65536 blocks\n"
+                            "DFUDevice: image of 16777216 bytes needs more than 65536 blocks\n"
+                            "DFUDevice: image of 4194241 bytes needs more than 65536 blocks\n");
+}
+
 // Vendor images and flash id
 
 TEST_F(DFUTransferTest, VendorImagesTravelInBlocksOf256Bytes)
@@ -234,6 +268,10 @@ TEST_F(DFUTransferTest, VendorImagesTravelInBlocksOf256Bytes)
     emulated->stallRequests(0xC1, 0x1F, 1);
     EXPECT_FALSE(host.readVendorImage(read, 3));
     EXPECT_EQ(read.size(), 256u);
+    // A device sending more than the caller's limit fails the read.
+    EXPECT_FALSE(host.readSF2RImage(read, 511));
+    EXPECT_EQ(read, pattern(256));
+    EXPECT_TRUE(host.readSF2RImage(read, 512));
 }
 
 TEST_F(DFUTransferTest, VendorImagesNeedDFUModeAndData)
