@@ -1,5 +1,7 @@
 #include "hex2bin/hex2bin.hpp"
 
+#include "dfutool/image/replacing_file.hpp"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,26 +91,31 @@ std::uint64_t inputSize(std::FILE* file)
     return size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
 
+// The output only ever holds a complete binary: an existing file stays as it
+// was when the new one cannot be written.
 int writeOutput(const char* path, const Image& image)
 {
     std::puts("writing to bin file");
-    File output(std::fopen(path, "wb"));
-    if (!output) {
+    const auto& bytes = image.bytes();
+    const auto result = dfutool::replaceFile(path, [&](std::FILE* output) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), output) == bytes.size();
+    });
+    if (result == dfutool::ReplaceResult::eCannotCreate) {
         std::fprintf(stderr, "ERROR: failed to open %s\n", path);
         return eOutputError;
     }
-    const auto& bytes = image.bytes();
-    struct stat status {};
-    const bool regularFile = fstat(fileno(output.get()), &status) == 0 && S_ISREG(status.st_mode);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), output.get()) == bytes.size();
-    if (std::fclose(output.release()) != 0 || !written) {
+    if (result == dfutool::ReplaceResult::eCannotWrite) {
         std::fprintf(stderr, "ERROR: failed to write %s\n", path);
-        // A partial file goes; a device or pipe named as output stays.
-        if (regularFile)
-            std::remove(path);
         return eOutputError;
     }
     return eSuccess;
+}
+
+// A folder opens for reading but has no text to read.
+bool isFolder(std::FILE* file)
+{
+    struct stat status {};
+    return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace
@@ -150,7 +157,7 @@ int run(int argc, char** argv)
     }
 
     File input(std::fopen(options.input, "r"));
-    if (!input) {
+    if (!input || isFolder(input.get())) {
         std::fprintf(stderr, "ERR: unable to read input file (%s)\n", options.input);
         return eUsageError;
     }

@@ -109,10 +109,28 @@ TEST_F(Hex2binProgram, FileProblemsAndOversizedWindowsAreReported)
     EXPECT_EQ(unopenable.status, 252);
     EXPECT_EQ(unopenable.err, "EOF found in line 1\nERROR: failed to open no/such/folder.bin\n");
 
-    const auto full = run({"-x", "in.hex", "-b", "/dev/full", "-l", "0x10000"});
-    EXPECT_EQ(full.status, 252);
-    EXPECT_THAT(full.err, HasSubstr("ERROR: failed to write /dev/full\n"));
-    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "only a regular partial output is removed";
+    std::filesystem::remove(folder / "out.bin");
+    std::filesystem::create_directory(folder / "folder.hex");
+    const auto folderInput = run({"-x", "folder.hex", "-b", "out.bin", "-l", "4"});
+    EXPECT_EQ(folderInput.status, 255);
+    EXPECT_EQ(folderInput.err, "ERR: unable to read input file (folder.hex)\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
+}
+
+TEST_F(Hex2binProgram, AFailedWriteKeepsTheExistingOutputAndLeavesNoPartialFile)
+{
+    writeText(folder / "in.hex", ":00000001FF\n");
+    writeText(folder / "out.bin", "old");
+    // A file-size limit of one block of 512 bytes, its signal ignored, makes
+    // the write of 64 KiB fail.
+    const auto limited = dfutool::testing::runTool(
+        "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", VQ_HEX2BIN_PROGRAM, "-x", "in.hex", "-b",
+                    "out.bin", "-l", "0x10000"},
+        folder.path());
+    EXPECT_EQ(limited.status, 252);
+    EXPECT_EQ(limited.err, "EOF found in line 1\nERROR: failed to write out.bin\n");
+    EXPECT_EQ(readBytes(folder / "out.bin"), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2) << "no partial file";
 }
 
 }  // namespace
