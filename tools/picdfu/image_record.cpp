@@ -64,7 +64,18 @@ Bytes appendImage(Display::DataFormat format, const VQ::UIA::Picture& picture, s
         return {};
     cursor = Display::makeEndOfUpdateCommand(cursor, display);
     record.resize(static_cast<std::size_t>(cursor - record.data()));
+    // The buffer was sized for the worst case of the encoding; all records
+    // are kept until the BLOB is built.
+    record.shrink_to_fit();
     return record;
+}
+
+std::optional<std::uint32_t> blobSize(std::size_t recordCount, std::uint64_t recordBytes)
+{
+    constexpr std::uint64_t kLargest = 0xFFFFFFFFU;
+    if (recordCount > (kLargest - 12) / 8 || recordBytes > kLargest - 12 - 8 * std::uint64_t(recordCount))
+        return std::nullopt;
+    return static_cast<std::uint32_t>(12 + 8 * std::uint64_t(recordCount) + recordBytes);
 }
 
 Bytes composeBlob(std::uint8_t versionLowByte, const std::vector<Bytes>& records)

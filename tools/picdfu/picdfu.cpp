@@ -61,6 +61,7 @@ int convert(const std::string& descriptionPath, const std::string& outputPath)
     }
 
     std::vector<Bytes> records;
+    std::uint64_t recordBytes = 0;
     for (const auto& entry : configuration.images) {
         VQ::UIA::Picture picture;
         if (!loadPicture(entry.fileName, picture)) {
@@ -68,6 +69,12 @@ int convert(const std::string& descriptionPath, const std::string& outputPath)
             return ePictureError;
         }
         records.push_back(appendImage(configuration.format, picture, entry.display));
+        recordBytes += records.back().size();
+        if (!blobSize(configuration.images.size(), recordBytes)) {
+            std::cerr << "Error: BLOB does not fit the 32-bit size and offset fields of the image format"
+                      << std::endl;
+            return eBlobTooLarge;
+        }
     }
 
     Bytes file = composeBlob(static_cast<std::uint8_t>(configuration.bcdDevice), records);

@@ -36,6 +36,7 @@ TEST(PicdfuImageRecord, HoldsTheTransferHeaderPixelsAndEndCommand)
     EXPECT_THAT(Bytes(record.begin(), record.begin() + 16),
                 ElementsAre(0x84, 0x00, 5, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2));
     EXPECT_THAT(Bytes(record.end() - 4, record.end()), ElementsAre(0x40, 0x00, 5, 0x00));
+    EXPECT_EQ(record.capacity(), record.size()) << "no memory left from the worst-case buffer";
 }
 
 TEST(PicdfuImageRecord, AnOddWidthGrowsForTwoPixelFormatsWithItsEdgeRepeated)
@@ -82,6 +83,16 @@ TEST(PicdfuBlob, TheDirectoryPointsAtTheRecordsInOrder)
                          39,   0,    0,    0,    1,  0, 0, 0,              // third record
                          1,    2,    3,    4};
     EXPECT_THAT(blob, ElementsAreArray(expected));
+}
+
+TEST(PicdfuBlob, SizesAndOffsetsMustFitTheir32BitFields)
+{
+    EXPECT_EQ(blobSize(0, 0), 12U);
+    EXPECT_EQ(blobSize(2, 100), 128U);
+    EXPECT_EQ(blobSize(1, 0xFFFFFFFFULL - 20), 0xFFFFFFFFU);
+    EXPECT_EQ(blobSize(1, 0xFFFFFFFFULL - 19), std::nullopt);
+    EXPECT_EQ(blobSize(0x20000000, 0), std::nullopt);
+    EXPECT_EQ(blobSize(0, 0xFFFFFFFFFFFFFFFFULL), std::nullopt);
 }
 
 }  // namespace
