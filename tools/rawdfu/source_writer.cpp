@@ -108,8 +108,8 @@ bool printSource(std::ostream& out, const FirmwareImage& image, const std::strin
     out << "const unsigned char ";
     if (!names.longName.empty())
         out << names.longName;
-    else if (image.productId != 0)
-        out << (image.vendorId != 0 ? fmt::format("{:04x}_", image.vendorId) : "")
+    else if (image.productId != 0)  // "fw" first, as in the define: a C name starts with no digit
+        out << "fw" << (image.vendorId != 0 ? fmt::format("{:04x}_", image.vendorId) : "")
             << fmt::format("{:04x}", image.productId);
     else
         out << "image";

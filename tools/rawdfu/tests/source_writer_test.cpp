@@ -1,10 +1,13 @@
 #include "rawdfu/source_writer.hpp"
 
 #include "dfutool/image/firmware_image.hpp"
+#include "tool_run.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace rawdfu {
@@ -65,7 +68,7 @@ TEST(RawdfuSource, NamesComeFromTheIdentifierFormatAndProduct)
     ASSERT_TRUE(dfu->addSuffix(FirmwareImage::eFormatDFU));
     lines = sourceLines(*dfu);
     EXPECT_EQ(lines[0], "#define FW_VERSION_fw1340 519");
-    EXPECT_EQ(lines[1], "const unsigned char 1234_1340[4] = {");
+    EXPECT_EQ(lines[1], "const unsigned char fw1234_1340[4] = {");
     EXPECT_EQ(lines[2], "0x00, 0x01, 0x02, 0x03");
 
     dfu->productId = 0x2410;
@@ -78,6 +81,42 @@ TEST(RawdfuSource, NamesComeFromTheIdentifierFormatAndProduct)
     lines = sourceLines(*pic);
     EXPECT_EQ(lines[0], "#define PIC_VERSION_unknown 0x207");
     EXPECT_EQ(lines[1], "const unsigned char imagePIC[1] = {");
+}
+
+TEST(RawdfuSource, TheGeneratedSourceCompilesForEveryKindOfProduct)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t vendorId;
+        std::uint16_t productId;
+        FirmwareImage::Format format;
+        const char* identifier;
+    };
+    const Case cases[] = {
+        {"known", 0x1FC9, 0x2110, FirmwareImage::eFormatDFU, ""},
+        {"known with identifier", 0x1FC9, 0x2120, FirmwareImage::eFormatBIN, "boot"},
+        {"unknown", 0x1234, 0x1340, FirmwareImage::eFormatDFU, ""},
+        {"unknown without vendor", 0, 0x9ABC, FirmwareImage::eFormatSF2R, ""},
+        {"no product", 0x1234, 0, FirmwareImage::eFormatIMG, ""},
+    };
+    dfutool::testing::TemporaryFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = countingImage(20);
+        image->vendorId = c.vendorId;
+        image->productId = c.productId;
+        if (c.format != FirmwareImage::eFormatBIN) {
+            ASSERT_TRUE(image->addSuffix(c.format));
+        }
+        const auto source = folder.path() / "image.c";
+        {
+            std::ofstream out(source);
+            ASSERT_TRUE(printSource(out, *image, c.identifier));
+        }
+        const std::string command = std::string(VQ_C_COMPILER) + " -std=c99 -pedantic -Wall -Werror -c " +
+                                    source.string() + " -o " + (folder.path() / "image.o").string();
+        EXPECT_EQ(std::system(command.c_str()), 0) << std::ifstream(source).rdbuf();
+    }
 }
 
 }  // namespace
