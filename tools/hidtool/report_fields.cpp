@@ -103,4 +103,13 @@ void printFields(VQ::Kestrel2::HIDReportDescription const& description, std::ost
     }
 }
 
+std::vector<std::uint8_t> ledReportIds(VQ::Kestrel2::HIDReportLayout const& layout)
+{
+    constexpr std::uint8_t kFirstLEDReport = 0x80;
+    std::vector<std::uint8_t> ids{kFirstLEDReport};
+    for (auto id = std::uint8_t(kFirstLEDReport + 1); id != kFirstLEDReport && layout.find(0, id); ++id)
+        ids.push_back(id);
+    return ids;
+}
+
 }  // namespace hidtool

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 namespace hidtool {
 
@@ -17,5 +18,9 @@ namespace hidtool {
 // 12-bit group with an odd count is printed alone.
 void printFields(VQ::Kestrel2::HIDReportDescription const& description, std::ostream& out,
                  std::uint8_t const* payload, std::size_t length);
+
+// The reports that set the LEDs: 0x80 and the ids after it (modulo 256) as
+// long as the layout declares a report of any kind with them, each id once.
+std::vector<std::uint8_t> ledReportIds(VQ::Kestrel2::HIDReportLayout const& layout);
 
 }  // namespace hidtool

@@ -15,7 +15,6 @@ namespace {
 using VQ::Kestrel2::HIDReport;
 using VQ::Kestrel2::HIDReportDescription;
 
-constexpr std::uint8_t kFirstLEDReport = 0x80;
 constexpr std::uint8_t kFactorySerialReport = 0xD9;
 constexpr std::uint32_t kPageSize = 32;
 // From this data structure on the production date is stored little-endian.
@@ -133,14 +132,12 @@ bool TestHIDDevice::reportSend(bool ok, char const* error)
 
 bool TestHIDDevice::fillOutputReports(std::uint8_t value)
 {
-    std::uint8_t id = kFirstLEDReport;
-    do {
+    for (const std::uint8_t id : ledReportIds(layout_)) {
         HIDReport report(reportSizeOrDefault(id), id);
         std::fill(report.data() + 1, report.data() + report.byteCount(), value);
         if (!hidDevice_.sendOutputReport(report))
             return false;
-        ++id;
-    } while (layout_.find(0, id));
+    }
     return true;
 }
 

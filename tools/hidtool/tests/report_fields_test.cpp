@@ -1,5 +1,6 @@
 #include "hidtool/report_fields.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -92,6 +93,27 @@ TEST(HIDReportFieldPrinter, UnknownSizeIsAnError)
     const Bytes payload{0xFF, 0xFF, 0xFF, 0x42};
     printFields(description, out, payload.data(), payload.size());
     EXPECT_EQ(out.str(), "**error** 42");
+}
+
+TEST(HIDLEDReports, FromReport0x80OnWhileDeclaredEachIdOnce)
+{
+    const auto idsOf = [](std::string const& text) {
+        HIDReportLayout layout;
+        EXPECT_TRUE(HIDReportLayout::parse(layout, text));
+        return ledReportIds(layout);
+    };
+    EXPECT_EQ(idsOf(""), Bytes{0x80});
+    EXPECT_EQ(idsOf("I-1 B2 O-80 B2A O-81 B2A F-82 B1 O-84 B1"), (Bytes{0x80, 0x81, 0x82}));
+    EXPECT_EQ(idsOf("O-FF B1 O-0 B1"), Bytes{0x80});
+
+    // A layout declaring every id: each is sent once, 0x7F last.
+    std::string all;
+    for (unsigned id = 0; id < 0x100; ++id)
+        all += fmt::format("O-{:X} B1 ", id);
+    const Bytes ids = idsOf(all);
+    ASSERT_EQ(ids.size(), 256U);
+    EXPECT_EQ(ids.front(), 0x80);
+    EXPECT_EQ(ids.back(), 0x7F);
 }
 
 }  // namespace
