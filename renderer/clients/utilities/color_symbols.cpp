@@ -31,8 +31,8 @@ const vq::symbol& color_index_to_symbol(std::uint8_t code)
     const auto& table = color_table();
     const auto found = std::lower_bound(table.begin(), table.end(), code,
                                         [](const color_entry& entry, std::uint8_t c) { return entry.first < c; });
-    // Past the last entry lies no colour; keep the lookup inside the table.
-    return found == table.end() ? table.back().second : found->second;
+    static const vq::symbol no_color;
+    return found != table.end() && found->first == code ? found->second : no_color;
 }
 
 }  // namespace vq::odr::renderer
