@@ -86,10 +86,11 @@ void transfer(std::vector<std::uint8_t>& buffer, Byte display, U32 base, U32 x, 
         binding.connection->writeBulkData(buffer.data(), std::uint32_t(cursor - buffer.data()));
 }
 
+// Room for a whole screen of the bound display; a script run for a later
+// display of another size gets a buffer of that display's size.
 void makeBuffer(std::vector<std::uint8_t>& buffer)
 {
-    if (buffer.empty())
-        buffer.resize(std::size_t(binding.width) * binding.height * 4 + kTransferHeaderSize);
+    buffer.resize(std::size_t(binding.width) * binding.height * 4 + kTransferHeaderSize);
 }
 
 void windowPicture(Byte display, U32 base, U32 x, U32 y, U32 w, U32 h, Picture const* picture)

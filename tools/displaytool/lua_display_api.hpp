@@ -22,7 +22,7 @@ struct DisplayBinding {
     // formatLayout's bytes per unit of dataFormat; 0 for an unknown code.
     std::uint32_t bytesPerPixel = 0;
     // Made by the first window call with a picture, or with a slice, each
-    // with room for width x height x 4 + 16 bytes.
+    // with room for width x height x 4 + 16 bytes of the bound display.
     std::vector<std::uint8_t> pictureWindowBuffer;
     std::vector<std::uint8_t> sliceWindowBuffer;
 };

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 namespace displaytool::testing {
 namespace {
 
@@ -153,6 +155,29 @@ TEST_F(LuaScript, SlicesAreCutToTheirPictureAndKeepItAlive)
     const Bytes keptData = encoded(2, 2, 0x20, white);
     kept.insert(kept.end(), keptData.begin(), keptData.end());
     EXPECT_THAT(display.bulkTransfers(), ElementsAre(first, clipped, kept));
+}
+
+TEST_F(DisplayToolProgram, EachDisplayOfARunGetsWholeScreenTransfers)
+{
+    auto small = bulkDisplay(8, 4, 0x20);
+    small.serialNumber = "D-1";
+    auto large = bulkDisplay(32, 16, 0x20);
+    large.serialNumber = "D-2";
+    EmulatedDisplay& first = plug(small);
+    EmulatedDisplay& second = plug(large);
+    writeScript("screen.lua", "local pic = Picture() pic:setSize(display.width(), display.height())"
+                              " pic:clear(0xFFFFFFFF)\n"
+                              "display.window(0, 0, 0, 0, display.width(), display.height(), pic)\n"
+                              "display.window(0, 0, 0, Slice(pic, 0, 0, display.width(), display.height()))\n");
+    EXPECT_EQ(run({"-l", "screen.lua"}).status, 0);
+    const auto white = [](int, int) { return 0xFFFFFFFFu; };
+    for (auto [display, width, height] : {std::tuple{&first, 8, 4}, std::tuple{&second, 32, 16}}) {
+        SCOPED_TRACE(width);
+        Bytes screen{0x84, 0, 0, 0x20, 0, 0, 0, 0, 0, 0, 0, 0, 0, std::uint8_t(width), 0, std::uint8_t(height)};
+        const Bytes data = encoded(width, height, 0x20, white);
+        screen.insert(screen.end(), data.begin(), data.end());
+        EXPECT_THAT(display->bulkTransfers(), ElementsAre(screen, screen));
+    }
 }
 
 }  // namespace
