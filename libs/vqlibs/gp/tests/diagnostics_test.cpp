@@ -107,9 +107,9 @@ TEST(MessageShow, AnInstalledFunctorAnswers)
     Message::s_showMessageFunctor = nullptr;
 }
 
+// The handler is installed when the library is loaded, before init.
 TEST(YamlErrors, TheStartUpHandlerThrowsARuntimeError)
 {
-    Yaml::setErrorCallback(&Yaml::throwRuntimeError);
     try {
         Yaml::reportError("unexpected token", {"config.yaml", 14});
         ADD_FAILURE() << "no exception";

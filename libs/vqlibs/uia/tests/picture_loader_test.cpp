@@ -302,11 +302,25 @@ TEST(TargaLoading, TwentyFourBitRunsAreDecoded)
     EXPECT_THAT(pixelsOf(picture), ElementsAre(0xFF030201, 0xFF030201, 0xFF030201));
 }
 
-TEST(TargaLoading, ImageIdIsSkipped)
+// The pixels follow the image id and the colour map, which a true-colour
+// file may carry too.
+TEST(TargaLoading, ImageIdAndColourMapAreSkipped)
 {
     Picture picture;
     ASSERT_TRUE(load(picture, targa(2, 2, 2, 24, 0x20, kBgrTwoByTwo, false, 5), false));
     EXPECT_EQ(picture.getPixel(0, 0), 0xFF030201U);
+
+    for (const uint8_t entryBits : {15, 16, 24, 32}) {
+        SCOPED_TRACE(int{entryBits});
+        Bytes file = targa(2, 2, 2, 24, 0x20, kBgrTwoByTwo, false, 3);
+        const std::size_t entries = 3;
+        file[1] = 1;                          // colour map present
+        file[5] = static_cast<uint8_t>(entries);  // colour map length, little-endian
+        file[7] = entryBits;
+        file.insert(file.begin() + 18 + 3, entries * ((entryBits + 7) / 8), 0xCC);
+        ASSERT_TRUE(load(picture, file, false));
+        EXPECT_THAT(pixelsOf(picture), ElementsAre(0xFF030201, 0xFF060504, 0xFF090807, 0xFF0C0B0A));
+    }
 }
 
 TEST(TargaLoading, MalformedFilesFail)
