@@ -30,7 +30,7 @@ foreach(model K49 K61 K88 K32)
   set(image vq-m4firmware-stm32mp1-${model})
   add_executable(${image} ${M4_CORE_SOURCES} ${M4_PROGRAM_SOURCES} ${M4_MODEL_SOURCES_${model}} main/main.c
     ${M4_CORTEXM_SOURCES} openamp/rpmsg_virtio_stm32mp1.c port/stm32mp1/port_stm32mp1.c
-    port/stm32mp1/port_stm32mp1_uart.c port/stm32mp1/resource_table.c port/stm32mp1/vectors_stm32mp1.c)
+    port/stm32mp1/port_stm32mp1_spi.c port/stm32mp1/port_stm32mp1_uart.c port/stm32mp1/resource_table.c port/stm32mp1/vectors_stm32mp1.c)
   target_compile_definitions(${image} PRIVATE M4_MODEL_${model})
   target_link_options(${image} PRIVATE -T${CMAKE_CURRENT_SOURCE_DIR}/port/stm32mp1/stm32mp1_m4.ld
     -Wl,-Map=${image}.map)
@@ -38,8 +38,17 @@ foreach(model K49 K61 K88 K32)
   m4_image_report(${image} ${M4_CODE_LIMIT} ${M4_RAM_LIMIT})
 endforeach()
 
-add_executable(vq_m4_core_tests_qemu ${M4_CORE_SOURCES} ${M4_CORE_TEST_SOURCES} ${M4_CORTEXM_SOURCES}
+add_executable(vq_m4_core_tests_qemu ${M4_CORE_SOURCES} ${M4_CORE_MODEL_SOURCES_K61} ${M4_CORE_TEST_SOURCES}
+  ${M4_CORTEXM_SOURCES}
   port/qemu/port_qemu.c port/qemu/semihosting.c port/qemu/vectors_qemu.c tests/qemu/qemu_main.c)
 target_compile_definitions(vq_m4_core_tests_qemu PRIVATE M4_MODEL_K61)
 target_link_options(vq_m4_core_tests_qemu PRIVATE -T${CMAKE_CURRENT_SOURCE_DIR}/port/qemu/mps2_an386.ld)
 m4_image_report(vq_m4_core_tests_qemu 4194304 4194304)
+
+# The work of one LED update cycle, for a run by hand under QEMU's virtual
+# clock (bench/m4_led_cycle_qemu.c).
+add_executable(vq_m4_led_cycle_qemu ${M4_CORE_SOURCES} ${M4_CORE_MODEL_SOURCES_K61} ${M4_CORTEXM_SOURCES}
+  port/qemu/port_qemu.c port/qemu/semihosting.c port/qemu/vectors_qemu.c
+  ${CMAKE_CURRENT_SOURCE_DIR}/../../bench/m4_led_cycle_qemu.c)
+target_compile_definitions(vq_m4_led_cycle_qemu PRIVATE M4_MODEL_K61)
+target_link_options(vq_m4_led_cycle_qemu PRIVATE -T${CMAKE_CURRENT_SOURCE_DIR}/port/qemu/mps2_an386.ld)

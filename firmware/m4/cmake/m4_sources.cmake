@@ -6,8 +6,17 @@ set(M4_CORE_SOURCES
   debouncer/debouncer.c
   fsm/fsm.c
   keybed/keybed_polyat_compensation.c
+  leds/leds_animations.c
+  leds/leds_brightness_control.c
+  leds/leds_driver_frames.c
+  leds/leds_frame_buffer.c
+  leds/leds_globals.c
+  leds/leds_hid_interface.c
+  leds/leds_mapping.c
+  leds/leds_rgb_converter.c
   midi_embedded/midi_embedded_calibration.c
   persistent/persistent_data.c
+  routing/routing_indicators.c
   scheduler/scheduler_core.c
   scheduler/scheduler_project.c
   system/core_state.c
@@ -40,9 +49,10 @@ set(M4_PROGRAM_SOURCES
   intercore/intercore_midi.c
   intercore/intercore_stream.c
   keybed/keybed_polyat_settings.c
-  leds/leds_frame_buffer.c
-  leds/leds_globals.c
-  leds/leds_hid_interface.c
+  leds/leds_driver_arch.c
+  leds/leds_fsm.c
+  leds/leds_self_test.c
+  leds/mbia128.c
   main/main_fsm.c
   main/main_fsm_callbacks.c
   main/main_startup.c
@@ -60,7 +70,6 @@ set(M4_PROGRAM_SOURCES
   odr/intercore_odr_streams.c
   openamp/openamp.c
   routing/routing.c
-  routing/routing_indicators.c
   routing/routing_midi.c
   stream/virt_stream.c
   system/program_state.c
@@ -68,6 +77,13 @@ set(M4_PROGRAM_SOURCES
   usb/usbd_cdc_if.c
   usb/usbd_custom_hid_if.c
   usb/usbd_midi.c)
+
+# The model's tables of the LEDs (wiring, trim, driver chips, animations),
+# part of the core.
+foreach(model K49 K61 K88 K32)
+  string(TOLOWER ${model} model_lower)
+  set(M4_CORE_MODEL_SOURCES_${model} leds/leds_model_${model_lower}.c)
+endforeach()
 
 # The modules of the control chips each model has.
 set(M4_MODEL_SOURCES_K49
@@ -81,12 +97,17 @@ set(M4_MODEL_SOURCES_K88 ${M4_MODEL_SOURCES_K49})
 set(M4_MODEL_SOURCES_K32
   k32/k32_copro_reports.c
   k32/k32_main_copro_config.c)
+foreach(model K49 K61 K88 K32)
+  list(APPEND M4_MODEL_SOURCES_${model} ${M4_CORE_MODEL_SOURCES_${model}})
+endforeach()
 
 # The tests of the core, run on the host and on QEMU's Cortex-M4.
 set(M4_CORE_TEST_SOURCES
   tests/core/core_test.c
   tests/core/debouncer_tests.c
   tests/core/fsm_tests.c
+  tests/core/leds_animation_tests.c
+  tests/core/leds_conversion_tests.c
   tests/core/persistent_data_tests.c
   tests/core/scheduler_tests.c
   tests/core/usb_identity_tests.c)

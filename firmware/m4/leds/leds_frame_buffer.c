@@ -64,6 +64,14 @@ void LEDs_FrameBuffer_vForceUpdateAll(void) {
   }
 }
 
+int32_t LEDs_FrameBuffer_eGetPtrFrame(uint32_t uLayer, const LedsFrameEntry **ppsFrame) {
+  if (uLayer >= LEDS_LAYERS) {
+    return 2;
+  }
+  *ppsFrame = aasLEDFrameBuffer[uLayer];
+  return 0;
+}
+
 int32_t LEDs_FrameBuffer_eGetItemForProcessing(uint32_t uLed, LedsFrameEntry *psOut) {
   if (uLed >= LEDS_COUNT) {
     return 0;

@@ -31,6 +31,10 @@ void LEDs_FrameBuffer_vForceUpdateAll(void);
  * the mark, 1; otherwise 0. */
 int32_t LEDs_FrameBuffer_eGetItemForProcessing(uint32_t uLed, LedsFrameEntry *psOut);
 
+/* A layer's 380 bytes (code, flags per LED): 0, or 2 for a layer of 4 or
+ * more. */
+int32_t LEDs_FrameBuffer_eGetPtrFrame(uint32_t uLayer, const LedsFrameEntry **ppsFrame);
+
 /* The LED group (0-5) of an LED; 0 beyond the last LED. */
 uint8_t LEDs_eGetLEDGroup(uint32_t uLed);
 

@@ -1,5 +1,7 @@
 #include "leds/leds_globals.h"
 
+#include "leds/leds_brightness_control.h"
+
 #define LEDS_BRIGHTNESS_MAX 100u
 
 static uint32_t uLEDBrightnessSetpoint;
@@ -15,6 +17,7 @@ void LEDs_Globals_vUpdateBrightness(uint32_t uSetpoint) {
   float fSetpoint = (float)uValue;
   uLEDBrightnessSetpoint = uValue;
   fLEDBrightnessFactorGlobal = uValue == 0u ? 0.0f : 0.05f + 0.95f * fSetpoint * fSetpoint / 10000.0f;
+  LEDs_BrightnessControl_vMarkAll();
 }
 
 float LEDs_Globals_fGetBrightnessFactor(void) { return fLEDBrightnessFactorGlobal; }

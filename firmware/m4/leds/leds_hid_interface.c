@@ -1,7 +1,6 @@
 #include "leds/leds_hid_interface.h"
 
 #include <stdbool.h>
-
 #include <stddef.h>
 
 #include "config/m4_model.h"
@@ -18,7 +17,7 @@ typedef struct {
 #if defined(M4_MODEL_K32)
 static const LedsReportRange casLEDReportDef[4] = {{0, 42}, {46, 18}, {76, 32}, {164, 26}};
 #else
-static const LedsReportRange casLEDReportDef[4] = {{0, 42}, {46, 30}, {76, M4_KEY_COUNT}, {164, 0}};
+static const LedsReportRange casLEDReportDef[4] = {{0, 42}, {46, 30}, {76, M4_LED_KEY_COUNT}, {164, 0}};
 #endif
 
 typedef struct {
@@ -27,31 +26,35 @@ typedef struct {
   HidAcknowledge pfAcknowledge;
 } LedsQueuedReport;
 
+/* A ring with a count: all 18 entries usable, full never mistaken for empty. */
 static LedsQueuedReport asBufferLEDsHIDIntf[LEDS_REPORT_QUEUE_LENGTH];
-static uint32_t uIndexWrite;
 static uint32_t uIndexRead;
+static uint32_t uQueued;
 
 void LEDs_HIDInterface_vResetState(void) {
-  uIndexWrite = 0;
   uIndexRead = 0;
+  uQueued = 0;
 }
 
 int32_t LEDs_HIDInterface_eReportRxCallback(const uint8_t *puReport, uint32_t uLayer, HidAcknowledge pfAcknowledge) {
   uint32_t uMask = Port_uIrqSaveDisable();
-  uint32_t uWritten = uIndexWrite;
-  asBufferLEDsHIDIntf[uWritten] = (LedsQueuedReport){puReport, uLayer, pfAcknowledge};
-  uIndexWrite = (uIndexWrite + 1u) % LEDS_REPORT_QUEUE_LENGTH;
-  bool bFull = uIndexWrite == uIndexRead;
+  bool bFull = uQueued == LEDS_REPORT_QUEUE_LENGTH;
+  uint32_t uWritten = (uIndexRead + uQueued) % LEDS_REPORT_QUEUE_LENGTH;
+  if (!bFull) {
+    asBufferLEDsHIDIntf[uWritten] = (LedsQueuedReport){puReport, uLayer, pfAcknowledge};
+    uQueued++;
+  }
   Port_vIrqRestore(uMask);
   if (bFull) {
     (void)Sch_ePostEvent(LEDS_TASK_PRIORITY, LEDS_SIGNAL_REPORT_ERROR, 0);
     return 1;
   }
   if (Sch_ePostEvent(LEDS_TASK_PRIORITY, LEDS_SIGNAL_REPORT_RECEIVED, 0) != SCH_OK) {
-    /* Nobody would apply or acknowledge it: taken back and refused. */
+    /* Nobody would apply or acknowledge it: taken back and refused, unless
+     * the LED task took it meanwhile. */
     uMask = Port_uIrqSaveDisable();
-    if (uIndexWrite == (uWritten + 1u) % LEDS_REPORT_QUEUE_LENGTH) {
-      uIndexWrite = uWritten;
+    if (uQueued != 0u && (uIndexRead + uQueued - 1u) % LEDS_REPORT_QUEUE_LENGTH == uWritten) {
+      uQueued--;
     }
     Port_vIrqRestore(uMask);
     return 1;
@@ -59,9 +62,11 @@ int32_t LEDs_HIDInterface_eReportRxCallback(const uint8_t *puReport, uint32_t uL
   return 0;
 }
 
+uint32_t LEDs_HIDInterface_uGetQueued(void) { return uQueued; }
+
 void LEDs_HIDInterface_vParseNext(void) {
   uint32_t uMask = Port_uIrqSaveDisable();
-  bool bEmpty = uIndexRead == uIndexWrite;
+  bool bEmpty = uQueued == 0u;
   LedsQueuedReport sEntry = asBufferLEDsHIDIntf[uIndexRead];
   Port_vIrqRestore(uMask);
   if (bEmpty) {
@@ -71,10 +76,13 @@ void LEDs_HIDInterface_vParseNext(void) {
   for (uint32_t i = 0; i < psRange->uCount; i++) {
     (void)LEDs_FrameBuffer_eUpdateSingle(psRange->uFirst + i, sEntry.puReport[1u + i], sEntry.uLayer);
   }
+  /* The slot is free before the sender hears of it: its next report may
+   * come inside the acknowledge. */
+  uMask = Port_uIrqSaveDisable();
+  uIndexRead = (uIndexRead + 1u) % LEDS_REPORT_QUEUE_LENGTH;
+  uQueued--;
+  Port_vIrqRestore(uMask);
   if (sEntry.pfAcknowledge != NULL) {
     sEntry.pfAcknowledge(0);
   }
-  uMask = Port_uIrqSaveDisable();
-  uIndexRead = (uIndexRead + 1u) % LEDS_REPORT_QUEUE_LENGTH;
-  Port_vIrqRestore(uMask);
 }

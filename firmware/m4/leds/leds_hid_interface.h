@@ -15,12 +15,14 @@
 #define LEDS_SIGNAL_REPORT_ERROR 10u
 #define LEDS_REPORT_QUEUE_LENGTH 18u
 
-/* 0 queued; 1 refused: the queue is full (the LED task is told) or there is
- * no LED task to apply it. */
+/* 0 queued; 1 refused, not acknowledged, nothing queued lost: the queue is
+ * full (the LED task is told) or there is no LED task to apply it. */
 int32_t LEDs_HIDInterface_eReportRxCallback(const uint8_t *puReport, uint32_t uLayer, HidAcknowledge pfAcknowledge);
 /* LED task: applies the oldest queued report to its layer (one colour code
  * per LED of the id's range, marked for redraw) and acknowledges it. */
 void LEDs_HIDInterface_vParseNext(void);
+/* Reports waiting to be applied. */
+uint32_t LEDs_HIDInterface_uGetQueued(void);
 
 void LEDs_HIDInterface_vResetState(void);
 

@@ -58,7 +58,11 @@ static const FsmCallback aaMainFSMEventCallbacks[MAIN_STATE_COUNT][MAIN_SIGNAL_C
             [MAIN_SIGNAL_START_ENGINEERING] = Main_FSM_vInitEngineering,
             [MAIN_SIGNAL_START_DFU] = Main_FSM_vInitDFU,
         },
-    [MAIN_STATE_DETACHED] = {[MAIN_SIGNAL_LINUX_ATTACHED] = Main_FSM_vInitStageAttached},
+    [MAIN_STATE_DETACHED] =
+        {
+            [MAIN_SIGNAL_TICK] = Main_FSM_vServiceDetached,
+            [MAIN_SIGNAL_LINUX_ATTACHED] = Main_FSM_vInitStageAttached,
+        },
     [MAIN_STATE_ATTACHED] =
         {
             [MAIN_SIGNAL_TICK] = Main_FSM_vServiceAttached,

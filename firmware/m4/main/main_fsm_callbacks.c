@@ -2,11 +2,15 @@
 
 #include "board/board_registers.h"
 #include "board/sanity_checkers.h"
+#include "buttons/buttons_report.h"
 #include "intercore/intercore_console.h"
 #include "intercore/intercore_control_commands_out.h"
 #include "intercore/intercore_control_fsm.h"
 #include "intercore/intercore_hid_out_fsm.h"
 #include "intercore/intercore_midi.h"
+#include "leds/leds_animations.h"
+#include "leds/leds_fsm.h"
+#include "leds/leds_globals.h"
 #include "main/main_fsm.h"
 #include "main/main_startup.h"
 #include "midi_jack/midi_jack_in.h"
@@ -25,6 +29,13 @@
 #define MAIN_ATTACHED_TICKS 30u
 #define MAIN_HANDSHAKE_TIMEOUT_TICKS 1000u
 #define MAIN_DFU_CHECK_TICK 51u
+/* The start-up animation runs for the first ticks of the attached stage. */
+#define MAIN_ATTACHED_ANIMATION_TICKS 20u
+
+#define MAIN_LED_BRIGHTNESS 50u
+/* Shift: byte 2, bit 4 of the buttons' input report. */
+#define MAIN_SHIFT_BYTE 2u
+#define MAIN_SHIFT_BIT 0x10u
 
 #define MAIN_USB_PHY_PLL_LOCK_MS 10u
 /* Linux needs a moment to take the reboot request before the shutdown. */
@@ -57,10 +68,26 @@ void Main_FSM_vInit(SchEvent *psEvent) {
   }
 }
 
+static void vStartLEDs(void) {
+  LEDs_FSM_vCreateTask();
+  LEDs_Globals_vUpdateBrightness(MAIN_LED_BRIGHTNESS);
+}
+
 void Main_FSM_vInitStageDetached(SchEvent *psEvent) {
   (void)psEvent;
   ROUTING_vInit();
+  vStartLEDs();
+  if ((Buttons_puGetReport()[MAIN_SHIFT_BYTE] & MAIN_SHIFT_BIT) != 0u) {
+    LEDs_Animations_vInitTest();
+  } else {
+    LEDs_Animations_vInitRainbow();
+  }
   vRegisterTick("Main_FSM_vInitStageDetached");
+}
+
+void Main_FSM_vServiceDetached(SchEvent *psEvent) {
+  (void)psEvent;
+  LEDs_Animations_vStep();
 }
 
 static void vSwitchOnUsbPhy(void) {
@@ -82,6 +109,9 @@ void Main_FSM_vInitStageAttached(SchEvent *psEvent) {
 
 void Main_FSM_vServiceAttached(SchEvent *psEvent) {
   (void)psEvent;
+  if (uCounterTicks < MAIN_ATTACHED_ANIMATION_TICKS) {
+    LEDs_Animations_vStep();
+  }
   if (uCounterTicks == MAIN_ATTACHED_TICKS) {
     vPostToSelf(MAIN_SIGNAL_ATTACHED_DONE);
   }
@@ -158,15 +188,18 @@ void Main_FSM_vShutdown(SchEvent *psEvent) {
 void Main_FSM_vInitDFU(SchEvent *psEvent) {
   (void)psEvent;
   ROUTING_vInit();
+  vStartLEDs();
+  LEDs_Animations_vInitKnightRider();
   vRegisterTick("Main_FSM_vInitDFU");
 }
 
 void Main_FSM_vServiceDFU(SchEvent *psEvent) {
   (void)psEvent;
   uCounterTicksDFU++;
-  if (uCounterTicksDFU == MAIN_DFU_CHECK_TICK) {
-    (void)Sanity_Checker_eVerifyRegistersDFU();
+  if (uCounterTicksDFU == MAIN_DFU_CHECK_TICK && Sanity_Checker_eVerifyRegistersDFU() != SANITY_CHECK_PASSED) {
+    LEDs_Animations_vInitError();
   }
+  LEDs_Animations_vStep();
 }
 
 void Main_FSM_vInitEngineering(SchEvent *psEvent) {

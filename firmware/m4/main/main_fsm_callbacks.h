@@ -9,6 +9,7 @@ void Main_FSM_vResetCounters(void);
 
 void Main_FSM_vInit(SchEvent *psEvent);
 void Main_FSM_vInitStageDetached(SchEvent *psEvent);
+void Main_FSM_vServiceDetached(SchEvent *psEvent);
 void Main_FSM_vInitStageAttached(SchEvent *psEvent);
 void Main_FSM_vServiceAttached(SchEvent *psEvent);
 void Main_FSM_vInitStageHandshake(SchEvent *psEvent);

@@ -6,17 +6,29 @@
 #include "system/error_handler.h"
 
 typedef struct {
-  PortPeripheral ePeripheral;
   PortIrq eIrq; /* PORT_IRQ_COUNT: none */
   uint32_t uPriority;
+} MainIrq;
+
+typedef struct {
+  PortPeripheral ePeripheral;
+  MainIrq asIrqs[2];
 } MainPeripheral;
+
+#define MAIN_NO_IRQ {PORT_IRQ_COUNT, 0}
 
 /* In main's order, with their interrupts and NVIC priorities; the peripheral
  * drivers add theirs at their places. */
 static const MainPeripheral casPeripherals[] = {
-    {PORT_PERIPHERAL_GPIO, PORT_IRQ_COUNT, 0},     {PORT_PERIPHERAL_LPTIM1, PORT_IRQ_COUNT, 0},
-    {PORT_PERIPHERAL_USART3, PORT_IRQ_USART3, 8},  {PORT_PERIPHERAL_LPTIM2, PORT_IRQ_LPTIM2, 14},
-    {PORT_PERIPHERAL_LPTIM3, PORT_IRQ_LPTIM3, 1},  {PORT_PERIPHERAL_CRC2, PORT_IRQ_COUNT, 0},
+    {PORT_PERIPHERAL_GPIO, {MAIN_NO_IRQ, MAIN_NO_IRQ}},
+    {PORT_PERIPHERAL_DMA, {{PORT_IRQ_DMA2_STREAM0, 5}, {PORT_IRQ_DMA2_STREAM1, 5}}},
+    {PORT_PERIPHERAL_LPTIM1, {MAIN_NO_IRQ, MAIN_NO_IRQ}},
+    {PORT_PERIPHERAL_SPI5, {{PORT_IRQ_SPI5, 6}, MAIN_NO_IRQ}},
+    {PORT_PERIPHERAL_USART3, {{PORT_IRQ_USART3, 8}, MAIN_NO_IRQ}},
+    {PORT_PERIPHERAL_LPTIM2, {{PORT_IRQ_LPTIM2, 14}, MAIN_NO_IRQ}},
+    {PORT_PERIPHERAL_LPTIM3, {{PORT_IRQ_LPTIM3, 1}, MAIN_NO_IRQ}},
+    {PORT_PERIPHERAL_CRC2, {MAIN_NO_IRQ, MAIN_NO_IRQ}},
+    {PORT_PERIPHERAL_SPI3, {{PORT_IRQ_SPI3, 6}, MAIN_NO_IRQ}},
 };
 
 #define MAIN_IPCC_IRQ_PRIORITY 2u
@@ -47,8 +59,11 @@ void Main_vStartUp(void) {
     if (Port_iInitPeripheral(casPeripherals[i].ePeripheral) != 0) {
       Error_Handler();
     }
-    if (casPeripherals[i].eIrq != PORT_IRQ_COUNT) {
-      Port_vEnableIrq(casPeripherals[i].eIrq, casPeripherals[i].uPriority);
+    for (uint32_t j = 0; j < sizeof casPeripherals[i].asIrqs / sizeof casPeripherals[i].asIrqs[0]; j++) {
+      const MainIrq *psIrq = &casPeripherals[i].asIrqs[j];
+      if (psIrq->eIrq != PORT_IRQ_COUNT) {
+        Port_vEnableIrq(psIrq->eIrq, psIrq->uPriority);
+      }
     }
   }
   SchProj_vInit(PORT_TIMER_LPTIM2, PORT_TIMER_LPTIM3, PORT_TIMER_LPTIM1);

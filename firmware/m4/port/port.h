@@ -65,11 +65,14 @@ void Port_vTimerStop(PortTimer eTimer);
 /* Peripherals that main initialises, in its order. */
 typedef enum {
   PORT_PERIPHERAL_GPIO,
+  PORT_PERIPHERAL_DMA,
   PORT_PERIPHERAL_LPTIM1,
+  PORT_PERIPHERAL_SPI5,
   PORT_PERIPHERAL_USART3,
   PORT_PERIPHERAL_LPTIM2,
   PORT_PERIPHERAL_LPTIM3,
   PORT_PERIPHERAL_CRC2,
+  PORT_PERIPHERAL_SPI3,
 } PortPeripheral;
 
 /* 0 on success. */
@@ -129,6 +132,32 @@ int32_t Port_iUartAbortReceive(PortUart eUart);
  * while a transmission is under way. */
 int32_t Port_iUartTransmit(PortUart eUart, const uint8_t *puBytes, uint32_t uLength);
 
+/* ---- SPI buses of the LED driver chips ------------------------------------ */
+
+typedef enum {
+  PORT_SPI3, /* transmit DMA on DMA2 stream 1 */
+  PORT_SPI5, /* transmit DMA on DMA2 stream 0 */
+  PORT_SPI_COUNT
+} PortSpi;
+
+/* Called in the bus's DMA or SPI interrupt. */
+typedef struct {
+  void (*pfTxComplete)(PortSpi eSpi);
+  void (*pfError)(PortSpi eSpi, uint32_t uErrorCode);
+} PortSpiCallbacks;
+
+void Port_vSpiRegisterCallbacks(const PortSpiCallbacks *psCallbacks);
+/* Blocking transfers (thread mode); chip selects are the caller's. 0 done,
+ * not 0 on an error or when the time-out passed. */
+int32_t Port_iSpiTransmit(PortSpi eSpi, const uint8_t *puBytes, uint32_t uLength, uint32_t uTimeoutMs);
+int32_t Port_iSpiTransmitReceive(PortSpi eSpi, const uint8_t *puTx, uint8_t *puRx, uint32_t uLength,
+                                 uint32_t uTimeoutMs);
+/* Sends bytes by DMA that stay readable until pfTxComplete (or pfError);
+ * 0 when started, not 0 while the bus is busy. */
+int32_t Port_iSpiTransmitDma(PortSpi eSpi, const uint8_t *puBytes, uint32_t uLength);
+/* Ends a DMA transfer without its callback; 0 when the bus is idle again. */
+int32_t Port_iSpiAbort(PortSpi eSpi);
+
 /* ---- registers, pins, mailbox, identity -------------------------------- */
 
 uint32_t Port_uReadReg32(uint32_t uAddress);
@@ -138,6 +167,9 @@ void Port_vWriteReg32(uint32_t uAddress, uint32_t uValue);
 uint32_t Port_uReadBootPins(void);
 /* Level of a pin: port letter 'A'..'I' or 'Z', pin 0..15. */
 bool Port_bReadPin(char cPort, uint32_t uPin);
+/* Makes a pin a push-pull output, or drives it. */
+void Port_vConfigureOutput(char cPort, uint32_t uPin);
+void Port_vWritePin(char cPort, uint32_t uPin, bool bLevel);
 
 /* Mailbox receive callbacks run in the IPCC interrupt with their channel
  * masked; 0 on success. */

@@ -68,6 +68,7 @@ void Sim_vPowerOn(void) {
   sSim.auUniqueId[0] = 0x00230041u;
   sSim.auUniqueId[1] = 0x3438510Bu;
   sSim.auUniqueId[2] = 0x36383330u;
+  SimLeds_vReset();
   vResetFirmware();
 }
 

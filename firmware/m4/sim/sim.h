@@ -25,6 +25,7 @@ void Sim_vPowerOn(void);
 
 void Sim_vSetBootPins(uint32_t uValue);
 void Sim_vSetPin(char cPort, uint32_t uPin, bool bLevel);
+bool Sim_bReadPin(char cPort, uint32_t uPin);
 void Sim_vSetRegister(uint32_t uAddress, uint32_t uValue);
 uint32_t Sim_uGetRegister(uint32_t uAddress);
 void Sim_vSetUniqueId(const uint32_t auWords[3]);

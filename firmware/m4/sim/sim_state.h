@@ -103,6 +103,16 @@ bool Sim_bFireNextDue(uint64_t uLimitUs);
 void Sim_vAddEvent(SimEvent sEvent);
 /* The DIN UART's part of the USART3 interrupt. */
 void SimDin_vService(void);
-bool Sim_bReadPin(char cPort, uint32_t uPin);
+
+/* The LED driver chips' side of the SPI port (sim/sim_leds.c). */
+void SimLeds_vReset(void);
+int32_t SimLeds_iTransfer(PortSpi eSpi, const uint8_t *puTx, uint8_t *puRx, uint32_t uLength);
+int32_t SimLeds_iStartDma(PortSpi eSpi, const uint8_t *puBytes, uint32_t uLength);
+int32_t SimLeds_iAbort(PortSpi eSpi);
+void SimLeds_vRegisterCallbacks(const PortSpiCallbacks *psCallbacks);
+void SimLeds_vServiceDma(PortSpi eSpi);
+void SimLeds_vServiceSpi(PortSpi eSpi);
+/* Before the pin takes its new level. */
+void SimLeds_vPinWritten(char cPort, uint32_t uPin, bool bLevel);
 
 #endif

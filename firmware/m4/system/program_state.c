@@ -6,9 +6,9 @@
 #include "intercore/intercore_hid_out_fsm.h"
 #include "intercore/intercore_midi.h"
 #include "keybed/keybed_polyat_settings.h"
-#include "leds/leds_frame_buffer.h"
-#include "leds/leds_globals.h"
-#include "leds/leds_hid_interface.h"
+#include "leds/leds_driver_arch.h"
+#include "leds/leds_fsm.h"
+#include "leds/leds_self_test.h"
 #include "midi_embedded/midi_embedded_interface.h"
 #include "midi_jack/midi_jack_out_fsm.h"
 #include "odr/intercore_odr_streams.h"
@@ -37,9 +37,9 @@ void Program_vResetState(void) {
   Intercore_Console_vResetState();
   ROUTING_vResetState();
   MIDI_Jack_Out_vResetState();
-  LEDs_FrameBuffer_vClear();
-  LEDs_HIDInterface_vResetState();
-  LEDs_Globals_vResetState();
+  LEDs_FSM_vResetState();
+  LEDs_DriverArch_vResetState();
+  LEDs_SelfTest_vResetState();
   MIDI_Embedded_vResetInterface();
   Keybed_PolyAT_vResetSettings();
   Buttons_vResetReport();

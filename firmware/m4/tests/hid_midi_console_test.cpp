@@ -33,13 +33,9 @@ TEST_F(CHANNELS, AnUnknownHidReportIsLoggedAndReleased) {
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
 }
 
-// The LED task stands in: it takes report events and applies reports only
-// when the test says so.
-SchEvent ledQueue[32];
-void ledTask(SchEvent *) {}
-
+// The LED task held back applies the report only when the test lets it.
 TEST_F(CHANNELS, AReportCompletedLaterHoldsTheNextOneBack) {
-  ASSERT_EQ(Sch_eCreateTask(ledTask, LEDS_TASK_PRIORITY, ledQueue, 32, 0, 0), SCH_OK);
+  Sch_vLockTask(LEDS_TASK_PRIORITY);
   linuxOpen(kHid);
   Bytes leds(1 + 42, 0x05);
   leds[0] = 0x80;
@@ -49,7 +45,7 @@ TEST_F(CHANNELS, AReportCompletedLaterHoldsTheNextOneBack) {
   EXPECT_EQ(eStateIntercoreHIDOutFSM, INTERCORE_HID_OUT_STATE_PROCESSING);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 14u);
 
-  LEDs_HIDInterface_vParseNext();  // the LED task applies the report
+  Sch_vUnlockTask(LEDS_TASK_PRIORITY);  // the LED task applies the report
   runFor(2);
   EXPECT_EQ(eStateIntercoreHIDOutFSM, INTERCORE_HID_OUT_STATE_IDLE);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);

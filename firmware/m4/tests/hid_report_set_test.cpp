@@ -28,13 +28,6 @@ extern "C" {
 namespace m4_test {
 namespace {
 
-constexpr bool kK32 =
-#if defined(M4_MODEL_K32)
-    true;
-#else
-    false;
-#endif
-
 // What a HID report descriptor declares: per report id, its kind (the main
 // item's tag) and its size in bytes after the id.
 struct DeclaredReport {

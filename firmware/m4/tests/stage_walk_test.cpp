@@ -1,11 +1,14 @@
 // The main state machine's stages, driven through the simulator.
 #include <cstring>
 
+#include "tests/leds_readback.hpp"
 #include "tests/m4_test_names.hpp"
 #include "tests/sim_fixture.hpp"
 
 extern "C" {
 #include "board/board_registers.h"
+#include "buttons/buttons_report.h"
+#include "leds/leds_globals.h"
 #include "board/sanity_checkers.h"
 #include "main/main_startup.h"
 #include "persistent/persistent_data.h"
@@ -77,7 +80,7 @@ TEST_F(STAGE_WALK, LinuxDeliversItsDataDuringTheHandshake) {
 TEST_F(STAGE_WALK, AttachBeforeTheFirstTickIsHandledInOrder) {
   Sim_vScheduleIpcc(us(1), MAIN_IPCC_CHANNEL_ATTACH);
   ASSERT_TRUE(Sim_bBoot());
-  EXPECT_EQ(runUntilMainState(MAIN_STATE_ATTACHED, us(100)), us(11));
+  EXPECT_EQ(runUntilMainState(MAIN_STATE_ATTACHED, us(100)), us(14));  // after the LED chips' reset
   EXPECT_EQ(runUntilMainState(MAIN_STATE_HANDSHAKE, us(1000)), us(319.4));
 }
 
@@ -119,10 +122,10 @@ TEST_F(STAGE_WALK, EngineeringBootGoesStraightToMainWithDefaults) {
   Sim_vSetBootPins(MAIN_BOOT_PINS_ENGINEERING);
   ASSERT_TRUE(Sim_bBoot());
   EXPECT_EQ(eStateMainFSM, MAIN_STATE_MAIN);
-  EXPECT_EQ(Sim_uGetNowUs(), us(10));  // the USB PHY wait
+  EXPECT_EQ(Sim_uGetNowUs(), us(14));  // the LED chips' reset and the USB PHY wait
   EXPECT_EQ(std::string(Sim_pcGetTrace()),
-            "[00000.010][WARN ]Initialising persistent data with default values...\n"
-            "[00000.010][ERR  ]Initialising USB descriptor bcdDevice failed.\n");
+            "[00000.014][WARN ]Initialising persistent data with default values...\n"
+            "[00000.014][ERR  ]Initialising USB descriptor bcdDevice failed.\n");
   EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_IPCC_RX), 0xFFu);  // no mailbox
 }
 
@@ -139,6 +142,48 @@ TEST_F(STAGE_WALK, DfuBootChecksTheUsbPhyAtThe51stTick) {
             "Observed: 0x00000000\n");
   Sim_vRunUntil(us(2000));
   EXPECT_EQ(traceLines().size(), 1u);
+}
+
+// The detached stage starts the LEDs at brightness 50 with the rainbow; its
+// first wave shows on the 13th tick of the stage (main ticks from 9.4 ms,
+// LED cycles from 3.4 ms every 10 ms, each cycle done within 2 ms).
+TEST_F(STAGE_WALK, DetachedStagePlaysTheRainbow) {
+  ASSERT_TRUE(Sim_bBoot());
+  EXPECT_EQ(LEDs_Globals_uGetBrightnessSetpoint(), 50u);
+  const LedsRainbowRecord &first = casLEDAnimationRainbow[0];
+  Sim_vRunUntil(us(130));
+  EXPECT_FALSE(shownLed(first.uLed).lit());
+  Sim_vRunUntil(us(136));
+  EXPECT_TRUE(shownLed(first.uLed).lit());
+  EXPECT_FALSE(shownLed(casLEDAnimationRainbow[LEDS_RAINBOW_RECORDS - 1].uLed).lit());
+  EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
+}
+
+TEST_F(STAGE_WALK, ShiftHeldAtTheStartPlaysTheTestAnimation) {
+  Buttons_puGetReport()[2] = 0x10;
+  ASSERT_TRUE(Sim_bBoot());
+  Sim_vRunUntil(us(16));
+  EXPECT_EQ(shownLed(76), (ShownLed{869, 0, 0, 0}));  // red, level 2
+  EXPECT_EQ(shownLed(0).single, 818);                 // 0.8 x 1023
+  Sim_vRunUntil(us(506));                             // the 50th tick: colour 2
+  EXPECT_EQ(shownLed(76), (ShownLed{782, 112, 0, 0}));
+}
+
+// The DFU stage runs the knight rider until the register check fails; then
+// the error picture: every LED red at level 0.
+TEST_F(STAGE_WALK, DfuStageRunsTheBarAndShowsTheErrorPicture) {
+  Sim_vSetPin('B', 6, true);
+  ASSERT_TRUE(Sim_bBoot());
+  Sim_vRunUntil(us(16));
+  EXPECT_TRUE(shownLed(76 + 2).lit());  // the bar's first LEDs at level 0 are dim, the third lit
+  EXPECT_FALSE(shownLed(76 + LEDS_KNIGHT_RIDER_LENGTH).lit());
+  EXPECT_EQ(shownLed(0).single, 153);  // white, level 0
+  Sim_vRunUntil(us(60));
+  EXPECT_FALSE(shownLed(76).lit());  // the bar has moved on
+  Sim_vRunUntil(us(516));            // past the check at the 51st tick
+  EXPECT_EQ(shownLed(76), (ShownLed{184, 0, 0, 0}));
+  EXPECT_EQ(shownLed(76 + M4_LED_KEY_COUNT - 1), (ShownLed{184, 0, 0, 0}));
+  EXPECT_EQ(shownLed(0).single, 153);
 }
 
 }  // namespace

@@ -118,6 +118,18 @@ void Port_vServiceIrq(PortIrq eIrq) {
     case PORT_IRQ_USART3:
       SimDin_vService();
       break;
+    case PORT_IRQ_DMA2_STREAM1:
+      SimLeds_vServiceDma(PORT_SPI3);
+      break;
+    case PORT_IRQ_DMA2_STREAM0:
+      SimLeds_vServiceDma(PORT_SPI5);
+      break;
+    case PORT_IRQ_SPI3:
+      SimLeds_vServiceSpi(PORT_SPI3);
+      break;
+    case PORT_IRQ_SPI5:
+      SimLeds_vServiceSpi(PORT_SPI5);
+      break;
     default:
       break;
   }
@@ -133,6 +145,35 @@ void Port_vWriteReg32(uint32_t uAddress, uint32_t uValue) { Sim_vSetRegister(uAd
 uint32_t Port_uReadBootPins(void) { return sSim.uBootPins & 7u; }
 
 bool Port_bReadPin(char cPort, uint32_t uPin) { return Sim_bReadPin(cPort, uPin); }
+
+void Port_vConfigureOutput(char cPort, uint32_t uPin) {
+  (void)cPort;
+  (void)uPin;
+}
+
+void Port_vWritePin(char cPort, uint32_t uPin, bool bLevel) {
+  SimLeds_vPinWritten(cPort, uPin, bLevel);
+  Sim_vSetPin(cPort, uPin, bLevel);
+}
+
+void Port_vSpiRegisterCallbacks(const PortSpiCallbacks *psCallbacks) { SimLeds_vRegisterCallbacks(psCallbacks); }
+
+int32_t Port_iSpiTransmit(PortSpi eSpi, const uint8_t *puBytes, uint32_t uLength, uint32_t uTimeoutMs) {
+  (void)uTimeoutMs;
+  return SimLeds_iTransfer(eSpi, puBytes, NULL, uLength);
+}
+
+int32_t Port_iSpiTransmitReceive(PortSpi eSpi, const uint8_t *puTx, uint8_t *puRx, uint32_t uLength,
+                                 uint32_t uTimeoutMs) {
+  (void)uTimeoutMs;
+  return SimLeds_iTransfer(eSpi, puTx, puRx, uLength);
+}
+
+int32_t Port_iSpiTransmitDma(PortSpi eSpi, const uint8_t *puBytes, uint32_t uLength) {
+  return SimLeds_iStartDma(eSpi, puBytes, uLength);
+}
+
+int32_t Port_iSpiAbort(PortSpi eSpi) { return SimLeds_iAbort(eSpi); }
 
 int32_t Port_iIpccInit(PortIpccCallback pfChannel1, PortIpccCallback pfChannel3) {
   sSim.apfIpcc[1] = pfChannel1;

@@ -1,6 +1,7 @@
 /* The STM32MP1 Cortex-M4 side of the port, on the chip's registers. */
 #include "port/cortexm/cortexm.h"
 #include "port/port.h"
+#include "port/stm32mp1/port_stm32mp1_spi.h"
 #include "port/stm32mp1/port_stm32mp1_uart.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 #include "scheduler/scheduler_project.h"
@@ -87,6 +88,12 @@ int32_t Port_iInitPeripheral(PortPeripheral ePeripheral) {
       vSetField(uPortD + STM32MP1_GPIO_MODER, 2u * 13u, 3u, 2u);
       return 0;
     }
+    case PORT_PERIPHERAL_DMA:
+      return PortStm32mp1_iInitDma();
+    case PORT_PERIPHERAL_SPI5:
+      return PortStm32mp1_iInitSpi(PORT_SPI5);
+    case PORT_PERIPHERAL_SPI3:
+      return PortStm32mp1_iInitSpi(PORT_SPI3);
     case PORT_PERIPHERAL_USART3:
       return PortStm32mp1_iInitUsart3();
     case PORT_PERIPHERAL_LPTIM2:
@@ -188,6 +195,18 @@ void Port_vServiceIrq(PortIrq eIrq) {
     case PORT_IRQ_USART3:
       PortStm32mp1_vServiceUsart3();
       break;
+    case PORT_IRQ_SPI3:
+      PortStm32mp1_vServiceSpi(PORT_SPI3);
+      break;
+    case PORT_IRQ_SPI5:
+      PortStm32mp1_vServiceSpi(PORT_SPI5);
+      break;
+    case PORT_IRQ_DMA2_STREAM1:
+      PortStm32mp1_vServiceSpiDma(PORT_SPI3);
+      break;
+    case PORT_IRQ_DMA2_STREAM0:
+      PortStm32mp1_vServiceSpiDma(PORT_SPI5);
+      break;
     default:
       break; /* served by the peripheral drivers that enable them */
   }
@@ -201,6 +220,16 @@ uint32_t Port_uReadBootPins(void) { return STM32MP1_REG(STM32MP1_SYSCFG_BOOTR) &
 
 bool Port_bReadPin(char cPort, uint32_t uPin) {
   return (STM32MP1_REG(uGpioBase(cPort) + STM32MP1_GPIO_IDR) & (1u << uPin)) != 0u;
+}
+
+void Port_vConfigureOutput(char cPort, uint32_t uPin) {
+  uint32_t uBase = uGpioBase(cPort);
+  vSetField(uBase + STM32MP1_GPIO_OTYPER, uPin, 1u, 0u);
+  vSetField(uBase + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 1u);
+}
+
+void Port_vWritePin(char cPort, uint32_t uPin, bool bLevel) {
+  STM32MP1_REG(uGpioBase(cPort) + STM32MP1_GPIO_BSRR) = bLevel ? 1u << uPin : 1u << (uPin + 16u);
 }
 
 int32_t Port_iIpccInit(PortIpccCallback pfChannel1, PortIpccCallback pfChannel3) {

@@ -10,9 +10,12 @@ extern const CoreTestSuite csFsmTests;
 extern const CoreTestSuite csPersistentDataTests;
 extern const CoreTestSuite csUsbIdentityTests;
 extern const CoreTestSuite csDebouncerTests;
+extern const CoreTestSuite csLedsConversionTests;
+extern const CoreTestSuite csLedsAnimationTests;
 
 const CoreTestSuite *const capsCoreTestSuites[] = {
     &csSchedulerTests, &csFsmTests, &csPersistentDataTests, &csUsbIdentityTests, &csDebouncerTests,
+    &csLedsConversionTests, &csLedsAnimationTests,
 };
 const uint32_t cuCoreTestSuiteCount = CORE_TEST_COUNT(capsCoreTestSuites);
 

@@ -46,5 +46,6 @@ int main(void) {
   (void)TraceFormat_uPrint(acSummary, sizeof acSummary, "%lu passed, %lu failed\n", (unsigned long)uPassed,
                            (unsigned long)uFailed);
   Semihosting_vWrite(acSummary);
-  Semihosting_vExit(uFailed == 0u);
+  /* A run of no cases proves nothing. */
+  Semihosting_vExit(uFailed == 0u && uPassed != 0u);
 }
