@@ -51,6 +51,14 @@ TEST_F(ModesAndInputTest, Member157ModeReportsInvalidateTheLEDCopy)
         device->setMode(mode);
     EXPECT_EQ(takeOutput(), (std::vector<Bytes>{{0xA0, 0x00, 0x10}, {0xA0, 0x93, 0x00}}));
     EXPECT_EQ(device->keyCount(), 49u);
+
+    // One changed key LED: without the invalidation only its report would go.
+    device->setColor(70, 3, 2);
+    device->flush(false);
+    std::vector<std::uint8_t> ids;
+    for (const Bytes& report : takeOutput())
+        ids.push_back(report.at(0));
+    EXPECT_EQ(ids, (std::vector<std::uint8_t>{0x80, 0x81}));
 }
 
 TEST_F(ModesAndInputTest, KeyPageReportsSendOneEventPerChange)
