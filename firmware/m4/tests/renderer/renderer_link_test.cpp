@@ -6,11 +6,14 @@
 #include "base/os/testing/board_test.hpp"
 #include "board/firmware/pmx_mk3_firmware_controller.hpp"
 #include "board/intercore/stm_intercore_io.hpp"
+#include "board/leds/rate_limited_led_interface.hpp"
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
 #include "board/selftest/self_tester.hpp"
+#include "tests/leds_readback.hpp"
 #include "tests/renderer/firmware_peer.hpp"
 
 #include <QCoreApplication>
+#include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,8 +27,10 @@
 
 extern "C" {
 #include "buttons/buttons_report.h"
+#include "leds/leds_frame_buffer.h"
 #include "main/main_fsm.h"
 #include "persistent/persistent_data.h"
+#include "routing/routing_indicators.h"
 #include "sim/sim.h"
 #include "system/byte_order.h"
 #include "usb/usbd_composite_identity.h"
@@ -181,11 +186,38 @@ TEST_F(RendererLink, ASelfTestRunMeasuresTheFirmwaresClock)
     shutDown();  // before the tester goes
     ASSERT_TRUE(finished);
     QCoreApplication::processEvents();
-    // 129 replies: 128 intervals of the firmware's virtual clock, each at
-    // least one pump (1 ms) long.
+    // 129 replies: 128 intervals of the firmware's virtual clock, one pump
+    // (1 ms) apart on average; a reply leaves with the first event after its
+    // request, which the LED update cycle's interrupts move within the pump.
     const auto m4 = tester.m4Statistics();
     EXPECT_EQ(m4.count, 128U);
-    EXPECT_GE(m4.minimum, 1'000'000);
+    EXPECT_NEAR(m4.mean, 1'000'000, 1'000);
+    EXPECT_GE(m4.minimum, 500'000);
+}
+
+// The renderer's LED output (the rate-limited LED interface on the Event
+// thread) reaches the firmware as reports 0x80-0x82 and lights the modelled
+// LEDs once the LED groups show the renderer's layer.
+TEST_F(RendererLink, RendererLedOutputLightsTheModelledLeds)
+{
+    start();
+    gate->set();
+    ASSERT_TRUE(pumpUntil([] { return eStateMainFSM == MAIN_STATE_MAIN; })) << Sim_pcGetTrace();
+    const std::uint8_t sources[ROUTING_INDICATOR_GROUPS] = {1, 1, 1, 1, 1, 1};
+    ASSERT_EQ(ROUTING_INDICATORS_eUpdateSources(sources), 0);
+
+    vq::stm32mp1::pmx_mk3::rate_limited_led_interface leds(events.context(), mediator, true, 61);
+    boost::asio::post(events.context(), [&leds] {
+        (void)leds.setState(0, 0x07);   // a button: white, level 3
+        (void)leds.setState(76, 0x06);  // key 0: red, level 2
+        leds.flush(true);
+    });
+    ASSERT_TRUE(pumpUntil([] { return shownLed(76).lit() && shownLed(0).lit(); })) << Sim_pcGetTrace();
+    EXPECT_EQ(shownLed(76), (ShownLed{869, 0, 0, 0}));
+    EXPECT_EQ(shownLed(0), (ShownLed{0, 0, 0, 1023}));
+    EXPECT_EQ(layerOf(1)[77].uCode, 0x7C);  // the renderer's initial code of the others
+    shutDown();
+    EXPECT_EQ(std::string(Sim_pcGetTrace()).find("[ERR  ]"), std::string::npos) << Sim_pcGetTrace();
 }
 
 }  // namespace
