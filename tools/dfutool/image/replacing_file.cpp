@@ -1,6 +1,7 @@
 #include "dfutool/image/replacing_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,10 +26,30 @@ std::string createTemporaryBeside(const std::string& path, int& descriptor)
     return {};
 }
 
+// A device or a pipe is written where it is: renaming a file over it would
+// put a regular file in its place.
+bool isSpecialFile(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+ReplaceResult writeInPlace(const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return ReplaceResult::eCannotCreate;
+    const bool written = write(file) && std::fflush(file) == 0 && !std::ferror(file);
+    const bool closed = std::fclose(file) == 0;
+    return written && closed ? ReplaceResult::eReplaced : ReplaceResult::eCannotWrite;
+}
+
 }  // namespace
 
 ReplaceResult replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
+    if (isSpecialFile(path))
+        return writeInPlace(path, write);
     int descriptor = -1;
     const std::string temporary = createTemporaryBeside(path, descriptor);
     if (temporary.empty())

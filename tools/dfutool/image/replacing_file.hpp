@@ -15,7 +15,8 @@ enum class ReplaceResult {
 // Writes a file so that `path` only ever holds a complete file: `write` fills
 // a new temporary file beside it, which then replaces `path` by a rename. When
 // `write` returns false or any step fails, the temporary file is removed and
-// an existing file at `path` is left as it was.
+// an existing file at `path` is left as it was. A device or a pipe at `path`
+// is written directly and stays what it is.
 ReplaceResult replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 }  // namespace dfutool

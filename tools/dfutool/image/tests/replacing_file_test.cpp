@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -60,6 +62,26 @@ TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
     std::filesystem::create_directory(folder / "a-folder");
     EXPECT_EQ(replaceFile(folder / "a-folder", [](std::FILE*) { return true; }), ReplaceResult::eCannotWrite);
     EXPECT_EQ(entriesIn(folder), 2U);
+}
+
+TEST(ReplaceFile, APipeIsWrittenDirectlyAndStaysAPipe)
+{
+    TemporaryFolder folder;
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // A reader that is already there, so that opening for writing does not wait.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(replaceFile(pipe, [](std::FILE* file) { return writeText(file, "new"); }), ReplaceResult::eReplaced);
+    char text[8] = {};
+    EXPECT_EQ(read(reader, text, sizeof text), 3);
+    EXPECT_STREQ(text, "new");
+    close(reader);
+
+    struct stat status {};
+    ASSERT_EQ(stat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(entriesIn(folder), 1U);
 }
 
 }  // namespace
