@@ -159,6 +159,25 @@ TEST_F(STAGE_WALK, DetachedStagePlaysTheRainbow) {
   EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
 }
 
+// The attached stage steps the animation on its first 20 ticks only: with
+// Linux attaching at 50 ms the rainbow gets 25 steps, one wave.
+TEST_F(STAGE_WALK, TheAttachedStageStopsTheAnimationAfter20Ticks) {
+  const auto firstOfStep = [](uint32_t step) {
+    for (const LedsRainbowRecord &record : casLEDAnimationRainbow) {
+      if (record.uStep == step) {
+        return record.uLed;
+      }
+    }
+    return uint8_t{0};
+  };
+  Sim_vScheduleIpcc(us(50), MAIN_IPCC_CHANNEL_ATTACH);
+  ASSERT_TRUE(Sim_bBoot());
+  Sim_vRunUntil(us(400));
+  EXPECT_EQ(eStateMainFSM, MAIN_STATE_HANDSHAKE);
+  EXPECT_TRUE(shownLed(firstOfStep(0)).lit());
+  EXPECT_FALSE(shownLed(firstOfStep(1)).lit());
+}
+
 TEST_F(STAGE_WALK, ShiftHeldAtTheStartPlaysTheTestAnimation) {
   Buttons_puGetReport()[2] = 0x10;
   ASSERT_TRUE(Sim_bBoot());
