@@ -1,5 +1,6 @@
 #include "picdfu/image_record.hpp"
 
+#include "dfutool/image/firmware_suffix.hpp"
 #include "kestrel2/display/bulk_commands.hpp"
 #include "kestrel2/display/picture_encoding.hpp"
 #include "uia/picture.hpp"
@@ -81,7 +82,12 @@ std::optional<std::uint32_t> blobSize(std::size_t recordCount, std::uint64_t rec
 Bytes composeBlob(std::uint8_t versionLowByte, const std::vector<Bytes>& records)
 {
     const std::size_t directoryEnd = 12 + 8 * records.size();
-    Bytes blob(directoryEnd);
+    std::size_t size = directoryEnd;
+    for (const Bytes& record : records)
+        size += record.size();
+    Bytes blob;
+    blob.reserve(size + dfutool::kSuffixSize);
+    blob.resize(directoryEnd);
     putLittleEndian32(blob, 8, static_cast<std::uint32_t>(records.size()));
     for (std::size_t index = 0; index < records.size(); ++index) {
         putLittleEndian32(blob, 12 + 8 * index, static_cast<std::uint32_t>(blob.size()));

@@ -29,7 +29,8 @@ std::optional<std::uint32_t> blobSize(std::size_t recordCount, std::uint64_t rec
 
 // The BLOB, all words little-endian: the magic word 0x696D4200 plus
 // `versionLowByte`, the BLOB's size, the record count n, n pairs of record
-// offset and length, then the records without gaps.
+// offset and length, then the records without gaps. It has room for the
+// 16-byte file suffix behind it.
 Bytes composeBlob(std::uint8_t versionLowByte, const std::vector<Bytes>& records);
 
 }  // namespace picdfu

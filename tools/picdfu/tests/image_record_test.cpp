@@ -83,6 +83,7 @@ TEST(PicdfuBlob, TheDirectoryPointsAtTheRecordsInOrder)
                          39,   0,    0,    0,    1,  0, 0, 0,              // third record
                          1,    2,    3,    4};
     EXPECT_THAT(blob, ElementsAreArray(expected));
+    EXPECT_EQ(blob.capacity(), blob.size() + 16) << "room for the suffix, no more";
 }
 
 TEST(PicdfuBlob, SizesAndOffsetsMustFitTheir32BitFields)
