@@ -80,10 +80,10 @@ set(M4_PROGRAM_SOURCES
 
 # The model's tables of the LEDs (wiring, trim, driver chips, animations),
 # part of the core.
-foreach(model K49 K61 K88 K32)
-  string(TOLOWER ${model} model_lower)
-  set(M4_CORE_MODEL_SOURCES_${model} leds/leds_model_${model_lower}.c)
-endforeach()
+set(M4_CORE_MODEL_SOURCES_K49 leds/leds_model_keyboard.c)
+set(M4_CORE_MODEL_SOURCES_K61 leds/leds_model_keyboard.c)
+set(M4_CORE_MODEL_SOURCES_K88 leds/leds_model_keyboard.c)
+set(M4_CORE_MODEL_SOURCES_K32 leds/leds_model_k32.c)
 
 # The modules of the control chips each model has.
 set(M4_MODEL_SOURCES_K49
