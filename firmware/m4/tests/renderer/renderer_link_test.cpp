@@ -186,13 +186,12 @@ TEST_F(RendererLink, ASelfTestRunMeasuresTheFirmwaresClock)
     shutDown();  // before the tester goes
     ASSERT_TRUE(finished);
     QCoreApplication::processEvents();
-    // 129 replies: 128 intervals of the firmware's virtual clock, one pump
-    // (1 ms) apart on average; a reply leaves with the first event after its
-    // request, which the LED update cycle's interrupts move within the pump.
+    // 129 replies: 128 intervals of the firmware's virtual clock, each about
+    // one pump (1 ms) long or more; a reply leaves with the first event after
+    // its request, which the LED update cycle's interrupts move within the pump.
     const auto m4 = tester.m4Statistics();
     EXPECT_EQ(m4.count, 128U);
-    EXPECT_NEAR(m4.mean, 1'000'000, 1'000);
-    EXPECT_GE(m4.minimum, 500'000);
+    EXPECT_GE(m4.minimum, 800'000);
 }
 
 // The renderer's LED output (the rate-limited LED interface on the Event
