@@ -77,7 +77,9 @@ struct device_road {
         std::make_shared<testing::null_parser_renderer_mediator>(),
         std::make_shared<vq::odr::pmx::settings::settings_model>(
             vq::odr::pmx::settings::make_default_settings_model_data()),
-        nullptr, nullptr, nullptr, pmx_mk3::PMX_MK3::parts{});
+        nullptr, nullptr,
+        std::make_shared<accessibility_hub>([](const vq::odr::protocol::accessibility_event&) {}), nullptr,
+        pmx_mk3::PMX_MK3::parts{});
     std::vector<std::shared_ptr<counting_client>> clients;
     focus_switcher switcher;
 };

@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -36,11 +37,19 @@ constexpr std::uint8_t din_output_group = midi_thread_midi_sender::din_group;
 constexpr std::uint32_t din_output_rate = 1000;
 constexpr std::uint32_t din_output_test_interval = 1000;
 
+// Its events go to the agent link's thread, copied.
+std::shared_ptr<accessibility_hub> makeAccessibilityHub(RendererApplication* application)
+{
+    return std::make_shared<accessibility_hub>([application](const protocol::accessibility_event& event) {
+        application->parserMediator().sendAccessibilityEvent(event);
+    });
+}
+
 }  // namespace
 
-// The accessibility hub joins first, before the bases, once it exists.
+// The accessibility hub comes first, before the bases.
 RendererApplication::RendererApplication(startup_future startup, int& argc, char** argv)
-    : RendererApplicationBase(argc, argv),
+    : pmx_mk3::RendererApplicationBase(makeAccessibilityHub(this), argc, argv),
       displayRenderer_(makeDeviceInfoModel()),
       ioClient_(std::make_shared<application_io_client>(*this)),
       ioMediator_(std::make_shared<IOMediator>(eventLoop(), ioClient_)),
@@ -56,9 +65,11 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
           odr::pmx::settings::make_default_settings_model_data())),
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
           displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr, nullptr,
-          [this](bool toDevice) { setMIDIOutputToDIN(toDevice); }, pmx_mk3::PMX_MK3::parts{})),
+          sharedAccessibilityHub(), [this](bool toDevice) { setEngineOutputToDevice(toDevice); },
+          pmx_mk3::PMX_MK3::parts{})),
       midiEngine_(std::make_shared<embedded_midi_engine>(makeMidiThreadMidiSender())),
       clientManager_(deviceApplication_),
+      accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(sharedAccessibilityHub())),
       selfTester_(ioMediator_),
       eventMIDIQueue_(eventLoop()),
       midiOutputQueue_(intercoreIO_.midi_context()),
@@ -78,6 +89,7 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
 {
     ioMediator_->setIntercoreIO(&intercoreIO_);
     ioMediator_->setSelfTester(&selfTester_);
+    settingsModel_->add_observer(accessibilitySettingsObserver_);
     connectMIDIQueues();
     firmwareController_->setLedHardwareController(deviceApplication_->ledHardwareController());
     // The device application's key-glow engine goes to the MIDI engine here,

@@ -3,7 +3,7 @@
 #include "app/application/concrete_device_display_controller.hpp"
 #include "app/application/coprocessor_update_handover.hpp"
 #include "app/application/application_io_client.hpp"
-#include "app/application/renderer_application_base.hpp"
+#include "app/application/pmx_mk3_renderer_application_base.hpp"
 #include "app/application/startup_settings.hpp"
 #include "app/io/coprocessor_midi.hpp"
 #include "app/io/din_overload_notice.hpp"
@@ -15,7 +15,7 @@
 #include "board/intercore/stm_intercore_io.hpp"
 #include "board/leds/rate_limited_led_interface.hpp"
 #include "board/selftest/self_tester.hpp"
-#include "device/accessibility/accessibility_hub.hpp"
+#include "device/accessibility/accessibility_settings_observer.hpp"
 #include "device/agent/tarn_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
 #include "device/pmx_mk3/pmx_mk3.hpp"
@@ -40,7 +40,7 @@
 // destructor.
 namespace vq::odr::renderer {
 
-class RendererApplication final : public RendererApplicationBase {
+class RendererApplication final : public pmx_mk3::RendererApplicationBase {
 public:
     // Builds everything and consumes the start-up future: on the normal path
     // it waits for the factory block and applies it before returning; on the
@@ -71,7 +71,6 @@ public:
     void resendDeviceProperties() { deviceApplication_->resendDeviceProperties(); }
     // Event thread.
     DeviceClientManager& clientManager() { return clientManager_; }
-    accessibility_hub& accessibilityHub() { return accessibilityHub_; }
     // The display's asset cache for the host link; none until it joins the
     // display renderer's image provider.
     asset_cache_access* assetCache() { return nullptr; }
@@ -88,10 +87,11 @@ public:
     // On a first boot: keeps false as the answer and creates the marker file.
     void setFirstBootedFlag() override;
 
-    // Whether the MIDI engines' output also goes to the DIN port: the device
-    // application's engine-output hook. Read by the MIDI thread for every
-    // packet.
+    // Whether the MIDI engines' output also goes to the DIN port. Read by the
+    // MIDI thread for every packet.
     void setMIDIOutputToDIN(bool enabled);
+    // The device application's engine-output hook.
+    void setEngineOutputToDevice(bool toDevice) override { setMIDIOutputToDIN(toDevice); }
     bool midiOutputToDIN() const { return dinMirror_.test(std::memory_order_relaxed); }
 
     // A control frame other than a self-test reply, on the Event thread: the
@@ -108,8 +108,6 @@ private:
     void setAgentDeviceInfo();
 
     const startup_settings settings_;
-    // Event thread.
-    accessibility_hub accessibilityHub_;
     DisplayRenderer displayRenderer_;
     std::shared_ptr<application_io_client> ioClient_;
     std::shared_ptr<IOMediator> ioMediator_;
@@ -126,6 +124,9 @@ private:
     std::shared_ptr<pmx_mk3::PMX_MK3> deviceApplication_;
     std::shared_ptr<embedded_midi_engine> midiEngine_;
     DeviceClientManager clientManager_;
+    // Switches the accessibility hub with the settings; joins the client
+    // manager with its other settings observers.
+    std::shared_ptr<accessibility_settings_observer> accessibilitySettingsObserver_;
     SelfTester selfTester_;
     std::optional<bool> firstBoot_;
     // MIDI received from the coprocessor, for the Event thread.

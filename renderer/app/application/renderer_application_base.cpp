@@ -1,8 +1,5 @@
 #include "app/application/renderer_application_base.hpp"
 
-#include "device/agent/host_protocol_version_check.hpp"
-
-#include <boost/asio/post.hpp>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
@@ -45,14 +42,6 @@ void RendererApplicationBase::showGlobalNotification(const models::global_notifi
 {
     spdlog::info("showGlobalNotification: {}: {}", notification.notification.title,
                  notification.notification.description.value_or(""));
-}
-
-void RendererApplicationBase::handleHostProtocolVersion(semver::version hostProtocolVersion)
-{
-    auto notice = pmx_mk3::check_host_protocol_version(pmx_mk3::device_protocol_version, hostProtocolVersion);
-    if (notice) {
-        boost::asio::post(eventLoop(), [this, notice = std::move(*notice)] { showGlobalNotification(notice); });
-    }
 }
 
 }  // namespace vq::odr::renderer

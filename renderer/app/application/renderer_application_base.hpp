@@ -47,10 +47,8 @@ public:
     // Shows a notification on the device for everybody; here it only logs.
     // Event thread.
     virtual void showGlobalNotification(const models::global_notification& notification);
-    // Checks the agent's protocol version against the device's and, when they
-    // do not fit, shows the update notice through the Event thread. GUI
-    // thread.
-    void handleHostProtocolVersion(semver::version hostProtocolVersion);
+    // What the agent's protocol version means for this model. GUI thread.
+    virtual void handleHostProtocolVersion(semver::version hostProtocolVersion) = 0;
 
 protected:
     // Stops the Event thread's loop and joins it.

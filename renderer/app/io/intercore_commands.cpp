@@ -6,10 +6,10 @@
 #include "board/control/control_frames.hpp"
 #include "board/factory/factory_data.hpp"
 #include "board/versions/version_files.hpp"
+#include "models/control_ids/control_ids.hpp"
 
 #include <spdlog/spdlog.h>
 
-#include <array>
 #include <cstring>
 #include <string>
 
@@ -50,18 +50,6 @@ bool holds(std::span<const std::byte> frame, std::size_t size)
     return false;
 }
 
-vq::symbol pedal_symbol(std::uint8_t index)
-{
-    static constexpr std::array<std::string_view, 4> names{"PedalSustain", "PedalExpression", "PedalAssign1",
-                                                           "PedalAssign2"};
-    static const std::array<vq::symbol, 4> symbols{
-        vq::symbol::from_static_string(names[0].data(), names[0].size()),
-        vq::symbol::from_static_string(names[1].data(), names[1].size()),
-        vq::symbol::from_static_string(names[2].data(), names[2].size()),
-        vq::symbol::from_static_string(names[3].data(), names[3].size())};
-    return symbols[index];
-}
-
 void writeFactoryData(std::span<const std::byte> frame)
 {
     if (!holds(frame, factory_data_bytes_offset)) {
@@ -90,7 +78,8 @@ void storePedalCalibration(std::span<const std::byte> frame, intercore_command_r
         spdlog::warn("dispatchIntercoreCommand: pedal calibration for unknown pedal {} refused", index);
         return;
     }
-    receiver.storePedalCalibration(pedal_symbol(index), read_at<std::uint16_t>(frame, payload_offset + 2),
+    receiver.storePedalCalibration(pmx_mk3::pedal_table_entry(index).symbol,
+                                   read_at<std::uint16_t>(frame, payload_offset + 2),
                                    read_at<std::uint16_t>(frame, payload_offset + 4));
 }
 

@@ -1,5 +1,7 @@
 #include "board/templates/template_symbols.hpp"
 
+#include "models/control_ids/control_ids.hpp"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -28,27 +30,22 @@ std::optional<std::uint8_t> find(const symbol_table<N>& table, vq::symbol key)
     return found->second;
 }
 
-const std::array<vq::symbol, pedal_count>& pedal_symbols()
-{
-    static const std::array<vq::symbol, pedal_count> symbols{vq::symbol("PedalSustain"),
-                                                             vq::symbol("PedalExpression"),
-                                                             vq::symbol("PedalAssign1"), vq::symbol("PedalAssign2")};
-    return symbols;
-}
-
 }  // namespace
 
 vq::symbol pedal_symbol(std::uint8_t index)
 {
-    return pedal_symbols().at(index);
+    return pmx_mk3::pedal_table_entry(index).symbol;
 }
 
 std::optional<std::uint8_t> pedal_index_from_symbol(vq::symbol pedal)
 {
-    static const auto table = sorted(symbol_table<pedal_count>{{{pedal_symbols()[0], 0},
-                                                                {pedal_symbols()[1], 1},
-                                                                {pedal_symbols()[2], 2},
-                                                                {pedal_symbols()[3], 3}}});
+    static const auto table = [] {
+        symbol_table<pedal_count> entries;
+        for (std::uint8_t index = 0; index < pedal_count; ++index) {
+            entries[index] = {pmx_mk3::pedal_table_entry(index).symbol, pmx_mk3::pedal_table_entry(index).index};
+        }
+        return sorted(entries);
+    }();
     return find(table, pedal);
 }
 

@@ -129,7 +129,14 @@ std::optional<std::uint8_t> index(const client_action& action)
 
 client_action_key key_of(const client_action& action)
 {
-    return static_cast<client_action_key>(action.index() | (index(action).value_or(0) << 8));
+    return make_client_action_key(kind_of(action), index(action).value_or(0));
+}
+
+std::string describe_client_action_key(client_action_key key)
+{
+    const auto kind = static_cast<std::size_t>(kind_of(key));
+    const std::string_view name = kind < names_by_kind.size() ? names_by_kind[kind] : std::string_view("unknown");
+    return fmt::format("client_action_key(action_type: {}, index: {})", name, index_of(key));
 }
 
 }  // namespace vq::odr::renderer

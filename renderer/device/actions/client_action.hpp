@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -228,6 +229,21 @@ bool is_press(const client_action& action);
 // The encoder of erp_event and erp_touch_event, the button of display_button.
 std::optional<std::uint8_t> index(const client_action& action);
 client_action_key key_of(const client_action& action);
+
+constexpr client_action_key make_client_action_key(client_action_kind kind, std::uint8_t index = 0)
+{
+    return static_cast<client_action_key>(static_cast<unsigned>(kind) | static_cast<unsigned>(index) << 8);
+}
+constexpr client_action_kind kind_of(client_action_key key)
+{
+    return static_cast<client_action_kind>(key & 0xFF);
+}
+constexpr std::uint8_t index_of(client_action_key key)
+{
+    return static_cast<std::uint8_t>(key >> 8);
+}
+// "client_action_key(action_type: erp_event, index: 3)".
+std::string describe_client_action_key(client_action_key key);
 
 }  // namespace vq::odr::renderer
 

@@ -16,6 +16,9 @@ namespace {
 // Button ids 40 to 47 are the touches of encoders 1 to 8.
 constexpr std::uint32_t first_encoder_touch = 40;
 constexpr std::uint32_t last_encoder_touch = 47;
+// The accessible controls of the screen's text and of the selected track.
+constexpr std::uint8_t screen_control = 52;
+constexpr std::uint8_t selected_track_control = 53;
 
 }  // namespace
 
@@ -25,7 +28,7 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
                  std::shared_ptr<odr::pmx::settings::settings_model> settingsModel,
                  std::shared_ptr<abstract_fluxplay_engine_model> fluxplayEngineModel,
                  std::shared_ptr<abstract_global_play_assist_model> globalPlayAssistModel,
-                 engine_output_hook engineOutput, parts parts)
+                 std::shared_ptr<accessibility_hub> accessibilityHub, engine_output_hook engineOutput, parts parts)
     : displayController_(std::move(displayController)),
       leds_(std::move(leds)),
       ledController_(std::make_shared<led_hardware_controller>(leds_)),
@@ -42,7 +45,12 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
       properties_(std::make_shared<models::device_properties_model>()),
       settingsObserver_(std::make_shared<SettingsObserver>(keyglow_, *this)),
       keyglowFluxplayObserver_(std::make_shared<KeyglowEngineFluxplayObserver>(keyglow_)),
-      engineOutput_(std::move(engineOutput))
+      accessibilityHub_(std::move(accessibilityHub)),
+      accessibleDisplay_(std::move(parts.accessibleDisplay)),
+      keyHandler_(accessibilityHub_, settingsModel_, touches_),
+      engineOutput_(std::move(engineOutput)),
+      displayPartsObserver_(std::make_shared<accessibility_display_parts_observer>(
+          accessibilityHub_, screen_control, selected_track_control))
 {
     const auto& activeTemplate = settingsModel_->get_data().find_active_midi_template();
     if (keyglow_) {
@@ -63,6 +71,14 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
     settingsModel_->add_observer(settingsObserver_);
     if (fluxplayEngineModel_) {
         fluxplayEngineModel_->add_observer(keyglowFluxplayObserver_);
+    }
+    if (accessibleDisplay_) {
+        accessibleDisplay_->addButtonRowObserver(displayPartsObserver_);
+        accessibleDisplay_->addErpRowObserver(displayPartsObserver_);
+        accessibleDisplay_->addScreenObserver(displayPartsObserver_);
+        accessibleDisplay_->forceUpdate();
+    } else {
+        spdlog::debug("PMX_MK3: no accessible-display mediator");
     }
 }
 
@@ -99,7 +115,11 @@ void PMX_MK3::handleDeviceEvent(const DeviceEvent& event)
             }
         }
     }
-    action_handler().handle(*action);
+    keyHandler_.handle(*action);
+    if (!keyHandler_.withholds(*action)) {
+        action_handler().handle(*action);
+    }
+    keyHandler_.after_delivery(*action);
 }
 
 void PMX_MK3::startLedOutput()
@@ -124,6 +144,11 @@ void PMX_MK3::set_control_target_present(bool present)
     if (std::exchange(controlTargetPresent_, present) != present) {
         recomputeEngineMode();
     }
+}
+
+void PMX_MK3::set_data_tracking_event_sender(std::shared_ptr<abstract_data_tracker> tracker)
+{
+    keyHandler_.set_data_tracking_event_sender(std::move(tracker));
 }
 
 void PMX_MK3::recomputeEngineMode()

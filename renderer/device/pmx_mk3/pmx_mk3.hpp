@@ -3,8 +3,12 @@
 #include "app/application/abstract_device_display_controller.hpp"
 #include "app/parser/abstract_parser_renderer_mediator.hpp"
 #include "board/leds/led_interface.hpp"
+#include "device/accessibility/accessibility_display_parts_observer.hpp"
+#include "device/accessibility/accessibility_hub.hpp"
+#include "device/accessibility/display_parts.hpp"
 #include "device/focus/device_communicator.hpp"
 #include "device/leds/led_hardware_controller.hpp"
+#include "device/pmx_mk3/accessibility_key_handler.hpp"
 #include "device/pmx_mk3/button_states.hpp"
 #include "device/pmx_mk3/controller_factory.hpp"
 #include "device/pmx_mk3/device_model_observers.hpp"
@@ -25,7 +29,8 @@
 // device I/O and the clients. It keeps the held buttons and the touched
 // encoders, converts each device event into one client action (keeping the
 // device properties on the way) and hands it to its client action handler,
-// the focus switcher. The other way, it carries out the clients' device
+// the focus switcher, after its accessibility key handler has seen it (and
+// maybe withheld it). The other way, it carries out the clients' device
 // actions: it moves the screen's observers to the models of the page shown
 // and switches the page. It observes the settings and the engine models for
 // the key lights, the agent and the engines' output. Event thread; the
@@ -38,10 +43,13 @@ public:
     using engine_output_hook = std::function<void(bool toDevice)>;
 
     // What the device application drives without making it: the key-glow
-    // engine and the screen's observers. Any of them may be missing.
+    // engine, the screen's observers and the accessible-display mediator,
+    // which reports what the screen shows to the accessibility observer. Any
+    // of them may be missing.
     struct parts {
         std::shared_ptr<abstract_keyglow_engine> keyglowEngine;
         display_observers displayObservers;
+        std::shared_ptr<AbstractDisplayAccessibleMediator> accessibleDisplay;
     };
 
     // The engine models may be missing; the settings model must hold an
@@ -52,7 +60,7 @@ public:
             std::shared_ptr<odr::pmx::settings::settings_model> settingsModel,
             std::shared_ptr<abstract_fluxplay_engine_model> fluxplayEngineModel,
             std::shared_ptr<abstract_global_play_assist_model> globalPlayAssistModel,
-            engine_output_hook engineOutput, parts parts);
+            std::shared_ptr<accessibility_hub> accessibilityHub, engine_output_hook engineOutput, parts parts);
     // Detaches every observer it attached to a model.
     ~PMX_MK3() override;
 
@@ -62,6 +70,7 @@ public:
     // The whole property map goes to the agent again.
     void resendDeviceProperties();
     const std::shared_ptr<led_hardware_controller>& ledHardwareController() const { return ledController_; }
+    accessibility_hub& accessibilityHub() { return *accessibilityHub_; }
     const models::device_properties& deviceProperties() const { return properties_->get_data(); }
 
     // Sets the engine mode and the engines' output from the settings, the
@@ -75,6 +84,7 @@ public:
     void set_usb_host_connected(bool connected) override;
     pmx::pmx_device_specific_delegate_factory& delegate_factory() override { return delegates_; }
     void set_control_target_present(bool present) override;
+    void set_data_tracking_event_sender(std::shared_ptr<abstract_data_tracker> tracker) override;
 
 private:
     void setOdrModel(const actions::device_actions::set_odr_model& action);
@@ -118,9 +128,13 @@ private:
     std::shared_ptr<models::device_properties_model> properties_;
     std::shared_ptr<SettingsObserver> settingsObserver_;
     std::shared_ptr<KeyglowEngineFluxplayObserver> keyglowFluxplayObserver_;
+    std::shared_ptr<accessibility_hub> accessibilityHub_;
+    std::shared_ptr<AbstractDisplayAccessibleMediator> accessibleDisplay_;
+    accessibility_key_handler keyHandler_;
     engine_output_hook engineOutput_;
     bool controlTargetPresent_ = false;
     bool usbHostConnected_ = false;
+    std::shared_ptr<accessibility_display_parts_observer> displayPartsObserver_;
 };
 
 }  // namespace vq::odr::renderer::pmx_mk3

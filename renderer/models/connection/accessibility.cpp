@@ -2,6 +2,8 @@
 
 #include "models/codec/record_codec.hpp"
 
+#include <cstddef>
+
 namespace vq::odr::codec {
 
 using namespace protocol;
@@ -85,6 +87,28 @@ struct record_layout<accessibility_event> {
 }  // namespace vq::odr::codec
 
 namespace vq::odr::protocol {
+
+namespace {
+
+template <typename E>
+std::string_view name_of(E value)
+{
+    const auto& names = codec::enum_names<E>::names;
+    const auto position = static_cast<std::size_t>(value);
+    return position < names.size() ? names[position] : std::string_view("unknown");
+}
+
+}  // namespace
+
+std::string_view accessibility_control_state_name(accessibility_control_state state)
+{
+    return name_of(state);
+}
+
+std::string_view accessibility_command_name(accessibility_command command)
+{
+    return name_of(command);
+}
 
 accessibility_status convert_accessibility_status(const msgpack::object& object,
                                                   const msgpack_support::symbol_registry* registry)

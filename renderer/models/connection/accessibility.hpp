@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 
 // The accessibility link with the agent: the status that the agent sets and
@@ -46,6 +47,10 @@ enum class accessibility_control_state : std::uint8_t {
     focused = 4,
     inactive = 5,
 };
+
+// The wire names; "unknown" for a value without one.
+std::string_view accessibility_control_state_name(accessibility_control_state state);
+std::string_view accessibility_command_name(accessibility_command command);
 
 struct accessibility_zone_data {
     std::uint8_t zone_id = 0;

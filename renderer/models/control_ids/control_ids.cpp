@@ -31,10 +31,18 @@ vq::symbol touchstrip_control_ids(std::size_t index)
 
 namespace pmx_mk3 {
 
+const pedal_entry& pedal_table_entry(std::size_t index)
+{
+    static const std::array<pedal_entry, 4> table{pedal_entry{0, vq::symbol("PedalSustain")},
+                                                  pedal_entry{1, vq::symbol("PedalExpression")},
+                                                  pedal_entry{2, vq::symbol("PedalAssign1")},
+                                                  pedal_entry{3, vq::symbol("PedalAssign2")}};
+    return table.at(index);
+}
+
 vq::symbol pedal_connected_property(std::size_t index)
 {
-    static const auto table = interned({"PedalSustain", "PedalExpression", "PedalAssign1", "PedalAssign2"});
-    return table.at(index);
+    return pedal_table_entry(index).symbol;
 }
 
 }  // namespace pmx_mk3

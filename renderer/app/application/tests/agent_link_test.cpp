@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <thread>
@@ -41,6 +42,49 @@ bytes device_setting_by_id(std::uint16_t method, const odr::pmx::settings::setti
         odr::pmx::settings::pack_settings_model_data(packer, settings);
     });
 }
+
+// Each "accessibility_event" the agent received, as its command and the
+// values of its data: "trigger_speech 1 6".
+std::vector<std::string> accessibility_lines(const std::vector<bytes>& received)
+{
+    std::vector<std::string> lines;
+    for (const auto& message : received) {
+        const msgpack::object_handle handle =
+            msgpack::unpack(reinterpret_cast<const char*>(message.data()), message.size());
+        const msgpack::object& notification = handle.get();
+        if (notification.via.array.size != 3 || notification.via.array.ptr[1].type != msgpack::type::STR ||
+            notification.via.array.ptr[1].as<std::string>() != "accessibility_event") {
+            continue;
+        }
+        const auto event = notification.via.array.ptr[2].via.array.ptr[0].as<std::map<std::string, msgpack::object>>();
+        std::string line = event.at("command").as<std::string>();
+        const auto data = event.at("data").as<std::map<std::string, msgpack::object>>();
+        const msgpack::object& fields = data.begin()->second;
+        if (fields.type == msgpack::type::MAP) {
+            for (const auto& field : fields.via.map) {
+                line += " " + (field.val.type == msgpack::type::STR ? field.val.as<std::string>()
+                                                                    : std::to_string(field.val.as<std::uint64_t>()));
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Input report 0x01 with the buttons 0 to 39 held, one bit each.
+std::vector<std::uint8_t> held_buttons_report(std::initializer_list<unsigned> held)
+{
+    std::vector<std::uint8_t> report{0x01, 0, 0, 0, 0, 0, 0, 0};
+    for (const unsigned button : held) {
+        report[1 + button / 8] |= static_cast<std::uint8_t>(1U << (button % 8));
+    }
+    return report;
+}
+
+constexpr unsigned play_button = 10;
+constexpr unsigned loop_button = 11;
+constexpr unsigned shift_button = 12;
+constexpr unsigned daw_button = 34;
 
 class AgentLink : public os::testing::board_test {
 protected:
@@ -100,6 +144,28 @@ protected:
                                 {"agent_version", "agent 5"},
                                 {"utc_clock", "2025-03-01T14:05:09+0000"},
                                 {"disable_heartbeat_validation", true}})})}));
+    }
+
+    // The agent's screen reader.
+    void pressButtons(std::initializer_list<unsigned> held)
+    {
+        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report(held)));
+    }
+    bool receivedAccessibilityEvents(std::size_t count)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (accessibility_lines(agent->received()).size() < count) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return true;
+    }
+    std::vector<std::string> accessibilityEventsFrom(std::size_t first)
+    {
+        const auto lines = accessibility_lines(agent->received());
+        return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(first, lines.size())), lines.end()};
     }
 
     vq::testing::log_capture log;
@@ -308,6 +374,46 @@ TEST_F(AgentLink, AHostConnectionFrameSetsTheDinMirrorAsTheRoutingSays)
     const std::array disconnected{std::byte{0}};
     ASSERT_TRUE(coprocessor.send_control_frame(0, disconnected));
     EXPECT_TRUE(mirror_becomes(false));
+}
+
+TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyboard)
+{
+    // Shift and DAW: the accessibility-mode button asks the screen reader in.
+    pressButtons({shift_button});
+    pressButtons({shift_button, daw_button});
+    pressButtons({});
+    ASSERT_TRUE(receivedAccessibilityEvents(1));
+    EXPECT_THAT(accessibilityEventsFrom(0), ElementsAre("connect"));
+
+    // The screen reader is there: the whole description, zones first.
+    ASSERT_TRUE(agent->send(array({2, "accessibility_set_status", array({map({{"connected", true}})})}).encoded()));
+    constexpr std::size_t description = 10 + 2 * 62 + 1;
+    ASSERT_TRUE(receivedAccessibilityEvents(1 + description));
+    const auto replay = accessibilityEventsFrom(1);
+    EXPECT_EQ(std::count_if(replay.begin(), replay.end(),
+                            [](const std::string& line) { return line.starts_with("create_zone"); }),
+              10);
+    EXPECT_EQ(replay[0].substr(0, 26), "create_zone 0 Control Zone");
+    EXPECT_EQ(replay[10], "set_control_data 0 0 0 0 0 Shift");
+    EXPECT_EQ(replay[11], "set_control_state 0 0 0 NO_STATE");
+    EXPECT_EQ(replay.back(), "switch_layer 0");
+
+    // Shift switches the layer; a second press within half a second would
+    // toggle the training mode.
+    std::this_thread::sleep_for(600ms);
+    pressButtons({shift_button});
+    pressButtons({});
+    ASSERT_TRUE(receivedAccessibilityEvents(1 + description + 3));
+    EXPECT_THAT(accessibilityEventsFrom(1 + description),
+                ElementsAre("switch_layer 1", "trigger_speech 0 0", "switch_layer 0"));
+
+    // Loop waits for its new state; Play is spoken at once.
+    pressButtons({loop_button});
+    pressButtons({});
+    pressButtons({play_button});
+    pressButtons({});
+    ASSERT_TRUE(receivedAccessibilityEvents(1 + description + 4));
+    EXPECT_THAT(accessibilityEventsFrom(1 + description + 3), ElementsAre("trigger_speech 1 6"));
 }
 
 }  // namespace

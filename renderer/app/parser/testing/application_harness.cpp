@@ -24,6 +24,7 @@ application_harness::application_harness()
           [this] { ++selfTests; })
 {
     agent_.commandHandler().set_message_sender(sent_.sender());
+    accessibilityHub_.set_enabled(true);
 }
 
 application_harness::~application_harness() = default;

@@ -101,7 +101,8 @@ private:
     TarnAgentCommunicator agent_;
     DeviceInfoModel deviceInfo_{"v2.0.7", "1.3.0", "2.0.3", "K61", "12345"};
     DeviceClientManager clientManager_{std::make_shared<recording_device_communicator>()};
-    accessibility_hub accessibilityHub_;
+    // Switched on, so that the agent's status stays; its events go nowhere.
+    accessibility_hub accessibilityHub_{[](const protocol::accessibility_event&) {}};
     protocol::testing::sent_frames sent_;
     SystemCommandHandler systemCommands_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "device/accessibility/testing/recording_sender.hpp"
+#include "device/pmx_mk3/controls_table.hpp"
 #include "device/pmx_mk3/pmx_mk3.hpp"
 #include "qml/screen/device_display_model.hpp"
 
@@ -269,6 +271,50 @@ class recording_report_sender final : public vq::stm32mp1::pmx_mk3::hid_report_s
 public:
     void sendHIDReport(const std::vector<std::uint8_t>& report) override { reports.push_back(report); }
     std::vector<std::vector<std::uint8_t>> reports;
+};
+
+// Usage-data events with integer values, as "<name> <value>".
+class recording_tracker final : public abstract_data_tracker {
+public:
+    void record_event(protocol::data_tracking_event& event) override
+    {
+        events.push_back(fmt::format("{} {}", event.name, std::get<std::int64_t>(event.value.value)));
+    }
+    std::vector<std::string> events;
+};
+
+// The hub as the application fills it, its events recorded.
+inline std::shared_ptr<accessibility_hub> make_described_hub(
+    renderer::testing::recording_sender& sender,
+    accessibility_hub::clock_function clock = std::chrono::steady_clock::now)
+{
+    auto hub = std::make_shared<accessibility_hub>(sender.function(), std::move(clock));
+    describe_controls(*hub);
+    return hub;
+}
+
+// Keeps the observers that subscribe and counts the requests for a full
+// update.
+class recording_accessible_display final : public AbstractDisplayAccessibleMediator {
+public:
+    void addButtonRowObserver(std::shared_ptr<pmx::common_button_row_model::observer> observer) override
+    {
+        buttons.push_back(std::move(observer));
+    }
+    void addErpRowObserver(std::shared_ptr<pmx::common_erp_row_model::observer> observer) override
+    {
+        erps.push_back(std::move(observer));
+    }
+    void addScreenObserver(std::shared_ptr<pmx::accessible_screen_model::observer> observer) override
+    {
+        screens.push_back(std::move(observer));
+    }
+    void forceUpdate() override { ++updates; }
+
+    std::vector<std::shared_ptr<pmx::common_button_row_model::observer>> buttons;
+    std::vector<std::shared_ptr<pmx::common_erp_row_model::observer>> erps;
+    std::vector<std::shared_ptr<pmx::accessible_screen_model::observer>> screens;
+    int updates = 0;
 };
 
 }  // namespace vq::odr::renderer::pmx_mk3::testing

@@ -62,9 +62,13 @@ protected:
     std::shared_ptr<recording_keyglow_engine> keyglow = std::make_shared<recording_keyglow_engine>(log);
     display_observers display = make_recording_display_observers(log);
     std::vector<bool> engineOutput;
+    renderer::testing::recording_sender accessibilityEvents;
+    std::shared_ptr<accessibility_hub> hub = make_described_hub(accessibilityEvents);
+    std::shared_ptr<recording_accessible_display> accessibleDisplay = std::make_shared<recording_accessible_display>();
     std::shared_ptr<PMX_MK3> device = std::make_shared<PMX_MK3>(
-        displayController, leds, mediator, settings, engineModel, playAssist,
-        [this](bool toDevice) { engineOutput.push_back(toDevice); }, PMX_MK3::parts{keyglow, display});
+        displayController, leds, mediator, settings, engineModel, playAssist, hub,
+        [this](bool toDevice) { engineOutput.push_back(toDevice); },
+        PMX_MK3::parts{keyglow, display, accessibleDisplay});
     std::shared_ptr<renderer::testing::recording_client> client =
         std::make_shared<renderer::testing::recording_client>("standalone_midi");
     focus_switcher switcher;

@@ -24,4 +24,14 @@ TEST(ControlIds, NameTheControlsByIndexAndRefuseOthers)
     EXPECT_THROW(pmx_mk3::pedal_connected_property(4), std::out_of_range);
 }
 
+TEST(ControlIds, ThePedalTableHoldsEachPedalsIndexAndSymbol)
+{
+    const char* names[]{"PedalSustain", "PedalExpression", "PedalAssign1", "PedalAssign2"};
+    for (std::size_t index = 0; index < 4; ++index) {
+        EXPECT_EQ(pmx_mk3::pedal_table_entry(index).index, index);
+        EXPECT_EQ(pmx_mk3::pedal_table_entry(index).symbol, symbol(names[index]));
+    }
+    EXPECT_THROW(pmx_mk3::pedal_table_entry(4), std::out_of_range);
+}
+
 }  // namespace

@@ -1,0 +1,28 @@
+#include "device/pmx_mk3/device_specific_settings.hpp"
+
+#include "board/templates/template_symbols.hpp"
+#include "models/control_ids/control_ids.hpp"
+
+namespace vq::odr::renderer::pmx_mk3 {
+
+odr::pmx::settings::settings_model_data DeviceSpecificSettings::default_settings() const
+{
+    return odr::pmx::settings::make_default_settings_model_data();
+}
+
+vq::symbol DeviceSpecificSettings::pedal_symbol(std::uint32_t index) const
+{
+    return pedal_table_entry(static_cast<std::uint8_t>(index)).symbol;
+}
+
+std::optional<std::uint8_t> DeviceSpecificSettings::pedal_index(vq::symbol pedal) const
+{
+    return pedal_index_from_symbol(pedal);
+}
+
+std::uint8_t DeviceSpecificSettings::pedal_count() const
+{
+    return renderer::pedal_count;
+}
+
+}  // namespace vq::odr::renderer::pmx_mk3
