@@ -239,7 +239,7 @@ std::size_t rpmsg_write(int fd, const std::byte* data, std::size_t size, boost::
     do {
         const std::size_t piece = std::min(size - offset, rpmsg_max_message_size);
         const ssize_t written = rpmsg_devices().write(fd, data + offset, piece);
-        if (written >= 0) {
+        if (written > 0 || (written == 0 && piece == 0)) {
             const auto count = static_cast<std::size_t>(written);
             total += count;
             offset += std::min(count, piece);
@@ -249,7 +249,12 @@ std::size_t rpmsg_write(int fd, const std::byte* data, std::size_t size, boost::
             }
             continue;
         }
-        const int error = errno;
+        // A piece that the driver takes none of is backed off like a full
+        // channel, so that the loop ends; its warning is logged once.
+        if (written == 0 && retries == 0) {
+            spdlog::warn("rpmsg_write: write failed: sent 0 (instead of {})", piece);
+        }
+        const int error = written == 0 ? EAGAIN : errno;
         if (error != EAGAIN) {
             ec.assign(error, boost::system::system_category());
             spdlog::critical("rpmsg_write: write failed {}", link_error_text(ec));

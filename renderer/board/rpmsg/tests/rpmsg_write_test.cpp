@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <set>
@@ -121,13 +122,18 @@ public:
     ~scripted_write_driver() override { detail::install_rpmsg_driver(nullptr); }
 
     std::deque<std::pair<ssize_t, int>> script;
+    std::optional<std::pair<ssize_t, int>> once_script_ends;  // otherwise every piece is taken whole
     std::vector<std::size_t> writes;
 
     ssize_t write(int, const void*, std::size_t size) override
     {
         writes.push_back(size);
-        if (script.empty()) {
+        if (script.empty() && !once_script_ends) {
             return static_cast<ssize_t>(size);
+        }
+        if (script.empty()) {
+            errno = once_script_ends->second;
+            return once_script_ends->first;
         }
         const auto [result, error] = script.front();
         script.pop_front();
@@ -181,6 +187,26 @@ TEST_F(RpmsgWritePieces, OtherErrorsEndTheMessage)
     EXPECT_EQ(error, boost::system::error_code(EPIPE, boost::system::system_category()));
     EXPECT_TRUE(log.contains("critical: rpmsg_write: write failed Broken pipe (32)"));
     EXPECT_THAT(sleeps.sleeps(), ElementsAre(500us));
+}
+
+TEST_F(RpmsgWritePieces, ADriverThatTakesNothingIsBackedOffLikeAFullChannel)
+{
+    testing::sleep_recorder sleeps(board().calls());
+    driver.script = {{0, 0}, {0, 0}};
+    EXPECT_EQ(write(600), 600U);
+    EXPECT_FALSE(error);
+    EXPECT_THAT(driver.writes, ElementsAre(496U, 496U, 496U, 104U));
+    EXPECT_THAT(sleeps.sleeps(), ElementsAre(500us, 1000us));
+
+    driver.writes.clear();
+    driver.once_script_ends = std::pair<ssize_t, int>{0, 0};
+    EXPECT_EQ(write(600), 0U);
+    EXPECT_EQ(error, boost::system::error_code(EAGAIN, boost::system::system_category()));
+    EXPECT_EQ(driver.writes.size(), 5002U);
+    EXPECT_EQ(sleeps.sleeps().size(), 2U + 5001U);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "warning: rpmsg_write: write failed: sent 0 (instead of 496)"), 2);
+    EXPECT_TRUE(log.contains("critical: rpmsg_write: write failed due to excessive timeouts"));
 }
 
 }  // namespace
