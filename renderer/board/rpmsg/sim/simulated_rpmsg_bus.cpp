@@ -19,9 +19,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace vq::stm32mp1::sim {
 namespace {
@@ -135,7 +138,14 @@ void simulated_rpmsg_bus::set_draining(std::string_view channel, bool draining)
             }
         }
     }
-    post([] {});
+    if (std::this_thread::get_id() == delivery_thread_.get_id()) {
+        return;  // the delivery loop polls anew before it reads again
+    }
+    // Returns once the delivery thread has left any poll on the old set.
+    auto seen = std::make_shared<std::promise<void>>();
+    auto seen_future = seen->get_future();
+    post([seen] { seen->set_value(); });
+    seen_future.wait();
 }
 
 void simulated_rpmsg_bus::misreport_next_buffer_size(std::uint32_t size)

@@ -47,6 +47,8 @@ public:
 
     // Whether the coprocessor takes the renderer's messages off `channel`
     // (true at first). While it does not, they queue up until writes fail.
+    // Returns once the delivery thread has seen the change; called from a
+    // peer, on the delivery thread, it takes effect before the next read.
     void set_draining(std::string_view channel, bool draining);
 
     // The next filled shared buffer reports `size` bytes to the size request,

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <deque>
+#include <future>
 #include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace vq::stm32mp1 {
 namespace {
@@ -79,6 +81,36 @@ TEST_F(RpmsgWrite, APeerThatNeverDrainsGivesTheBackOffThenACriticalLine)
     // What was written stays written: the coprocessor gets it once it drains.
     bus->set_draining("rpmsg-vq-odr", true);
     ASSERT_TRUE(peer.wait_for_messages("rpmsg-vq-odr", 1 + written / 496, 5s));
+}
+
+TEST_F(RpmsgWrite, StoppingTheDrainReturnsOnceTheCoprocessorHasSeenIt)
+{
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool first = true;  // the delivery thread's own
+    peer.answer("rpmsg-vq-odr", [&](auto&, std::span<const std::byte>) {
+        if (std::exchange(first, false)) {
+            entered.set_value();
+            released.wait();
+        }
+    });
+    const auto message = pattern(10);
+    boost::system::error_code error;
+    endpoint.write(message.data(), message.size(), error);
+    entered.get_future().wait();  // the coprocessor is busy with that message
+
+    auto stopped = std::async(std::launch::async, [&] { bus->set_draining("rpmsg-vq-odr", false); });
+    EXPECT_EQ(stopped.wait_for(100ms), std::future_status::timeout);
+    release.set_value();
+    stopped.get();
+
+    // Once it has returned, nothing more is taken off the channel.
+    endpoint.write(message.data(), message.size(), error);
+    bus->set_draining("rpmsg-vq-odr", false);
+    EXPECT_EQ(peer.messages("rpmsg-vq-odr").size(), 2U);
+    bus->set_draining("rpmsg-vq-odr", true);
+    EXPECT_TRUE(peer.wait_for_messages("rpmsg-vq-odr", 3, 5s));
 }
 
 TEST_F(RpmsgWrite, WritesFromSeveralThreadsNeverInterleave)
