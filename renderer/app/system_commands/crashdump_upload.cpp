@@ -32,11 +32,17 @@ void uploadCrashdumps(TarnAgentCommunicator& agent, const AbstractParserRenderer
             return;
         }
         spdlog::info("Sending off crashdump: {}", path.string());
+        system::crashdump dump{.metadata = metadata, .filename = path.filename().string(), .minidump = {}};
         try {
-            agent.sendCrashdump({.metadata = metadata, .filename = path.filename().string(), .minidump = readDump(path)});
+            dump.minidump = readDump(path);
         } catch (const std::exception& error) {
             spdlog::error("uploadCrashdumps: {} not sent, kept: {}", path.string(), error.what());
             continue;
+        }
+        // A link that failed to take one dump is not given the next.
+        if (!agent.sendCrashdump(dump)) {
+            spdlog::error("uploadCrashdumps: {} not sent, kept: the link did not take it", path.string());
+            return;
         }
         std::error_code error;
         std::filesystem::remove(path, error);

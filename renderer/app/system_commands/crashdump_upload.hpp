@@ -11,9 +11,10 @@
 namespace vq::odr::renderer {
 
 // Sends each dump as one "crashdump" notification, in list order, and deletes
-// it once the agent link has taken it. A dump stays for the next request when
-// no agent is present or the link has no transport, when it cannot be read,
-// or when the send fails. IntercoreIO thread.
+// it once the agent link has confirmed that it took the whole dump. A dump
+// stays for the next request when no agent is present or the link has no
+// transport, when it cannot be read, or when the send fails; after a failed
+// send the rest stay too. IntercoreIO thread.
 void uploadCrashdumps(TarnAgentCommunicator& agent, const AbstractParserRendererMediator& mediator,
                       const std::vector<std::filesystem::path>& dumps,
                       const std::map<std::string, std::string>& metadata);

@@ -17,18 +17,19 @@ stm32mp1_bulk_rpmsg_endpoint::stm32mp1_bulk_rpmsg_endpoint(boost::asio::io_conte
 {
 }
 
-void stm32mp1_bulk_rpmsg_endpoint::send_chunk(const std::byte* data, std::size_t size)
+bool stm32mp1_bulk_rpmsg_endpoint::send_chunk(const std::byte* data, std::size_t size)
 {
     boost::system::error_code error;
-    rpmsg.write(data, size, error);
+    const std::size_t written = rpmsg.write(data, size, error);
     if (error) {
         spdlog::error("send_chunk: sending error {}", link_error_text(error));
     }
+    return !error && written == size;
 }
 
-void stm32mp1_bulk_rpmsg_endpoint::send_message(const std::byte* data, std::size_t size)
+bool stm32mp1_bulk_rpmsg_endpoint::send_message(const std::byte* data, std::size_t size)
 {
-    send_chunk(data, size);
+    return send_chunk(data, size);
 }
 
 void stm32mp1_bulk_rpmsg_endpoint::async_read()

@@ -33,9 +33,9 @@ public:
     explicit stm32mp1_bulk_rpmsg_endpoint(boost::asio::io_context& loop);
 
     // Writes the bytes as rpmsg messages of at most 496 bytes; a failure is
-    // logged and the bytes are lost. Any thread.
-    void send_chunk(const std::byte* data, std::size_t size) override;
-    void send_message(const std::byte* data, std::size_t size) override;
+    // logged, what was not written is lost, and false is returned. Any thread.
+    bool send_chunk(const std::byte* data, std::size_t size) override;
+    bool send_message(const std::byte* data, std::size_t size) override;
 
     // Starts the next read of the read loop (on the loop's thread, or before
     // the loop runs).

@@ -28,16 +28,16 @@ message_sender_delegate::message_sender_delegate(std::weak_ptr<message_stream_pr
 {
 }
 
-void message_sender_delegate::send_message(const std::byte* data, std::size_t size)
+bool message_sender_delegate::send_message(const std::byte* data, std::size_t size)
 {
     const auto processor = processor_.lock();
     const auto endpoint = processor ? processor->in_endpoint() : nullptr;
     auto* out = dynamic_cast<abstract_out_endpoint*>(endpoint.get());
     if (out == nullptr) {
         spdlog::warn("chunk_processor_delegate::send_message: not transport endpoint available. cannot send message");
-        return;
+        return false;
     }
-    out->send_chunk(data, size);
+    return out->send_chunk(data, size);
 }
 
 }  // namespace vq::odr::transport

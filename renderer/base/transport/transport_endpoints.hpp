@@ -14,7 +14,8 @@ namespace vq::odr::transport {
 class abstract_out_endpoint {
 public:
     virtual ~abstract_out_endpoint() = default;
-    virtual void send_chunk(const std::byte* data, std::size_t size) = 0;
+    // True when every byte went out; a failure is logged by the endpoint.
+    virtual bool send_chunk(const std::byte* data, std::size_t size) = 0;
 };
 
 // Delivers the chunks it reads to its processor.
@@ -32,7 +33,8 @@ class abstract_transport_endpoint : public abstract_out_endpoint, public abstrac
 class abstract_message_sender {
 public:
     virtual ~abstract_message_sender() = default;
-    virtual void send_message(const std::byte* data, std::size_t size) = 0;
+    // True when the whole frame went out.
+    virtual bool send_message(const std::byte* data, std::size_t size) = 0;
 };
 
 // Ties `processor` to `endpoint` both ways: the processor holds the endpoint
@@ -44,12 +46,13 @@ void disconnect(message_stream_processor& processor);
 // The sender handed to the host protocol: writes each frame to the transport
 // endpoint that the processor is connected to. It refers to the processor
 // without keeping it alive; once the processor is gone, or while it has no
-// endpoint, frames are dropped with a warning. Any thread.
+// endpoint, frames are dropped with a warning and reported as not sent. Any
+// thread.
 class message_sender_delegate final : public abstract_message_sender {
 public:
     explicit message_sender_delegate(std::weak_ptr<message_stream_processor> processor);
 
-    void send_message(const std::byte* data, std::size_t size) override;
+    bool send_message(const std::byte* data, std::size_t size) override;
 
 private:
     std::weak_ptr<message_stream_processor> processor_;

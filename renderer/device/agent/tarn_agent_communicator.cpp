@@ -64,9 +64,9 @@ void TarnAgentCommunicator::sendMidiTemplateTransferEvent(const protocol::midi_t
     handler_->midi_template_transfer_event(event);
 }
 
-void TarnAgentCommunicator::sendCrashdump(const system::crashdump& dump)
+bool TarnAgentCommunicator::sendCrashdump(const system::crashdump& dump)
 {
-    handler_->crashdump(dump);
+    return handler_->crashdump(dump);
 }
 
 void TarnAgentCommunicator::sendDataTrackingEvent(const protocol::data_tracking_event& event)

@@ -41,7 +41,8 @@ public:
                                            const odr::pmx::instance::device_owned_instance_client_state_data& state);
     void sendAccessibilityEvent(const protocol::accessibility_event& event);
     void sendMidiTemplateTransferEvent(const protocol::midi_template_transfer_event& event);
-    void sendCrashdump(const system::crashdump& dump);
+    // True when the link took the whole dump.
+    bool sendCrashdump(const system::crashdump& dump);
     void sendDataTrackingEvent(const protocol::data_tracking_event& event);
     void setDataTrackingActive(bool active);
 

@@ -53,9 +53,10 @@ std::uint32_t msgpack_sender::pack_buffer_capacity() const
 }
 
 template <typename PackParameters>
-void msgpack_sender::send(vq::symbol method, PackParameters&& pack_parameters)
+bool msgpack_sender::send(vq::symbol method, PackParameters&& pack_parameters)
 {
     const std::lock_guard lock(mutex_);
+    bool sent = false;
     buffer_.pack_and_send(
         [&](msgpack_support::size_prefixed_buffer& buffer) {
             record_packer packer(buffer);
@@ -64,16 +65,17 @@ void msgpack_sender::send(vq::symbol method, PackParameters&& pack_parameters)
             msgpack_support::pack_registered_symbol(packer, registry_.get(), method);
             pack_parameters(packer, registry_.get());
         },
-        [&](const msgpack_support::size_prefixed_buffer& frame) { write(frame); });
+        [&](const msgpack_support::size_prefixed_buffer& frame) { sent = write(frame); });
+    return sent;
 }
 
-void msgpack_sender::write(const msgpack_support::size_prefixed_buffer& frame)
+bool msgpack_sender::write(const msgpack_support::size_prefixed_buffer& frame)
 {
     if (!sender_) {
         spdlog::debug("msgpack_sender: no message sender installed, notification dropped");
-        return;
+        return false;
     }
-    sender_->send_message(frame.frame_data(), frame.frame_size());
+    return sender_->send_message(frame.frame_data(), frame.frame_size());
 }
 
 void msgpack_sender::handshake_reply(const pmx::handshake_reply& reply)
@@ -153,10 +155,10 @@ void msgpack_sender::system_command_reply_with_log(system::system_command comman
     });
 }
 
-void msgpack_sender::crashdump(const system::crashdump& dump)
+bool msgpack_sender::crashdump(const system::crashdump& dump)
 {
     static const vq::symbol method = static_symbol("crashdump");
-    send(method, [&](record_packer& packer, const symbol_registry*) {
+    return send(method, [&](record_packer& packer, const symbol_registry*) {
         packer.pack_array(1);
         system::pack_crashdump(packer, dump);
     });

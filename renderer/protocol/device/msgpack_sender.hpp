@@ -66,7 +66,9 @@ public:
         client_odr_client_name client, const odr::pmx::instance::device_owned_instance_client_state_data& state);
     // The log travels as a STR, whatever bytes it holds.
     void system_command_reply_with_log(system::system_command command, std::span<const std::byte> log);
-    void crashdump(const system::crashdump& dump);
+    // True when the whole notification went out (without a message sender it
+    // does not).
+    bool crashdump(const system::crashdump& dump);
     void device_properties(const protocol::device_properties& properties);
     void data_tracking_event(const protocol::data_tracking_event& event);
     void data_tracking_active(bool active);
@@ -88,10 +90,10 @@ protected:
 
 private:
     // Packs [2, method, parameters] with pack_parameters(packer, registry)
-    // appending the parameter array, and sends it.
+    // appending the parameter array, and sends it; true when it went out.
     template <typename PackParameters>
-    void send(vq::symbol method, PackParameters&& pack_parameters);
-    void write(const msgpack_support::size_prefixed_buffer& frame);
+    bool send(vq::symbol method, PackParameters&& pack_parameters);
+    bool write(const msgpack_support::size_prefixed_buffer& frame);
 
     mutable std::recursive_mutex mutex_;
     msgpack_support::reusable_size_prefixed_buffer buffer_;

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <vector>
 
 // A message sender that keeps every frame it is given, and can be told to
@@ -20,21 +19,22 @@ public:
     struct record {
         std::mutex mutex;
         std::vector<bytes> frames;
-        // The next this many sends throw std::runtime_error instead.
+        // The next this many sends record nothing and report a failure.
         int failures = 0;
     };
 
     explicit recording_message_sender(std::shared_ptr<record> into) : record_(std::move(into)) {}
 
-    void send_message(const std::byte* data, std::size_t size) override
+    bool send_message(const std::byte* data, std::size_t size) override
     {
         const std::lock_guard lock(record_->mutex);
         if (record_->failures > 0) {
             --record_->failures;
-            throw std::runtime_error("send failed");
+            return false;
         }
         const auto* first = reinterpret_cast<const std::uint8_t*>(data);
         record_->frames.emplace_back(first, first + size);
+        return true;
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "app/parser/testing/application_harness.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
+#include "base/transport/transport_endpoints.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
 #include "vqcore/board_root.hpp"
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 // The system commands as the agent sends them, through the agent link, the
@@ -201,11 +203,22 @@ TEST_F(CrashdumpRequests, ADumpWhoseSendFailsStaysForTheNextRequest)
     harness.handshake();
     harness.failNextSends(1);
     harness.deliver(command("request_crashdumps"));
-    EXPECT_EQ(harness.sentMethods().size(), 4U);
-    EXPECT_EQ(leftInFolder().size(), 2U);
+    EXPECT_EQ(harness.sentMethods().size(), 3U);  // the link that failed is not given the second dump
+    EXPECT_EQ(leftInFolder().size(), 3U);
 
     harness.deliver(command("request_crashdumps"));
     EXPECT_THAT(leftInFolder(), ElementsAre("notes.txt"));
+}
+
+TEST_F(CrashdumpRequests, DumpsStayWhenTheTransportHasNoEndpoint)
+{
+    harness.handshake();
+    harness.agentCommunicator().commandHandler().set_message_sender(
+        std::make_unique<transport::message_sender_delegate>(std::weak_ptr<transport::message_stream_processor>{}));
+    harness.deliver(command("request_crashdumps"));
+    EXPECT_THAT(leftInFolder(), UnorderedElementsAre("a.dmp", "b.dmp", "notes.txt"));
+    EXPECT_TRUE(log.contains("error: uploadCrashdumps: " + boardPath("/vq/crashlogs/a.dmp").string() +
+                             " not sent, kept: the link did not take it"));
 }
 
 }  // namespace

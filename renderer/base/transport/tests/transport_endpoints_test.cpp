@@ -135,6 +135,19 @@ TEST_F(TransportEndpoints, ARequestThroughTheSharedBuffersIsAnsweredOnTheRpmsgCh
     EXPECT_EQ(joined, answer);
 }
 
+TEST_F(TransportEndpoints, AFrameIsReportedAsSentOnlyWhenTheChannelTookAllOfIt)
+{
+    start_link();
+    const bytes small = frame_of(pattern(8));
+    EXPECT_TRUE(sender->send_message(small.data(), small.size()));
+
+    vq::stm32mp1::testing::sleep_recorder sleeps(board().calls());  // the back-off passes at once
+    bus->set_draining("rpmsg-vq-odr", false);
+    const bytes large = frame_of(pattern(1024 * 1024));
+    EXPECT_FALSE(sender->send_message(large.data(), large.size()));
+    EXPECT_TRUE(log.contains("critical: rpmsg_write: write failed due to excessive timeouts"));
+}
+
 TEST_F(TransportEndpoints, SendingWithoutAnEndpointIsDroppedWithAWarning)
 {
     const std::string warning =
@@ -142,7 +155,7 @@ TEST_F(TransportEndpoints, SendingWithoutAnEndpointIsDroppedWithAWarning)
     const bytes frame = frame_of(pattern(8));
     {
         endpoint_connection unused(io.context());
-        unused.make_message_sender()->send_message(frame.data(), frame.size());
+        EXPECT_FALSE(unused.make_message_sender()->send_message(frame.data(), frame.size()));
     }
     EXPECT_TRUE(log.contains(warning));
 
@@ -150,7 +163,7 @@ TEST_F(TransportEndpoints, SendingWithoutAnEndpointIsDroppedWithAWarning)
     start_link();
     io.stop(true);
     connection.reset();
-    sender->send_message(frame.data(), frame.size());
+    EXPECT_FALSE(sender->send_message(frame.data(), frame.size()));
     EXPECT_TRUE(log.contains(warning));
     EXPECT_TRUE(peer.wait_for_destroyed("rpmsg-vq-odr", 5s));
     EXPECT_EQ(peer.messages("rpmsg-vq-odr").size(), 1U);  // the kickoff only
@@ -181,7 +194,11 @@ TEST_F(TransportEndpoints, AChannelThatCannotBeCreatedIsReportedOnceAndNotPolled
 class counting_endpoint final : public abstract_transport_endpoint {
 public:
     explicit counting_endpoint(std::atomic<int>& sent) : sent_(sent) {}
-    void send_chunk(const std::byte*, std::size_t) override { ++sent_; }
+    bool send_chunk(const std::byte*, std::size_t) override
+    {
+        ++sent_;
+        return true;
+    }
 
 private:
     std::atomic<int>& sent_;

@@ -95,13 +95,13 @@ public:
         : endpoint_(endpoint), next_(std::move(next))
     {
     }
-    void send_message(const std::byte* data, std::size_t size) override
+    bool send_message(const std::byte* data, std::size_t size) override
     {
         if (!nested_) {
             nested_ = true;
             endpoint_.data_tracking_active(true);
         }
-        next_->send_message(data, size);
+        return next_->send_message(data, size);
     }
 
 private:
@@ -131,7 +131,7 @@ TEST_F(Notifications, AMessageOfAMebibyteGivesItsBufferBackAndAFailedOneLeavesNo
     EXPECT_GT(sent.frames().back().size(), 1048576U);
 
     sent.fail_next(1);
-    EXPECT_THROW(endpoint.crashdump(small), std::runtime_error);
+    EXPECT_FALSE(endpoint.crashdump(small));
     endpoint.send_set_focus(client("settings"));
     EXPECT_EQ(sent.payloads().back(), concat({{0x93, 0x02, 0xA9}, text("set_focus"), {0x91, 0xA8}, text("settings")}));
 }

@@ -4,7 +4,7 @@
 
 namespace vq::odr::protocol::pmx::testing {
 
-void framed_pipe::send_message(const std::byte* data, std::size_t size)
+bool framed_pipe::send_message(const std::byte* data, std::size_t size)
 {
     stream_.insert(stream_.end(), data, data + size);
     std::size_t offset = 0;
@@ -20,6 +20,7 @@ void framed_pipe::send_message(const std::byte* data, std::size_t size)
         offset += 4 + length;
     }
     stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(offset));
+    return true;
 }
 
 std::function<void(framed_pipe::message)> framed_pipe::direct_to(transport::abstract_message_listener& listener)

@@ -22,7 +22,7 @@ public:
 
     explicit framed_pipe(std::function<void(message)> deliver) : deliver_(std::move(deliver)) {}
 
-    void send_message(const std::byte* data, std::size_t size) override;
+    bool send_message(const std::byte* data, std::size_t size) override;
 
     // A deliver function that hands each message to `listener` at once.
     static std::function<void(message)> direct_to(transport::abstract_message_listener& listener);

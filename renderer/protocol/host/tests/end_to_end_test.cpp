@@ -27,10 +27,12 @@ class agent_channel_sender final : public transport::abstract_message_sender {
 public:
     explicit agent_channel_sender(protocol::testing::simulated_agent& agent) : agent_(agent) {}
 
-    void send_message(const std::byte* data, std::size_t size) override
+    bool send_message(const std::byte* data, std::size_t size) override
     {
         const auto* payload = reinterpret_cast<const std::uint8_t*>(data) + 4;
-        ASSERT_TRUE(agent_.send(std::vector<std::uint8_t>(payload, payload + size - 4)));
+        const bool sent = agent_.send(std::vector<std::uint8_t>(payload, payload + size - 4));
+        EXPECT_TRUE(sent);
+        return sent;
     }
 
 private:
