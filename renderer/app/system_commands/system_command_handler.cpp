@@ -58,10 +58,14 @@ void SystemCommandHandler::handle(system::system_command command)
     using enum system::system_command;
     switch (command) {
     case restart_renderer:
-        QCoreApplication::quit();
+        if (handshakeCompleted(command)) {
+            QCoreApplication::quit();
+        }
         break;
     case reboot:
-        vq::system::reboot();
+        if (handshakeCompleted(command)) {
+            vq::system::reboot();
+        }
         break;
     case set_log_level_default:
         setLogLevelDefault();

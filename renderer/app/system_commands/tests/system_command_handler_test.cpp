@@ -93,7 +93,7 @@ TEST_F(SystemCommands, TheSystemLogIsOneReplyWithJournalctlsOutputSecretsMasked)
 TEST_F(SystemCommands, CommandsForAHandshakedAgentAreRefusedWithoutOne)
 {
     for (const auto* name : {"request_system_log", "request_application_log", "enable_serial_console",
-                             "reboot_for_dfu"}) {
+                             "reboot_for_dfu", "reboot", "restart_renderer"}) {
         harness.deliver(command(name));
         EXPECT_TRUE(log.contains(std::string("warning: SystemCommandHandler::handle: ") + name +
                                  " refused, no agent has handshaked"));
@@ -126,8 +126,16 @@ TEST_F(SystemCommands, SelfTestStartsTheSelfTester)
     EXPECT_EQ(harness.selfTests, 1);
 }
 
+TEST_F(SystemCommands, RebootRebootsTheBoard)
+{
+    harness.handshake();
+    harness.deliver(command("reboot"));
+    EXPECT_THAT(board().fake_program_calls(), ElementsAre("systemctl reboot"));
+}
+
 TEST_F(SystemCommands, RestartRendererEndsTheEventLoopWith0)
 {
+    harness.handshake();
     QTimer::singleShot(0, [this] { harness.deliver(command("restart_renderer")); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
