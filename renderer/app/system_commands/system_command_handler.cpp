@@ -17,6 +17,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -115,10 +116,17 @@ void SystemCommandHandler::replyWithJournal(system::system_command command, bool
         return;
     }
     journalCapture_.start([this, command, userJournal] {
+        std::vector<std::byte> reply;
         try {
             const std::vector<char> journal = readJournal(true, userJournal);
-            mediator_.sendSystemCommandReplyWithLog(
-                command, prepare_log_reply(std::string_view(journal.data(), journal.size())));
+            reply = prepare_log_reply(std::string_view(journal.data(), journal.size()));
+        } catch (const std::exception& error) {
+            // The agent gets the failure in place of a log that would look empty.
+            spdlog::error("SystemCommandHandler: {} failed: {}", nameOf(command), error.what());
+            reply = prepare_log_reply(std::string("error: ") + error.what());
+        }
+        try {
+            mediator_.sendSystemCommandReplyWithLog(command, std::move(reply));
         } catch (const std::exception& error) {
             spdlog::error("SystemCommandHandler: {} not answered: {}", nameOf(command), error.what());
         }

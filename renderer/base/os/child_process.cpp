@@ -34,14 +34,28 @@ using clock = std::chrono::steady_clock;
 // Without a process descriptor (kernels before 5.3) the wait looks again this often.
 constexpr int poll_interval_ms = 10;
 
-// Reads what the pipe holds now; false once it is closed.
-bool read_available(int fd, std::string& output)
+// Drops the oldest output beyond `limit` bytes.
+void keep_newest(process_result& result, std::size_t limit)
+{
+    if (result.output.size() > limit) {
+        const std::size_t dropped = result.output.size() - limit;
+        result.output.erase(0, dropped);
+        result.output_dropped += dropped;
+    }
+}
+
+// Reads what the pipe holds now, keeping at most about twice `limit` bytes;
+// false once it is closed.
+bool read_available(int fd, process_result& result, std::size_t limit)
 {
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
-            output.append(buffer, static_cast<std::size_t>(n));
+            result.output.append(buffer, static_cast<std::size_t>(n));
+            if (result.output.size() > 2 * limit) {
+                keep_newest(result, limit);
+            }
         } else if (n == 0) {
             return false;
         } else if (errno == EINTR) {
@@ -49,6 +63,13 @@ bool read_available(int fd, std::string& output)
         } else {
             return errno == EAGAIN || errno == EWOULDBLOCK;
         }
+    }
+}
+
+void close_if_open(int fd)
+{
+    if (fd >= 0) {
+        ::close(fd);
     }
 }
 
@@ -61,11 +82,13 @@ void fill_result(int status, process_result& result)
     }
 }
 
-// Waits until the child ends or the deadline passes, collecting its output.
-void wait_for(pid_t pid, int output_fd, clock::time_point deadline, process_result& result)
+// Waits until the child ends or the deadline passes, collecting its output
+// (none when `output_fd` is -1).
+void wait_for(pid_t pid, int output_fd, std::size_t output_limit, clock::time_point deadline,
+              process_result& result)
 {
     const int process_fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    bool output_open = true;
+    bool output_open = output_fd >= 0;
     for (;;) {
         int status = 0;
         const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
@@ -73,7 +96,7 @@ void wait_for(pid_t pid, int output_fd, clock::time_point deadline, process_resu
             // Whatever it wrote before it ended; a program it started may
             // still hold the pipe, so nothing more is waited for.
             if (output_open) {
-                read_available(output_fd, result.output);
+                read_available(output_fd, result, output_limit);
             }
             fill_result(status, result);
             break;
@@ -102,17 +125,19 @@ void wait_for(pid_t pid, int output_fd, clock::time_point deadline, process_resu
         const int timeout = static_cast<int>(process_fd >= 0 ? std::min<long long>(left, 60'000)
                                                              : std::min<long long>(left, poll_interval_ms));
         if (::poll(watched, count, timeout) > 0 && output_open && watched[0].revents != 0) {
-            output_open = read_available(output_fd, result.output);
+            output_open = read_available(output_fd, result, output_limit);
         }
     }
     if (process_fd >= 0) {
         ::close(process_fd);
     }
+    keep_newest(result, output_limit);
 }
 
 }  // namespace
 
-process_result run_child(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit)
+process_result run_child(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit,
+                         std::size_t output_limit)
 {
     process_result result;
     if (argv.empty()) {
@@ -126,29 +151,36 @@ process_result run_child(const std::vector<std::string>& argv, std::chrono::mill
     }
     args.push_back(nullptr);
 
-    int pipe_fds[2];
-    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    // Output that nobody reads goes to /dev/null rather than into memory.
+    int pipe_fds[2]{-1, -1};
+    if (output_limit > 0 && ::pipe2(pipe_fds, O_CLOEXEC) != 0) {
         return result;
     }
     const auto deadline = clock::now() + time_limit;
     const pid_t pid = ::fork();
     if (pid < 0) {
-        ::close(pipe_fds[0]);
-        ::close(pipe_fds[1]);
+        close_if_open(pipe_fds[0]);
+        close_if_open(pipe_fds[1]);
         return result;
     }
     if (pid == 0) {
         // A group of its own, so that a timed-out child goes with what it started.
         ::setpgid(0, 0);
-        ::dup2(pipe_fds[1], STDOUT_FILENO);
+        const int output_fd = output_limit > 0 ? pipe_fds[1] : ::open("/dev/null", O_WRONLY | O_CREAT, 0660);
+        if (output_fd < 0) {
+            ::_exit(127);
+        }
+        ::dup2(output_fd, STDOUT_FILENO);
         ::execvp(args[0], args.data());
         ::_exit(127);
     }
     ::setpgid(pid, pid);
-    ::close(pipe_fds[1]);
-    ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
-    wait_for(pid, pipe_fds[0], deadline, result);
-    ::close(pipe_fds[0]);
+    close_if_open(pipe_fds[1]);
+    if (pipe_fds[0] >= 0) {
+        ::fcntl(pipe_fds[0], F_SETFL, O_NONBLOCK);
+    }
+    wait_for(pid, pipe_fds[0], output_limit, deadline, result);
+    close_if_open(pipe_fds[0]);
     if (result.timed_out) {
         errno = ETIMEDOUT;
     }

@@ -64,7 +64,7 @@ public:
 
     int shell(const char* command, std::chrono::milliseconds time_limit) override
     {
-        const process_result result = detail::run_child({"/bin/sh", "-c", command}, time_limit);
+        const process_result result = detail::run_child({"/bin/sh", "-c", command}, time_limit, 0);
         if (result.timed_out) {
             errno = ETIMEDOUT;
             return -1;
@@ -76,9 +76,11 @@ public:
         return result.signal != 0 ? result.signal : result.exit_code << 8;
     }
 
-    process_result run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit) override
+    using system_calls::run;
+    process_result run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit,
+                       std::size_t output_limit) override
     {
-        return detail::run_child(argv, time_limit);
+        return detail::run_child(argv, time_limit, output_limit);
     }
 };
 

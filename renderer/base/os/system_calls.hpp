@@ -4,6 +4,7 @@
 #include <sys/utsname.h>
 
 #include <chrono>
+#include <cstddef>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ struct process_result {
     int exit_code = -1;      // the child's exit status; -1 when it did not exit by itself
     int signal = 0;          // the signal that ended it, or 0
     bool timed_out = false;  // it outlived its time limit and was killed
-    std::string output;      // what the child wrote to standard output
+    std::string output;      // what was kept of the child's standard output: its newest bytes
+    std::size_t output_dropped = 0;  // how many bytes before those were not kept
 };
 
 // "`<argv joined by blanks>` did not finish within <n> s": the text of a
@@ -63,9 +65,17 @@ public:
     // ETIMEDOUT when it outlived `time_limit`).
     virtual int shell(const char* command, std::chrono::milliseconds time_limit) = 0;
     // Starts argv[0] (looked up on PATH unless it holds a '/') with the given
-    // arguments, waits for it and returns its exit code and standard output.
-    // A child that outlives `time_limit` is killed, with whatever it started.
-    virtual process_result run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit) = 0;
+    // arguments, waits for it and returns its exit code. Its standard output
+    // goes to /dev/null; standard error is the renderer's own. A child that
+    // outlives `time_limit` is killed, with whatever it started.
+    process_result run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit)
+    {
+        return run(argv, time_limit, 0);
+    }
+    // The same, keeping the newest `output_limit` bytes of its standard output
+    // while it is read (none, and /dev/null, when `output_limit` is 0).
+    virtual process_result run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit,
+                               std::size_t output_limit) = 0;
 };
 
 // The process-wide system-call interface: the real one unless a test has

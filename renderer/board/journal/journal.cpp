@@ -3,12 +3,18 @@
 #include "vqcore/board_root.hpp"
 #include "base/os/system_calls.hpp"
 
+#include "base/util/error_text.hpp"
+
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
 #include <filesystem>
+#include <cerrno>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace vq::odr::renderer {
@@ -18,6 +24,8 @@ using namespace std::chrono_literals;
 
 // A journal is read in seconds; one that takes longer must not hold up its caller.
 constexpr std::chrono::milliseconds journal_time_limit = 60s;
+// The exit status of a child whose program could not be started.
+constexpr int command_not_run = 127;
 
 std::string trace_flag_file()
 {
@@ -30,11 +38,22 @@ std::vector<char> readJournal(bool current_boot, bool user_journal)
 {
     const std::vector<std::string> argv{"journalctl", current_boot ? "-b0" : "-b-1",
                                         user_journal ? "--user" : "--system"};
-    const auto result = os::sys().run(argv, journal_time_limit);
+    const auto result = os::sys().run(argv, journal_time_limit, max_journal_size);
+    const int run_error = errno;
     if (result.timed_out) {
         spdlog::error("readJournal: {}, its output so far is kept", os::time_limit_text(argv, journal_time_limit));
+    } else if (result.exit_code == -1 && result.signal == 0) {
+        throw std::runtime_error(fmt::format("journalctl cannot be run: {}", util::errno_text(run_error)));
+    } else if (result.exit_code == command_not_run) {
+        throw std::runtime_error("journalctl cannot be run: not found or not executable");
     }
-    return std::vector<char>(result.output.begin(), result.output.end());
+    std::string_view kept = result.output;
+    if (result.output_dropped > 0) {
+        // The oldest line kept was cut; it goes too.
+        const auto line_end = kept.find('\n');
+        kept.remove_prefix(line_end == std::string_view::npos ? kept.size() : line_end + 1);
+    }
+    return std::vector<char>(kept.begin(), kept.end());
 }
 
 std::vector<char> readApplicationLog()

@@ -90,6 +90,20 @@ TEST_F(SystemCommands, TheSystemLogIsOneReplyWithJournalctlsOutputSecretsMasked)
     EXPECT_EQ(std::string(log.begin(), log.end()), "boot ok\nwifi password=[redacted]\n");
 }
 
+TEST_F(SystemCommands, AJournalctlThatCannotRunIsAnsweredAsAnError)
+{
+    board().script_exit_codes("journalctl", {127});
+    harness.handshake();
+    harness.deliver(command("request_application_log"));
+    ASSERT_TRUE(harness.settleUntilSent(4));
+
+    const auto reply = parameters(3);
+    EXPECT_EQ(reply->via.array.ptr[0].as<std::string>(), "request_application_log");
+    const auto text = reply->via.array.ptr[1].as<std::string>();
+    EXPECT_EQ(text, "error: journalctl cannot be run: not found or not executable");
+    EXPECT_TRUE(log.contains("error: SystemCommandHandler: request_application_log failed: " + text.substr(7)));
+}
+
 TEST_F(SystemCommands, CommandsForAHandshakedAgentAreRefusedWithoutOne)
 {
     for (const auto* name : {"request_system_log", "request_application_log", "enable_serial_console",

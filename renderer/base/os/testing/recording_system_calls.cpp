@@ -228,7 +228,8 @@ int recording_system_calls::shell(const char* command, std::chrono::milliseconds
     return real_system_calls().shell(command, time_limit);
 }
 
-process_result recording_system_calls::run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit)
+process_result recording_system_calls::run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit,
+                                           std::size_t output_limit)
 {
     record("run", argv);
     if (scripted_to_fail("run")) {
@@ -241,7 +242,7 @@ process_result recording_system_calls::run(const std::vector<std::string>& argv,
         errno = ENOEXEC;
         return {};
     }
-    return real_system_calls().run(argv, time_limit);
+    return real_system_calls().run(argv, time_limit, output_limit);
 }
 
 }  // namespace vq::os::testing

@@ -83,7 +83,9 @@ public:
     int nanosleep(const timespec* duration, timespec* remaining) override;
     int set_thread_scheduling(int policy, int priority) override;
     int shell(const char* command, std::chrono::milliseconds time_limit) override;
-    process_result run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit) override;
+    using system_calls::run;
+    process_result run(const std::vector<std::string>& argv, std::chrono::milliseconds time_limit,
+                       std::size_t output_limit) override;
 
 private:
     struct scripted_failure {

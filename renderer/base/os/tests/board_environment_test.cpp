@@ -63,7 +63,7 @@ TEST_F(BoardEnvironment, FakeProgramsLogTheirArgumentsAndAnswerAsScripted)
 
     EXPECT_EQ(sys().run({"openocd", "-f", "board.cfg"}, limit).exit_code, 1);
     EXPECT_EQ(sys().run({"openocd", "-f", "board.cfg"}, limit).exit_code, 0);
-    const auto journal = sys().run({"journalctl", "-b"}, limit);
+    const auto journal = sys().run({"journalctl", "-b"}, limit, 1024);
     EXPECT_EQ(journal.exit_code, 0);
     EXPECT_EQ(journal.output, "line one\n");
     EXPECT_EQ(sys().shell("systemctl reboot", limit), 0);
@@ -108,7 +108,7 @@ TEST_F(BoardEnvironment, ProgramsRunByAbsolutePathAreFakedBelowTheBoardRoot)
 TEST(RealSystemCalls, RunReturnsExitCodeSignalAndOutput)
 {
     auto& real = real_system_calls();
-    const auto echoed = real.run({"sh", "-c", "printf 'hello'; exit 3"}, limit);
+    const auto echoed = real.run({"sh", "-c", "printf 'hello'; exit 3"}, limit, 1024);
     EXPECT_EQ(echoed.exit_code, 3);
     EXPECT_EQ(echoed.output, "hello");
     EXPECT_FALSE(echoed.timed_out);
@@ -120,11 +120,26 @@ TEST(RealSystemCalls, RunReturnsExitCodeSignalAndOutput)
     EXPECT_EQ(real.shell("exit 2", limit), 2 << 8);
 }
 
+TEST(RealSystemCalls, OutputIsKeptOnlyUpToItsLimitAndOtherwiseGoesToDevNull)
+{
+    auto& real = real_system_calls();
+    const auto capped = real.run({"sh", "-c", "head -c 10000000 /dev/zero; printf 'end'"}, limit, 100);
+    EXPECT_EQ(capped.exit_code, 0);
+    EXPECT_EQ(capped.output, std::string(97, '\0') + "end");
+    EXPECT_EQ(capped.output_dropped, 10000003U - 100U);
+
+    EXPECT_EQ(real.run({"sh", "-c", "test \"$(readlink /proc/$$/fd/1)\" = /dev/null"}, limit).exit_code, 0);
+    const auto discarded = real.run({"sh", "-c", "printf 'unread'"}, limit);
+    EXPECT_EQ(discarded.output, "");
+    EXPECT_EQ(discarded.output_dropped, 0U);
+}
+
 TEST(RealSystemCalls, AChildThatOutlivesItsTimeLimitIsKilledWithWhatItStarted)
 {
     auto& real = real_system_calls();
     const auto start = std::chrono::steady_clock::now();
-    const auto result = real.run({"sh", "-c", "printf 'started'; sleep 30 & sleep 30"}, std::chrono::milliseconds(200));
+    const auto result =
+        real.run({"sh", "-c", "printf 'started'; sleep 30 & sleep 30"}, std::chrono::milliseconds(200), 1024);
     EXPECT_TRUE(result.timed_out);
     EXPECT_EQ(result.exit_code, -1);
     EXPECT_EQ(result.output, "started");
@@ -139,7 +154,7 @@ TEST(RealSystemCalls, AChildThatOutlivesItsTimeLimitIsKilledWithWhatItStarted)
 TEST(RealSystemCalls, AProgramLeftRunningByTheChildDoesNotHoldUpTheWait)
 {
     const auto start = std::chrono::steady_clock::now();
-    const auto result = real_system_calls().run({"sh", "-c", "sleep 5 2>/dev/null & printf 'done'"}, limit);
+    const auto result = real_system_calls().run({"sh", "-c", "sleep 5 2>/dev/null & printf 'done'"}, limit, 1024);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.output, "done");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));

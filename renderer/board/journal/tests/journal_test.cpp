@@ -8,6 +8,8 @@
 #include <spdlog/spdlog.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace vq::odr::renderer {
 namespace {
@@ -48,14 +50,31 @@ TEST_F(Journal, CapturesALargeJournalWhole)
     EXPECT_EQ(std::string(captured.begin(), captured.end()), journal);
 }
 
-TEST_F(Journal, FailingJournalctlGivesWhatItPrinted)
+TEST_F(Journal, AJournalOverTheLimitKeepsItsNewestWholeLines)
+{
+    std::string journal;
+    for (int line = 0; journal.size() < 3 * max_journal_size; ++line) {
+        journal += "Dec 17 19:37:00 tamsor vq-tarn[812]: line " + std::to_string(line) + "\n";
+    }
+    board().script_output("journalctl", journal);
+    const auto captured = readApplicationLog();
+    ASSERT_FALSE(captured.empty());
+    EXPECT_LE(captured.size(), max_journal_size);
+    EXPECT_GT(captured.size(), max_journal_size - 100);
+    const std::string kept(captured.begin(), captured.end());
+    EXPECT_TRUE(kept.starts_with("Dec 17 19:37:00 tamsor vq-tarn[812]: line "));
+    EXPECT_TRUE(journal.ends_with(kept));
+}
+
+TEST_F(Journal, FailingJournalctlGivesWhatItPrintedAndOneThatCannotRunIsAnError)
 {
     board().script_output("journalctl", "partial\n");
-    board().script_exit_codes("journalctl", {1});
+    board().script_exit_codes("journalctl", {1, 127});
     const auto captured = readSystemLog();
     EXPECT_EQ(std::string(captured.begin(), captured.end()), "partial\n");
+    EXPECT_THROW(readSystemLog(), std::runtime_error);
     board().calls().fail("run", ENOENT);
-    EXPECT_TRUE(readSystemLog().empty());
+    EXPECT_THROW(readSystemLog(), std::runtime_error);
 }
 
 TEST_F(Journal, TraceFlagSurvivesARestart)
