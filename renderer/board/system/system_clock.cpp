@@ -24,12 +24,8 @@ std::optional<timespec> parse_system_date(std::string_view text)
     const auto point = boost::posix_time::ptime_from_tm(broken_down);
     const boost::posix_time::ptime epoch(boost::gregorian::date(1970, 1, 1));
     const std::int64_t microseconds = (point - epoch).total_microseconds();
-    const std::int64_t seconds = microseconds / 1000000 - broken_down.tm_gmtoff;
-    if (seconds < 0) {
-        throw std::out_of_range("date before 1970");
-    }
     timespec time{};
-    time.tv_sec = static_cast<time_t>(seconds);
+    time.tv_sec = clock_seconds<time_t>(microseconds / 1000000 - broken_down.tm_gmtoff);
     time.tv_nsec = static_cast<long>(microseconds % 1000000 * 1000);
     return time;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
 
 namespace vq::stm32mp1 {
@@ -46,6 +47,23 @@ TEST_F(SystemClock, ImpossibleDatesRaiseTheDateLibraryErrors)
     EXPECT_THROW(parse_system_date("1969-12-31T23:59:59+0000"), std::out_of_range);
     EXPECT_THROW(parse_system_date("1970-01-01T00:30:00+0100"), std::out_of_range);
     EXPECT_THROW(parse_system_date(std::string(513, '1')), std::length_error);
+}
+
+TEST_F(SystemClock, DatesPast2038NeedA64BitClock)
+{
+    EXPECT_EQ(clock_seconds<std::int32_t>(2147483647), 2147483647);  // 2038-01-19T03:14:07Z
+    EXPECT_THROW(clock_seconds<std::int32_t>(2147483648), std::out_of_range);
+    EXPECT_THROW(clock_seconds<std::int32_t>(253402300799), std::out_of_range);  // 9999-12-31T23:59:59Z
+    EXPECT_THROW(clock_seconds<std::int32_t>(-1), std::out_of_range);
+    EXPECT_EQ(clock_seconds<std::int64_t>(2147483648), 2147483648);
+
+    if constexpr (sizeof(time_t) >= 8) {
+        const auto time = parse_system_date("2040-01-01T00:00:00+0000");
+        ASSERT_TRUE(time);
+        EXPECT_EQ(time->tv_sec, 2208988800);
+    } else {
+        EXPECT_THROW(parse_system_date("2040-01-01T00:00:00+0000"), std::out_of_range);
+    }
 }
 
 TEST_F(SystemClock, ImpossibleDatesAreLoggedAndLeaveTheClockAlone)
