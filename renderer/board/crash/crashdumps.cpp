@@ -5,19 +5,15 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
 
 namespace vq::stm32mp1 {
 namespace {
 
+// The crash handler names its minidumps "*.dmp"; other names are not ours.
 bool has_dump_extension(const std::filesystem::path& path)
 {
-    const std::string extension = path.extension().string();
-    return extension.size() == 4 && std::equal(extension.begin(), extension.end(), ".dmp", [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == b;
-           });
+    return path.extension() == ".dmp";
 }
 
 }  // namespace

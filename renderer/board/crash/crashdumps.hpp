@@ -11,10 +11,12 @@ namespace vq::stm32mp1 {
 // The crash folder, "/vq/crashlogs/" below the board root.
 std::string crashdump_folder();
 
-// The regular files (symbolic links followed) with the extension ".dmp" in any
-// case anywhere below `folder`, in the order the walk meets them. Entries
-// whose type cannot be read are skipped; a missing folder gives an empty
-// list. Never throws.
+// The regular files (symbolic links followed) with the extension ".dmp"
+// (exactly that case) anywhere below `folder`, in the order the walk meets
+// them. Subfolders that cannot be read and entries whose type cannot be read
+// are skipped, so that they do not hide the other dumps; a walk that fails
+// keeps what it found before (logged). A missing folder gives an empty list.
+// Never throws.
 std::vector<std::filesystem::path> collect_all_crashdumps(const char* folder);
 
 }  // namespace vq::stm32mp1

@@ -45,7 +45,7 @@ TEST_F(Crashdumps, ListsDumpFilesBelowTheFolder)
     std::filesystem::create_symlink(crash("gone.bin"), crash("dangling.dmp"));
 
     EXPECT_THAT(collect_all_crashdumps(crashdump_folder().c_str()),
-                UnorderedElementsAre(crash("a.dmp"), crash("b.DMP"), crash("sub/d.dmp"), crash("linked.dmp")));
+                UnorderedElementsAre(crash("a.dmp"), crash("sub/d.dmp"), crash("linked.dmp")));
     EXPECT_TRUE(log.lines().empty());
 }
 
