@@ -202,8 +202,12 @@ TEST_F(RendererLink, RendererLedOutputLightsTheModelledLeds)
     start();
     gate->set();
     ASSERT_TRUE(pumpUntil([] { return eStateMainFSM == MAIN_STATE_MAIN; })) << Sim_pcGetTrace();
+    // Every group shows the renderer's layer. The renderer's own operating-mode
+    // report may arrive later and route other sources, so the groups are set
+    // again before each look.
     const std::uint8_t sources[ROUTING_INDICATOR_GROUPS] = {1, 1, 1, 1, 1, 1};
-    ASSERT_EQ(ROUTING_INDICATORS_eUpdateSources(sources), 0);
+    const auto showRenderersLayer = [&sources] { return ROUTING_INDICATORS_eUpdateSources(sources) == 0; };
+    ASSERT_TRUE(showRenderersLayer());
 
     vq::stm32mp1::pmx_mk3::rate_limited_led_interface leds(events.context(), mediator, true, 61);
     boost::asio::post(events.context(), [&leds] {
@@ -211,7 +215,8 @@ TEST_F(RendererLink, RendererLedOutputLightsTheModelledLeds)
         (void)leds.setState(76, 0x06);  // key 0: red, level 2
         leds.flush(true);
     });
-    ASSERT_TRUE(pumpUntil([] { return shownLed(76).lit() && shownLed(0).lit(); })) << Sim_pcGetTrace();
+    ASSERT_TRUE(pumpUntil([&] { return showRenderersLayer() && shownLed(76).lit() && shownLed(0).lit(); }))
+        << Sim_pcGetTrace();
     EXPECT_EQ(shownLed(76), (ShownLed{869, 0, 0, 0}));
     EXPECT_EQ(shownLed(0), (ShownLed{0, 0, 0, 1023}));
     EXPECT_EQ(layerOf(1)[77].uCode, 0x7C);  // the renderer's initial code of the others
