@@ -17,9 +17,12 @@ bool dictionary_key::matches(const msgpack::object& key) const noexcept
     if (msgpack_key_equals(key, text_)) {
         return true;
     }
-    return registry_ != nullptr && key.type == msgpack::type::POSITIVE_INTEGER &&
-           key.via.u64 < registry_->size() &&
-           registry_->symbol_of(static_cast<std::uint16_t>(key.via.u64)) == symbol_;
+    if (registry_ == nullptr || key.type != msgpack::type::POSITIVE_INTEGER || key.via.u64 == symbol_registry::no_id) {
+        return false;
+    }
+    // Ids travel in 16 bits; a wider key names the id of its low 16 bits.
+    const auto id = static_cast<std::uint16_t>(key.via.u64 & 0xFFFFU);
+    return id < registry_->size() && registry_->symbol_of(id) == symbol_;
 }
 
 namespace detail {

@@ -107,6 +107,12 @@ TEST(DictionaryKey, SymbolKeysAlsoMatchTheirRegistryId)
     EXPECT_FALSE(by_symbol.matches(wrong_id.get()));
     EXPECT_FALSE(by_symbol.matches(unknown_id.get()));
     EXPECT_FALSE(by_text.matches(id.get()));
+    for (const std::uint64_t wide : {65537ULL, 0x7FFFFFFF0001ULL}) {  // low 16 bits: 1
+        EXPECT_TRUE(by_symbol.matches(packed_with([wide](packer& p) { p.pack(wide); }).get())) << wide;
+    }
+    for (const std::uint64_t wide : {65536ULL, 0xFFFFULL, 0x1FFFFULL}) {
+        EXPECT_FALSE(by_symbol.matches(packed_with([wide](packer& p) { p.pack(wide); }).get())) << wide;
+    }
     EXPECT_TRUE(by_text.matches(text.get()));
 }
 
