@@ -4,6 +4,7 @@
 #include <boost/asio/error.hpp>
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace vq::odr::renderer {
@@ -52,10 +53,12 @@ void din_midi_overload_monitor::count_packet(const midi::universal_packet& packe
 
 void din_midi_overload_monitor::count_packets(std::span<const midi::universal_packet> packets)
 {
-    if (packets.empty() || packets.front().group() != group_) {
+    const auto on_group = std::count_if(packets.begin(), packets.end(),
+                                        [this](const midi::universal_packet& packet) { return packet.group() == group_; });
+    if (on_group == 0) {
         return;
     }
-    count_ += static_cast<std::uint32_t>(packets.size());
+    count_ += static_cast<std::uint32_t>(on_group);
     if (count_ >= interval_) {
         test();
     }

@@ -42,7 +42,7 @@ public:
 
     // Counts the packet when it is on the monitored group.
     void count_packet(const midi::universal_packet& packet);
-    // The first packet's group decides for the whole span.
+    // Counts the span's packets that are on the monitored group.
     void count_packets(std::span<const midi::universal_packet> packets);
 
 private:

@@ -97,15 +97,15 @@ TEST_F(DinMidiOverloadMonitor, OnlyFastTrafficOnTheMonitoredGroupSignals)
         return packets;
     }();
     const std::vector<midi::universal_packet> mixed_from_0 = [] {
-        std::vector<midi::universal_packet> packets(1000, on_group(3));
+        std::vector<midi::universal_packet> packets(1001, on_group(3));
         packets.front() = on_group(0);
         return packets;
     }();
     const std::vector<step> steps{
         {"spread over 1.1 s", {}, 1000, 3, 1100ms, 0ms, 0},
         {"other group", {}, 2000, 2, 10ms, 0ms, 0},
-        {"span led by group 3 counts whole", mixed_from_3, 0, 0, 10ms, 0ms, 1},
-        {"span led by another group counts none", mixed_from_0, 0, 0, 10ms, 0ms, 0},
+        {"a span counts its group 3 packet only", mixed_from_3, 0, 0, 10ms, 0ms, 0},
+        {"a span led by another group counts its 1000 of group 3", mixed_from_0, 0, 0, 10ms, 0ms, 1},
         {"1500 in 1.4 s", std::vector<midi::universal_packet>(1500, on_group(3)), 0, 0, 1400ms, 0ms, 1},
         {"fast after a pause over 1 s", {}, 1000, 3, 1ms, 1100ms, 0},
     };
