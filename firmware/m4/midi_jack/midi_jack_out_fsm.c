@@ -16,12 +16,12 @@
 
 uint32_t eStateMidiJackOutFSM = MIDI_JACK_OUT_STATE_CREATED;
 static UmpToMidi1 sMidiJackOutConverter;
-static bool bTickClaimed;
+static bool bSetUp;
 static SchEvent asQueueMidiJackOut[MIDI_JACK_OUT_QUEUE_LENGTH];
 
 void MIDI_Jack_Out_vResetState(void) {
   eStateMidiJackOutFSM = MIDI_JACK_OUT_STATE_CREATED;
-  bTickClaimed = false;
+  bSetUp = false;
   MIDI_Jack_Out_vResetRing();
   MIDI_Jack_Out_Merge_vInit(NULL);
 }
@@ -29,20 +29,22 @@ void MIDI_Jack_Out_vResetState(void) {
 /* The merge stage's output: a UMP that cannot be converted counts as refused. */
 static int32_t eConvertUMP(const Ump *psUmp) { return UMP_TO_MIDI1_eConvertUMP(&sMidiJackOutConverter, psUmp); }
 
+/* The restart after an overrun finds everything set up: what was appended
+ * since the ring drained waits there, its data-ready event queued behind. */
 static void MIDI_Jack_Out_vInit(SchEvent *psEvent) {
   (void)psEvent;
+  if (bSetUp) {
+    return;
+  }
   MIDI_Jack_vRegisterUartCallbacks();
-  MIDI_Jack_Out_vResetRing();
   (void)UMP_TO_MIDI1_eInit(&sMidiJackOutConverter, MIDI_JACK_OUT_CABLE);
   (void)UMP_TO_MIDI1_eRegisterCallback(&sMidiJackOutConverter, UMP_TO_MIDI1_CALLBACK_BYTES,
                                        (UmpToMidi1Callback){.pfBytes = MIDI_Jack_Out_iAppend});
   MIDI_Jack_Out_Merge_vInit(eConvertUMP);
-  if (!bTickClaimed) {
-    if (SchProj_eRegisterTaskTick(MIDI_JACK_OUT_PRIORITY, MIDI_JACK_OUT_TICK_SLOT) != SCH_OK) {
-      TraceLog_vError("%s: Failed to register task tick: %d\n", "MIDI_Jack_Out_vInit", (int)MIDI_JACK_OUT_TICK_SLOT);
-    }
-    bTickClaimed = true;
+  if (SchProj_eRegisterTaskTick(MIDI_JACK_OUT_PRIORITY, MIDI_JACK_OUT_TICK_SLOT) != SCH_OK) {
+    TraceLog_vError("%s: Failed to register task tick: %d\n", "MIDI_Jack_Out_vInit", (int)MIDI_JACK_OUT_TICK_SLOT);
   }
+  bSetUp = true;
 }
 
 static void MIDI_Jack_Out_vCallbackTick(SchEvent *psEvent) {

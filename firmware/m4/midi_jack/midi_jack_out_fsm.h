@@ -47,8 +47,8 @@ void MIDI_Jack_Out_vCreateTask(void);
 /* One UMP for the DIN output: 0 accepted, 1 refused. */
 int32_t MIDI_Jack_Out_eQueueTx(const Ump *psUmp);
 
-/* Out of the error state into idle, everything initialised again: once the
- * ring has drained after an overrun. */
+/* Out of the error state into idle once the ring has drained after an
+ * overrun; the merge stage, the converter and the ring keep their state. */
 void MIDI_Jack_Out_vRecover(void);
 
 void MIDI_Jack_Out_vResetState(void);

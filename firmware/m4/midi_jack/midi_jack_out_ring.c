@@ -118,12 +118,17 @@ void MIDI_Jack_Out_vTxCompleteCallback(uint32_t uBytesSent) {
   uIndexRead += uBytesSent;
   uLengthInFlight = 0;
   uint32_t uWaiting = uWaitingLocked();
+  bool bWasDraining = bDraining;
+  if (bDraining && uWaiting == 0u) {
+    /* The restart is queued before any append can find the ring empty and
+     * queue its data-ready event behind it. */
+    bDraining = false;
+    MIDI_Jack_Out_vRecover();
+  }
   Port_vIrqRestore(uMask);
-  if (bDraining) {
+  if (bWasDraining) {
     if (uWaiting != 0u) {
       (void)MIDI_Jack_Out_iSendNextChunk();
-    } else {
-      MIDI_Jack_Out_vRecover();
     }
     return;
   }

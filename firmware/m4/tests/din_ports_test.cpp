@@ -114,6 +114,59 @@ TEST_F(DIN_PORTS, AnOverrunStopsTheOutputUntilTheRingHasDrained) {
   EXPECT_EQ(dinBytes().size(), 1026u);
 }
 
+// Between the drained ring's restart events and the task taking them, a task
+// above the DIN output (at the USB MIDI task's priority, not yet created
+// here) appends a note.
+class DinRecoveryWindow {
+ public:
+  static void arm() {
+    uartComplete = sSim.sDin.sCallbacks.pfTxComplete;
+    sSim.sDin.sCallbacks.pfTxComplete = onTxComplete;
+    appended = false;
+    ASSERT_EQ(Sch_eCreateTask(appendTask, kPriority, queue, 4, 0, 0), SCH_OK);
+  }
+  static bool appended;
+
+ private:
+  static constexpr uint32_t kPriority = M4_SCH_PRIO_MAX;
+  static void onTxComplete(uint32_t bytesSent) {
+    uartComplete(bytesSent);
+    if (!appended && eStateMidiJackOutFSM == MIDI_JACK_OUT_STATE_ERROR && MIDI_Jack_Out_uGetBytesWaiting() == 0) {
+      (void)Sch_ePostEvent(kPriority, 3, 0);
+    }
+  }
+  static void appendTask(SchEvent *event) {
+    if (event->uSignal == 3u) {
+      const Ump note = {{0x23903C40u}};
+      appended = MIDI_Jack_Out_eQueueTx(&note) == 0;
+    }
+  }
+  static inline void (*uartComplete)(uint32_t) = nullptr;
+  static inline SchEvent queue[4] = {};
+};
+bool DinRecoveryWindow::appended = false;
+
+TEST_F(DIN_PORTS, BytesAppendedWhileTheOutputRestartsAfterAnOverrunStillLeave) {
+  DinRecoveryWindow::arm();
+  const uint8_t message[3] = {0xB0, 0x07, 0x64};
+  while (MIDI_Jack_Out_iAppend(message, 3) == 0) {
+  }
+  runFor(1023 * 0.32 + 5);
+  ASSERT_TRUE(DinRecoveryWindow::appended);
+  Bytes sent = dinBytes();
+  ASSERT_EQ(sent.size(), 1026u);
+  EXPECT_EQ(Bytes(sent.end() - 3, sent.end()), (Bytes{0x90, 0x3C, 0x40}));
+  EXPECT_EQ(eStateMidiJackOutFSM, MIDI_JACK_OUT_STATE_IDLE);
+
+  const Ump later = {{0x23803C00u}};  // and later notes keep flowing
+  EXPECT_EQ(MIDI_Jack_Out_eQueueTx(&later), 0);
+  runFor(2);
+  sent = dinBytes();
+  ASSERT_EQ(sent.size(), 1029u);
+  EXPECT_EQ(Bytes(sent.end() - 3, sent.end()), (Bytes{0x80, 0x3C, 0x00}));
+  EXPECT_EQ(eStateMidiJackOutFSM, MIDI_JACK_OUT_STATE_IDLE);
+}
+
 TEST_F(DIN_PORTS, AReceiveErrorRestartsTheReception) {
   Sim_vDinReceiveError(Sim_uGetNowUs() + 100, 0x8);
   Sim_vDinReceive(Sim_uGetNowUs() + 1000, 0xF8);
