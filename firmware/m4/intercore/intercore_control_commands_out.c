@@ -44,8 +44,10 @@ static uint8_t *puBeginFrame(IntercoreControlCommandOutId eCommand, uint32_t uLe
   return puFrame;
 }
 
+/* A frame goes to Linux whole or not at all: its parser could not find the
+ * next frame behind a cut one. */
 static int32_t eWrite(const uint8_t *puFrame, uint32_t uLength, const char *pcSender) {
-  if (VIRT_STREAM_uTransmit(&sIntercoreControlStream, puFrame, uLength) < uLength) {
+  if (!VIRT_STREAM_bTransmitWhole(&sIntercoreControlStream, puFrame, uLength)) {
     TraceLog_vError("%s: send failed.\n", pcSender);
     return 1;
   }

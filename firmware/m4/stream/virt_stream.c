@@ -125,8 +125,19 @@ static uint32_t uSendFromRing(VirtStreamRecord *psStream, uint8_t *puPayload, ui
   return uLength;
 }
 
+/* The bytes that go into the ring: all, none when bWhole and they do not
+ * all fit, else the part that fits. Interrupts disabled. */
+static uint32_t uQueueLockedUnlessShort(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength,
+                                        bool bWhole) {
+  if (bWhole && uLength > psStream->uTxSize - psStream->uTxQueued) {
+    return 0;
+  }
+  return uQueueLocked(psStream, puBytes, uLength);
+}
+
 /* Thread mode, under the mutex. */
-static uint32_t uTransmitFromTask(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength) {
+static uint32_t uTransmitFromTask(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength,
+                                  bool bWhole) {
   uint32_t uRoom = 0;
   uint8_t *puPayload = NULL;
   if (psStream->uTxQueued == 0u && psStream->uOpen != 0u) {
@@ -149,7 +160,7 @@ static uint32_t uTransmitFromTask(VirtStreamRecord *psStream, const uint8_t *puB
     vSend(psStream, puPayload, uRoom);
     return uTaken;
   }
-  uint32_t uTaken = uQueueLocked(psStream, puBytes, uLength);
+  uint32_t uTaken = uQueueLockedUnlessShort(psStream, puBytes, uLength, bWhole);
   Port_vIrqRestore(uMask);
   if (puPayload != NULL) {
     /* An interrupt queued bytes after the check: the buffer takes the oldest. */
@@ -171,23 +182,34 @@ static void vCheckCritical(VirtStreamRecord *psStream) {
   }
 }
 
-uint32_t VIRT_STREAM_uTransmit(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength) {
+static uint32_t uTransmit(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength, bool bWhole) {
   if (psStream->puTxBase == NULL || uLength == 0u) {
     return 0;
   }
   uint32_t uTaken;
   if (Port_bInInterrupt()) {
     uint32_t uMask = Port_uIrqSaveDisable();
-    uTaken = uQueueLocked(psStream, puBytes, uLength);
+    uTaken = uQueueLockedUnlessShort(psStream, puBytes, uLength, bWhole);
     Port_vIrqRestore(uMask);
     vCheckCritical(psStream);
     return uTaken;
   }
   uint32_t uPrevious = uLock();
-  uTaken = uTransmitFromTask(psStream, puBytes, uLength);
+  uTaken = uTransmitFromTask(psStream, puBytes, uLength, bWhole);
   vCheckCritical(psStream);
   vUnlock(uPrevious);
   return uTaken;
+}
+
+uint32_t VIRT_STREAM_uTransmit(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength) {
+  return uTransmit(psStream, puBytes, uLength, false);
+}
+
+bool VIRT_STREAM_bTransmitWhole(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength) {
+  if (uLength > psStream->uTxSize) {
+    return false;
+  }
+  return uLength != 0u && uTransmit(psStream, puBytes, uLength, true) == uLength;
 }
 
 void VIRT_STREAM_vServiceTx(VirtStreamRecord *psStream) {

@@ -15,6 +15,7 @@
 #ifndef VIRT_STREAM_H
 #define VIRT_STREAM_H
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #include "openamp/openamp.h"
@@ -116,6 +117,10 @@ int32_t VIRT_STREAM_eRegisterCallback(VirtStreamRecord *psStream, VirtStreamCall
 /* From a task or an interrupt: the bytes taken, 0..n; the rest is lost to
  * the caller, who treats a short count as failure. */
 uint32_t VIRT_STREAM_uTransmit(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength);
+/* From a task or an interrupt: true when all the bytes were taken; false
+ * when they do not fit the transmit buffer beside what is queued, and none
+ * was taken. */
+bool VIRT_STREAM_bTransmitWhole(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength);
 
 /* Idle-loop work: at most one rpmsg message sent, and the piece on offer
  * handed to the data callback. */

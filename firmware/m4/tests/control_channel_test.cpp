@@ -1,4 +1,5 @@
 // The channel set and the control channel, with the simulator's Linux.
+#include <algorithm>
 #include <string>
 
 #include "tests/link_fixture.hpp"
@@ -206,16 +207,39 @@ TEST_F(CONTROL_CHANNEL, ADfuDetachAsksLinuxToRebootAndShutsDown) {
   EXPECT_EQ(eStateMainFSM, MAIN_STATE_SHUT_DOWN);
 }
 
-TEST_F(CONTROL_CHANNEL, AFrameTheQueueCannotTakeWholeIsReportedAsFailed) {
+TEST_F(CONTROL_CHANNEL, AFrameTheQueueCannotTakeWholeIsRefusedWithNoByteQueued) {
   SimRpmsg_vSetLinuxReading(false);  // Linux reads nothing: its 16 buffers fill
-  Bytes frame = controlFrame(3, Bytes(400, 0x5A));
+  const Bytes frame = controlFrame(3, Bytes(400, 0x5A));
+  int sent = 0;
   int failures = 0;
   for (int i = 0; i < 20; ++i) {
-    failures += Intercore_Control_eSendFrame(frame.data());
+    const int32_t result = Intercore_Control_eSendFrame(frame.data());
+    sent += result == 0 ? 1 : 0;
+    failures += result == 1 ? 1 : 0;
   }
+  EXPECT_EQ(sent + failures, 20);
   EXPECT_GT(failures, 0);
   EXPECT_EQ(linesContaining("[ERR  ]Intercore_Control_eSendFrame: send failed."), static_cast<size_t>(failures));
   EXPECT_EQ(linesContaining("[WARN ]Emb. Control: Tx buffer critical ("), 1u);
+
+  // Linux reads again; a frame sent afterwards follows the others whole.
+  SimRpmsg_vSetLinuxReading(true);
+  runFor(20);
+  const Bytes selfTestReply = controlFrame(2, Bytes(12, 0));
+  ASSERT_EQ(Intercore_Control_eSelfTestReply(0), 0);
+  runFor(20);
+  Bytes stream;
+  for (const Bytes &message : framesToLinux()) {
+    stream.insert(stream.end(), message.begin(), message.end());
+  }
+  Bytes expected;
+  for (int i = 0; i < sent; ++i) {
+    expected.insert(expected.end(), frame.begin(), frame.end());
+  }
+  ASSERT_EQ(stream.size(), expected.size() + selfTestReply.size());
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), stream.begin()));
+  const auto reply = stream.begin() + static_cast<std::ptrdiff_t>(expected.size());
+  EXPECT_EQ(Bytes(reply, reply + 8), Bytes(selfTestReply.begin(), selfTestReply.begin() + 8));
 }
 
 }  // namespace

@@ -113,6 +113,27 @@ TEST_F(VIRT_STREAM, AnOverflowingTransmitReturnsWhatItTookAndTheLevelsFire) {
   EXPECT_EQ(levels, (std::vector<std::string>{"critical 10", "low 0"}));
 }
 
+TEST_F(VIRT_STREAM, AWholeTransmitThatDoesNotFitTakesNothingFromATaskOrAnInterrupt) {
+  create(10, 0);
+  static const auto whole = [](const std::string &text) {
+    return VIRT_STREAM_bTransmitWhole(&stream, reinterpret_cast<const uint8_t *>(text.data()),
+                                      static_cast<uint32_t>(text.size()));
+  };
+  EXPECT_TRUE(whole("1234567"));
+  EXPECT_FALSE(whole("ABCD"));
+  EXPECT_FALSE(whole(std::string(11, 'L')));  // more than the buffer holds
+  Sim_vSetIrqService(PORT_IRQ_SPI1, [] {
+    EXPECT_FALSE(whole("EFGH"));
+    EXPECT_TRUE(whole("89A"));
+  });
+  Sim_vScheduleIrq(Sim_uGetNowUs(), PORT_IRQ_SPI1);
+  Sim_vRunUntil(Sim_uGetNowUs());
+
+  ASSERT_TRUE(linuxSend(kChannel, {'!'}));
+  idle();
+  EXPECT_EQ(streamFrom(kChannel), (Bytes{'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A'}));
+}
+
 TEST_F(VIRT_STREAM, AnOpenStreamSendsAtOnceAndQueuesWhatOneMessageCannotHold) {
   create(1024, 0);
   ASSERT_TRUE(linuxSend(kChannel, {'!'}));
