@@ -97,18 +97,38 @@ function(vq_benchmark name)
   vq_warnings(${name})
 endfunction()
 
+# A build that must build and test the firmware on its real instruction set
+# (CI) sets VQ_FIRMWARE_CROSS_REQUIRED: a missing cross compiler or QEMU then
+# fails the configure step instead of leaving the firmware out.
+option(VQ_FIRMWARE_CROSS_REQUIRED "Fail the configure step when a firmware cross tool is missing" OFF)
+
+# vq_find_firmware_tool(<variable> <program> <Debian package> <what is left out>)
+# Finds a tool of the firmware's cross build into <variable>. When it is
+# missing: an error naming the package with VQ_FIRMWARE_CROSS_REQUIRED, else a
+# warning of what is left out.
+function(vq_find_firmware_tool variable program package left_out)
+  find_program(${variable} ${program})
+  if(${variable})
+    return()
+  endif()
+  if(VQ_FIRMWARE_CROSS_REQUIRED)
+    message(FATAL_ERROR "${program} not found (VQ_FIRMWARE_CROSS_REQUIRED is ON): install the package ${package}")
+  endif()
+  message(WARNING "${program} not found: ${left_out} (install the package ${package})")
+endfunction()
+
 # vq_cross_firmware(<name> SOURCE_DIR <dir> [CMAKE_ARGS ...] [BYPRODUCTS ...] [IMAGES ...])
 # Builds a firmware folder a second time, as a project of its own, with
 # arm-none-eabi-gcc for its real processor (cmake/arm-none-eabi.cmake), during
-# the main build; without arm-none-eabi-gcc it builds nothing. The cross
+# the main build; without arm-none-eabi-gcc it builds nothing (see
+# vq_find_firmware_tool). The cross
 # project prints the size of each image it links. IMAGES are the firmware
 # images it makes, named inside its build folder <current build folder>/<name>;
 # vq_install_firmware installs them.
 function(vq_cross_firmware name)
   cmake_parse_arguments(ARG "" "SOURCE_DIR" "CMAKE_ARGS;BYPRODUCTS;IMAGES" ${ARGN})
-  find_program(VQ_ARM_GCC arm-none-eabi-gcc)
+  vq_find_firmware_tool(VQ_ARM_GCC arm-none-eabi-gcc gcc-arm-none-eabi "${name} is not built")
   if(NOT VQ_ARM_GCC)
-    message(WARNING "arm-none-eabi-gcc not found: ${name} is not built")
     return()
   endif()
   include(ExternalProject)

@@ -22,7 +22,7 @@ build=build/test
 flags="-Og -g1 -DNDEBUG"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags -Wno-mismatched-new-delete" \
-  -DVQ_SANITIZE=ON -DVQ_FUZZ=ON -DVQ_WERROR=ON >/dev/null
+  -DVQ_SANITIZE=ON -DVQ_FUZZ=ON -DVQ_WERROR=ON -DVQ_FIRMWARE_CROSS_REQUIRED=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
 phase "the sanitized build"
 ctest --test-dir "$build" --parallel "$jobs" --output-on-failure --no-tests=error
