@@ -1,40 +1,113 @@
 #include "device/leds/led_hardware_controller.hpp"
 
+#include "device/accessibility/accessibility_hub.hpp"
+#include "device/leds/ring_sets.hpp"
+
+#include <algorithm>
+#include <optional>
+
 namespace vq::odr::renderer::pmx_mk3 {
 
 using vq::stm32mp1::pmx_mk3::led_interface;
 
-led_hardware_controller::led_hardware_controller(std::shared_ptr<led_interface> leds)
-    : leds_(std::move(leds)), key_values_(leds_->key_count(), 0)
+namespace {
+
+struct control_report {
+    std::uint32_t control_id;
+    accessibility_control_state state;
+};
+
+constexpr bool is_bright(std::uint8_t value) { return (value & 2) != 0; }
+
+// The accessible control of a button's LED and its state for the value a
+// page gives it; nothing for the LEDs without a control of their own.
+std::optional<std::uint32_t> control_of_led(std::uint8_t id)
+{
+    switch (id) {
+    case 23: return 39;
+    case 24: return 40;
+    case 25: return 41;
+    case ring_sets::up: return 44;
+    case ring_sets::right: return 45;
+    case ring_sets::down: return 46;
+    case ring_sets::left: return 47;
+    case 46: return 48;
+    case 47: return 49;
+    case 48: return 50;
+    default: return id <= 14 ? std::optional<std::uint32_t>{id} : std::nullopt;
+    }
+}
+
+std::optional<control_report> control_report_for(std::uint8_t id, std::uint8_t value)
+{
+    const auto control = control_of_led(id);
+    if (!control) {
+        return std::nullopt;
+    }
+    using enum accessibility_control_state;
+    if (id == 11 || id == 12) {  // Page left and right
+        return control_report{*control, value == 0 ? disabled : no_state};
+    }
+    if (id == ring_sets::up || id == ring_sets::right || id == ring_sets::down || id == ring_sets::left) {
+        return control_report{*control, is_bright(value) ? on : disabled};
+    }
+    return control_report{*control, value == 0 ? disabled : is_bright(value) ? on : off};
+}
+
+constexpr bool is_ring_segment(std::uint8_t id)
+{
+    return id >= ring_sets::first_segment && id < ring_sets::first_segment + ring_sets::segment_count;
+}
+
+}  // namespace
+
+led_hardware_controller::led_hardware_controller(std::shared_ptr<led_interface> leds,
+                                                 std::shared_ptr<accessibility_hub> hub, std::uint8_t key_count)
+    : leds_(std::move(leds)),
+      hub_(std::move(hub)),
+      key_count_(std::min<std::uint8_t>(key_count, led_interface::max_keys))
 {
 }
 
-void led_hardware_controller::update_leds(std::span<const led_entry> leds)
+void led_hardware_controller::update_led_lists(std::span<const std::span<const led_entry>> lists)
 {
-    for (const led_entry& led : leds) {
-        if (is_group_led(led.index)) {
-            group_values_[led.index - first_group_led] = led.value;
-        }
-        if (is_key_led(led.index)) {
-            key_values_[led.index - led_interface::first_key_led] = led.value;
-            leds_->setState(led.index, key_lights_enabled_ ? led.value : 0);
-        } else {
-            leds_->setState(led.index, led.value);
+    for (const auto& list : lists) {
+        for (const led_entry& pair : list) {
+            std::uint8_t sent = pair.value;
+            if (is_ring_segment(pair.index)) {
+                ring_segment& segment = ring_[pair.index - ring_sets::first_segment];
+                segment = ring_segment{pair.value != 0, static_cast<std::uint8_t>(pair.value & 3)};
+                sent = ring_value(segment);
+            } else if (pair.index >= led_interface::first_key_led) {
+                const std::size_t key = pair.index - led_interface::first_key_led;
+                if (key < key_values_.size()) {
+                    key_values_[key] = pair.value;
+                }
+                sent = key_lights_enabled_ ? pair.value : 0;
+            }
+            write(pair.index, sent, pair.value);
         }
     }
     leds_->flush(false);
 }
 
-void led_hardware_controller::set_mode(std::uint8_t color_code)
+void led_hardware_controller::set_ring_color(std::uint8_t color)
 {
-    for (std::uint8_t i = 0; i < group_led_count; ++i) {
-        std::uint8_t& value = group_values_[i];
-        if (value >= 4) {
-            value = static_cast<std::uint8_t>((value & 3) | (color_code * 4));
-            leds_->setState(first_group_led + i, value);
+    if (color == ring_color_) {
+        return;
+    }
+    ring_color_ = color;
+    bool sent = false;
+    for (std::uint8_t i = 0; i < ring_.size(); ++i) {
+        if (ring_[i].lit) {
+            const std::uint8_t value = ring_value(ring_[i]);
+            write(static_cast<std::uint8_t>(ring_sets::first_segment + i), value, value);
+            sent = true;
         }
     }
-    leds_->flush(false);
+    if (sent) {
+        leds_->flush(false);
+    }
 }
 
 void led_hardware_controller::set_key_lights_enabled(bool enabled)
@@ -43,20 +116,29 @@ void led_hardware_controller::set_key_lights_enabled(bool enabled)
         return;
     }
     key_lights_enabled_ = enabled;
-    for (std::size_t key = 0; key < key_values_.size(); ++key) {
-        leds_->setState(static_cast<std::uint32_t>(led_interface::first_key_led + key), enabled ? key_values_[key] : 0);
+    for (std::uint8_t key = 0; key < key_count_; ++key) {
+        leds_->setState(led_interface::first_key_led + key, enabled ? key_values_[key] : 0);
     }
     leds_->flush(false);
 }
 
-bool led_hardware_controller::is_group_led(std::uint8_t index) const
+std::uint8_t led_hardware_controller::ring_value(const ring_segment& segment) const
 {
-    return index >= first_group_led && index < first_group_led + group_led_count;
+    if (!segment.lit || ring_color_ == 0) {
+        return 0;
+    }
+    return static_cast<std::uint8_t>(segment.level | (ring_color_ << 2));
 }
 
-bool led_hardware_controller::is_key_led(std::uint32_t index) const
+void led_hardware_controller::write(std::uint8_t id, std::uint8_t sent, std::uint8_t given)
 {
-    return index >= led_interface::first_key_led && index - led_interface::first_key_led < key_values_.size();
+    leds_->setState(id, sent);
+    if (!hub_) {
+        return;
+    }
+    if (const auto report = control_report_for(id, given)) {
+        hub_->apply_control_state(hub_->layer(), report->control_id, report->state);
+    }
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

@@ -31,7 +31,7 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
                  std::shared_ptr<accessibility_hub> accessibilityHub, engine_output_hook engineOutput, parts parts)
     : displayController_(std::move(displayController)),
       leds_(std::move(leds)),
-      ledController_(std::make_shared<led_hardware_controller>(leds_)),
+      ledController_(std::make_shared<led_hardware_controller>(leds_, accessibilityHub, leds_->key_count())),
       keyglow_(std::move(parts.keyglowEngine)),
       buttons_(std::make_shared<button_states>()),
       touches_(std::make_shared<erp_touch_state>()),

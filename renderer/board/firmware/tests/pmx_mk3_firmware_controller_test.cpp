@@ -119,7 +119,7 @@ protected:
     std::shared_ptr<stm32mp1::pmx_mk3::led_interface> leds =
         std::make_shared<stm32mp1::pmx_mk3::led_interface>(std::make_shared<hid_sink>(), true, 49);
     std::shared_ptr<pmx_mk3::led_hardware_controller> hardware =
-        std::make_shared<pmx_mk3::led_hardware_controller>(leds);
+        std::make_shared<pmx_mk3::led_hardware_controller>(leds, nullptr, leds->key_count());
     PMXMk3FirmwareController controller{mediator, hardware};
     vq::testing::log_capture log;
 };
