@@ -26,7 +26,11 @@ using renderer::accessibility_hub;
 class counting_message_sender final : public transport::abstract_message_sender {
 public:
     explicit counting_message_sender(std::uint64_t& bytes) : bytes_(bytes) {}
-    void send_message(const std::byte*, std::size_t size) override { bytes_ += size; }
+    bool send_message(const std::byte*, std::size_t size) override
+    {
+        bytes_ += size;
+        return true;
+    }
 
 private:
     std::uint64_t& bytes_;

@@ -58,7 +58,7 @@ void check_response(const vq::msgpack_support::size_prefixed_buffer& buffer)
 // A frame the device endpoint sends: its length word, then [2, method, [...]].
 class checking_sender final : public vq::odr::transport::abstract_message_sender {
 public:
-    void send_message(const std::byte* data, std::size_t size) override
+    bool send_message(const std::byte* data, std::size_t size) override
     {
         std::uint32_t length = 0;
         if (size < 4 || (std::memcpy(&length, data, 4), length != size - 4)) {
@@ -71,6 +71,7 @@ public:
             notification.via.array.ptr[0].via.u64 != 2 || notification.via.array.ptr[2].type != msgpack::type::ARRAY) {
             __builtin_trap();
         }
+        return true;
     }
 };
 
