@@ -94,6 +94,13 @@ struct midi_template {
     std::string image_data;
     bool hide_template_name = false;
     std::optional<midi_mappings::midi_output_preference> midi_output_preference;
+
+    // 1 when knob `control` (0 to 7) of `page` has an assignment; 0 when it
+    // has none or the page or the control does not exist.
+    std::uint8_t knob_assignment_kind(std::size_t page, std::size_t control) const;
+    // The same for the buttons; 0 also when the page has no buttons.
+    std::uint8_t button_assignment_kind(std::size_t page, std::size_t control) const;
+
     friend bool operator==(const midi_template&, const midi_template&) = default;
 };
 
