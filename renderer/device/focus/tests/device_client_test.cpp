@@ -91,7 +91,7 @@ TEST(DeviceClient, AnOdrClientKeepsAShareOfTheLedHardwareController)
 {
     class leds final : public abstract_led_hardware_controller {
     public:
-        void update_leds(std::span<const led_entry>) override {}
+        void update_led_lists(std::span<const std::span<const led_entry>>) override {}
     };
     class factory final : public pmx::pmx_device_specific_delegate_factory {
     public:
