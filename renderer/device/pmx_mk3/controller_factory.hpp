@@ -3,6 +3,7 @@
 #include "device/delegates/pmx_device_specific_delegate_factory.hpp"
 #include "device/leds/led_hardware_controller.hpp"
 #include "device/pmx_mk3/button_states.hpp"
+#include "device/pmx_mk3/delegates/welcome_client_device_delegate.hpp"
 #include "device/pmx_mk3/erp_touch_state.hpp"
 
 #include <memory>
@@ -22,6 +23,11 @@ public:
     }
 
     std::shared_ptr<abstract_led_hardware_controller> led_hardware_controller() const override { return leds_; }
+    std::unique_ptr<abstract_welcome_device_specific_delegate> create_welcome_delegate(
+        const std::shared_ptr<AbstractDeviceDisplayController>& /*display*/) override
+    {
+        return std::make_unique<welcome_client_device_delegate>(leds_, buttons_, touches_);
+    }
 
     const std::shared_ptr<const button_states>& buttons() const { return buttons_; }
     const std::shared_ptr<const erp_touch_state>& touches() const { return touches_; }

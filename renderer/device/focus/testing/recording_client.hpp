@@ -43,6 +43,11 @@ public:
     class factory final : public pmx::pmx_device_specific_delegate_factory {
     public:
         std::shared_ptr<abstract_led_hardware_controller> led_hardware_controller() const override { return nullptr; }
+        std::unique_ptr<abstract_welcome_device_specific_delegate> create_welcome_delegate(
+            const std::shared_ptr<AbstractDeviceDisplayController>&) override
+        {
+            return nullptr;
+        }
     };
 
     void handle_action(const device_action& action) override { actions.push_back(action); }

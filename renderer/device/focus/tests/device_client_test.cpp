@@ -96,6 +96,11 @@ TEST(DeviceClient, AnOdrClientKeepsAShareOfTheLedHardwareController)
     class factory final : public pmx::pmx_device_specific_delegate_factory {
     public:
         std::shared_ptr<abstract_led_hardware_controller> led_hardware_controller() const override { return leds; }
+        std::unique_ptr<abstract_welcome_device_specific_delegate> create_welcome_delegate(
+            const std::shared_ptr<AbstractDeviceDisplayController>&) override
+        {
+            return nullptr;
+        }
         std::shared_ptr<abstract_led_hardware_controller> leds = std::make_shared<class leds>();
     } delegates;
     class client final : public odr_client {
