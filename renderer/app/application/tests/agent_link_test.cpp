@@ -2,6 +2,8 @@
 
 #include "app/standin/simulated_board.hpp"
 #include "app/testing/waiting.hpp"
+#include "clients/welcome/welcome_client.hpp"
+#include "device/leds/ring_sets.hpp"
 #include "device/focus/testing/recording_client.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
@@ -414,6 +416,80 @@ TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyb
     pressButtons({});
     ASSERT_TRUE(receivedAccessibilityEvents(1 + description + 4));
     EXPECT_THAT(accessibilityEventsFrom(1 + description + 3), ElementsAre("trigger_speech 1 6"));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
+
+namespace vq::odr::renderer {
+namespace {
+
+// Report 0x80 carries LEDs 0 to 41 after its id.
+constexpr std::size_t ring_byte = 1 + 26;
+
+class StandInLeds : public AgentLink {
+protected:
+    // Waits for a button report (0x80) after the first `seen` reports whose
+    // ring segment 26 has `value`.
+    bool ringReportWith(std::uint8_t value, std::size_t seen)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const auto reports = simulated->coprocessor().hid_output_reports();
+            for (std::size_t i = seen; i < reports.size(); ++i) {
+                if (reports[i].size() > ring_byte + 15 && reports[i][0] == 0x80 && reports[i][ring_byte] == value) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+};
+
+TEST_F(StandInLeds, TheRingLightsInTheDefaultColourAndTheWelcomeClientTurnsItOff)
+{
+    ASSERT_TRUE(rootKeyKnown());
+
+    std::size_t seen = simulated->coprocessor().hid_output_reports().size();
+    onEventThread([&] {
+        application->deviceApplication().delegate_factory().led_hardware_controller()->update_leds(
+            ring_sets::ring_up);
+        return true;
+    });
+    EXPECT_TRUE(ringReportWith(11 * 4 + 2, seen));  // Blue, bright
+
+    seen = simulated->coprocessor().hid_output_reports().size();
+    onEventThread([&] {
+        // The default colour shows while the template has none of its own.
+        auto midi_template = application->settingsModel().get_data().find_active_midi_template();
+        midi_template.color = vq::symbol();
+        application->firmwareController().setMIDITemplate(midi_template, nullptr);
+        application->firmwareController().setDefaultLedColor(vq::symbol("Red"));
+        return true;
+    });
+    EXPECT_TRUE(ringReportWith(1 * 4 + 2, seen));
+
+    seen = simulated->coprocessor().hid_output_reports().size();
+    std::shared_ptr<welcome_client> welcome;
+    onEventThread([&] {
+        // The application keeps its display controller for its whole life.
+        const std::shared_ptr<AbstractDeviceDisplayController> display(std::shared_ptr<void>{},
+                                                                       &application->displayController());
+        welcome = std::make_shared<welcome_client>(display, application->deviceApplication().delegate_factory());
+        auto& switcher = application->clientManager().focusSwitcher();
+        switcher.register_device_client(welcome);
+        switcher.focus_device_client(welcome, std::nullopt, true);
+        return true;
+    });
+    EXPECT_TRUE(ringReportWith(0, seen));
+    EXPECT_TRUE(testing::process_events_until([&] {
+        return application->displayRenderer().deviceDisplayModel().activePage() == welcome_client::welcome_page;
+    }));
+    onEventThread([&] {
+        application->clientManager().focusSwitcher().unregister_device_client(welcome);
+        return true;
+    });
 }
 
 }  // namespace
