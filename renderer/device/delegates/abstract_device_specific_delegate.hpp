@@ -14,4 +14,9 @@ public:
 
 class abstract_welcome_device_specific_delegate : public abstract_device_specific_delegate_base {};
 
+class abstract_tempo_config_device_specific_delegate : public abstract_device_specific_delegate_base {
+public:
+    virtual bool shift_held() const = 0;
+};
+
 }  // namespace vq::odr::renderer

@@ -24,6 +24,7 @@ public:
     // The display controller is the welcome client's; the delegate needs none.
     virtual std::unique_ptr<abstract_welcome_device_specific_delegate> create_welcome_delegate(
         const std::shared_ptr<AbstractDeviceDisplayController>& display) = 0;
+    virtual std::unique_ptr<abstract_tempo_config_device_specific_delegate> create_tempo_delegate() = 0;
 };
 
 }  // namespace vq::odr::renderer::pmx

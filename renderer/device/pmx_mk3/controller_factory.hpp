@@ -3,6 +3,7 @@
 #include "device/delegates/pmx_device_specific_delegate_factory.hpp"
 #include "device/leds/led_hardware_controller.hpp"
 #include "device/pmx_mk3/button_states.hpp"
+#include "device/pmx_mk3/delegates/tempo_config_client_device_delegate.hpp"
 #include "device/pmx_mk3/delegates/welcome_client_device_delegate.hpp"
 #include "device/pmx_mk3/erp_touch_state.hpp"
 
@@ -27,6 +28,10 @@ public:
         const std::shared_ptr<AbstractDeviceDisplayController>& /*display*/) override
     {
         return std::make_unique<welcome_client_device_delegate>(leds_, buttons_, touches_);
+    }
+    std::unique_ptr<abstract_tempo_config_device_specific_delegate> create_tempo_delegate() override
+    {
+        return std::make_unique<tempo_config_client_device_delegate>(leds_, buttons_, touches_);
     }
 
     const std::shared_ptr<const button_states>& buttons() const { return buttons_; }

@@ -38,6 +38,10 @@ public:
         return std::make_unique<pmx_mk3::welcome_client_device_delegate>(
             leds, std::make_shared<pmx_mk3::button_states>(), std::make_shared<pmx_mk3::erp_touch_state>());
     }
+    std::unique_ptr<abstract_tempo_config_device_specific_delegate> create_tempo_delegate() override
+    {
+        return nullptr;
+    }
 
     std::shared_ptr<testing::recording_led_controller> leds = std::make_shared<testing::recording_led_controller>();
 };

@@ -48,6 +48,10 @@ public:
         {
             return nullptr;
         }
+        std::unique_ptr<abstract_tempo_config_device_specific_delegate> create_tempo_delegate() override
+        {
+            return nullptr;
+        }
     };
 
     void handle_action(const device_action& action) override { actions.push_back(action); }

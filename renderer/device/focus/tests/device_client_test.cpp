@@ -101,6 +101,10 @@ TEST(DeviceClient, AnOdrClientKeepsAShareOfTheLedHardwareController)
         {
             return nullptr;
         }
+        std::unique_ptr<abstract_tempo_config_device_specific_delegate> create_tempo_delegate() override
+        {
+            return nullptr;
+        }
         std::shared_ptr<abstract_led_hardware_controller> leds = std::make_shared<class leds>();
     } delegates;
     class client final : public odr_client {
