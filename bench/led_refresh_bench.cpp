@@ -6,6 +6,7 @@
 // within "report_limit_per_second" (three reports per 10 ms).
 
 #include "allocation_counter.hpp"
+#include "counting_report_sender.hpp"
 #include "board/leds/rate_limited_led_interface.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/leds/led_hardware_controller.hpp"
@@ -26,15 +27,7 @@ using clock_type = std::chrono::steady_clock;
 using vq::stm32mp1::pmx_mk3::rate_limited_led_interface;
 namespace renderer = vq::odr::renderer;
 
-class counting_sender final : public vq::stm32mp1::pmx_mk3::hid_report_sender {
-public:
-    void sendHIDReport(const std::vector<std::uint8_t>& report) override
-    {
-        ++reports;
-        benchmark::DoNotOptimize(report.data());
-    }
-    std::uint64_t reports = 0;
-};
+using counting_sender = vq::bench::counting_report_sender;
 
 // Counts the LEDs a refresh hands to the hardware controller.
 class counting_controller final : public renderer::abstract_led_hardware_controller {

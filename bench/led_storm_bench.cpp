@@ -5,6 +5,7 @@
 // "allocations" is per LED write once warmed up (goal 0).
 
 #include "allocation_counter.hpp"
+#include "counting_report_sender.hpp"
 #include "board/leds/rate_limited_led_interface.hpp"
 
 #include <benchmark/benchmark.h>
@@ -21,15 +22,7 @@ using clock_type = std::chrono::steady_clock;
 using vq::stm32mp1::pmx_mk3::led_interface;
 using vq::stm32mp1::pmx_mk3::rate_limited_led_interface;
 
-class counting_sender final : public vq::stm32mp1::pmx_mk3::hid_report_sender {
-public:
-    void sendHIDReport(const std::vector<std::uint8_t>& report) override
-    {
-        ++reports;
-        benchmark::DoNotOptimize(report.data());
-    }
-    std::uint64_t reports = 0;
-};
+using counting_sender = vq::bench::counting_report_sender;
 
 // Cycles through every LED with a new value each round.
 struct led_change {
