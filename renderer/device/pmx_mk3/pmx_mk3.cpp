@@ -13,9 +13,6 @@ using VQ::Kestrel2::DeviceEvent;
 
 namespace {
 
-// Button ids 40 to 47 are the touches of encoders 1 to 8.
-constexpr std::uint32_t first_encoder_touch = 40;
-constexpr std::uint32_t last_encoder_touch = 47;
 // The accessible controls of the screen's text and of the selected track.
 constexpr std::uint8_t screen_control = 52;
 constexpr std::uint8_t selected_track_control = 53;
@@ -94,17 +91,15 @@ PMX_MK3::~PMX_MK3()
 void PMX_MK3::handleDeviceEvent(const DeviceEvent& event)
 {
     if (event.type == DeviceEvent::Button) {
-        const bool pressed = event.value.pressed;
-        buttons_->set(event.id, pressed);
-        if (event.id >= first_encoder_touch && event.id <= last_encoder_touch) {
-            const std::uint32_t encoder = event.id - first_encoder_touch + 1;
-            pressed ? touches_->touch(encoder) : touches_->release(encoder);
-        }
+        buttons_->set(event.id, event.value.pressed);
     }
     const std::optional<client_action> action = converter_.convert(event);
     if (!action) {
         spdlog::error("PMX_MK3::handleDeviceEvent: cannot convert DeviceEvent ({})", event);
         return;
+    }
+    if (const auto* touch = std::get_if<client_actions::erp_touch_event>(&*action)) {
+        touch->touched ? touches_->touch(touch->encoder) : touches_->release(touch->encoder);
     }
     if (const auto* property = std::get_if<client_actions::unsigned_device_property_event>(&*action)) {
         properties_->set_property(property->name, protocol::device_property_value{property->value});
