@@ -7,6 +7,7 @@
 // and "allocations" per event once warmed up (goal 0).
 
 #include "allocation_counter.hpp"
+#include "counting_report_sender.hpp"
 #include "app/parser/testing/null_parser_renderer_mediator.hpp"
 #include "device/focus/focus_switcher.hpp"
 #include "device/pmx_mk3/pmx_mk3.hpp"
@@ -30,11 +31,6 @@ class no_display final : public AbstractDeviceDisplayController {
 public:
     void updateDeviceModel(vq::nonnull_function<void(DeviceDisplayModel&)>) override {}
     void withDeviceModel(const std::function<void(DeviceDisplayModel&)>&) override {}
-};
-
-class no_reports final : public vq::stm32mp1::pmx_mk3::hid_report_sender {
-public:
-    void sendHIDReport(const std::vector<std::uint8_t>&) override {}
 };
 
 // A client that looks at every action as a client does: its kind, and the
@@ -73,7 +69,7 @@ struct device_road {
 
     std::shared_ptr<pmx_mk3::PMX_MK3> device = std::make_shared<pmx_mk3::PMX_MK3>(
         std::make_shared<no_display>(),
-        std::make_shared<vq::stm32mp1::pmx_mk3::led_interface>(std::make_shared<no_reports>(), false, 61),
+        std::make_shared<vq::stm32mp1::pmx_mk3::led_interface>(std::make_shared<vq::bench::counting_report_sender>(), false, 61),
         std::make_shared<testing::null_parser_renderer_mediator>(),
         std::make_shared<vq::odr::pmx::settings::settings_model>(
             vq::odr::pmx::settings::make_default_settings_model_data()),
