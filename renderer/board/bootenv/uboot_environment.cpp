@@ -1,6 +1,7 @@
 #include "board/bootenv/uboot_environment.hpp"
 
 #include "base/util/error_text.hpp"
+#include "board/bootenv/uboot_env_storage.hpp"
 #include "board/bootenv/usb_serial.hpp"
 #include "board/versions/version_files.hpp"
 #include "board/versions/version_text.hpp"
@@ -36,14 +37,9 @@ void store(uboot_env_session& environment, std::string_view failure)
 
 }  // namespace
 
-std::unique_ptr<uboot_env_session> uboot_open_environment()
-{
-    return uboot_env().open();
-}
-
 void uboot_set_environment_key(const char* key, const char* value)
 {
-    const auto environment = uboot_open_environment();
+    const auto environment = uboot_env().open();
     if (!environment) {
         return;
     }
@@ -53,7 +49,7 @@ void uboot_set_environment_key(const char* key, const char* value)
 
 void uboot_reset_boot_counter()
 {
-    const auto environment = uboot_open_environment();
+    const auto environment = uboot_env().open();
     if (!environment) {
         return;
     }
@@ -64,7 +60,7 @@ void uboot_reset_boot_counter()
 
 void uboot_write_environment(std::uint16_t dfu_product_id, std::string dfu_product_name)
 {
-    const auto environment = uboot_open_environment();
+    const auto environment = uboot_env().open();
     if (!environment) {
         return;
     }

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "board/bootenv/uboot_env_storage.hpp"
-
 #include <cstdint>
-#include <memory>
 #include <string>
 
 // The writers of the boot loader's environment (uboot_env_storage.hpp). The
 // environment is opened and closed by every call; failures are only logged.
 namespace vq::stm32mp1 {
-
-// An open environment, or null after logging why.
-std::unique_ptr<uboot_env_session> uboot_open_environment();
 
 // Sets one key and stores the environment.
 void uboot_set_environment_key(const char* key, const char* value);
