@@ -134,9 +134,9 @@ client_action_key key_of(const client_action& action)
 
 std::string describe_client_action_key(client_action_key key)
 {
-    const auto kind = static_cast<std::size_t>(kind_of(key));
-    const std::string_view name = kind < names_by_kind.size() ? names_by_kind[kind] : std::string_view("unknown");
-    return fmt::format("client_action_key(action_type: {}, index: {})", name, index_of(key));
+    const std::string_view name = client_action_name(kind_of(key));
+    return fmt::format("client_action_key(action_type: {}, index: {})", name.empty() ? "unknown" : name,
+                       index_of(key));
 }
 
 }  // namespace vq::odr::renderer
