@@ -126,7 +126,7 @@ void focus_switcher::focus_device_client(const client_pointer& client, const std
 
 void focus_switcher::focus_registered_client(client_odr_client_name name, const std::optional<client_action>& button)
 {
-    if (focused_ && focused_->name() == name) {
+    if (is_focused(name)) {
         return;
     }
     if (const auto client = find_client(name)) {
@@ -207,7 +207,7 @@ void focus_switcher::handle_device_action(const device_action& action)
                               focus_registered_client(request.client, std::nullopt);
                           },
                           [this](const device_actions::release_focus& release) {
-                              if (focused_ && focused_->name() == release.client) {
+                              if (is_focused(release.client)) {
                                   focus_last_active_client();
                               }
                           },
