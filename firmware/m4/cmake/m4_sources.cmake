@@ -78,7 +78,7 @@ set(M4_PROGRAM_SOURCES
   usb/usbd_custom_hid_if.c
   usb/usbd_midi.c)
 
-# The model's tables of the LEDs (wiring, trim, driver chips, animations),
+# The model's tables of the LEDs (wiring, driver chips, animations),
 # part of the core.
 set(M4_CORE_MODEL_SOURCES_K49 leds/leds_model_keyboard.c)
 set(M4_CORE_MODEL_SOURCES_K61 leds/leds_model_keyboard.c)

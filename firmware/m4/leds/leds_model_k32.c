@@ -1,4 +1,4 @@
-/* The LED wiring, trim classes, driver chip configuration and animation tables of the K32. */
+/* The LED wiring, driver chip configuration and animation tables of the K32. */
 #include "leds/leds_model_tables.h"
 
 #if !defined(M4_MODEL_K32)
@@ -224,19 +224,6 @@ const LedsMappingEntry casLEDMappingTwins[LEDS_TWIN_COUNT] = {
     /* 21 */ LEDS_WIRE_RGB_WHITE(1, 5, 2, 0, 3, 3, 2, 0),
     /* 22 */ LEDS_WIRE_RGB_WHITE(1, 5, 3, 0, 3, 3, 3, 0),
     /* 23 */ LEDS_WIRE_RGB_WHITE(1, 6, 0, 0, 4, 0, 1, 0),
-};
-
-const uint8_t caeLEDTrim[LEDS_COUNT] = {
-    0, 0, 0, 0, 0, 0, 2, 3, 0, 0, 0, 1, 1, 0, 0, 4, 4, 4, 4,  /* 0-18 */
-    4, 4, 4, 4, 0, 0, 0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,  /* 19-37 */
-    5, 5, 5, 5, 0, 0, 0, 0, 7, 7, 7, 9, 9, 8, 8, 8, 8, 8, 8,  /* 38-56 */
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,  /* 57-75 */
-    6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,  /* 76-94 */
-    6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,  /* 95-113 */
-    6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,  /* 114-132 */
-    6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,  /* 133-151 */
-    6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 8, 8, 8, 8, 8, 8, 8,  /* 152-170 */
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,  /* 171-189 */
 };
 
 const LedsDriverConfig casDriverConfig[LEDS_DRIVER_COUNT] = {

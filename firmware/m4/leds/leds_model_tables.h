@@ -1,8 +1,8 @@
 /*
  * The tables that differ per keyboard model: the LED wiring (one 4-byte
- * entry per LED and 24 twin entries), the trim class of each LED, the
- * driver chips' configuration and the animations' tables. The K49, K61 and
- * K88 builds link leds_model_keyboard.c, the K32 build leds_model_k32.c.
+ * entry per LED and 24 twin entries), the driver chips' configuration and
+ * the animations' tables. The K49, K61 and K88 builds link
+ * leds_model_keyboard.c, the K32 build leds_model_k32.c.
  *
  * A wiring entry, bytes:
  *   0: bits 0-2 kind (0 none, 1 single colour, 2 RGB, 3 RGB with a single-colour
@@ -71,7 +71,6 @@ typedef struct {
 
 extern const LedsMappingEntry casLEDMapping[LEDS_COUNT];
 extern const LedsMappingEntry casLEDMappingTwins[LEDS_TWIN_COUNT];
-extern const uint8_t caeLEDTrim[LEDS_COUNT];
 extern const LedsDriverConfig casDriverConfig[LEDS_DRIVER_COUNT];
 extern const LedsRainbowRecord casLEDAnimationRainbow[LEDS_RAINBOW_RECORDS];
 /* The level of each LED of the knight-rider bar. */
