@@ -1,7 +1,6 @@
 #include "device/pmx_mk3/device_specific_settings.hpp"
 
 #include "board/templates/template_symbols.hpp"
-#include "models/control_ids/control_ids.hpp"
 
 namespace vq::odr::renderer::pmx_mk3 {
 
@@ -12,7 +11,7 @@ odr::pmx::settings::settings_model_data DeviceSpecificSettings::default_settings
 
 vq::symbol DeviceSpecificSettings::pedal_symbol(std::uint32_t index) const
 {
-    return pedal_table_entry(static_cast<std::uint8_t>(index)).symbol;
+    return renderer::pedal_symbol(static_cast<std::uint8_t>(index));
 }
 
 std::optional<std::uint8_t> DeviceSpecificSettings::pedal_index(vq::symbol pedal) const
