@@ -156,16 +156,10 @@ accessibility_display_parts_observer::accessibility_display_parts_observer(
 void accessibility_display_parts_observer::apply_button(const std::optional<accessible_button_state>& entry,
                                                         client_action_key key, control_address control)
 {
-    if (!entry || !entry->present) {
-        hub_->update_control_type(control.control_id, control.layer, type::button);
-        hub_->apply_control_state(control.layer, control.control_id, state::disabled);
-        hub_->update_control_data(key, "");
-        hub_->speak_control(control.control_id);
-        return;
-    }
-    hub_->update_control_type(control.control_id, control.layer, button_type(*entry));
-    hub_->apply_control_state(control.layer, control.control_id, button_state(*entry));
-    hub_->update_control_data(key, button_text(*entry));
+    const bool shown = entry && entry->present;
+    hub_->update_control_type(control.control_id, control.layer, shown ? button_type(*entry) : type::button);
+    hub_->apply_control_state(control.layer, control.control_id, shown ? button_state(*entry) : state::disabled);
+    hub_->update_control_data(key, shown ? button_text(*entry) : std::string());
     hub_->speak_control(control.control_id);
 }
 
