@@ -10,21 +10,19 @@
 
 #define LEDS_NO_CHIP 0xFFu
 
-/* One chip's bus, chip select and broadcast group. */
+/* One chip's bus and chip select; casDriverGroups holds its latch group. */
 typedef struct {
   PortSpi eSpi;
   uint8_t uChipSelectPin;
-  uint8_t uGroup;
 } LedsBinding;
 
 #if defined(M4_MODEL_K32)
 static const LedsBinding casBindings[LEDS_DRIVER_COUNT] = {
-    {PORT_SPI3, 4, 0}, {PORT_SPI3, 1, 0}, {PORT_SPI5, 9, 1}, {PORT_SPI5, 10, 1}};
+    {PORT_SPI3, 4}, {PORT_SPI3, 1}, {PORT_SPI5, 9}, {PORT_SPI5, 10}};
 const LedsDriverGroup casDriverGroups[LEDS_LATCH_GROUPS] = {{{0, 1, 0}, 2}, {{2, 3, 0}, 2}};
 #else
 static const LedsBinding casBindings[LEDS_DRIVER_COUNT] = {
-    {PORT_SPI3, 4, 0}, {PORT_SPI3, 1, 0}, {PORT_SPI5, 7, 1}, {PORT_SPI5, 8, 1},
-    {PORT_SPI5, 9, 2}, {PORT_SPI5, 10, 2}, {PORT_SPI5, 11, 2}};
+    {PORT_SPI3, 4}, {PORT_SPI3, 1}, {PORT_SPI5, 7}, {PORT_SPI5, 8}, {PORT_SPI5, 9}, {PORT_SPI5, 10}, {PORT_SPI5, 11}};
 const LedsDriverGroup casDriverGroups[LEDS_LATCH_GROUPS] = {{{0, 1, 0}, 2}, {{2, 3, 0}, 2}, {{4, 5, 6}, 3}};
 #endif
 
