@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,15 +50,7 @@ public:
 
     friend constexpr bool operator==(const led_pairs& a, const led_pairs& b)
     {
-        if (a.count_ != b.count_) {
-            return false;
-        }
-        for (std::size_t i = 0; i < a.count_; ++i) {
-            if (a.pairs_[i] != b.pairs_[i]) {
-                return false;
-            }
-        }
-        return true;
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
     }
 
 private:
