@@ -29,7 +29,7 @@ int main(void) {
   Port_vIrqEnable();
   Core_vResetState();
   for (uint32_t uChip = 0; uChip < LEDS_DRIVER_COUNT; uChip++) {
-    (void)LEDs_DriverArch_iSetupFrame(uChip, casDriverConfig[uChip].auField[5]);
+    (void)LEDs_DriverArch_iSetupFrame(uChip, casDriverConfig[uChip].auField[LEDS_CONFIG_SCAN_LINES]);
   }
   (void)LEDs_FrameBuffer_eUpdateAll(0x46, 0);
   LEDs_Globals_vUpdateBrightness(50);

@@ -5,7 +5,6 @@
 #include "system/trace_log.h"
 
 #define LEDS_GAIN_MAX 255u
-#define LEDS_CONFIG_GAIN_RED 11u
 
 /* c0 and c1 of red, green and blue for one LED type. */
 typedef struct {

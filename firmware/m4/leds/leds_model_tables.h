@@ -56,8 +56,13 @@ typedef struct {
 #define LEDS_WIRE_RGB_WHITE(rgbDriver, rgbLine, rgbTriple, driver, line, triple, channel, twin) \
   LEDS_WIRE(3, rgbDriver, rgbLine, rgbTriple, driver, line, triple, channel, twin)
 
+/* The configuration fields read by name: the number of scan lines, and red's
+ * gain with green's and blue's after it. */
+#define LEDS_CONFIG_SCAN_LINES 5u
+#define LEDS_CONFIG_GAIN_RED 11u
+
 /* One driver chip's 33 configuration fields (register values derive from
- * them at initialisation; field 5 is the number of scan lines). */
+ * them at initialisation). */
 typedef struct {
   uint8_t auField[LEDS_DRIVER_CONFIG_FIELDS];
 } LedsDriverConfig;

@@ -2,8 +2,6 @@
 
 #include "leds/leds_driver_frames.h"
 
-#define MBIA128_FIELD_SCAN_LINES 5u
-
 typedef struct {
   uint8_t uRegister;
   uint8_t uValue;
@@ -15,7 +13,7 @@ static uint32_t uRegistersFromConfig(const uint8_t *puF, Mbia128RegisterValue *p
       {0x01u, (uint8_t)((puF[1] & 1u) << 6)},
       {0x00u, (uint8_t)((puF[0] & 1u) << 7 | (puF[32] & 1u) << 3 | (puF[2] & 1u) << 1)},
       {0x04u, (uint8_t)((puF[4] & 1u) << 4 | (puF[3] & 1u))},
-      {MBIA128_REG_SCAN_LINES, (uint8_t)((puF[MBIA128_FIELD_SCAN_LINES] - 1u) & 31u)},
+      {MBIA128_REG_SCAN_LINES, (uint8_t)((puF[LEDS_CONFIG_SCAN_LINES] - 1u) & 31u)},
       {0x10u, (uint8_t)(puF[6] & 31u)},
       {0x11u, (uint8_t)(puF[7] & 31u)},
       {0x12u, (uint8_t)(puF[8] & 31u)},
@@ -69,7 +67,7 @@ int32_t MBIA128_iSendFrame(const Mbia128Chip *psChip) {
 }
 
 int32_t MBIA128_Init(Mbia128Chip *psChip, const LedsDriverConfig *psConfig) {
-  uint32_t uLines = psConfig->auField[MBIA128_FIELD_SCAN_LINES];
+  uint32_t uLines = psConfig->auField[LEDS_CONFIG_SCAN_LINES];
   /* Zero scan lines would underflow the scan-line register. */
   if (psChip->bInitialised || uLines == 0u || LEDs_DriverArch_iSetupFrame(psChip->uIndex, uLines) != 0) {
     return -1;

@@ -89,7 +89,7 @@ TEST_F(LED_TASK, PauseSelfTestAndReInitialisation) {
   EXPECT_EQ(acknowledged, (std::vector<int32_t>{0}));
   EXPECT_EQ(layerOf(1)[0].uCode, 0x07);
   for (uint32_t chip = 0; chip < LEDS_DRIVER_COUNT; ++chip) {
-    EXPECT_EQ(LEDs_DriverArch_bIsInitialised(chip), casDriverConfig[chip].auField[5] != 0) << chip;
+    EXPECT_EQ(LEDs_DriverArch_bIsInitialised(chip), casDriverConfig[chip].auField[LEDS_CONFIG_SCAN_LINES] != 0) << chip;
   }
   runMs(20);
   EXPECT_EQ(eStateLEDsFSM, LEDS_STATE_IDLE);

@@ -34,7 +34,7 @@ static bool bWired(uint32_t uLed) {
 
 static void vSetupFrames(void) {
   for (uint32_t uChip = 0; uChip < LEDS_DRIVER_COUNT; uChip++) {
-    (void)LEDs_DriverArch_iSetupFrame(uChip, casDriverConfig[uChip].auField[5]);
+    (void)LEDs_DriverArch_iSetupFrame(uChip, casDriverConfig[uChip].auField[LEDS_CONFIG_SCAN_LINES]);
   }
 }
 
@@ -95,7 +95,7 @@ static void testWiringReachesChannelsOnceEach(void) {
     for (uint32_t o = 0; o < uCount; o++) {
       uint32_t uChip = aauOut[o][0];
       CORE_CHECK(uChip < LEDS_DRIVER_COUNT);
-      CORE_CHECK(aauOut[o][1] < casDriverConfig[uChip].auField[5]);
+      CORE_CHECK(aauOut[o][1] < casDriverConfig[uChip].auField[LEDS_CONFIG_SCAN_LINES]);
       CORE_CHECK(aauOut[o][3] >= 1u && aauOut[o][3] <= 3u);
       uint32_t uIndex = (aauOut[o][1] * LEDS_TRIPLES + aauOut[o][2]) * 3u + aauOut[o][3] - 1u;
       CORE_CHECK_EQ(aauUsedBy[uChip][uIndex], 0); /* no channel driven by two entries */
