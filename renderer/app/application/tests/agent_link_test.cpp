@@ -277,14 +277,9 @@ std::vector<std::map<std::string, std::uint32_t>> device_properties_sent(const s
     return sent;
 }
 
-// Reports as the coprocessor sends them: 0x01 with the buttons 0 to 39, 0x02
-// with the pedal-connection flags in payload byte 25, 0x03 with the root key
-// in payload byte 11; everything else as at start (zeros).
-std::vector<std::uint8_t> buttons_report(std::uint8_t byte0, std::uint8_t byte1)
-{
-    return {0x01, byte0, byte1, 0, 0, 0, 0, 0};
-}
-
+// Reports as the coprocessor sends them: 0x02 with the pedal-connection flags
+// in payload byte 25, 0x03 with the root key in payload byte 11; everything
+// else as at start (zeros).
 std::vector<std::uint8_t> pedals_report(std::uint8_t flags)
 {
     std::vector<std::uint8_t> report(29, 0);
@@ -319,10 +314,11 @@ TEST_F(AgentLink, InputReportsBecomeClientActionsInOrderAndDevicePropertiesForTh
     auto& coprocessor = simulated->coprocessor();
     ASSERT_TRUE(coprocessor.send_hid_report(pedals_report(0x01)));  // sustain pedal plugged in
     ASSERT_TRUE(coprocessor.send_hid_report(root_key_report(60)));
-    ASSERT_TRUE(coprocessor.send_hid_report(buttons_report(0x80, 0)));     // button 7: no meaning
-    ASSERT_TRUE(coprocessor.send_hid_report(buttons_report(0x80, 0x10)));  // Shift
-    ASSERT_TRUE(coprocessor.send_hid_report(buttons_report(0x80, 0x14)));  // Shift and Play
-    ASSERT_TRUE(coprocessor.send_hid_report(buttons_report(0, 0)));
+    constexpr unsigned meaningless_button = 7;
+    ASSERT_TRUE(coprocessor.send_hid_report(held_buttons_report({meaningless_button})));
+    ASSERT_TRUE(coprocessor.send_hid_report(held_buttons_report({meaningless_button, shift_button})));
+    ASSERT_TRUE(coprocessor.send_hid_report(held_buttons_report({meaningless_button, shift_button, play_button})));
+    ASSERT_TRUE(coprocessor.send_hid_report(held_buttons_report({})));
     ASSERT_TRUE(waitOnEventThread([&] { return client->actions.size() >= 6; }));
 
     const auto received = onEventThread([&] { return client->actions; });
