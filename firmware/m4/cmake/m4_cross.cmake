@@ -1,8 +1,9 @@
 # Cross build with arm-none-eabi-gcc: one firmware image per model and the
 # QEMU image of the core's tests. Everything is static; an image that pulls
-# in malloc or _sbrk fails the build.
+# in malloc or _sbrk, or the library's powf, expf or logf, fails the build.
+# No fused multiply-add: the float results equal the host build's bit for bit.
 set(M4_CPU_FLAGS -mcpu=cortex-m4 -mthumb -mfpu=fpv4-sp-d16 -mfloat-abi=hard)
-add_compile_options(${M4_CPU_FLAGS} -ffunction-sections -fdata-sections -fno-common
+add_compile_options(${M4_CPU_FLAGS} -ffp-contract=off -ffunction-sections -fdata-sections -fno-common
   -Wall -Wextra -Wpedantic $<$<BOOL:${VQ_WERROR}>:-Werror>)
 add_link_options(${M4_CPU_FLAGS} -nostartfiles --specs=nano.specs -Wl,--gc-sections
   -L${CMAKE_CURRENT_SOURCE_DIR}/port/cortexm)

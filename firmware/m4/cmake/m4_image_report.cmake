@@ -1,17 +1,22 @@
 # cmake -DIMAGE=... -DNM=... -DSIZE=... -DCODE_LIMIT=... -DRAM_LIMIT=... -P m4_image_report.cmake
-# Fails when the image refers to the heap; prints its code and RAM against
-# the limits of its memory.
+# Fails when the image refers to the heap or to the library's powers and
+# logarithms; prints its code and RAM against the limits of its memory.
 execute_process(COMMAND ${NM} ${IMAGE} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${NM} failed on ${IMAGE}")
 endif()
-string(REGEX MATCHALL "[ \t](malloc|_malloc_r|calloc|realloc|_sbrk|_sbrk_r)\n" heap "${symbols}")
-if(heap)
-  list(TRANSFORM heap STRIP)
-  list(JOIN heap ", " names)
-  file(REMOVE ${IMAGE})
-  message(FATAL_ERROR "${IMAGE} refers to the heap (${names}): the firmware allocates nothing at run time")
-endif()
+# Fails the build when the image refers to one of the symbols.
+function(m4_refuse_symbols names reason)
+  string(REGEX MATCHALL "[ \t](${names})\n" found "${symbols}")
+  if(found)
+    list(TRANSFORM found STRIP)
+    list(JOIN found ", " listed)
+    file(REMOVE ${IMAGE})
+    message(FATAL_ERROR "${IMAGE} refers to ${listed}: ${reason}")
+  endif()
+endfunction()
+m4_refuse_symbols("malloc|_malloc_r|calloc|realloc|_sbrk|_sbrk_r" "the firmware allocates nothing at run time")
+m4_refuse_symbols("powf|expf|logf|pow|exp|log" "the aftertouch and velocity curves multiply and divide only")
 
 execute_process(COMMAND ${SIZE} --format=berkeley ${IMAGE} OUTPUT_VARIABLE sizes RESULT_VARIABLE result)
 if(NOT result EQUAL 0 OR NOT sizes MATCHES "\n[ \t]*([0-9]+)[ \t]+([0-9]+)[ \t]+([0-9]+)")

@@ -5,7 +5,11 @@
 set(M4_CORE_SOURCES
   debouncer/debouncer.c
   fsm/fsm.c
+  keybed/keybed_polyat.c
   keybed/keybed_polyat_compensation.c
+  keybed/keybed_polyat_curves.c
+  keybed/keybed_polyat_settings.c
+  keybed/keybed_velocity.c
   leds/leds_animations.c
   leds/leds_brightness_control.c
   leds/leds_driver_frames.c
@@ -48,7 +52,6 @@ set(M4_PROGRAM_SOURCES
   intercore/intercore_hid_out_fsm.c
   intercore/intercore_midi.c
   intercore/intercore_stream.c
-  keybed/keybed_polyat_settings.c
   leds/leds_driver_arch.c
   leds/leds_fsm.c
   leds/leds_self_test.c
@@ -106,6 +109,8 @@ set(M4_CORE_TEST_SOURCES
   tests/core/core_test.c
   tests/core/debouncer_tests.c
   tests/core/fsm_tests.c
+  tests/core/keybed_aftertouch_tests.c
+  tests/core/keybed_velocity_tests.c
   tests/core/leds_animation_tests.c
   tests/core/leds_conversion_tests.c
   tests/core/persistent_data_tests.c

@@ -1,10 +1,11 @@
 #include "keybed/keybed_polyat_settings.h"
 
 #include <stddef.h>
+#include <string.h>
 
 #define KEYBED_POLYAT_PARAMS_DEFAULT {3.0f, 127.0f, 0.0f}
 
-static KeybedPolyATModes sPolyAT = {{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}};
+static KeybedPolyATModes sPolyAT;
 static KeybedPolyATParams asParams[KEYBED_KEY_COLOURS] = {KEYBED_POLYAT_PARAMS_DEFAULT, KEYBED_POLYAT_PARAMS_DEFAULT};
 
 void Keybed_PolyAT_vResetSettings(void) {
@@ -17,8 +18,9 @@ void Keybed_PolyAT_vResetSettings(void) {
 KeybedPolyATModes *Keybed_psGetPolyATModes(void) { return &sPolyAT; }
 
 void Keybed_PolyAT_vInit(KeybedPolyATModes *psModes) {
+  memset(psModes, 0, sizeof *psModes);
   for (uint32_t i = 0; i < KEYBED_POLYAT_CHANNELS; i++) {
-    psModes->auMode[i] = KEYBED_POLYAT_MODE_POLYPHONIC;
+    psModes->asChannels[i].uMode = KEYBED_POLYAT_MODE_POLYPHONIC;
   }
 }
 
@@ -26,7 +28,9 @@ int32_t Keybed_PolyAT_eSetMode(KeybedPolyATModes *psModes, uint32_t uChannel, ui
   if (uChannel >= KEYBED_POLYAT_CHANNELS || uMode > KEYBED_POLYAT_MODE_POLYPHONIC) {
     return 2;
   }
-  psModes->auMode[uChannel] = (uint8_t)uMode;
+  KeybedPolyATChannel *psChannel = &psModes->asChannels[uChannel];
+  memset(psChannel, 0, sizeof *psChannel);
+  psChannel->uMode = (uint8_t)uMode;
   return 0;
 }
 

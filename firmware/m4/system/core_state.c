@@ -1,6 +1,7 @@
 #include "system/core_state.h"
 
 #include "keybed/keybed_polyat_compensation.h"
+#include "keybed/keybed_polyat_settings.h"
 #include "leds/leds_animations.h"
 #include "leds/leds_brightness_control.h"
 #include "leds/leds_driver_frames.h"
@@ -23,6 +24,7 @@ void Core_vResetState(void) {
   USBD_COMPOSITE_vResetIdentity();
   MIDI_Embedded_vResetWheelCalibration();
   Keybed_PolyAT_vResetCompensation();
+  Keybed_PolyAT_vResetSettings();
   ROUTING_INDICATORS_vResetState();
   LEDs_FrameBuffer_vClear();
   LEDs_HIDInterface_vResetState();

@@ -5,7 +5,6 @@
 #include "intercore/intercore_control_fsm.h"
 #include "intercore/intercore_hid_out_fsm.h"
 #include "intercore/intercore_midi.h"
-#include "keybed/keybed_polyat_settings.h"
 #include "leds/leds_driver_arch.h"
 #include "leds/leds_fsm.h"
 #include "leds/leds_self_test.h"
@@ -41,7 +40,6 @@ void Program_vResetState(void) {
   LEDs_DriverArch_vResetState();
   LEDs_SelfTest_vResetState();
   MIDI_Embedded_vResetInterface();
-  Keybed_PolyAT_vResetSettings();
   Buttons_vResetReport();
   USBD_MIDI_vResetState();
   CDC_vResetState();

@@ -198,7 +198,7 @@ TEST_F(HID_REPORT_SET, CommandReportItemsGiveTheirResults) {
     EXPECT_EQ(dispatch(concat({{0xF4}, c.parameters})), c.result);
     EXPECT_EQ(acknowledged, c.acknowledged);
   }
-  EXPECT_EQ(Keybed_psGetPolyATModes()->auMode[5], 1u);
+  EXPECT_EQ(Keybed_psGetPolyATModes()->asChannels[5].uMode, 1u);
   EXPECT_FLOAT_EQ(Keybed_PolyAT_psGetParams(1)->fExponent, 4.0f);
   EXPECT_EQ(MIDI_Embedded_psGetPedalCalibration(1)->uMin, 32u);  // raw 0 + margin
 #if defined(M4_MODEL_K32)

@@ -12,10 +12,12 @@ extern const CoreTestSuite csUsbIdentityTests;
 extern const CoreTestSuite csDebouncerTests;
 extern const CoreTestSuite csLedsConversionTests;
 extern const CoreTestSuite csLedsAnimationTests;
+extern const CoreTestSuite csKeybedVelocityTests;
+extern const CoreTestSuite csKeybedAftertouchTests;
 
 const CoreTestSuite *const capsCoreTestSuites[] = {
     &csSchedulerTests, &csFsmTests, &csPersistentDataTests, &csUsbIdentityTests, &csDebouncerTests,
-    &csLedsConversionTests, &csLedsAnimationTests,
+    &csLedsConversionTests, &csLedsAnimationTests, &csKeybedVelocityTests, &csKeybedAftertouchTests,
 };
 const uint32_t cuCoreTestSuiteCount = CORE_TEST_COUNT(capsCoreTestSuites);
 
