@@ -4,6 +4,7 @@
 #include "app/crash/exception_handler.hpp"
 #include "app/startup/command_line.hpp"
 #include "app/startup/firmware_startup.hpp"
+#include "app/startup/global_thread_pool.hpp"
 #include "app/startup/housekeeping.hpp"
 #include "app/startup/version_or.hpp"
 #include "app/threads/main_thread.hpp"
@@ -13,7 +14,6 @@
 #include "board/versions/version_files.hpp"
 #include "display/logging/qt_message_bridge.hpp"
 
-#include <QThreadPool>
 #include <QTimer>
 
 #include <spdlog/cfg/env.h>
@@ -65,7 +65,7 @@ int runRenderer(int& argc, char** argv, const std::function<void(RendererApplica
     }
 
     this_thread_is_main = true;
-    QThreadPool::globalInstance()->setMaxThreadCount(global_thread_pool_size);
+    global_thread_pool().setMaxThreadCount(global_thread_pool_size);
     const vq::crash::exception_handler crashHandler(vq::stm32mp1::crashdump_folder());
 
     const auto flags = vq::stm32mp1::check_firmware_versions();

@@ -1,10 +1,10 @@
 #include "app/startup/firmware_startup.hpp"
 
+#include "app/startup/global_thread_pool.hpp"
 #include "board/system/remoteproc.hpp"
 #include "board/updates/firmware_updates.hpp"
 
 #include <QRunnable>
-#include <QThreadPool>
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -19,7 +19,7 @@ namespace {
 template <class Function>
 void startOnGlobalThreadPool(Function function)
 {
-    QThreadPool::globalInstance()->start(QRunnable::create(std::move(function)), 0);
+    global_thread_pool().start(QRunnable::create(std::move(function)), 0);
 }
 
 }  // namespace

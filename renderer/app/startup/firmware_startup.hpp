@@ -16,7 +16,7 @@ namespace vq::odr::renderer {
 // start), or the end of the updates (update start).
 using startup_future = std::variant<std::future<vq::stm32mp1::factory_data>, std::future<void>>;
 
-// The start path for the update flags: the updates as one task on Qt's global
+// The start path for the update flags: the updates as one task on the global
 // thread pool, or the coprocessor start and the factory-data read.
 startup_future chooseStartPath(vq::stm32mp1::firmware_update_flags flags);
 

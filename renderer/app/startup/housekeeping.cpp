@@ -1,16 +1,16 @@
 #include "app/startup/housekeeping.hpp"
 
+#include "app/startup/global_thread_pool.hpp"
 #include "board/bootenv/uboot_environment.hpp"
 #include "board/files/file_helpers.hpp"
 
 #include <QRunnable>
-#include <QThreadPool>
 
 namespace vq::odr::renderer {
 
 void housekeepingTimeout()
 {
-    QThreadPool::globalInstance()->start(QRunnable::create(runHousekeeping), 0);
+    global_thread_pool().start(QRunnable::create(runHousekeeping), 0);
 }
 
 void runHousekeeping()

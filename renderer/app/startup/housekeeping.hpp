@@ -5,7 +5,7 @@
 // switched on.
 namespace vq::odr::renderer {
 
-// Queues runHousekeeping on Qt's global thread pool; the functor of the
+// Queues runHousekeeping on the global thread pool; the functor of the
 // 5-second timer.
 void housekeepingTimeout();
 

@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <filesystem>
 
@@ -98,6 +100,24 @@ TEST_F(FirmwareStartup, AnUpdateThatFailsEndsWithAnError)
         EXPECT_THAT(error.what(), HasSubstr("boot image: true"));
     }
     EXPECT_FALSE(std::filesystem::exists(os::board_path("/vq/fip-version")));
+}
+
+// A Qt application that has come and gone (an earlier test in this process)
+// leaves no thread pool behind; the start paths run on their own pool.
+TEST_F(FirmwareStartup, TheStartPathsRunAfterAQtApplicationHasEnded)
+{
+    int argc = 1;
+    char name[] = "firmware_startup_test";
+    char* argv[] = {name, nullptr};
+    {
+        const QCoreApplication ended{argc, argv};
+    }
+    board().write_board_file("/dev/disk/by-partlabel/factory", std::string(512, 'P'));
+
+    auto startup = chooseStartPath({});
+    auto& block = std::get<0>(startup);
+    ASSERT_EQ(block.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(block.get()[0], std::byte{'P'});
 }
 
 TEST_F(FirmwareStartup, HousekeepingResetsTheBootCounterThenSwitchesOnSwap)
