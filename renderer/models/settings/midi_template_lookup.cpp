@@ -67,4 +67,10 @@ std::optional<std::size_t> settings_model_data::get_active_midi_template_index()
     return 0;
 }
 
+bool settings_model_data::is_valid() const
+{
+    return find_midi_template_index(active_midi_template).has_value() &&
+           std::ranges::none_of(midi_templates, [](const auto& midi_template) { return midi_template.pages.empty(); });
+}
+
 }  // namespace vq::odr::pmx::settings

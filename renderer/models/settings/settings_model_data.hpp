@@ -68,6 +68,10 @@ struct settings_model_data {
     // falls back to the first template, or to none when there are no templates.
     std::optional<std::size_t> get_active_midi_template_index() const;
 
+    // True when a template carries the active template's name and every
+    // template has at least one page.
+    bool is_valid() const;
+
     friend bool operator==(const settings_model_data&, const settings_model_data&) = default;
 };
 

@@ -1,0 +1,34 @@
+#include "settings/device_settings.hpp"
+
+#include "settings/settings_files.hpp"
+#include "settings/user_settings_file.hpp"
+
+namespace vq::odr::renderer {
+
+DeviceSettings::DeviceSettings(std::unique_ptr<AbstractDeviceSpecificSettings> deviceSpecificSettings)
+    : deviceSpecificSettings_(std::move(deviceSpecificSettings)),
+      settingsModel_(std::make_shared<odr::pmx::settings::settings_model>()),
+      pedalCalibrationModel_(std::make_shared<renderer::pedal_calibration_model>())
+{
+    loadSettings();
+    pedalCalibrationModel_->entries() = load_pedal_calibrations(deviceSpecificSettings_->pedal_count());
+}
+
+void DeviceSettings::loadSettings()
+{
+    load_user_settings(settingsModel_->data(), *deviceSpecificSettings_);
+}
+
+void DeviceSettings::setPedalCalibration(vq::symbol pedal, std::uint16_t min, std::uint16_t max)
+{
+    auto& entries = pedalCalibrationModel_->entries();
+    const auto index = deviceSpecificSettings_->pedal_index(pedal);
+    if (!index || *index >= entries.size()) {
+        return;
+    }
+    entries[*index] = {min, max};
+    settings_files::write_file(settings_files::pedal_calibration_path(),
+                               [&](codec::record_packer& packer) { pack_pedal_calibrations(packer, entries); });
+}
+
+}  // namespace vq::odr::renderer

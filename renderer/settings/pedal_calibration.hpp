@@ -1,0 +1,41 @@
+#pragma once
+
+#include "models/codec/record_packer.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The measured raw range of each pedal input, by pedal index, and its file
+// /vq/registry/PedalCalibration.msgpack: an array with one map {"min", "max"}
+// per pedal, in index order.
+namespace vq::odr::renderer {
+
+struct pedal_calibration_entry {
+    std::uint16_t min = 0;
+    std::uint16_t max = 65535;
+    friend bool operator==(const pedal_calibration_entry&, const pedal_calibration_entry&) = default;
+};
+
+// The calibrations in use. GUI thread.
+class pedal_calibration_model {
+public:
+    const std::vector<pedal_calibration_entry>& entries() const noexcept { return entries_; }
+    std::vector<pedal_calibration_entry>& entries() noexcept { return entries_; }
+
+private:
+    std::vector<pedal_calibration_entry> entries_;
+};
+
+// The largest file the loader reads.
+inline constexpr std::size_t max_pedal_calibration_file_size = 2048;
+
+// The file's calibrations, brought to `pedal_count` entries: entries that the
+// file lacks, or all when it is missing, unreadable or broken, get the full
+// range; entries beyond the count are dropped. What a broken file held before
+// its fault is kept.
+std::vector<pedal_calibration_entry> load_pedal_calibrations(std::size_t pedal_count);
+
+void pack_pedal_calibrations(codec::record_packer& packer, const std::vector<pedal_calibration_entry>& entries);
+
+}  // namespace vq::odr::renderer

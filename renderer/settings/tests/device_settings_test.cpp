@@ -1,0 +1,74 @@
+#include "settings/device_settings.hpp"
+#include "settings/tests/settings_file_fixture.hpp"
+
+#include "models/testing/written.hpp"
+#include "vqcore/board_root.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace vq::odr::renderer;
+using namespace vq::odr::renderer::testing;
+using vq::odr::pmx::settings::make_default_settings_model_data;
+using entries = std::vector<pedal_calibration_entry>;
+
+class DeviceSettingsFiles : public ::testing::Test {
+protected:
+    void SetUp() override { remove_registry_files(); }
+
+    static std::unique_ptr<DeviceSettings> make()
+    {
+        return std::make_unique<DeviceSettings>(std::make_unique<factory_device_settings>());
+    }
+};
+
+TEST_F(DeviceSettingsFiles, WithoutFilesTheModelsHoldTheDefaultsAndNoFileIsCreated)
+{
+    const auto settings = make();
+
+    EXPECT_EQ(settings->settings_model()->get_data(), make_default_settings_model_data());
+    EXPECT_EQ(settings->pedal_calibration_model()->entries(), entries(4));
+    EXPECT_EQ(settings->settings_model(), settings->settings_model());
+    EXPECT_FALSE(std::filesystem::exists(vq::os::board_path("/vq/registry")) &&
+                 !std::filesystem::is_empty(vq::os::board_path("/vq/registry")));
+}
+
+TEST_F(DeviceSettingsFiles, StoredFilesAreLoadedAndLeftAsTheyWere)
+{
+    auto stored = make_default_settings_model_data();
+    stored.usb_midi_2_enabled = true;
+    const bytes user = map_of(settings_entries(stored)).encoded();
+    const bytes pedals = vq::odr::models::testing::written(
+        [](auto& packer) { pack_pedal_calibrations(packer, entries{{1, 2}, {3, 4}, {5, 6}, {7, 8}}); });
+    write_registry_file("UserData.msgpack", user);
+    write_registry_file("PedalCalibration.msgpack", pedals);
+
+    const auto settings = make();
+
+    EXPECT_EQ(settings->settings_model()->get_data(), stored);
+    EXPECT_EQ(settings->pedal_calibration_model()->entries(), (entries{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+    EXPECT_EQ(read_registry_file("UserData.msgpack"), user);
+    EXPECT_EQ(read_registry_file("PedalCalibration.msgpack"), pedals);
+}
+
+TEST_F(DeviceSettingsFiles, APedalCalibrationRewritesAllEntriesAtOnceAndAnUnknownSymbolNothing)
+{
+    const auto settings = make();
+
+    settings->setPedalCalibration(vq::symbol("PedalAssign2"), 12, 4000);
+    const entries expected{{}, {}, {}, {12, 4000}};
+    EXPECT_EQ(settings->pedal_calibration_model()->entries(), expected);
+    EXPECT_EQ(read_registry_file("PedalCalibration.msgpack"),
+              vq::odr::models::testing::written([&](auto& packer) { pack_pedal_calibrations(packer, expected); }));
+
+    settings->setPedalCalibration(vq::symbol("PedalUnknown"), 1, 2);
+    EXPECT_EQ(settings->pedal_calibration_model()->entries(), expected);
+    EXPECT_EQ(make()->pedal_calibration_model()->entries(), expected);
+}
+
+}  // namespace
