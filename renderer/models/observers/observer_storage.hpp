@@ -50,6 +50,12 @@ public:
     // error and stays as it was.
     void add(std::shared_ptr<Observer> observer) { observers_.push_back(std::move(observer)); }
 
+    bool contains(const Observer* observer) const
+    {
+        return std::any_of(observers_.begin(), observers_.end(),
+                           [observer](const auto& entry) { return entry.get() == observer; });
+    }
+
     // Removes every entry of this observer, keeping the others in order.
     void remove(const std::shared_ptr<Observer>& observer)
     {
