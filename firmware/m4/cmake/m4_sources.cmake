@@ -19,6 +19,7 @@ set(M4_CORE_SOURCES
   leds/leds_mapping.c
   leds/leds_rgb_converter.c
   midi_embedded/midi_embedded_calibration.c
+  midi_embedded/midi_embedded_mappers.c
   persistent/persistent_data.c
   routing/routing_indicators.c
   scheduler/scheduler_core.c
