@@ -40,6 +40,19 @@ constexpr led_pairs directions()
 
 }  // namespace detail
 
+// The ring dim white with the segments of the given directions bright.
+constexpr led_pairs ring_with_directions(bool up_lit, bool right_lit, bool down_lit, bool left_lit)
+{
+    led_pairs pairs;
+    for (std::uint8_t i = 0; i < segment_count; ++i) {
+        const auto id = static_cast<std::uint8_t>(first_segment + i);
+        const bool lit = (id == up && up_lit) || (id == right && right_lit) || (id == down && down_lit) ||
+                         (id == left && left_lit);
+        pairs.append(id, lit ? std::uint8_t{126} : std::uint8_t{124});
+    }
+    return pairs;
+}
+
 inline constexpr led_pairs ring_available = detail::ring(124, 0);
 inline constexpr led_pairs ring_off = detail::ring(0, 0);
 inline constexpr led_pairs ring_up = detail::ring(124, up);

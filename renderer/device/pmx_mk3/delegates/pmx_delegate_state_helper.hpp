@@ -1,9 +1,8 @@
 #pragma once
 
+#include "device/delegates/abstract_device_specific_delegate.hpp"
 #include "device/pmx_mk3/button_states.hpp"
 #include "device/pmx_mk3/erp_touch_state.hpp"
-
-#include <boost/container/static_vector.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +14,7 @@ namespace vq::odr::renderer::pmx_mk3 {
 // encoders. Event thread.
 class pmx_delegate_state_helper {
 public:
-    using encoder_list = boost::container::static_vector<std::uint8_t, erp_touch_state::encoder_count>;
+    using encoder_list = touched_encoder_list;
 
     static constexpr std::uint32_t loop_button = 11;
 

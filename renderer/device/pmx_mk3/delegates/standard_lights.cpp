@@ -41,4 +41,13 @@ std::uint8_t standard_light(const button_states& buttons, std::uint8_t led, bool
     return button && buttons.is_pressed(*button) ? white_bright : white_dim;
 }
 
+led_pairs screen_button_pairs(const std::array<std::uint8_t, 8>& values)
+{
+    led_pairs pairs;
+    for (std::uint8_t k = 1; k <= 8; ++k) {
+        pairs.append(screen_button_led(k), values[k - 1]);
+    }
+    return pairs;
+}
+
 }  // namespace vq::odr::renderer::pmx_mk3

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "device/leds/led_pairs.hpp"
 #include "device/pmx_mk3/button_states.hpp"
+
+#include <array>
 
 #include <cstdint>
 #include <optional>
@@ -22,5 +25,8 @@ constexpr std::uint8_t screen_button_led(std::uint8_t button)
 std::optional<std::uint32_t> button_of_led(std::uint8_t led);
 
 std::uint8_t standard_light(const button_states& buttons, std::uint8_t led, bool available);
+
+// Screen buttons 1 to 8 with the given values.
+led_pairs screen_button_pairs(const std::array<std::uint8_t, 8>& values);
 
 }  // namespace vq::odr::renderer::pmx_mk3
