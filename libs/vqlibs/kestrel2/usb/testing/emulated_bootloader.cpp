@@ -271,8 +271,8 @@ private:
     mutable std::recursive_mutex mutex_;
 };
 
-EmulatedBootloader::EmulatedBootloader(USBTestbed& testbed, EmulatedBootloaderSpec spec, Timing timing)
-    : EmulatedHardware(testbed, timing), core_(std::make_shared<Core>(std::move(spec)))
+EmulatedBootloader::EmulatedBootloader(VirtualUSBBus& bus, EmulatedBootloaderSpec spec, Timing timing)
+    : EmulatedHardware(bus, timing), core_(std::make_shared<Core>(std::move(spec)))
 {
     core_->start(presence());
 }

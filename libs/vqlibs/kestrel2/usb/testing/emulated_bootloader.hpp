@@ -13,7 +13,7 @@
 
 namespace VQ::Kestrel2::Testing {
 
-class USBTestbed;
+class VirtualUSBBus;
 
 struct EmulatedBootloaderSpec {
     // The device while its coprocessor runs the application; its serial
@@ -41,7 +41,7 @@ struct EmulatedBootloaderSpec {
     std::size_t reportSize = 64;
 };
 
-// The Cypress PSoC bootloader of a device's coprocessor on the testbed. The
+// The Cypress PSoC bootloader of a device's coprocessor on a bus. The
 // running device answers the maker's switch request (bmRequestType 0x42,
 // bRequest 0x8F, with the guard values) by leaving the bus; it comes back as
 // a HID device under the product id with bit 1 set and the same serial
@@ -61,7 +61,7 @@ public:
     static constexpr std::uint8_t kOutEndpoint = 0x02;
     static constexpr std::uint8_t kInEndpoint = 0x81;
 
-    EmulatedBootloader(USBTestbed& testbed, EmulatedBootloaderSpec spec, Timing timing = Timing::Manual);
+    EmulatedBootloader(VirtualUSBBus& bus, EmulatedBootloaderSpec spec, Timing timing = Timing::Manual);
     ~EmulatedBootloader() override;
 
     bool inBootloader() const;

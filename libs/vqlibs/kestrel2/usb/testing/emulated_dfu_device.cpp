@@ -462,8 +462,8 @@ private:
     mutable std::recursive_mutex mutex_;
 };
 
-EmulatedDFUDevice::EmulatedDFUDevice(USBTestbed& testbed, EmulatedDFUSpec spec, Timing timing)
-    : EmulatedHardware(testbed, timing), core_(std::make_shared<Core>(std::move(spec)))
+EmulatedDFUDevice::EmulatedDFUDevice(VirtualUSBBus& bus, EmulatedDFUSpec spec, Timing timing)
+    : EmulatedHardware(bus, timing), core_(std::make_shared<Core>(std::move(spec)))
 {
     core_->start(clock(), presence());
 }

@@ -12,7 +12,7 @@
 
 namespace VQ::Kestrel2::Testing {
 
-class USBTestbed;
+class VirtualUSBBus;
 
 // The DFU functional descriptor.
 struct DFUFunctional {
@@ -50,7 +50,7 @@ struct EmulatedDFUSpec {
     std::uint32_t pollTimeout = 0;
 };
 
-// A device with a USB DFU 1.1 interface on the testbed: in application mode
+// A device with a USB DFU 1.1 interface on a bus: in application mode
 // (appIDLE, appDETACH) under its product id, in DFU mode (dfuIDLE ...
 // dfuMANIFEST_WAIT_RESET, dfuERROR) under the product id with bit 1 set. It
 // leaves the bus and comes back in the other mode after a detach, the reset
@@ -72,7 +72,7 @@ public:
         bool operator==(Block const&) const = default;
     };
 
-    EmulatedDFUDevice(USBTestbed& testbed, EmulatedDFUSpec spec, Timing timing = Timing::Manual);
+    EmulatedDFUDevice(VirtualUSBBus& bus, EmulatedDFUSpec spec, Timing timing = Timing::Manual);
     // Unplugs the device; its time stops.
     ~EmulatedDFUDevice() override;
 

@@ -2,9 +2,9 @@
 
 namespace VQ::Kestrel2::Testing {
 
-EmulatedHardware::EmulatedHardware(USBTestbed& testbed, Timing timing)
+EmulatedHardware::EmulatedHardware(VirtualUSBBus& bus, Timing timing)
     : clock_(std::make_unique<EmulationClock>(timing)),
-      presence_(std::make_unique<ReenumeratingDevice>(testbed, *clock_,
+      presence_(std::make_unique<ReenumeratingDevice>(bus, *clock_,
                                                       [this](VirtualUSBDevice& device) { install(device); }))
 {
 }

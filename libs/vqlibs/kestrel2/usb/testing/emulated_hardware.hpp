@@ -8,7 +8,7 @@
 
 namespace VQ::Kestrel2::Testing {
 
-class USBTestbed;
+class VirtualUSBBus;
 
 // The clock and the bus presence of emulated hardware that re-enumerates
 // (the DFU and the bootloader devices).
@@ -30,7 +30,7 @@ public:
     unsigned reenumerations() const;
 
 protected:
-    EmulatedHardware(USBTestbed& testbed, Timing timing);
+    EmulatedHardware(VirtualUSBBus& bus, Timing timing);
     virtual ~EmulatedHardware();
 
     // Installs the hardware's handlers on every device it plugs.

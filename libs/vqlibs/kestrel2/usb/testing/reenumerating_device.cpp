@@ -1,19 +1,19 @@
 #include "kestrel2/usb/testing/reenumerating_device.hpp"
 
-#include "kestrel2/usb/testing/usb_testbed.hpp"
+#include "kestrel2/usb/testing/virtual_usb_bus.hpp"
 
 #include <utility>
 
 namespace VQ::Kestrel2::Testing {
 
-ReenumeratingDevice::ReenumeratingDevice(USBTestbed& testbed, EmulationClock& clock, Install install)
-    : testbed_(testbed), clock_(clock), install_(std::move(install))
+ReenumeratingDevice::ReenumeratingDevice(VirtualUSBBus& bus, EmulationClock& clock, Install install)
+    : bus_(bus), clock_(clock), install_(std::move(install))
 {
 }
 
 void ReenumeratingDevice::enter(DeviceSpec spec)
 {
-    auto device = testbed_.plug(std::move(spec));
+    auto device = bus_.plug(std::move(spec));
     install_(*device);
     std::unique_lock lock(mutex_);
     if (!stopped_) {
@@ -21,7 +21,7 @@ void ReenumeratingDevice::enter(DeviceSpec spec)
         return;
     }
     lock.unlock();  // stopped meanwhile
-    testbed_.unplug(*device);
+    bus_.unplug(*device);
 }
 
 void ReenumeratingDevice::reenumerate(DeviceSpec spec, std::chrono::milliseconds delay,
@@ -34,7 +34,7 @@ void ReenumeratingDevice::reenumerate(DeviceSpec spec, std::chrono::milliseconds
             device = std::exchange(device_, nullptr);
         }
         if (device)
-            testbed_.unplug(*device);
+            bus_.unplug(*device);
     });
     clock_.schedule(kLeaveDelay + delay, [this, spec = std::move(spec), returning = std::move(returning)] {
         {
@@ -57,7 +57,7 @@ void ReenumeratingDevice::stop()
         device = std::exchange(device_, nullptr);
     }
     if (device)
-        testbed_.unplug(*device);
+        bus_.unplug(*device);
 }
 
 std::shared_ptr<VirtualUSBDevice> ReenumeratingDevice::device() const

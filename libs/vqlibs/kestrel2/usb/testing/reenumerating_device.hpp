@@ -10,12 +10,12 @@
 
 namespace VQ::Kestrel2::Testing {
 
-class USBTestbed;
+class VirtualUSBBus;
 
 // The bus presence of emulated hardware that leaves the bus and comes back as
 // another device (a DFU or bootloader mode of the same hardware), on an
 // emulation clock. Every device it plugs gets the hardware's handlers. The
-// testbed is called without any lock of the hardware's: its worker thread
+// bus is called without any lock of the hardware's: its worker thread
 // may be waiting for one in a handler.
 class ReenumeratingDevice {
 public:
@@ -25,7 +25,7 @@ public:
     // the hardware leave.
     static constexpr std::chrono::milliseconds kLeaveDelay{10};
 
-    ReenumeratingDevice(USBTestbed& testbed, EmulationClock& clock, Install install);
+    ReenumeratingDevice(VirtualUSBBus& bus, EmulationClock& clock, Install install);
 
     // Plugs `spec` now.
     void enter(DeviceSpec spec);
@@ -41,7 +41,7 @@ public:
     unsigned reenumerations() const;
 
 private:
-    USBTestbed& testbed_;
+    VirtualUSBBus& bus_;
     EmulationClock& clock_;
     const Install install_;
     mutable std::mutex mutex_;

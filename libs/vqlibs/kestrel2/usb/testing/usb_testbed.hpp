@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kestrel2/usb/testing/virtual_usb_device.hpp"
+#include "kestrel2/usb/testing/virtual_usb_bus.hpp"
 
 #include <memory>
 #include <string>
@@ -20,17 +20,14 @@ class UsbfsNode;
 // The test process must run with libumockdev-preload (umockdev-wrapper; the
 // tests' launcher does it). Create the testbed before the first libusb use of
 // the process, and destroy every device object and factory before it.
-class USBTestbed {
+class USBTestbed final : public VirtualUSBBus {
 public:
     USBTestbed();
-    ~USBTestbed();
-    USBTestbed(USBTestbed const&) = delete;
-    USBTestbed& operator=(USBTestbed const&) = delete;
+    ~USBTestbed() override;
 
-    // Adds the device and announces its arrival.
-    std::shared_ptr<VirtualUSBDevice> plug(DeviceSpec spec);
-    // Announces the removal: transfers in flight end with "no device".
-    void unplug(VirtualUSBDevice const& device);
+    std::shared_ptr<VirtualUSBDevice> plug(DeviceSpec spec) override;
+    // Transfers in flight end with "no device".
+    void unplug(VirtualUSBDevice const& device) override;
 
     std::string rootDirectory() const;
 

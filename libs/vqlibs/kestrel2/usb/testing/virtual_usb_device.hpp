@@ -14,8 +14,9 @@
 #include <vector>
 
 // A virtual USB device for tests: its descriptors, what it answers and what it
-// received, and scripted faults. USBTestbed plugs it into an emulated bus on
-// which the real libusb code runs; the model itself knows nothing of usbfs.
+// received, and scripted faults. A VirtualUSBBus plugs it in (USBTestbed: an
+// emulated bus on which the real libusb code runs); the model itself knows
+// nothing of usbfs.
 namespace VQ::Kestrel2::Testing {
 
 struct EndpointSpec {
@@ -148,6 +149,7 @@ public:
 private:
     friend class UsbfsNode;
     friend class USBTestbed;
+    friend class VirtualUSBBus;
 
     using InCompletion = std::function<void(std::vector<std::uint8_t>)>;
     struct InRequest {
