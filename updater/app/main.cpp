@@ -4,6 +4,10 @@
 #include "app/updater_startup.hpp"
 #include "logic/tamk3_upgrade_logic.hpp"
 
+#ifdef VQ_KESTREL2_IOKIT_LAYER
+#include "macos/system_log.hpp"
+#endif
+
 #include <QGuiApplication>
 
 #include <cstddef>
@@ -18,6 +22,10 @@ int main(int argc, char* argv[])
         std::cerr << VQ::kNoDisplayMessage << '\n';
         return -1;
     }
+#ifdef VQ_KESTREL2_IOKIT_LAYER
+    // Device traces that no stream takes go to the system log.
+    VQ::Kestrel2::MacOS::routeUnsentTracesToSystemLog(VQ::Kestrel2::MacOS::systemPlatform());
+#endif
     QGuiApplication application(argc, argv);
     const auto logic = std::make_unique<VQ::TAMK3UpdaterUpgradeLogic>();
     return VQ::runUpdater(*logic);

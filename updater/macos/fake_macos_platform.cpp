@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
+#include <utility>
 
 namespace VQ::Kestrel2::MacOS {
 
@@ -15,6 +17,7 @@ constexpr std::uint8_t kGetDescriptor = 6;
 // Service ids are unique in the process, as the layer's HID cache outlives
 // any one platform.
 std::atomic<IOObject> nextService{0x1001};
+MacPlatform* installedPlatform = nullptr;
 constexpr std::uint16_t kDeviceDescriptor = 0x0100;
 constexpr std::uint8_t kStringDescriptorType = 3;
 
@@ -64,6 +67,10 @@ public:
         return platform_.deviceRequest(
             service_, request, "timed " + std::to_string(noDataTimeoutMs) + "/" + std::to_string(completionTimeoutMs));
     }
+    bool configurationDescriptor(std::uint8_t index, std::vector<std::uint8_t>& bytes) override
+    {
+        return index == 0 && platform_.configurationDescriptor(service_, bytes);
+    }
 
 private:
     FakeMacPlatform& platform_;
@@ -86,6 +93,20 @@ private:
     FakeMacPlatform& platform_;
     const IOObject service_;
 };
+
+FakeMacPlatform::FakeMacPlatform() : previousSystemPlatform_(std::exchange(installedPlatform, this)) {}
+
+FakeMacPlatform::~FakeMacPlatform()
+{
+    installedPlatform = previousSystemPlatform_;
+}
+
+MacPlatform& systemPlatform()
+{
+    if (!installedPlatform)
+        throw std::logic_error("no stand-in of the macOS platform is alive");
+    return *installedPlatform;
+}
 
 std::vector<std::uint8_t> FakeMacPlatform::stringDescriptor(std::u16string const& text)
 {
@@ -126,7 +147,7 @@ void FakeMacPlatform::deliver(Notification notification, IOObject service)
                 !matches(iterator.matching, services_.at(service)))
                 continue;
             iterator.pending.push_back(service);
-            if (iterator.armed)
+            if (iterator.armed && iterator.thread == std::this_thread::get_id())
                 due.emplace_back(id, iterator.handler);
         }
     }
@@ -232,6 +253,7 @@ IOObject FakeMacPlatform::addNotification(unsigned port, Notification notificati
     const IOObject id = nextIterator_++;
     Iterator& iterator = iterators_[id];
     iterator.port = port;
+    iterator.thread = std::this_thread::get_id();
     iterator.notification = notification;
     iterator.matching = matching;
     iterator.handler = std::move(handler);
@@ -296,14 +318,29 @@ std::unique_ptr<MacPlatform::DeviceInterface> FakeMacPlatform::openDeviceInterfa
     return std::make_unique<Interface>(*this, service, found->second);
 }
 
-IOReturn FakeMacPlatform::deviceRequest(IOObject service, USBDevice::Request& request, std::string const& timing)
+bool FakeMacPlatform::configurationDescriptor(IOObject service, std::vector<std::uint8_t>& bytes) const
 {
     std::lock_guard lock(mutex_);
+    const auto found = services_.find(service);
+    if (found == services_.end() || found->second.configuration.empty())
+        return false;
+    bytes = found->second.configuration;
+    return true;
+}
+
+IOReturn FakeMacPlatform::deviceRequest(IOObject service, USBDevice::Request& request, std::string const& timing)
+{
+    std::unique_lock lock(mutex_);
     requests_.push_back(requestLine(request, timing));
     const auto found = services_.find(service);
     if (found == services_.end())
         return kNoDevice;
     Service const& description = found->second;
+    if (description.requests) {
+        const DeviceRequests device = description.requests;
+        lock.unlock();
+        return device(request);
+    }
     std::vector<std::uint8_t> answer;
     if (request.bRequest == kGetDescriptor && request.wValue == kDeviceDescriptor) {
         if (description.descriptorFailure != 0)

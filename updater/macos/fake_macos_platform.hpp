@@ -3,23 +3,34 @@
 #include "macos/macos_platform.hpp"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace VQ::Kestrel2::MacOS {
 
 // The stand-in of the macOS platform: a registry of services that tests plug
 // and unplug, matching notifications delivered at once to armed iterators (as
-// if the run loop ran), device interfaces that answer GET_DESCRIPTOR from the
-// service's description, and driver user clients that hand out scripted
-// records. It counts the references the layer holds and records its control
-// requests, sleeps and system-log messages.
+// if the run loop ran; only on the thread that opened their port, whose run
+// loop holds it), device interfaces that answer GET_DESCRIPTOR from the
+// service's description or pass the requests to the service's own device,
+// and driver user clients that hand out scripted records. It counts the
+// references the layer holds and records its control requests, sleeps and
+// system-log messages.
+//
+// The newest stand-in alive is the process's system platform
+// (systemPlatform()), on which the library's device classes run.
 class FakeMacPlatform final : public MacPlatform {
 public:
     static constexpr IOReturn kPipeStalled = static_cast<IOReturn>(0xE000404F);
+    static constexpr IOReturn kTimedOut = static_cast<IOReturn>(0xE0004051);
     static constexpr IOReturn kNoDevice = static_cast<IOReturn>(0xE00002C0);
+
+    // A device that answers the control requests of its service itself.
+    using DeviceRequests = std::function<IOReturn(USBDevice::Request& request)>;
 
     struct Service {
         std::string className = "IOUSBDevice";
@@ -36,6 +47,11 @@ public:
         // descriptor is cut to this many bytes.
         IOReturn descriptorFailure = 0;
         std::size_t descriptorLength = 18;
+        // Configuration 0 (none: empty).
+        std::vector<std::uint8_t> configuration;
+        // When set, every control request goes here, called without the
+        // stand-in's lock.
+        DeviceRequests requests;
         // HID services: the registry properties (none: unreadable).
         std::optional<RegistryIdentity> registry;
         // Audio-driver services: the records of successive GetDeviceInfo
@@ -44,6 +60,9 @@ public:
         IOReturn driverFailure = 0;
         bool userClientOpens = true;
     };
+
+    FakeMacPlatform();
+    ~FakeMacPlatform() override;
 
     // A string descriptor of UTF-16 text (bLength 2 + 2 x units).
     static std::vector<std::uint8_t> stringDescriptor(std::u16string const& text);
@@ -87,6 +106,7 @@ public:
 private:
     struct Iterator {
         unsigned port = 0;  // 0 once the port is gone
+        std::thread::id thread;  // whose run loop holds the port
         Notification notification = Notification::FirstMatch;
         MatchingDictionary matching;
         IteratorHandler handler;
@@ -99,6 +119,7 @@ private:
     IOObject addNotification(unsigned port, Notification notification, MatchingDictionary const& matching,
                              IteratorHandler handler);
     void closePort(unsigned port);
+    bool configurationDescriptor(IOObject service, std::vector<std::uint8_t>& bytes) const;
     IOReturn deviceRequest(IOObject service, USBDevice::Request& request, std::string const& timing);
     IOReturn callDriver(IOObject service, void* output, std::size_t& outputSize);
 
@@ -118,6 +139,7 @@ private:
     unsigned driverCalls_ = 0;
     std::vector<std::chrono::milliseconds> sleeps_;
     std::vector<std::pair<SystemLogPriority, std::string>> systemLog_;
+    MacPlatform* previousSystemPlatform_;
 };
 
 }  // namespace VQ::Kestrel2::MacOS

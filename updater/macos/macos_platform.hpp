@@ -77,6 +77,10 @@ public:
         // DeviceRequestTO with both time-outs.
         virtual IOReturn deviceRequestTimed(USBDevice::Request& request, std::uint32_t noDataTimeoutMs,
                                             std::uint32_t completionTimeoutMs) = 0;
+        // GetConfigurationDescriptorPtr: the configuration descriptor of
+        // that index with everything after it (wTotalLength bytes); false
+        // when there is none.
+        virtual bool configurationDescriptor(std::uint8_t index, std::vector<std::uint8_t>& bytes) = 0;
     };
 
     // A connection to the user client of a service's driver.
@@ -126,7 +130,8 @@ public:
     virtual void writeSystemLog(SystemLogPriority priority, char const* message) = 0;
 };
 
-// The IOKit of this Mac; defined by the real side, which only macOS builds.
+// The platform under the library's device classes: the IOKit of this Mac,
+// defined by the real side, which only macOS builds; in tests the stand-in.
 MacPlatform& systemPlatform();
 
 }  // namespace VQ::Kestrel2::MacOS

@@ -117,6 +117,15 @@ public:
             request.transferred = native.wLenDone;
         return status;
     }
+    bool configurationDescriptor(std::uint8_t index, std::vector<std::uint8_t>& bytes) override
+    {
+        IOUSBConfigurationDescriptorPtr descriptor = nullptr;
+        if ((*device_)->GetConfigurationDescriptorPtr(device_, index, &descriptor) != kIOReturnSuccess || !descriptor)
+            return false;
+        auto const* first = reinterpret_cast<std::uint8_t const*>(descriptor);
+        bytes.assign(first, first + USBToHostWord(descriptor->wTotalLength));
+        return true;
+    }
 
 private:
     USBDeviceInterfaceRef device_;

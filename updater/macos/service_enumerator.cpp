@@ -1,4 +1,4 @@
-#include "macos/usb_device_factory.hpp"
+#include "macos/service_enumerator.hpp"
 
 #include "macos/audio_driver_identity.hpp"
 #include "macos/hid_identity.hpp"
@@ -8,20 +8,20 @@
 
 namespace VQ::Kestrel2::MacOS {
 
-USBDeviceFactory::USBDeviceFactory(MacPlatform& platform) : platform_(platform) {}
+ServiceEnumerator::ServiceEnumerator(MacPlatform& platform) : platform_(platform) {}
 
-USBDeviceFactory::~USBDeviceFactory()
+ServiceEnumerator::~ServiceEnumerator()
 {
     deInit();
 }
 
-void USBDeviceFactory::setCallbacks(Callback added, Callback removed)
+void ServiceEnumerator::setCallbacks(Callback added, Callback removed)
 {
     added_ = std::move(added);
     removed_ = std::move(removed);
 }
 
-bool USBDeviceFactory::initWithDeviceFilter(USBDeviceFilter const& filter, bool keepRunning)
+bool ServiceEnumerator::initWithDeviceFilter(USBDeviceFilter const& filter, bool keepRunning)
 {
     if (filter.osClassName.empty())
         return false;
@@ -33,13 +33,13 @@ bool USBDeviceFactory::initWithDeviceFilter(USBDeviceFilter const& filter, bool 
     return started;
 }
 
-void USBDeviceFactory::deInit()
+void ServiceEnumerator::deInit()
 {
     running_ = false;
     stopEnumeration();
 }
 
-bool USBDeviceFactory::getDeviceInfoForOSHandleWithFilter(MacPlatform& platform, IOObject service,
+bool ServiceEnumerator::getDeviceInfoForOSHandleWithFilter(MacPlatform& platform, IOObject service,
                                                           USBDeviceFilter const& filter, USBDeviceInfo& info,
                                                           bool withStrings)
 {
@@ -52,7 +52,7 @@ bool USBDeviceFactory::getDeviceInfoForOSHandleWithFilter(MacPlatform& platform,
     }
 }
 
-bool USBDeviceFactory::startEnumeration(USBDeviceFilter const& filter)
+bool ServiceEnumerator::startEnumeration(USBDeviceFilter const& filter)
 {
     filter_ = filter;
     softwareFilter_ = filter.vendorId != 0 || filter.productId != 0;
@@ -89,7 +89,7 @@ bool USBDeviceFactory::startEnumeration(USBDeviceFilter const& filter)
     return true;
 }
 
-void USBDeviceFactory::stopEnumeration()
+void ServiceEnumerator::stopEnumeration()
 {
     port_.reset();
     for (IOObject* iterator : {&firstMatchIterator_, &terminateIterator_}) {
@@ -102,7 +102,7 @@ void USBDeviceFactory::stopEnumeration()
     services_.clear();
 }
 
-void USBDeviceFactory::onServicesAdded(IOObject iterator)
+void ServiceEnumerator::onServicesAdded(IOObject iterator)
 {
     while (const IOObject service = platform_.nextObject(iterator)) {
         const auto [entry, inserted] = services_.try_emplace(service, false);
@@ -116,7 +116,7 @@ void USBDeviceFactory::onServicesAdded(IOObject iterator)
     }
 }
 
-void USBDeviceFactory::onServicesTerminated(IOObject iterator)
+void ServiceEnumerator::onServicesTerminated(IOObject iterator)
 {
     while (const IOObject service = platform_.nextObject(iterator)) {
         if (const auto found = services_.find(service); found != services_.end()) {
@@ -130,7 +130,7 @@ void USBDeviceFactory::onServicesTerminated(IOObject iterator)
     }
 }
 
-bool USBDeviceFactory::passesSoftwareFilter(IOObject service)
+bool ServiceEnumerator::passesSoftwareFilter(IOObject service)
 {
     USBDeviceInfo info;
     bool read = false;

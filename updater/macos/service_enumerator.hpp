@@ -8,17 +8,17 @@
 
 namespace VQ::Kestrel2::MacOS {
 
-// USBDeviceFactory on macOS: finds the services that match a filter through
-// IOKit matching notifications on the calling thread's run loop. The class
-// name decides how: IOKit matches an "IOUSBDevice" filter with both ids
-// itself; otherwise, when the filter names a vendor or a product id, each
-// service's identity is read first and compared (the software filter). The
-// class names of the maker's audio driver and of HID services set the
-// filter's type to the audio-driver and HID kinds.
+// The enumeration under USBDeviceFactory on macOS: finds the services that
+// match a filter through IOKit matching notifications on the calling thread's
+// run loop. The class name decides how: IOKit matches an "IOUSBDevice" filter
+// with both ids itself; otherwise, when the filter names a vendor or a
+// product id, each service's identity is read first and compared (the
+// software filter). The class names of the maker's audio driver and of HID
+// services set the filter's type to the audio-driver and HID kinds.
 //
 // Callbacks run on the thread that called initWithDeviceFilter: during the
 // call for the services present, later while its run loop runs.
-class USBDeviceFactory {
+class ServiceEnumerator {
 public:
     using Callback = std::function<void(IOObject service, USBDeviceFilter const& filter)>;
 
@@ -26,11 +26,11 @@ public:
     static constexpr char kHIDClass[] = "IOHIDDevice";
     static constexpr char kUSBClass[] = "IOUSBDevice";
 
-    explicit USBDeviceFactory(MacPlatform& platform);
+    explicit ServiceEnumerator(MacPlatform& platform);
     // Ends the enumeration first.
-    ~USBDeviceFactory();
-    USBDeviceFactory(USBDeviceFactory const&) = delete;
-    USBDeviceFactory& operator=(USBDeviceFactory const&) = delete;
+    ~ServiceEnumerator();
+    ServiceEnumerator(ServiceEnumerator const&) = delete;
+    ServiceEnumerator& operator=(ServiceEnumerator const&) = delete;
 
     // Either may be empty.
     void setCallbacks(Callback added, Callback removed);

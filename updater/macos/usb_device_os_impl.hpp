@@ -4,48 +4,48 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
-namespace VQ::Kestrel2::MacOS {
+namespace VQ::Kestrel2 {
 
-// USBDevice on macOS: a service with its USB device interface, on which
-// control transfers run. The device is not opened and no exclusive access is
-// taken. A recursive mutex serialises connecting, closing, information reads
-// and transfers; device classes nest their own operations on it.
-class USBDevice {
+// The macOS half of a USB device: the service (one reference while
+// connected) with its USB device interface, on which control transfers run.
+// The device is not opened and no exclusive access is taken. The recursive
+// mutex serialises connecting, closing, information reads and transfers;
+// device classes nest their own operations on it.
+class USBDevice::OSImpl {
 public:
-    using Request = Kestrel2::USBDevice::Request;
-    using Status = Kestrel2::USBDevice::Status;
+    explicit OSImpl(MacOS::MacPlatform& platform);
+    virtual ~OSImpl();
+    OSImpl(OSImpl const&) = delete;
+    OSImpl& operator=(OSImpl const&) = delete;
 
-    explicit USBDevice(MacPlatform& platform);
-    ~USBDevice();
-    USBDevice(USBDevice const&) = delete;
-    USBDevice& operator=(USBDevice const&) = delete;
+    // Takes the service; false, and nothing changed, when no device interface
+    // can be had. Connecting again replaces the service.
+    virtual bool connect(unsigned service);
+    virtual void disconnect();
+    // Ids, bcdDevice and the three strings through the device interface.
+    virtual bool getDeviceInfo(USBDeviceInfo& info) const;
 
-    // Takes the service (one reference, kept until disconnect or the next
-    // connect) and reads its identity with strings. False, and nothing
-    // changed, when no device interface can be had.
-    bool connect(IOObject service);
-    void disconnect();
-    // Without a device interface kStatusNotConnected. A time-out of 0 sends
-    // the request without one; otherwise it is both the no-data and the
-    // completion time-out. Else the IOKit code (0: success, with the bytes
-    // moved in `request.transferred`).
+    // Without a device interface kStatusNotConnected; a time-out of 0 sends
+    // the request without one, otherwise it is both the no-data and the
+    // completion time-out. Else the IOKit code.
     Status controlTransfer(Request& request, unsigned timeoutMs);
+    // Configuration 0 as the device interface hands it out; null (size 0)
+    // when not connected or unreadable. Kept until the next disconnect.
+    std::uint8_t const* configurationBytes(std::uint32_t& size);
+    // A string descriptor in US English, as UTF-8.
+    bool getDescriptorString(std::uint8_t index, std::string& text);
 
-    static char const* statusAsString(Status status);
-
-    bool isConnected() const { return connected_; }
-    IOObject getOSHandle() const { return service_; }
-    USBDeviceInfo const& getUSBDeviceInfo() const { return info_; }
     std::recursive_mutex& mutex() { return mutex_; }
 
 private:
-    MacPlatform& platform_;
-    std::recursive_mutex mutex_;
-    IOObject service_ = 0;
-    std::unique_ptr<MacPlatform::DeviceInterface> interface_;
-    bool connected_ = false;
-    USBDeviceInfo info_;
+    MacOS::MacPlatform& platform_;
+    mutable std::recursive_mutex mutex_;
+    MacOS::IOObject service_ = 0;
+    std::unique_ptr<MacOS::MacPlatform::DeviceInterface> interface_;
+    std::vector<std::uint8_t> configuration_;
 };
 
-}  // namespace VQ::Kestrel2::MacOS
+}  // namespace VQ::Kestrel2

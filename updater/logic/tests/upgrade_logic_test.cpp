@@ -1,9 +1,9 @@
 #include "logic/tamk3_upgrade_logic.hpp"
+#include "payload_folder.hpp"
 #include "virtual_update_clock.hpp"
 
 #include "kestrel2/usb/tests/dfu_bus_fixture.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <numeric>
 
@@ -39,18 +39,7 @@ std::vector<std::uint8_t> pattern(std::size_t size)
 // The logic against emulated keyboards, its waits in the devices' time.
 class UpgradeLogicTest : public Kestrel2::Testing::DFUBusTest {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/vq-updater-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder_ = name;
-        payloadPath = folder_ / "payload";
-    }
-    void TearDown() override
-    {
-        logic.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { logic.reset(); }
 
     // A keyboard with the maker's DFU run-time interface, in application
     // mode unless asked otherwise, and a new logic to drive it.
@@ -76,11 +65,7 @@ protected:
             TAMK3UpdaterUpgradeLogic::Settings{payloadPath, kSupportLink}, std::move(owned));
     }
 
-    void writePayload(std::vector<std::uint8_t> const& bytes)
-    {
-        std::ofstream(payloadPath, std::ios::binary)
-            .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    void writePayload(std::vector<std::uint8_t> const& bytes) { payloadFolder.writePayload(bytes); }
 
     // Connected in DFU mode, the update started; waits for its result.
     int update()
@@ -102,13 +87,11 @@ protected:
         return names;
     }
 
+    PayloadFolder payloadFolder;
+    const std::filesystem::path payloadPath = payloadFolder.payloadPath();
     std::unique_ptr<TAMK3UpdaterUpgradeLogic> logic;
     VirtualUpdateClock* clock = nullptr;  // owned by the logic
     std::atomic<int> result{42};
-    std::filesystem::path payloadPath;
-
-private:
-    std::filesystem::path folder_;
 };
 
 TEST_F(UpgradeLogicTest, ConnectsOnlyAnAcceptedKeyboardAndDescribesIt)

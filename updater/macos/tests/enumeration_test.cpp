@@ -1,5 +1,5 @@
 #include "macos/fake_macos_platform.hpp"
-#include "macos/usb_device_factory.hpp"
+#include "macos/service_enumerator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ constexpr std::uint16_t kMaker = 0x3A55;
 constexpr std::uint16_t kOther = 0x1234;
 
 FakeMacPlatform::Service usbService(std::uint16_t vendorId, std::uint16_t productId,
-                                    std::string className = USBDeviceFactory::kUSBClass)
+                                    std::string className = ServiceEnumerator::kUSBClass)
 {
     FakeMacPlatform::Service service;
     service.className = std::move(className);
@@ -38,7 +38,7 @@ protected:
     }
 
     FakeMacPlatform platform;
-    USBDeviceFactory factory{platform};
+    ServiceEnumerator factory{platform};
     std::vector<Reported> added;
     std::vector<Reported> removed;
 };
@@ -98,7 +98,7 @@ TEST_F(EnumerationTest, TheClassNameDecidesTheTypeAndWhetherIdentitiesAreRead)
         const IOObject id = fresh.plug(service);
 
         std::vector<Reported> reported;
-        USBDeviceFactory own(fresh);
+        ServiceEnumerator own(fresh);
         own.setCallbacks([&](IOObject s, USBDeviceFilter const& filter) { reported.push_back({s, filter.type}); },
                          nullptr);
         ASSERT_TRUE(own.initWithDeviceFilter(USBDeviceFilter(eUSBDeviceTypeUSB, "", c.className, c.vendorId, 0), false));
@@ -164,12 +164,12 @@ TEST_F(EnumerationTest, IdentitiesByTheFiltersType)
     USBDeviceInfo info;
     for (const auto type : {eUSBDeviceTypeUSB, eUSBDeviceTypeVendor}) {
         info = {};
-        ASSERT_TRUE(USBDeviceFactory::getDeviceInfoForOSHandleWithFilter(
+        ASSERT_TRUE(ServiceEnumerator::getDeviceInfoForOSHandleWithFilter(
             platform, id, USBDeviceFilter(type, "", "IOUSBDevice", 0, 0), info, true));
         EXPECT_EQ(info.version, 0x0207);
         EXPECT_EQ(info.serialNumber, "A1B2C3");
     }
-    EXPECT_FALSE(USBDeviceFactory::getDeviceInfoForOSHandleWithFilter(
+    EXPECT_FALSE(ServiceEnumerator::getDeviceInfoForOSHandleWithFilter(
         platform, id, USBDeviceFilter(eUSBDeviceTypeBulkData, "", "IOUSBDevice", 0, 0), info, true));
 }
 

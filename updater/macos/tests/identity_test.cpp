@@ -1,7 +1,7 @@
 #include "macos/audio_driver_identity.hpp"
 #include "macos/fake_macos_platform.hpp"
 #include "macos/hid_identity.hpp"
-#include "macos/usb_device_factory.hpp"
+#include "macos/service_enumerator.hpp"
 #include "macos/usb_identity.hpp"
 
 #include "kestrel2/usb/testing/trace_capture.hpp"
@@ -150,7 +150,7 @@ TEST(IdentityTest, TheAudioDriverRecordIsRetriedWhileItsVersionIsZero)
         SCOPED_TRACE(c.name);
         FakeMacPlatform platform;
         FakeMacPlatform::Service service;
-        service.className = USBDeviceFactory::kAudioDriverClass;
+        service.className = ServiceEnumerator::kAudioDriverClass;
         service.driverRecords = c.records;
         const IOObject id = platform.plug(service);
         Testing::TraceCapture trace(Logging::info);
@@ -202,7 +202,7 @@ TEST(IdentityTest, HIDIdentitiesAreCachedUntilTheServiceTerminates)
 {
     FakeMacPlatform platform;
     FakeMacPlatform::Service service;
-    service.className = USBDeviceFactory::kHIDClass;
+    service.className = ServiceEnumerator::kHIDClass;
     service.registry = MacPlatform::RegistryIdentity{0x3A55, 0x2100, {}, "Tamsor", {}, std::string()};
     const IOObject id = platform.plug(service);
 
@@ -215,7 +215,7 @@ TEST(IdentityTest, HIDIdentitiesAreCachedUntilTheServiceTerminates)
     EXPECT_EQ(info.manufacturer, "Tamsor");
 
     // A running enumeration sees the service go and drops its entry.
-    USBDeviceFactory factory(platform);
+    ServiceEnumerator factory(platform);
     ASSERT_TRUE(factory.initWithDeviceFilter(USBDeviceFilter(eUSBDeviceTypeHID, "", "IOHIDDevice", 0, 0), true));
     platform.unplug(id);
     EXPECT_FALSE(getHIDDeviceInfo(platform, id, info));

@@ -1,5 +1,6 @@
 #include "macos/fake_macos_platform.hpp"
-#include "macos/usb_device.hpp"
+
+#include "kestrel2/usb/usb_device.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,10 @@ TEST(MacUSBDeviceTest, ConnectReadsTheIdentityAndTransfersRunTimedOrUntimed)
     const IOObject first = platform.plug(service);
     const IOObject second = platform.plug(service);
 
-    USBDevice device(platform);
-    ASSERT_TRUE(device.connect(first));
+    USBDevice device;
+    ASSERT_TRUE(device.connect(USBDeviceOSHandle(first)));
     EXPECT_TRUE(device.isConnected());
-    EXPECT_EQ(device.getOSHandle(), first);
+    EXPECT_EQ(device.getOSHandle(), USBDeviceOSHandle(first));
     EXPECT_EQ(device.getUSBDeviceInfo().product, "K49 MK3");
     EXPECT_EQ(platform.references(first), 1);
 
@@ -34,7 +35,7 @@ TEST(MacUSBDeviceTest, ConnectReadsTheIdentityAndTransfersRunTimedOrUntimed)
               (std::vector<std::string>{"a1 03 0000 0000 0006 timed 5000/5000", "a1 03 0000 0000 0006 untimed"}));
 
     // Connecting again replaces the service and lets the first one go.
-    ASSERT_TRUE(device.connect(second));
+    ASSERT_TRUE(device.connect(USBDeviceOSHandle(second)));
     EXPECT_EQ(platform.references(first), 0);
     EXPECT_EQ(platform.references(second), 1);
 
@@ -42,7 +43,7 @@ TEST(MacUSBDeviceTest, ConnectReadsTheIdentityAndTransfersRunTimedOrUntimed)
     EXPECT_FALSE(device.isConnected());
     EXPECT_EQ(platform.outstandingReferences(), 0);
     const USBDevice::Status closed = device.controlTransfer(status, 5000);
-    EXPECT_EQ(closed, Kestrel2::USBDevice::kStatusNotConnected);
+    EXPECT_EQ(closed, USBDevice::kStatusNotConnected);
     EXPECT_STREQ(USBDevice::statusAsString(closed), "device not connected");
 }
 
@@ -51,9 +52,9 @@ TEST(MacUSBDeviceTest, AServiceWithoutDeviceInterfaceIsNotConnected)
     FakeMacPlatform platform;
     FakeMacPlatform::Service service;
     service.interfaceFailure = static_cast<IOReturn>(0xE00002C2);
-    USBDevice device(platform);
+    USBDevice device;
     ::testing::internal::CaptureStdout();
-    EXPECT_FALSE(device.connect(platform.plug(service)));
+    EXPECT_FALSE(device.connect(USBDeviceOSHandle(platform.plug(service))));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Couldn't create a USB device interface (e00002c2)\n");
     EXPECT_FALSE(device.isConnected());
     EXPECT_EQ(platform.outstandingReferences(), 0);

@@ -188,6 +188,10 @@ const USBDeviceFilter kFretSessionDFU(eUSBDeviceTypeVendor, USBDeviceDB::VQDFUGU
 const USBDeviceFilter kFretProAudio(eUSBDeviceTypeAudio, USBDeviceDB::USBGUID, "IOUSBDevice", kVendorId, 0x0D70);
 const USBDeviceFilter kFretProDFU(eUSBDeviceTypeVendor, USBDeviceDB::VQDFUGUID, "IOUSBDevice", kVendorId, 0x0D70);
 const USBDeviceFilter kVqFpgaEvaluationBoardDFU(eUSBDeviceTypeVendor, USBDeviceDB::VQDFUGUID, "IOUSBDevice", kVendorId, 0x0FF0);
+#ifdef VQ_DEVICE_TABLE_UPDATER_ROW
+const USBDeviceFilter kFretStudioAudio(eUSBDeviceTypeAudio, USBDeviceDB::USBGUID, "IOUSBDevice", kVendorId, 0x0D60);
+const USBDeviceFilter kFretStudioDFU(eUSBDeviceTypeVendor, USBDeviceDB::VQDFUGUID, "IOUSBDevice", kVendorId, 0x0D60);
+#endif
 
 // HID report layout texts of this product's models; the keyboards differ
 // only in output report 0x82, one byte per key.
@@ -316,6 +320,10 @@ const std::vector<USBDeviceDB::Entry> USBDeviceDB::devices = {
     row({"Plenara Fret Session", "fret-session"}, {&kFretSessionAudio, &kFretSessionDFU}, 0x0D50, 0x00, 0x01, nullptr, {0x01, 2, 2, 0, 0, 0}, {0, 0, 0xFF, 0, 0, 0}),  // 64
     row({"Plenara Fret Pro", "fret-pro"}, {&kFretProAudio, &kFretProDFU}, 0x0D70, 0x00, 0x01, nullptr, {0x01, 2, 2, 0, 0, 0}, {0, 0, 0xFF, 0, 0, 0}),  // 65
     row({"VQ FPGA Evaluation Board", "fpga-eval"}, {&kVqFpgaEvaluationBoardDFU}, 0x0FF0, 0x00, 0x01, nullptr, {0xFF, 0, 0, 0, 0, 0}, {0, 0, 0xFF, 0, 0, 0}),  // 66
+#ifdef VQ_DEVICE_TABLE_UPDATER_ROW
+    // The updater's build only; the updater itself never uses it.
+    row({"Plenara Fret Studio", "fret-studio"}, {&kFretStudioAudio, &kFretStudioDFU}, 0x0D60, 0x00, 0x01, nullptr, {0x01, 2, 2, 0, 0, 0}, {0, 0, 0xFF, 0, 0, 0}),  // 67
+#endif
 };
 
 namespace {

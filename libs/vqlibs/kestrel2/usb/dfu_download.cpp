@@ -23,10 +23,18 @@ constexpr auto kTolerantManifestStep = 1s;
 constexpr auto kManifestStep = 10s;
 constexpr std::size_t kDefaultUploadBuffer = 64 * 1024;
 
+#ifdef VQ_DFU_IDLE_ENDS_BLOCK
+// The updater's build: the keyboard's boot loader may be back in dfuIDLE by
+// the time the block's status is asked.
+constexpr bool kIdleEndsBlock = true;
+#else
+constexpr bool kIdleEndsBlock = false;
+#endif
+
 bool hasTakenBlock(std::uint8_t state)
 {
     return state == DFU::dfuDNLOAD_IDLE || state == DFU::dfuMANIFEST_SYNC || state == DFU::dfuMANIFEST ||
-           state == DFU::dfuMANIFEST_WAIT_RESET;
+           state == DFU::dfuMANIFEST_WAIT_RESET || (kIdleEndsBlock && state == DFU::dfuIDLE);
 }
 
 std::uint16_t applicationProductId(std::uint16_t productId)

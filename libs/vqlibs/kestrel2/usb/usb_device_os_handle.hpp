@@ -1,5 +1,31 @@
 #pragma once
 
+#ifdef VQ_KESTREL2_IOKIT_LAYER
+
+#include <cstdint>
+
+namespace VQ::Kestrel2 {
+
+// The updater's macOS build: an IOKit service object (io_service_t) as the
+// factory reports it; 0 is none. The handle holds no reference: a device
+// class that connects to it retains the service itself.
+class USBDeviceOSHandle {
+public:
+    USBDeviceOSHandle() = default;
+    explicit USBDeviceOSHandle(std::uint32_t service) : service_(service) {}
+
+    std::uint32_t service() const { return service_; }
+    explicit operator bool() const { return service_ != 0; }
+    bool operator==(USBDeviceOSHandle const& other) const = default;
+
+private:
+    std::uint32_t service_ = 0;
+};
+
+}  // namespace VQ::Kestrel2
+
+#else
+
 #include <memory>
 
 struct libusb_device_handle;
@@ -35,3 +61,5 @@ template <>
 struct std::default_delete<libusb_device_handle> {
     void operator()(libusb_device_handle* handle) const;
 };
+
+#endif
