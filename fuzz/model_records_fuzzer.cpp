@@ -1,10 +1,12 @@
 // Feeds one arbitrary msgpack value to every reader of the host data models,
-// with and without a symbol registry, and arbitrary text to the version
+// with and without a symbol registry, within the decoding budget of a host
+// message of its size, and arbitrary text to the version
 // parser. Readers may only refuse input with msgpack::type_error (or
 // std::invalid_argument for a version text); anything else that escapes, and
 // every sanitizer report, is a finding. A record that was read must read back
 // from what its writer makes of it, to the same bytes.
 
+#include "base/msgpack_support/decoding_scope.hpp"
 #include "base/msgpack_support/symbol_registry.hpp"
 #include "base/msgpack_support/unpack_limits.hpp"
 #include "base/semver/semver.hpp"
@@ -458,7 +460,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const msgpack::unpack_error&) {
         return 0;
     }
-    read_everything(handle.get(), nullptr);
+    // Each reading of the value has the budget of a host message of its size.
+    {
+        const vq::msgpack_support::decoding_scope decoding(size);
+        read_everything(handle.get(), nullptr);
+    }
+    const vq::msgpack_support::decoding_scope decoding(size);
     read_everything(handle.get(), &fuzz_registry());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "base/msgpack_support/dictionary_elements.hpp"
 
+#include "base/msgpack_support/decoding_scope.hpp"
 #include "base/msgpack_support/printable_object.hpp"
 
 #include <spdlog/spdlog.h>
@@ -27,13 +28,21 @@ bool dictionary_key::matches(const msgpack::object& key) const noexcept
 
 namespace detail {
 
-void log_unexpected_key(const msgpack::object& key)
+void log_unexpected_key(const void* record_kind, const msgpack::object& key)
 {
+    if (auto* scope = decoding_scope::current()) {
+        scope->unexpected_key(record_kind, key);
+        return;
+    }
     spdlog::warn("match_dictionary_elements: unexpected key found: {}", printable_object(key));
 }
 
-void log_missing_key(std::string_view key)
+void log_missing_key(const void* record_kind, std::string_view key)
 {
+    if (auto* scope = decoding_scope::current()) {
+        scope->missing_key(record_kind, key);
+        return;
+    }
     spdlog::warn("match_dictionary_elements: expected key missing: {}", key);
 }
 

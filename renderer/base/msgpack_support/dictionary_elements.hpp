@@ -68,8 +68,10 @@ private:
 };
 
 namespace detail {
-void log_unexpected_key(const msgpack::object& key);
-void log_missing_key(std::string_view key);
+// Logged at once, or collected by the open decoding scope; `record_kind`
+// tells records apart there.
+void log_unexpected_key(const void* record_kind, const msgpack::object& key);
+void log_missing_key(const void* record_kind, std::string_view key);
 }  // namespace detail
 
 // Fills the elements' fields from the map `object` (msgpack::type_error when
@@ -80,13 +82,16 @@ void match_dictionary_elements(const msgpack::object& object, Elements&&... elem
     if (object.type != msgpack::type::MAP) {
         throw msgpack::type_error();
     }
+    // A record kind's keys are texts of its own.
+    const void* record_kind = nullptr;
+    static_cast<void>(((record_kind = elements.key().text().data()), ...));
     const msgpack::object_map& map = object.via.map;
     for (const msgpack::object_kv& entry : std::span(map.ptr, map.size)) {
         if (!(elements.match_entry(entry.key, entry.val) || ...)) {
-            detail::log_unexpected_key(entry.key);
+            detail::log_unexpected_key(record_kind, entry.key);
         }
     }
-    ((elements.found() ? void() : detail::log_missing_key(elements.key().text())), ...);
+    ((elements.found() ? void() : detail::log_missing_key(record_kind, elements.key().text())), ...);
 }
 
 }  // namespace vq::msgpack_support

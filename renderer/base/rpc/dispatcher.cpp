@@ -125,8 +125,12 @@ void dispatcher::log_size_mismatch(std::size_t expected, const msgpack::object& 
 void dispatcher::reject_arguments(const abstract_dispatch_context& context, request_id id,
                                   const msgpack::object& params)
 {
-    const std::string text =
-        fmt::format("Arguments cannot be parsed: {}", msgpack_support::printable_object(params));
+    reject_arguments(context, id, fmt::format("{}", msgpack_support::printable_object(params)));
+}
+
+void dispatcher::reject_arguments(const abstract_dispatch_context& context, request_id id, std::string_view cause)
+{
+    const std::string text = fmt::format("Arguments cannot be parsed: {}", cause);
     spdlog::error("{}", text);
     send_error(context, id, text);
 }

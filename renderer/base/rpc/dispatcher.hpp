@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/msgpack_support/decoding_scope.hpp"
 #include "base/msgpack_support/msgpack_reusable_pack_buffer.hpp"
 #include "base/msgpack_support/size_prefixed_buffer.hpp"
 #include "base/msgpack_support/symbol_registry.hpp"
@@ -81,6 +82,8 @@ public:
     void log_size_mismatch(std::size_t expected, const msgpack::object& params) const;
     void reject_arguments(const abstract_dispatch_context& context, request_id id,
                           const msgpack::object& params);
+    // Arguments refused for a cause that says more than the arguments would.
+    void reject_arguments(const abstract_dispatch_context& context, request_id id, std::string_view cause);
     void report_exception(const abstract_dispatch_context& context, request_id id,
                           const std::exception& error);
 
@@ -119,7 +122,13 @@ public:
     void call(const abstract_dispatch_context& context, request_id id,
               const msgpack::object& params) override
     {
-        std::optional<arguments> args = convert(params);
+        std::optional<arguments> args;
+        try {
+            args = convert(params);
+        } catch (const msgpack_support::decoding_budget_exceeded& error) {
+            owner_.reject_arguments(context, id, error.what());
+            return;
+        }
         if (!args) {
             owner_.reject_arguments(context, id, params);
             return;
@@ -148,6 +157,8 @@ private:
         }
         try {
             return convert(params.via.array.ptr, std::make_index_sequence<arity>());
+        } catch (const msgpack_support::decoding_budget_exceeded&) {
+            throw;
         } catch (const msgpack::type_error&) {
             return std::nullopt;
         }

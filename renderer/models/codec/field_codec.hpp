@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/msgpack_support/decoding_scope.hpp"
 #include "base/msgpack_support/msgpack_adaptors.hpp"
 #include "base/msgpack_support/registered_symbol.hpp"
 #include "models/codec/float_forms.hpp"
@@ -111,6 +112,7 @@ struct field_codec<std::string> {
     static void read(const msgpack::object& object, const symbol_registry* registry, std::string& field)
     {
         field = msgpack_support::convert_registered_string(object, registry);
+        msgpack_support::charge_decoding(field.size());
     }
     static void write(record_packer& packer, const symbol_registry*, const std::string& field)
     {
@@ -245,7 +247,8 @@ namespace detail {
 
 // Lists: an array, every element as T. Elements are read one by one, so a
 // count from the host reserves nothing; a fixed-capacity list refuses more
-// elements than it holds before reading any.
+// elements than it holds before reading any. The elements are charged to the
+// message's decoding budget before any is read.
 template <typename List, bool FixedCapacity = false>
 struct list_codec {
     static void read(const msgpack::object& object, const symbol_registry* registry, List& field)
@@ -256,6 +259,7 @@ struct list_codec {
                 throw msgpack::type_error();
             }
         }
+        msgpack_support::charge_decoding(elements.size() * sizeof(typename List::value_type));
         List result;
         for (const msgpack::object& element : elements) {
             typename List::value_type value{};

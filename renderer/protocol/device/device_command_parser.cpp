@@ -1,5 +1,6 @@
 #include "protocol/device/device_command_parser.hpp"
 
+#include "base/msgpack_support/decoding_scope.hpp"
 #include "base/msgpack_support/message_unpacker.hpp"
 #include "base/msgpack_support/printable_object.hpp"
 #include "base/rpc/dispatcher.hpp"
@@ -64,6 +65,7 @@ private:
 
 void concrete_device_command_parser::parse_and_dispatch(std::span<const std::byte> bytes)
 {
+    const msgpack_support::decoding_scope decoding(bytes.size());
     msgpack::object value;
     try {
         value = unpacker_.unpack(bytes.data(), bytes.size());

@@ -118,6 +118,39 @@ TEST_F(MessageEntry, AnInvalidVersionTextRefusesTheHandshake)
     EXPECT_THAT(log.lines()[0], HasSubstr("error: Arguments cannot be parsed: [{\"host_protocol_version\":\"2.4\""));
 }
 
+// A host-owned view state whose performance mode holds `count` sections,
+// each an empty map: one byte on the wire, a few hundred in a record.
+msgpack_literal empty_sections(std::uint32_t count)
+{
+    bytes sections{0xDD, static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
+                   static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
+    sections.resize(sections.size() + count, 0x80);
+    return array({"Synth", map({{"vts1_layout", nullptr},
+                                {"vts2_layout", map({{"performance_mode", msgpack_literal::raw(sections)},
+                                                     {"groups", array({})}})}})});
+}
+
+TEST_F(MessageEntry, AMessageThatWouldDecodeBeyondItsBudgetIsRefusedWholeAndTheLinkGoesOn)
+{
+    EXPECT_CALL(device, parameter_page_model_set_host_owned_viewstate(synth, _)).WillOnce([](auto, const auto& state) {
+        EXPECT_EQ(state.vts2_layout->performance_mode.size(), 200U);
+    });
+    EXPECT_CALL(device, agent_heartbeat());
+    const char* method = "client_instance_parameter_page_model_set_host_owned_viewstate";
+
+    // 50 KB that would become more than 20 MB of sections.
+    notify(device, method, empty_sections(50000));
+    EXPECT_EQ(log.lines(), lines{"error: Arguments cannot be parsed: decoding budget of 3208256 bytes exceeded by a "
+                                 "message of 50129 bytes"});
+    notify(device, "heartbeat", array({}));
+
+    // Within the budget, each record kind's missing keys are one line.
+    log.clear();
+    notify(device, method, empty_sections(200));
+    EXPECT_EQ(log.lines(), lines{"warning: match_dictionary_elements: expected key missing: section_name, "
+                                 "parameters (400 in this message)"});
+}
+
 // The argument conversions that decide more than a type.
 class Conversions : public MessageEntry {
 protected:
