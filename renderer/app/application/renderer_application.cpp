@@ -7,6 +7,7 @@
 #include "app/threads/manual_reset_event.hpp"
 #include "vqcore/board_root.hpp"
 #include "board/model/hardware_model.hpp"
+#include "board/info/midi_function_data_provider.hpp"
 #include "board/system/remoteproc.hpp"
 
 #include <QEvent>
@@ -63,11 +64,16 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
           eventLoop(), ioMediator_, false, vq::stm32mp1::number_of_keys())),
       settingsModel_(std::make_shared<odr::pmx::settings::settings_model>(
           odr::pmx::settings::make_default_settings_model_data())),
+      fluxplayEngineModel_(std::make_shared<models::fluxplay_engine_model>()),
+      globalPlayAssistModel_(std::make_shared<models::global_play_assist_model>(fluxplayEngineModel_)),
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
           displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr, nullptr,
           sharedAccessibilityHub(), [this](bool toDevice) { setEngineOutputToDevice(toDevice); },
           pmx_mk3::PMX_MK3::parts{})),
-      midiEngine_(std::make_shared<embedded_midi_engine>(makeMidiThreadMidiSender())),
+      midiEngine_(std::make_shared<embedded_midi_engine>(intercoreIO_.midi_context(), eventLoop(),
+                                                         makeMidiThreadMidiSender(),
+                                                         std::make_shared<pmx_mk3::MIDIFunctionDataProvider>())),
+      activeNotes_(std::make_shared<logging_active_note_observer>()),
       clientManager_(deviceApplication_),
       accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(sharedAccessibilityHub())),
       selfTester_(ioMediator_),
@@ -92,8 +98,10 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
     settingsModel_->add_observer(accessibilitySettingsObserver_);
     connectMIDIQueues();
     firmwareController_->setLedHardwareController(deviceApplication_->ledHardwareController());
-    // The device application's key-glow engine goes to the MIDI engine here,
-    // once it exists.
+    // Until the client manager registers the engine's controller and the
+    // device application's key glow takes the sounding notes.
+    fluxplayEngineModel_->add_observer(midiEngine_->controller());
+    midiEngine_->controller()->set_active_note_observer(activeNotes_);
     if (auto* factoryData = std::get_if<0>(&startup)) {
         handleFactoryDataFuture(std::move(*factoryData));
     } else {
@@ -256,6 +264,8 @@ void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::fact
     });
     eventMIDIQueue_.start();
     midiOutputQueue_.start();
+    // The engines start from the whole engine model.
+    dispatchOnEventThread([this] { fluxplayEngineModel_->notify_model_changed(); });
     // Here the Event thread re-announces the loaded settings and records
     // "Device Booted", and the first boot is detected.
     tidyCrashFolder(settings_.usageDataTrackingEnabled);

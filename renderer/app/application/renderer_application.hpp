@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/application/concrete_device_display_controller.hpp"
+#include "app/application/logging_active_note_observer.hpp"
 #include "app/application/coprocessor_update_handover.hpp"
 #include "app/application/application_io_client.hpp"
 #include "app/application/pmx_mk3_renderer_application_base.hpp"
@@ -21,6 +22,7 @@
 #include "device/pmx_mk3/pmx_mk3.hpp"
 #include "engines/din/din_midi_overload_monitor.hpp"
 #include "engines/embedded/embedded_midi_engine.hpp"
+#include "engines/models/global_play_assist_model.hpp"
 #include "engines/queue/midi_event_queue.hpp"
 #include "qml/screen/display_renderer.hpp"
 
@@ -64,7 +66,13 @@ public:
     // The device's settings; Event thread only. Until the settings store
     // joins, the factory defaults, kept in memory.
     odr::pmx::settings::settings_model& settingsModel() { return *settingsModel_; }
+    // The settings of the keyboard's own play engines and whose engines the
+    // play-assist pages show; Event thread only.
+    models::fluxplay_engine_model& fluxplayEngineModel() { return *fluxplayEngineModel_; }
+    models::global_play_assist_model& globalPlayAssistModel() { return *globalPlayAssistModel_; }
     embedded_midi_engine& midiEngine() { return *midiEngine_; }
+    // The sounding notes as the Event thread last heard of them.
+    const logging_active_note_observer& activeNotes() const { return *activeNotes_; }
     // The device application; Event thread.
     pmx_mk3::PMX_MK3& deviceApplication() { return *deviceApplication_; }
     // The whole device property map goes to the agent again. Event thread.
@@ -120,9 +128,14 @@ private:
     TarnAgentCommunicatorUSB agentCommunicator_;
     std::shared_ptr<vq::stm32mp1::pmx_mk3::rate_limited_led_interface> ledInterface_;
     std::shared_ptr<odr::pmx::settings::settings_model> settingsModel_;
+    // Held here until the settings store holds them.
+    std::shared_ptr<models::fluxplay_engine_model> fluxplayEngineModel_;
+    std::shared_ptr<models::global_play_assist_model> globalPlayAssistModel_;
     // Joins here: the plug-in chain model.
     std::shared_ptr<pmx_mk3::PMX_MK3> deviceApplication_;
     std::shared_ptr<embedded_midi_engine> midiEngine_;
+    // Until the device application's key glow takes the sounding notes.
+    std::shared_ptr<logging_active_note_observer> activeNotes_;
     DeviceClientManager clientManager_;
     // Switches the accessibility hub with the settings; joins the client
     // manager with its other settings observers.

@@ -3,7 +3,13 @@
 #include "base/midi/abstract_midi_sender.hpp"
 #include "base/midi/sysex7.hpp"
 #include "base/midi/universal_packet.hpp"
-#include "engines/embedded/held_note_table.hpp"
+#include "board/info/abstract_midi_function_data_provider.hpp"
+#include "engines/embedded/fluxplay_midi_engine.hpp"
+#include "engines/mediator/embedded_midi_engine_controller.hpp"
+#include "engines/mediator/embedded_midi_engine_thread_mediator.hpp"
+#include "engines/tracking/midi_note_on_state_tracking_sender.hpp"
+
+#include <boost/asio/io_context.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -11,20 +17,27 @@
 // The keyboard's own MIDI processor, on the MIDI thread between the MIDI that
 // arrives from the coprocessor and the MIDI that leaves towards it.
 //
-// For now it holds the input side: note off, note on, poly and channel
-// pressure (MIDI 1.0 and 2.0 channel voice) enter the play engine and, while
-// no engine is active, leave unchanged through the output (the direct path);
-// other messages neither enter nor leave. The arpeggiator keeps its table of
-// held notes of the input group current. The scale engines, the arpeggiator's
-// playing, the clock and the MIDI-CI functions join here.
+// Note off, note on, poly and channel pressure (MIDI 1.0 and 2.0 channel
+// voice) enter the Fluxplay engine; while it is not active they leave
+// unchanged (the direct path). Everything the engine plays leaves through the
+// tracking sender, whose table of sounding notes reaches the Event thread
+// through the mediator, which also carries the settings from the Event
+// thread's controller to the Fluxplay engine. Other messages neither enter
+// nor leave. The MIDI-CI functions join here.
 namespace vq::odr::renderer {
 
 class alignas(64) embedded_midi_engine {
 public:
-    // The UMP group whose notes the engine plays.
-    static constexpr std::uint8_t input_note_group = 0;
+    // `output` sends towards the coprocessor on the MIDI thread.
+    embedded_midi_engine(boost::asio::io_context& midi_context, boost::asio::io_context& event_context,
+                         const std::shared_ptr<vq::midi_support::abstract_midi_sender>& output,
+                         std::shared_ptr<abstract_midi_function_data_provider> data_provider);
 
-    explicit embedded_midi_engine(std::shared_ptr<vq::midi_support::abstract_midi_sender> output);
+    embedded_midi_engine(const embedded_midi_engine&) = delete;
+    embedded_midi_engine& operator=(const embedded_midi_engine&) = delete;
+
+    // The observer of the engine settings model, on the Event thread.
+    std::shared_ptr<embedded_midi_engine_controller> controller() const { return controller_; }
 
     // MIDI thread: every packet from the coprocessor.
     void handle_midi_input(const midi::universal_packet& packet);
@@ -35,19 +48,20 @@ public:
 
     // MIDI thread, when the DIN output is overloaded: the arpeggiator lets go
     // of every held note on all channels and is switched off.
-    void reset_arpeggiator();
+    void reset_arpeggiator() { fluxplayEngine_.reset_arpeggiator(); }
 
     // MIDI thread.
-    const held_note_table& arpeggiator_notes() const { return arpeggiatorNotes_; }
-    bool arpeggiator_enabled() const { return arpeggiatorEnabled_; }
+    const fluxplay_midi_engine& fluxplay_engine() const { return fluxplayEngine_; }
+    const midi_note_on_state& sounding_notes() const { return trackingSender_->state(); }
 
 private:
-    bool is_active() const { return arpeggiatorEnabled_; }
-    void play(const midi::universal_packet& packet);
-
     const std::shared_ptr<vq::midi_support::abstract_midi_sender> output_;
-    held_note_table arpeggiatorNotes_;
-    bool arpeggiatorEnabled_ = false;
+    const std::shared_ptr<abstract_midi_function_data_provider> dataProvider_;
+    // Joins here: the main and the DAW MIDI-CI functions.
+    const std::shared_ptr<midi_note_on_state_tracking_sender> trackingSender_;
+    fluxplay_midi_engine fluxplayEngine_;
+    const std::shared_ptr<embedded_midi_engine_controller> controller_;
+    embedded_midi_engine_thread_mediator mediator_;
 };
 
 }  // namespace vq::odr::renderer

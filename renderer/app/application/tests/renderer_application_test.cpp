@@ -242,6 +242,39 @@ TEST_F(Application, KeyboardNotesComeBackThroughTheEngineAndTooManyOnTheDinPortW
     EXPECT_THAT(lines_with({warning}), ElementsAre(warning));
 }
 
+TEST_F(Application, EnginesOffANoteComesBackOnceUnchangedAndTheEventThreadHearsItSound)
+{
+    start(chooseStartPath({}));
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    const auto eventThreadHolds = [this](std::uint8_t channel, std::uint8_t note) {
+        std::promise<bool> sounding;
+        application->dispatchOnEventThread(
+            [&] { sounding.set_value(application->activeNotes().notes().is_on(channel, note)); });
+        return sounding.get_future().get();
+    };
+
+    // Control change, program change and pitch bend never leave through the
+    // engine; the note on group 2 comes back as it went in.
+    const midi::universal_packet note_on{{0x22953C64, 0, 0, 0}};
+    ASSERT_TRUE(coprocessor.send_midi(midi_stream({
+        {{0x20B50740, 0, 0, 0}},
+        {{0x20C50300, 0, 0, 0}},
+        {{0x20E50040, 0, 0, 0}},
+        note_on,
+    })));
+    ASSERT_TRUE(coprocessor.wait_for_midi_packets(1, 10s));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_THAT(coprocessor.midi_packets(), ElementsAre(note_on));
+    EXPECT_TRUE(testing::process_events_until([&] { return eventThreadHolds(5, 60); }));
+
+    const midi::universal_packet note_off{{0x22853C00, 0, 0, 0}};
+    ASSERT_TRUE(coprocessor.send_midi(midi_stream({note_off})));
+    ASSERT_TRUE(coprocessor.wait_for_midi_packets(2, 10s));
+    EXPECT_THAT(coprocessor.midi_packets(), ElementsAre(note_on, note_off));
+    EXPECT_TRUE(testing::process_events_until([&] { return !eventThreadHolds(5, 60); }));
+}
+
 TEST_F(Application, AnAgentOfAnotherMajorVersionGetsAnUpdateNoticeThroughTheEventThread)
 {
     start(chooseStartPath({}));

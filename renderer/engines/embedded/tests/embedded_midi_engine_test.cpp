@@ -11,8 +11,28 @@ namespace {
 
 using vq::midi_support::testing::recording_midi_sender;
 
+class recording_note_observer : public midi_note_on_state::observer {
+public:
+    void note_on_state_changed(const midi_note_on_state& state) override { tables.push_back(state); }
+    std::vector<midi_note_on_state> tables;
+};
+
 class EmbeddedMidiEngine : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        model->add_observer(engine.controller());
+        engine.controller()->set_active_note_observer(keyglow);
+        settle();
+    }
+
+    // Runs both loops until nothing is left to do.
+    void settle()
+    {
+        while (midi.poll() + events.poll() > 0) {
+        }
+    }
+
     std::vector<midi::universal_packet> sent() const
     {
         std::vector<midi::universal_packet> packets;
@@ -22,11 +42,15 @@ protected:
         return packets;
     }
 
+    boost::asio::io_context midi;
+    boost::asio::io_context events;
     std::shared_ptr<recording_midi_sender> output = std::make_shared<recording_midi_sender>();
-    embedded_midi_engine engine{output};
+    embedded_midi_engine engine{midi, events, output, nullptr};
+    std::shared_ptr<models::fluxplay_engine_model> model = std::make_shared<models::fluxplay_engine_model>();
+    std::shared_ptr<recording_note_observer> keyglow = std::make_shared<recording_note_observer>();
 };
 
-TEST_F(EmbeddedMidiEngine, NotesAndPressureLeaveUnchangedOtherMessagesDoNot)
+TEST_F(EmbeddedMidiEngine, EnginesOffNotesAndPressureLeaveUnchangedOtherMessagesDoNot)
 {
     struct input {
         const char* what;
@@ -40,6 +64,7 @@ TEST_F(EmbeddedMidiEngine, NotesAndPressureLeaveUnchangedOtherMessagesDoNot)
         {"channel pressure", {{0x20D12000, 0, 0, 0}}, true},
         {"MIDI 2.0 note on on group 5", {{0x45903C00, 0xFFFF0000, 0, 0}}, true},
         {"control change", {{0x20B10740, 0, 0, 0}}, false},
+        {"program change", {{0x20C10500, 0, 0, 0}}, false},
         {"pitch bend", {{0x20E10040, 0, 0, 0}}, false},
         {"timing clock", {{0x10F80000, 0, 0, 0}}, false},
         {"sysex7 packet", {{0x30020102, 0, 0, 0}}, false},
@@ -54,20 +79,49 @@ TEST_F(EmbeddedMidiEngine, NotesAndPressureLeaveUnchangedOtherMessagesDoNot)
     EXPECT_EQ(sent(), expected);
 }
 
-TEST_F(EmbeddedMidiEngine, TheArpeggiatorFollowsHeldNotesOfTheInputGroupUntilReset)
+TEST_F(EmbeddedMidiEngine, TheDirectPathIsTrackedAndTheEventThreadHearsOfIt)
 {
-    engine.handle_midi_input({{0x20903C64, 0, 0, 0}});              // C4 down, channel 1
-    engine.handle_midi_input({{0x209F4064, 0, 0, 0}});              // E4 down, channel 16
-    engine.handle_midi_input({{0x40904300, 0x80000000, 0, 0}});     // G4 down, MIDI 2.0
-    engine.handle_midi_input({{0x21904864, 0, 0, 0}});              // another group: not held
-    engine.handle_midi_input({{0x20904300, 0, 0, 0}});              // G4 up: note on with velocity 0
-    EXPECT_EQ(engine.arpeggiator_notes().size(), 2U);
-    engine.handle_midi_input({{0x20803C00, 0, 0, 0}});              // C4 up
-    EXPECT_EQ(engine.arpeggiator_notes().size(), 1U);
+    engine.handle_midi_input({{0x20903C64, 0, 0, 0}});
+    EXPECT_TRUE(engine.sounding_notes().is_on(0, 60));
+    EXPECT_EQ(sent().size(), 1U);
+    settle();
+    ASSERT_FALSE(keyglow->tables.empty());
+    EXPECT_TRUE(keyglow->tables.back().is_on(0, 60));
+
+    engine.handle_midi_input({{0x20803C00, 0, 0, 0}});
+    settle();
+    EXPECT_FALSE(keyglow->tables.back().is_on(0, 60));
+}
+
+TEST_F(EmbeddedMidiEngine, ModelChangesReachTheFluxplayEngineOnTheMidiLoop)
+{
+    model->data().midi_configuration.input_note_group = 2;
+    model->data().arpeggiator_model.enabled = true;
+    model->notify_model_changed();
+    EXPECT_EQ(engine.fluxplay_engine().input_note_group(), 0);
+    settle();
+    EXPECT_EQ(engine.fluxplay_engine().input_note_group(), 2);
+    EXPECT_TRUE(engine.fluxplay_engine().is_active());
+
+    // An active engine takes the notes; other groups are dropped.
+    engine.handle_midi_input({{0x22903C64, 0, 0, 0}});
+    engine.handle_midi_input({{0x20903C64, 0, 0, 0}});
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(engine.fluxplay_engine().arpeggiator().held_notes().size(), 1U);
+}
+
+TEST_F(EmbeddedMidiEngine, ResetArpeggiatorLetsGoOfHeldNotesAndSwitchesItOff)
+{
+    model->data().arpeggiator_model.enabled = true;
+    model->notify_arpeggiator_changed();
+    settle();
+    engine.handle_midi_input({{0x20903C64, 0, 0, 0}});
+    engine.handle_midi_input({{0x209F4064, 0, 0, 0}});
+    EXPECT_EQ(engine.fluxplay_engine().arpeggiator().held_notes().size(), 2U);
 
     engine.reset_arpeggiator();
-    EXPECT_EQ(engine.arpeggiator_notes().size(), 0U);
-    EXPECT_FALSE(engine.arpeggiator_enabled());
+    EXPECT_EQ(engine.fluxplay_engine().arpeggiator().held_notes().size(), 0U);
+    EXPECT_FALSE(engine.fluxplay_engine().is_active());
 }
 
 }  // namespace

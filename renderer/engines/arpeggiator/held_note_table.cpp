@@ -1,4 +1,4 @@
-#include "engines/embedded/held_note_table.hpp"
+#include "engines/arpeggiator/held_note_table.hpp"
 
 namespace vq::odr::renderer {
 
