@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimerEvent>
+#include <spdlog/spdlog.h>
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -74,7 +76,14 @@ void QEventCompressingQueue::flush()
             next.emplace(std::move(jobs_.front()));
             jobs_.pop_front();
         }
-        (*next)();
+        // A failing job must not stall the jobs behind it.
+        try {
+            (*next)();
+        } catch (const std::exception& error) {
+            spdlog::error("QEventCompressingQueue::flush: job failed: {}", error.what());
+        } catch (...) {
+            spdlog::error("QEventCompressingQueue::flush: job failed with an unknown exception");
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -125,6 +126,21 @@ TEST_F(EventCompressingQueue, WithoutAnIntervalNoTimerIsStarted)
     process_for(20ms);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(counter.timer_events, 0);
+}
+
+TEST_F(EventCompressingQueue, AThrowingJobIsLoggedAndTheJobsBehindItStillRun)
+{
+    QEventCompressingQueue queue(1ms);
+    std::vector<int> runs;
+    queue.post([&] { runs.push_back(1); });
+    queue.post([] { throw std::runtime_error("job failed"); });
+    queue.post([&] { runs.push_back(3); });
+    process_until([&] { return runs.size() == 2; });
+    EXPECT_THAT(runs, ::testing::ElementsAre(1, 3));
+
+    queue.post([&] { runs.push_back(4); });
+    process_until([&] { return runs.size() == 3; });
+    EXPECT_THAT(runs, ::testing::ElementsAre(1, 3, 4));
 }
 
 TEST_F(EventCompressingQueue, DestroyingTheQueueDropsItsJobsWithoutRunningThem)
