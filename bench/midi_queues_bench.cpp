@@ -100,7 +100,7 @@ struct midi_roads {
         : eventQueue(eventLoop), outputQueue(midiLoop), monitor(eventLoop, 3, [] {}, [] {}, 1000, 1000)
     {
         client.engine = std::make_shared<embedded_midi_engine>(
-            std::make_shared<midi_thread_midi_sender>(link, monitor, dinMirror));
+            midiLoop, eventLoop, std::make_shared<midi_thread_midi_sender>(link, monitor, dinMirror), nullptr);
         dinMirror.test_and_set();
         eventQueue.set_consumer(std::make_shared<answering_client>(mediator));
         outputQueue.set_consumer(std::make_shared<midi_output_queue_consumer>(link));
@@ -164,6 +164,7 @@ void midi_round_trip(benchmark::State& state)
         io.stopMIDIThread();
         events.stop(true);
         mediator->setMIDIQueues(nullptr, nullptr);
+        client->engine.reset();  // its wake-ups belong to the loops
     }
     mediator->setIntercoreIO(nullptr);
 }
