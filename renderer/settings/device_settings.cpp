@@ -1,5 +1,6 @@
 #include "settings/device_settings.hpp"
 
+#include "settings/play_assist_files.hpp"
 #include "settings/settings_files.hpp"
 #include "settings/user_settings_file.hpp"
 
@@ -8,10 +9,14 @@ namespace vq::odr::renderer {
 DeviceSettings::DeviceSettings(std::unique_ptr<AbstractDeviceSpecificSettings> deviceSpecificSettings)
     : deviceSpecificSettings_(std::move(deviceSpecificSettings)),
       settingsModel_(std::make_shared<odr::pmx::settings::settings_model>()),
-      pedalCalibrationModel_(std::make_shared<renderer::pedal_calibration_model>())
+      pedalCalibrationModel_(std::make_shared<renderer::pedal_calibration_model>()),
+      engineModel_(std::make_shared<models::fluxplay_engine_model>()),
+      globalPlayAssistModel_(std::make_shared<models::global_play_assist_model>(engineModel_))
 {
     loadSettings();
     pedalCalibrationModel_->entries() = load_pedal_calibrations(deviceSpecificSettings_->pedal_count());
+    load_play_assist_data(engineModel_->data());
+    load_global_play_assist_focus(globalPlayAssistModel_->data());
 }
 
 void DeviceSettings::loadSettings()

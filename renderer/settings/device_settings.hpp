@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engines/models/fluxplay_engine_model.hpp"
+#include "engines/models/global_play_assist_model.hpp"
 #include "models/settings/abstract_device_specific_settings.hpp"
 #include "models/settings/settings_model.hpp"
 #include "settings/pedal_calibration.hpp"
@@ -28,6 +30,8 @@ public:
     {
         return pedalCalibrationModel_;
     }
+    std::shared_ptr<models::fluxplay_engine_model> fluxplay_engine_model() const { return engineModel_; }
+    std::shared_ptr<models::global_play_assist_model> global_play_assist_model() const { return globalPlayAssistModel_; }
 
     // Stores one pedal's measured range and rewrites the calibration file at
     // once; a symbol that names none of the pedals changes nothing. GUI
@@ -40,6 +44,8 @@ private:
     const std::unique_ptr<AbstractDeviceSpecificSettings> deviceSpecificSettings_;
     const std::shared_ptr<odr::pmx::settings::settings_model> settingsModel_;
     const std::shared_ptr<renderer::pedal_calibration_model> pedalCalibrationModel_;
+    const std::shared_ptr<models::fluxplay_engine_model> engineModel_;
+    const std::shared_ptr<models::global_play_assist_model> globalPlayAssistModel_;
 };
 
 }  // namespace vq::odr::renderer

@@ -23,6 +23,16 @@ std::string pedal_calibration_path()
     return vq::os::board_path("/vq/registry/PedalCalibration.msgpack");
 }
 
+std::string play_assist_data_path()
+{
+    return vq::os::board_path("/vq/registry/PlayAssistData.msgpack");
+}
+
+std::string global_play_assist_path()
+{
+    return vq::os::board_path("/vq/registry/GlobalPlayAssistModelData.msgpack");
+}
+
 msgpack::object_handle unpack_first_value(std::span<const std::uint8_t> bytes)
 {
     std::size_t offset = 0;

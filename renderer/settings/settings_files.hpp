@@ -15,6 +15,8 @@ namespace vq::odr::renderer::settings_files {
 
 std::string user_data_path();
 std::string pedal_calibration_path();
+std::string play_assist_data_path();
+std::string global_play_assist_path();
 
 // The first msgpack value of `bytes`; bytes after it are ignored. No array
 // or map may announce more elements than the bytes can hold, so a few bytes

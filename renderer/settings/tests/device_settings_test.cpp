@@ -1,4 +1,5 @@
 #include "settings/device_settings.hpp"
+#include "settings/play_assist_files.hpp"
 #include "settings/tests/settings_file_fixture.hpp"
 
 #include "models/testing/written.hpp"
@@ -33,6 +34,8 @@ TEST_F(DeviceSettingsFiles, WithoutFilesTheModelsHoldTheDefaultsAndNoFileIsCreat
 
     EXPECT_EQ(settings->settings_model()->get_data(), make_default_settings_model_data());
     EXPECT_EQ(settings->pedal_calibration_model()->entries(), entries(4));
+    EXPECT_EQ(settings->fluxplay_engine_model()->data().midi_configuration.input_note_group, 4);
+    EXPECT_EQ(settings->global_play_assist_model()->data().preferred_focus, vq::odr::models::play_assist_focus::external);
     EXPECT_EQ(settings->settings_model(), settings->settings_model());
     EXPECT_FALSE(std::filesystem::exists(vq::os::board_path("/vq/registry")) &&
                  !std::filesystem::is_empty(vq::os::board_path("/vq/registry")));
@@ -45,15 +48,28 @@ TEST_F(DeviceSettingsFiles, StoredFilesAreLoadedAndLeftAsTheyWere)
     const bytes user = map_of(settings_entries(stored)).encoded();
     const bytes pedals = vq::odr::models::testing::written(
         [](auto& packer) { pack_pedal_calibrations(packer, entries{{1, 2}, {3, 4}, {5, 6}, {7, 8}}); });
+    vq::odr::models::fluxplay_engine_model_data engines;
+    engines.scale_model.enabled = true;
+    const bytes playAssist = vq::odr::models::testing::written([&](auto& packer) { pack_play_assist_data(packer, engines); });
+    const bytes focus = vq::odr::models::testing::written(
+        [](auto& packer) { pack_global_play_assist_focus(packer, vq::odr::models::play_assist_focus::onboard); });
     write_registry_file("UserData.msgpack", user);
     write_registry_file("PedalCalibration.msgpack", pedals);
+    write_registry_file("PlayAssistData.msgpack", playAssist);
+    write_registry_file("GlobalPlayAssistModelData.msgpack", focus);
 
     const auto settings = make();
 
     EXPECT_EQ(settings->settings_model()->get_data(), stored);
     EXPECT_EQ(settings->pedal_calibration_model()->entries(), (entries{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+    engines.midi_configuration.input_note_group = 4;
+    EXPECT_EQ(settings->fluxplay_engine_model()->data(), engines);
+    EXPECT_EQ(settings->global_play_assist_model()->data().preferred_focus, vq::odr::models::play_assist_focus::onboard);
+    EXPECT_EQ(settings->global_play_assist_model()->fluxplay_engine_model(), settings->fluxplay_engine_model());
     EXPECT_EQ(read_registry_file("UserData.msgpack"), user);
     EXPECT_EQ(read_registry_file("PedalCalibration.msgpack"), pedals);
+    EXPECT_EQ(read_registry_file("PlayAssistData.msgpack"), playAssist);
+    EXPECT_EQ(read_registry_file("GlobalPlayAssistModelData.msgpack"), focus);
 }
 
 TEST_F(DeviceSettingsFiles, APedalCalibrationRewritesAllEntriesAtOnceAndAnUnknownSymbolNothing)
