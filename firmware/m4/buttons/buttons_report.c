@@ -2,6 +2,9 @@
 
 #include <string.h>
 
+#define BUTTONS_REPORT_SHIFT_BYTE 2u
+#define BUTTONS_REPORT_SHIFT_BIT 0x10u
+
 static uint8_t auButtonsReport[BUTTONS_REPORT_LENGTH] = {0x01};
 
 void Buttons_vResetReport(void) {
@@ -10,3 +13,5 @@ void Buttons_vResetReport(void) {
 }
 
 uint8_t *Buttons_puGetReport(void) { return auButtonsReport; }
+
+int32_t Buttons_eGetShiftState(void) { return (auButtonsReport[BUTTONS_REPORT_SHIFT_BYTE] & BUTTONS_REPORT_SHIFT_BIT) != 0u; }

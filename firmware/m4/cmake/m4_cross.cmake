@@ -7,7 +7,7 @@ add_compile_options(${M4_CPU_FLAGS} -ffp-contract=off -ffunction-sections -fdata
   -Wall -Wextra -Wpedantic $<$<BOOL:${VQ_WERROR}>:-Werror>)
 add_link_options(${M4_CPU_FLAGS} -nostartfiles --specs=nano.specs -Wl,--gc-sections
   -L${CMAKE_CURRENT_SOURCE_DIR}/port/cortexm)
-include_directories(${CMAKE_CURRENT_SOURCE_DIR})
+include_directories(${CMAKE_CURRENT_SOURCE_DIR} ${M4_SHARED_INCLUDE_DIRS})
 
 set(M4_CORTEXM_SOURCES
   port/cortexm/cortexm.c

@@ -1,6 +1,9 @@
 # Source lists of the coprocessor firmware, shared by the host build and the
 # cross build. Paths are relative to firmware/m4.
 
+# The keybed link's event word, shared with the keybed controller firmware.
+set(M4_SHARED_INCLUDE_DIRS ${CMAKE_CURRENT_LIST_DIR}/../../keybed/include)
+
 # The portable core: no board, no start-up; runs anywhere the port runs.
 set(M4_CORE_SOURCES
   debouncer/debouncer.c
@@ -40,6 +43,7 @@ set(M4_CORE_SOURCES
 set(M4_PROGRAM_SOURCES
   board/sanity_checkers.c
   board/stm32mp1xx_it.c
+  buttons/buttons_leds.c
   buttons/buttons_report.c
   hid/hid_in.c
   hid/hid_out.c
@@ -66,6 +70,10 @@ set(M4_PROGRAM_SOURCES
   midi/ump_to_midi1.c
   midi_embedded/midi_embedded_calibration_capture.c
   midi_embedded/midi_embedded_interface.c
+  midi_embedded/midi_embedded_keys.c
+  midi_embedded/midi_embedded_leds.c
+  midi_embedded/midi_embedded_messages.c
+  midi_embedded/midi_embedded_template.c
   midi_jack/midi_jack_in.c
   midi_jack/midi_jack_out_fsm.c
   midi_jack/midi_jack_out_merge.c
@@ -95,7 +103,8 @@ set(M4_MODEL_SOURCES_K49
   erp/erp_copro_report.c
   keybed/keybed_copro_config.c
   touchstrip/touchstrip_copro_config.c
-  touchstrip/touchstrip_copro_report.c)
+  touchstrip/touchstrip_copro_report.c
+  touchstrip/touchstrip_leds.c)
 set(M4_MODEL_SOURCES_K61 ${M4_MODEL_SOURCES_K49})
 set(M4_MODEL_SOURCES_K88 ${M4_MODEL_SOURCES_K49})
 set(M4_MODEL_SOURCES_K32

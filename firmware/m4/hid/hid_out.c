@@ -4,6 +4,7 @@
 #include "intercore/intercore_control_commands_out.h"
 #include "keybed/keybed_polyat_settings.h"
 #include "leds/leds_globals.h"
+#include "leds/leds_hid_interface.h"
 #include "midi_embedded/midi_embedded_calibration_capture.h"
 #include "midi_embedded/midi_embedded_interface.h"
 #include "routing/routing.h"
@@ -42,14 +43,17 @@ static int32_t iAcknowledgeWhenTaken(int32_t iResult, HidAcknowledge pfAcknowled
   return iResult;
 }
 
-int32_t HID_Out_iConfigRxCallback(const uint8_t *puReport, HidAcknowledge pfAcknowledge) {
+int32_t HID_Out_iConfigRxCallback(const uint8_t *puReport, uint32_t uLength, HidAcknowledge pfAcknowledge) {
   uint32_t uId = puReport[0];
   if (uId == HID_REPORT_ID_OPERATING_MODES) {
+    if (uLength < HID_REPORT_LENGTH_OPERATING_MODES) {
+      return HID_RESULT_REFUSED;
+    }
     return iAcknowledgeWhenTaken((int32_t)ROUTING_eUpdateOperatingModes(puReport), pfAcknowledge);
   }
   if ((uId >= HID_REPORT_ID_ASSIGNMENT_FIRST && uId <= HID_REPORT_ID_ASSIGNMENT_LAST) ||
       uId == HID_REPORT_ID_PAGE_SELECT) {
-    return iAcknowledgeWhenTaken(HID_Out_iMIDIAssignmentRxCallback(puReport), pfAcknowledge);
+    return iAcknowledgeWhenTaken(HID_Out_iMIDIAssignmentRxCallback(puReport, uLength), pfAcknowledge);
   }
   return HID_RESULT_REFUSED;
 }
@@ -115,7 +119,10 @@ static int32_t iTunnelControlFrame(const uint8_t *puReport, HidAcknowledge pfAck
   return 0;
 }
 
-int32_t HID_Out_iCommandRxCallback(const uint8_t *puReport, HidAcknowledge pfAcknowledge) {
+int32_t HID_Out_iCommandRxCallback(const uint8_t *puReport, uint32_t uLength, HidAcknowledge pfAcknowledge) {
+  if (uLength < HID_REPORT_LENGTH_COMMAND) {
+    return HID_RESULT_REFUSED;
+  }
   uint32_t uCommand = puReport[1];
   if (uCommand >= HID_COMMAND_CALIBRATE_FIRST && uCommand <= HID_COMMAND_CALIBRATE_LAST) {
     pfAcknowledge(MIDI_Embedded_iCalibrateControl(uCommand, puReport[3], puReport[2]));
@@ -142,21 +149,31 @@ int32_t HID_Out_iCommandRxCallback(const uint8_t *puReport, HidAcknowledge pfAck
   }
 }
 
-int32_t HID_Out_iReportRxCallback(const uint8_t *puReport, uint32_t uSource, HidAcknowledge pfAcknowledge) {
+int32_t HID_Out_iReportRxCallback(const uint8_t *puReport, uint32_t uLength, uint32_t uSource,
+                                  HidAcknowledge pfAcknowledge) {
+  if (uLength == 0u) {
+    return HID_RESULT_REFUSED;
+  }
   uint32_t uId = puReport[0];
   if (uId >= HID_REPORT_ID_LEDS_FIRST && uId <= HID_REPORT_ID_LEDS_LAST) {
+    if (uLength < LEDs_HIDInterface_uGetReportLength(uId)) {
+      return HID_RESULT_REFUSED;
+    }
     return (int32_t)ROUTING_INDICATORS_eProcessHIDReport(puReport, uSource, pfAcknowledge);
   }
   if (uId >= HID_REPORT_ID_OPERATING_MODES && uId <= HID_REPORT_ID_PAGE_SELECT) {
-    return HID_Out_iConfigRxCallback(puReport, pfAcknowledge);
+    return HID_Out_iConfigRxCallback(puReport, uLength, pfAcknowledge);
   }
   switch (uId) {
     case HID_REPORT_ID_BRIGHTNESS:
+      if (uLength < HID_REPORT_LENGTH_BRIGHTNESS) {
+        return HID_RESULT_REFUSED;
+      }
       LEDs_Globals_vUpdateBrightness(puReport[1]);
       pfAcknowledge(0);
       return 0;
     case HID_REPORT_ID_COMMAND:
-      return HID_Out_iCommandRxCallback(puReport, pfAcknowledge);
+      return HID_Out_iCommandRxCallback(puReport, uLength, pfAcknowledge);
     default:
       return HID_RESULT_REFUSED;
   }

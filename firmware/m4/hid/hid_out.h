@@ -4,8 +4,8 @@
  * (result 0) is acknowledged exactly once, now or later, which releases it to
  * its source; a refused one (non-zero) is not, and its source releases it.
  * Reports from the USB host are dispatched in the USB interrupt, Linux's in
- * the HID output task. A report is read within its id's size (the sources'
- * buffers hold at least the largest report).
+ * the HID output task. Each comes with the length its source received; a
+ * report shorter than its id's layout is refused.
  */
 #ifndef HID_OUT_H
 #define HID_OUT_H
@@ -16,6 +16,9 @@
 #define HID_SOURCE_LINUX 1u
 
 #define HID_REPORT_ID_OPERATING_MODES 0xA0u
+#define HID_REPORT_LENGTH_OPERATING_MODES 15u
+#define HID_REPORT_LENGTH_BRIGHTNESS 2u
+#define HID_REPORT_LENGTH_COMMAND 33u
 #define HID_REPORT_ID_BRIGHTNESS 0xF3u
 #define HID_REPORT_ID_COMMAND 0xF4u
 
@@ -33,10 +36,12 @@
 
 typedef void (*HidAcknowledge)(int32_t iResult);
 
-int32_t HID_Out_iReportRxCallback(const uint8_t *puReport, uint32_t uSource, HidAcknowledge pfAcknowledge);
+/* One report, id first, of uLength bytes with the id. */
+int32_t HID_Out_iReportRxCallback(const uint8_t *puReport, uint32_t uLength, uint32_t uSource,
+                                  HidAcknowledge pfAcknowledge);
 /* Reports 0xA0 to 0xA4 and 0xAF. */
-int32_t HID_Out_iConfigRxCallback(const uint8_t *puReport, HidAcknowledge pfAcknowledge);
+int32_t HID_Out_iConfigRxCallback(const uint8_t *puReport, uint32_t uLength, HidAcknowledge pfAcknowledge);
 /* Report 0xF4. */
-int32_t HID_Out_iCommandRxCallback(const uint8_t *puReport, HidAcknowledge pfAcknowledge);
+int32_t HID_Out_iCommandRxCallback(const uint8_t *puReport, uint32_t uLength, HidAcknowledge pfAcknowledge);
 
 #endif

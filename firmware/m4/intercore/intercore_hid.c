@@ -68,7 +68,8 @@ int32_t Intercore_HID_iRemoteTx(const uint8_t *puReport, uint32_t uLength) {
 }
 
 int32_t Intercore_HID_iSendInputReports(void) {
-  static const uint8_t cauIds[] = {HID_REPORT_ID_BUTTONS, HID_REPORT_ID_ENCODERS_PEDALS, HID_REPORT_ID_TOUCHSTRIP};
+  static const uint8_t cauIds[] = {HID_REPORT_ID_BUTTONS, HID_REPORT_ID_ENCODERS_PEDALS, HID_REPORT_ID_TOUCHSTRIP,
+                                   HID_REPORT_ID_CURRENT_VALUES};
   int32_t iResult = 0;
   for (uint32_t i = 0; i < sizeof cauIds; i++) {
     uint8_t *puReport;

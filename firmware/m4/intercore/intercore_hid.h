@@ -21,8 +21,9 @@ void Intercore_HID_vInit(void);
 
 /* One report to Linux: 0, or 3 when the stream took fewer than n bytes. */
 int32_t Intercore_HID_iRemoteTx(const uint8_t *puReport, uint32_t uLength);
-/* The current input reports 0x01, 0x02 and 0x03, in this order: 0, 3 at
- * once when one cannot be fetched, else 3 for each short write. */
+/* The current input reports 0x01, 0x02, 0x03 and the template's current
+ * values 0xAA, in this order: 0, 3 at once when one cannot be fetched, else 3
+ * for each short write. */
 int32_t Intercore_HID_iSendInputReports(void);
 
 VirtStreamRecord *Intercore_HID_psGetStream(void);

@@ -29,7 +29,8 @@ static void Intercore_HID_Out_vProcess(SchEvent *psEvent) {
     (void)Sch_ePostEvent(INTERCORE_HID_OUT_PRIORITY, INTERCORE_HID_OUT_SIGNAL_NO_REPORT, 0);
     return;
   }
-  if (HID_Out_iReportRxCallback(psReport->puData, INTERCORE_HID_OUT_SOURCE_LINUX, vProcessCompleteCallback) != 0) {
+  if (HID_Out_iReportRxCallback(psReport->puData, psReport->uLength, INTERCORE_HID_OUT_SOURCE_LINUX,
+                                vProcessCompleteCallback) != 0) {
     TraceLog_vError("Intercore HID: error processing report 0x%02x.\r\n", (unsigned)psReport->puData[0]);
     (void)Sch_ePostEvent(INTERCORE_HID_OUT_PRIORITY, INTERCORE_HID_OUT_SIGNAL_REPORT_FAILED, 0);
   }

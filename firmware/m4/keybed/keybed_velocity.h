@@ -9,12 +9,10 @@
 
 #include <stdint.h>
 
+#include "keybed/event_word.h"
+
 #define KEYBED_KEY_WHITE 0u
 #define KEYBED_KEY_BLACK 1u
-
-/* Event types of the keybed (MIDI status nibbles). */
-#define KEYBED_EVENT_KEY_UP 0x8u
-#define KEYBED_EVENT_KEY_DOWN 0x9u
 
 /* Curve numbers of a key zone. */
 #define KEYBED_CURVE_HARD3 0u

@@ -31,6 +31,8 @@ static LedsQueuedReport asBufferLEDsHIDIntf[LEDS_REPORT_QUEUE_LENGTH];
 static uint32_t uIndexRead;
 static uint32_t uQueued;
 
+uint32_t LEDs_HIDInterface_uGetReportLength(uint32_t uId) { return 1u + casLEDReportDef[uId & 3u].uCount; }
+
 void LEDs_HIDInterface_vResetState(void) {
   uIndexRead = 0;
   uQueued = 0;

@@ -15,6 +15,9 @@
 #define LEDS_SIGNAL_REPORT_ERROR 10u
 #define LEDS_REPORT_QUEUE_LENGTH 18u
 
+/* The length of LED report 0x80-0x83 with its id: 1 + the LEDs of its
+ * range in this build. */
+uint32_t LEDs_HIDInterface_uGetReportLength(uint32_t uId);
 /* 0 queued; 1 refused, not acknowledged, nothing queued lost: the queue is
  * full (the LED task is told) or there is no LED task to apply it. */
 int32_t LEDs_HIDInterface_eReportRxCallback(const uint8_t *puReport, uint32_t uLayer, HidAcknowledge pfAcknowledge);

@@ -13,6 +13,7 @@
 #include "leds/leds_globals.h"
 #include "main/main_fsm.h"
 #include "main/main_startup.h"
+#include "midi_embedded/midi_embedded_interface.h"
 #include "midi_jack/midi_jack_in.h"
 #include "midi_jack/midi_jack_out_fsm.h"
 #include "odr/intercore_odr_streams.h"
@@ -103,6 +104,7 @@ void Main_FSM_vInitStageAttached(SchEvent *psEvent) {
   (void)psEvent;
   uCounterTicks = 0;
   vSwitchOnUsbPhy();
+  MIDI_Embedded_vCreateTask();
   MIDI_Jack_In_vCreateTask();
   MIDI_Jack_Out_vCreateTask();
 }

@@ -1,16 +1,96 @@
 #include "midi_embedded/midi_embedded_interface.h"
 
+#include <stdbool.h>
 #include <string.h>
 
-#include "scheduler/scheduler_core.h"
+#include "midi_embedded/midi_embedded_keys.h"
+#include "midi_embedded/midi_embedded_leds.h"
+#include "midi_embedded/midi_embedded_template.h"
+#include "port/port.h"
+#include "routing/routing_indicators.h"
+#include "system/error_handler.h"
 
-#define MIDI_EMBEDDED_REPORT_ID 0xAAu
+typedef struct {
+  uint8_t auData[MIDI_TEMPLATE_REPORT_MAX];
+} MidiEmbeddedReport;
 
-static uint8_t auCurrentValuesReport[MIDI_EMBEDDED_REPORT_LENGTH] = {MIDI_EMBEDDED_REPORT_ID};
+static SchEvent asQueueMIDIEmbedded[MIDI_EMBEDDED_QUEUE_LENGTH];
+static MidiEmbeddedReport asReports[MIDI_EMBEDDED_REPORT_SLOTS];
+static uint32_t uReportRead;
+static volatile uint32_t uReportsWaiting;
+static uint8_t auCurrentValuesReport[MIDI_EMBEDDED_REPORT_LENGTH];
 
 void MIDI_Embedded_vResetInterface(void) {
-  memset(auCurrentValuesReport, 0, sizeof auCurrentValuesReport);
-  auCurrentValuesReport[0] = MIDI_EMBEDDED_REPORT_ID;
+  uReportRead = 0;
+  uReportsWaiting = 0;
+  MIDI_Template_vInit();
+  MIDI_Keys_vInit();
+}
+
+int32_t HID_Out_iMIDIAssignmentRxCallback(const uint8_t *puReport, uint32_t uLength) {
+  uint32_t uSize = MIDI_Template_uGetReportLength(puReport[0]);
+  if (uSize == 0u || uLength < uSize) {
+    return 1;
+  }
+  uint32_t uMask = Port_uIrqSaveDisable();
+  bool bFull = uReportsWaiting == MIDI_EMBEDDED_REPORT_SLOTS;
+  if (!bFull) {
+    memcpy(asReports[(uReportRead + uReportsWaiting) % MIDI_EMBEDDED_REPORT_SLOTS].auData, puReport, uSize);
+    uReportsWaiting++;
+  }
+  Port_vIrqRestore(uMask);
+  if (bFull) {
+    return 1;
+  }
+  /* When the queue is full, the report is applied with the next event. */
+  (void)Sch_ePostEvent(MIDI_EMBEDDED_PRIORITY, MIDI_EMBEDDED_SIGNAL_REPORT, 0);
+  return 0;
+}
+
+/* The waiting reports in order; only this task changes the template's
+ * records, and no control task maps while it runs. */
+static void vApplyWaitingReports(void) {
+  while (uReportsWaiting != 0u) {
+    MIDI_Template_vApplyReport(asReports[uReportRead].auData);
+    uint32_t uMask = Port_uIrqSaveDisable();
+    uReportRead = (uReportRead + 1u) % MIDI_EMBEDDED_REPORT_SLOTS;
+    uReportsWaiting--;
+    Port_vIrqRestore(uMask);
+    MIDI_Embedded_vRefreshLEDs();
+  }
+}
+
+static void vFeedback(MidiMessage uMessage) {
+  uint32_t uChanged = MIDI_Template_uFeedback(uMessage);
+  for (uint32_t i = 0; i < MIDI_TEMPLATE_PAGE_BUTTONS; i++) {
+    uint8_t uColour;
+    if ((uChanged & (1u << i)) != 0u && Buttons_iUpdateLED(i, &uColour) == 0) {
+      (void)ROUTING_INDICATORS_eUpdateSingle(MIDI_EMBEDDED_FIRST_BUTTON_LED + i, uColour, MIDI_EMBEDDED_LED_LAYER);
+    }
+  }
+}
+
+void MIDI_Embedded_vTask(SchEvent *psEvent) {
+  switch (psEvent->uSignal) {
+    case SCH_SIGNAL_INIT:
+      MIDI_Template_vInit();
+      MIDI_Keys_vInit();
+      MIDI_Embedded_vInitLEDs();
+      break;
+    case MIDI_EMBEDDED_SIGNAL_MESSAGE:
+      vFeedback(psEvent->uValue);
+      break;
+    default:
+      break;
+  }
+  vApplyWaitingReports();
+}
+
+void MIDI_Embedded_vCreateTask(void) {
+  if (Sch_eCreateTask(MIDI_Embedded_vTask, MIDI_EMBEDDED_PRIORITY, asQueueMIDIEmbedded, MIDI_EMBEDDED_QUEUE_LENGTH,
+                      SCH_SIGNAL_INIT, 0) != SCH_OK) {
+    Error_Handler();
+  }
 }
 
 void MIDI_Embedded_vProcessFeedback(const Ump *psUmp) {
@@ -24,12 +104,8 @@ int32_t MIDI_Embedded_eGetStatusBuffer(void) {
 }
 
 int32_t MIDI_Embedded_iGetReport(uint8_t **ppuReport, uint32_t *puLength) {
+  MIDI_Template_vGetCurrentValues(auCurrentValuesReport);
   *ppuReport = auCurrentValuesReport;
   *puLength = MIDI_EMBEDDED_REPORT_LENGTH;
   return 0;
-}
-
-int32_t HID_Out_iMIDIAssignmentRxCallback(const uint8_t *puReport) {
-  (void)puReport;
-  return 1;
 }

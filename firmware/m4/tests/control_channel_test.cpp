@@ -169,7 +169,7 @@ TEST_F(CONTROL_CHANNEL, InputReportsAreSentEvenWhenTheRequestCarriesAPayload) {
   for (const LinuxMessage &message : messagesFrom(kHid)) {
     ids.push_back(message.bytes[0]);
   }
-  EXPECT_EQ(ids, (std::vector<uint8_t>{0x01, 0x02, 0x03}));
+  EXPECT_EQ(ids, (std::vector<uint8_t>{0x01, 0x02, 0x03, 0xAA}));
   EXPECT_EQ(linesContaining("[WARN ]Intercore control: Command 0x5 with payload not supported."), 1u);
 }
 

@@ -112,7 +112,7 @@ class HID_REPORT_SET : public LinkTest {
 
   static int32_t dispatch(Bytes report, uint32_t source = HID_SOURCE_LINUX) {
     report.resize(256, 0);  // a source's buffer holds the largest report
-    return HID_Out_iReportRxCallback(report.data(), source, acknowledge);
+    return HID_Out_iReportRxCallback(report.data(), 256, source, acknowledge);
   }
 
   static inline std::vector<int32_t> acknowledged;

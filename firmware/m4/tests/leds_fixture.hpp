@@ -43,7 +43,7 @@ class LedsTest : public SimTest {
   static int32_t send(std::vector<uint8_t> report, uint32_t source = HID_SOURCE_LINUX) {
     buffers.push_back(report);
     buffers.back().resize(256, 0xEE);
-    return HID_Out_iReportRxCallback(buffers.back().data(), source, acknowledge);
+    return HID_Out_iReportRxCallback(buffers.back().data(), 256, source, acknowledge);
   }
 
   static void acknowledge(int32_t result) { acknowledged.push_back(result); }

@@ -64,7 +64,7 @@ TEST_F(LEDS, AcknowledgeComesAfterTheReportIsApplied) {
   std::vector<uint8_t> report(256, 0);
   report[0] = 0x82;
   report[1] = 0x06;
-  ASSERT_EQ(HID_Out_iReportRxCallback(report.data(), HID_SOURCE_LINUX, [](int32_t) {
+  ASSERT_EQ(HID_Out_iReportRxCallback(report.data(), 256, HID_SOURCE_LINUX, [](int32_t) {
     codeAtAcknowledge = layerOf(HID_SOURCE_LINUX)[76].uCode;
   }), 0);
   EXPECT_EQ(codeAtAcknowledge, 0);

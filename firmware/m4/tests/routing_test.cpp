@@ -1,6 +1,6 @@
 // The routing hub, with its real sinks on the simulator: Linux on the MIDI
-// channel, the DIN output's UART, the template-mode task (a recording stand-in)
-// and the USB host's functions, which refuse while the USB device is not up.
+// channel, the DIN output's UART, the template-mode task and the USB host's
+// functions, which refuse while the USB device is not up.
 #include <string>
 
 #include "tests/link_fixture.hpp"
@@ -10,6 +10,7 @@ extern "C" {
 #include "hid/hid_out.h"
 #include "leds/leds_frame_buffer.h"
 #include "midi_embedded/midi_embedded_interface.h"
+#include "midi_embedded/midi_embedded_template.h"
 #include "routing/routing.h"
 #include "routing/routing_indicators.h"
 #include "routing/routing_midi.h"
@@ -24,30 +25,21 @@ class ROUTING : public LinkTest {
  protected:
   void SetUp() override {
     LinkTest::SetUp();
-    feedback.clear();
     acknowledged.clear();
     bootToHandshake();
     linuxOpen(kMidi);
-    ASSERT_EQ(Sch_eCreateTask(templateTask, MIDI_EMBEDDED_PRIORITY, templateQueue, 32, 0, 0), SCH_OK);
   }
 
   static int32_t operatingModes(const Bytes &bytes) {
     Bytes report = concat({{0xA0}, bytes});
     report.resize(15, 0);
-    return HID_Out_iReportRxCallback(report.data(), HID_SOURCE_LINUX, acknowledge);
+    return HID_Out_iReportRxCallback(report.data(), 15, HID_SOURCE_LINUX, acknowledge);
   }
 
-  static inline std::vector<uint32_t> feedback;
   static inline std::vector<int32_t> acknowledged;
 
  private:
-  static void templateTask(SchEvent *event) {
-    if (event->uSignal == MIDI_EMBEDDED_SIGNAL_MESSAGE) {
-      feedback.push_back(event->uValue);
-    }
-  }
   static void acknowledge(int32_t result) { acknowledged.push_back(result); }
-  static inline SchEvent templateQueue[32];
 };
 
 TEST_F(ROUTING, AnInvalidDestinationLeavesItsGroupWhileTheOthersApply) {
@@ -97,8 +89,9 @@ struct MidiRule {
 
 TEST_F(ROUTING, MidiFollowsTheFixedRules) {
   const std::vector<MidiRule> rules = {
-      {"host, main group", ROUTING_MIDI_eUSBRx, {{0x20903C40u}}, 0, true, {}, true},
-      {"host, DAW group", ROUTING_MIDI_eUSBRx, {{0x21903C40u}}, 0, true, {}, false},
+      // control change 112 of the default template's button 0
+      {"host, main group", ROUTING_MIDI_eUSBRx, {{0x20B07040u}}, 0, true, {}, true},
+      {"host, DAW group", ROUTING_MIDI_eUSBRx, {{0x21B07040u}}, 0, true, {}, false},
       {"host, DIN group", ROUTING_MIDI_eUSBRx, {{0x23903C40u}}, 0, true, {0x90, 0x3C, 0x40}, false},
       {"host, clock on the DIN group", ROUTING_MIDI_eUSBRx, {{0x13F80000u}}, 0, true, {0xF8}, false},
       {"host, MIDI 2.0 note on the DIN group", ROUTING_MIDI_eUSBRx, {{0x43903C00u, 0x80000000u}}, 0, true, {}, false},
@@ -111,7 +104,8 @@ TEST_F(ROUTING, MidiFollowsTheFixedRules) {
     SCOPED_TRACE(rule.name);
     const size_t linuxBefore = messagesFrom(kMidi).size();
     const size_t dinBefore = dinBytes().size();
-    feedback.clear();
+    MidiControlRecord &button0 = MIDI_Template_psGet()->arrButtonFS[0];
+    button0.uValueCurrent = 0;
     EXPECT_EQ(rule.route(&rule.packet), rule.result);
     runFor(3);
     const std::vector<LinuxMessage> toLinux = messagesFrom(kMidi);
@@ -123,7 +117,7 @@ TEST_F(ROUTING, MidiFollowsTheFixedRules) {
     }
     const Bytes din = dinBytes();
     EXPECT_EQ(Bytes(din.begin() + static_cast<std::ptrdiff_t>(dinBefore), din.end()), rule.toDin);
-    EXPECT_EQ(feedback, rule.toTemplate ? std::vector<uint32_t>{0x903C40u} : std::vector<uint32_t>{});
+    EXPECT_EQ(button0.uValueCurrent, rule.toTemplate ? 0x40u : 0u);
   }
   EXPECT_EQ(linesContaining("[WARN ]ROUTING_MIDI_eUSBRx: UMP with unknown group number: 5"), 1u);
 }
