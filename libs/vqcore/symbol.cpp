@@ -57,6 +57,18 @@ symbol_table::~symbol_table()
     }
 }
 
+const symbol_entry* symbol_table::find(std::string_view text)
+{
+    const std::lock_guard lock(mutex_);
+    for (const symbol_entry* entry = buckets_[cityhash32(text) & (bucket_count - 1)]; entry != nullptr;
+         entry = entry->next) {
+        if (entry->view() == text) {
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
 const symbol_entry& symbol_table::find_or_insert(std::string_view text, bool copy)
 {
     const std::lock_guard lock(mutex_);
@@ -93,6 +105,15 @@ symbol::symbol(std::string_view text)
 symbol symbol::from_static_string(const char* data, std::size_t length)
 {
     return symbol(detail::symbol_table::instance().find_or_insert({data, length}, false));
+}
+
+std::optional<symbol> symbol::find(std::string_view text)
+{
+    const detail::symbol_entry* entry = detail::symbol_table::instance().find(text);
+    if (entry == nullptr) {
+        return std::nullopt;
+    }
+    return symbol(*entry);
 }
 
 std::ostream& operator<<(std::ostream& stream, symbol s)

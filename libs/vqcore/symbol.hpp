@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <memory_resource>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -57,6 +58,8 @@ public:
     // Throws std::system_error when the lock fails and the upstream
     // resource's exception when the buffer cannot grow; nothing is inserted then.
     const symbol_entry& find_or_insert(std::string_view text, bool copy);
+    // The entry of `text`, or null when no symbol of it was made.
+    const symbol_entry* find(std::string_view text);
 
     symbol_table(const symbol_table&) = delete;
     symbol_table& operator=(const symbol_table&) = delete;
@@ -82,6 +85,9 @@ public:
     // The symbol of `length` bytes at `data`; a new entry keeps only the
     // pointer, so the bytes must live as long as the program.
     static symbol from_static_string(const char* data, std::size_t length);
+
+    // The symbol of `text` when one was made before; never makes one.
+    static std::optional<symbol> find(std::string_view text);
 
     std::string_view view() const noexcept { return entry_->view(); }
     std::uint32_t hash() const noexcept { return entry_->hash; }

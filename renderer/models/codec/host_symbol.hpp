@@ -12,9 +12,12 @@
 
 // Names that the host may send as any text. The process-wide symbol table
 // never frees an entry, so a host that sends ever new names would grow it
-// without end: texts from the host become symbols only within a fixed budget
-// of distinct texts and bytes. Once it is spent, a text that has not been
-// admitted before is refused (msgpack::type_error); known names keep working.
+// without end: texts from the host become new symbols only within a fixed
+// budget of distinct texts and bytes, far above what a day of use makes. A
+// text that is a symbol already (one of the device's own names, a client
+// the host named before) costs nothing and is always taken. Once the budget
+// is spent, a new text is refused (msgpack::type_error); the first refusal
+// logs its cause.
 namespace vq::odr::codec {
 
 class host_symbol_budget {
@@ -27,8 +30,12 @@ public:
     // The budget that every record reader draws on.
     static host_symbol_budget& process_wide();
 
-    // The symbol of `text`, interned when the budget allows it.
+    // The symbol of `text`: the existing one, or a new one when the budget
+    // allows it.
     symbol admit(std::string_view text);
+
+    // How many new texts were admitted so far.
+    std::size_t admitted_count();
 
 private:
     const std::size_t max_texts_;
@@ -37,6 +44,7 @@ private:
     // Views into the symbol table's own copies of the admitted texts.
     std::unordered_set<std::string_view> admitted_;
     std::size_t admitted_bytes_ = 0;
+    bool refusal_logged_ = false;
 };
 
 // A name field's value: with a registry a registered id; STR or BIN as text,

@@ -3,6 +3,7 @@
 
 #include "base/testing/log_capture.hpp"
 #include "board/files/file_helpers.hpp"
+#include "models/codec/host_symbol.hpp"
 #include "models/testing/msgpack_literal.hpp"
 
 #include <gmock/gmock.h>
@@ -149,6 +150,37 @@ TEST_F(MessageEntry, AMessageThatWouldDecodeBeyondItsBudgetIsRefusedWholeAndTheL
     notify(device, method, empty_sections(200));
     EXPECT_EQ(log.lines(), lines{"warning: match_dictionary_elements: expected key missing: section_name, "
                                  "parameters (400 in this message)"});
+}
+
+// A scripted working day of the agent: for eight hours a plug-in instance
+// comes every two minutes, takes the focus, shows its pages and is removed
+// again; the host's names take a small part of the name budget.
+TEST_F(MessageEntry, ADayOfTheAgentTakesAFractionOfTheNameBudget)
+{
+    using ::testing::AnyNumber;
+    EXPECT_CALL(device, add_instance(_, _)).Times(AnyNumber());
+    EXPECT_CALL(device, set_focus(_)).Times(AnyNumber());
+    EXPECT_CALL(device, page_set(_, _)).Times(AnyNumber());
+    EXPECT_CALL(device, remove_instance(_)).Times(AnyNumber());
+    auto& budget = codec::host_symbol_budget::process_wide();
+    const std::size_t before = budget.admitted_count();
+
+    constexpr int instances = 8 * 30;
+    for (int n = 0; n < instances; ++n) {
+        const std::string name = "Day Instance " + std::to_string(n);
+        notify(device, "client_instance_add",
+               array({name.c_str(), map({{"name", "Day Synth"}, {"version", "1.0"}, {"type", "vst3"}})}));
+        notify(device, "client_focus_acquire", array({name.c_str()}));
+        for (const char* page : {"browser", "mixer", "parameters", "day plug-in page"}) {
+            notify(device, "client_page_set", array({name.c_str(), page}));
+        }
+        notify(device, "client_instance_remove", array({name.c_str()}));
+    }
+
+    const std::size_t day = budget.admitted_count() - before;
+    EXPECT_LE(day, instances + 4U);
+    EXPECT_LT(day * 16, codec::host_symbol_budget::process_max_texts);
+    EXPECT_THAT(log.lines(), IsEmpty());
 }
 
 // The argument conversions that decide more than a type.
