@@ -29,6 +29,7 @@ extern "C" {
 #include "buttons/buttons_report.h"
 #include "leds/leds_frame_buffer.h"
 #include "main/main_fsm.h"
+#include "midi_embedded/midi_embedded_template.h"
 #include "persistent/persistent_data.h"
 #include "routing/routing_indicators.h"
 #include "sim/sim.h"
@@ -220,6 +221,32 @@ TEST_F(RendererLink, RendererLedOutputLightsTheModelledLeds)
     EXPECT_EQ(shownLed(76), (ShownLed{869, 0, 0, 0}));
     EXPECT_EQ(shownLed(0), (ShownLed{0, 0, 0, 1023}));
     EXPECT_EQ(layerOf(1)[77].uCode, 0x7C);  // the renderer's initial code of the others
+    shutDown();
+    EXPECT_EQ(std::string(Sim_pcGetTrace()).find("[ERR  ]"), std::string::npos) << Sim_pcGetTrace();
+}
+
+// A template sent by the renderer reaches the template mode through its HID
+// reports and redraws the template's LEDs.
+TEST_F(RendererLink, ATemplateFromTheRendererReachesTheFirmwareAndItsLeds)
+{
+    start();
+    gate->set();
+    ASSERT_TRUE(pumpUntil([] { return eStateMainFSM == MAIN_STATE_MAIN; })) << Sim_pcGetTrace();
+    std::vector<std::uint8_t> zones(129, 0);
+    zones[0] = 0xA4;
+    zones[1] = 0xFF;  // zone 0: every note, LED mode 1 in colour A
+    zones[4] = 0x10;
+    zones[5] = 0x15;
+    const std::vector<std::uint8_t> pageSelect = {0xAF, 1, 2};
+    boost::asio::post(events.context(), [this, &zones, &pageSelect] {
+        mediator->sendHIDReport(zones);
+        mediator->sendHIDReport(pageSelect);
+    });
+    ASSERT_TRUE(pumpUntil([] {
+        return layerOf(2)[76].uCode == 0x15 && MIDI_Template_psGet()->uPageCurrent == 1;
+    })) << Sim_pcGetTrace();
+    EXPECT_EQ(layerOf(2)[76 + 60].uCode, 0x15);
+    EXPECT_EQ(MIDI_Template_psGet()->arrButtonFS[0].uNumber, 120);
     shutDown();
     EXPECT_EQ(std::string(Sim_pcGetTrace()).find("[ERR  ]"), std::string::npos) << Sim_pcGetTrace();
 }
