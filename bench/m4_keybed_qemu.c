@@ -1,0 +1,78 @@
+/*
+ * The template mode's key path on QEMU's Cortex-M4 image: instructions of
+ * one aftertouch value (exponent 2.5, the longest power loop) and of one key
+ * press and release through the zone mapper and its velocity curve, and
+ * what 88 keys sending pressure at the keybed controller's default scan
+ * period (20 ms a key) take of the M4 at 208.88 MHz. Run by hand with a
+ * virtual clock of one instruction a nanosecond, e.g.
+ *   qemu-system-arm -M mps2-an386 -nodefaults -nic none -display none -monitor none -serial null \
+ *     -semihosting-config enable=on,target=native -icount shift=0 -kernel vq_m4_keybed_qemu
+ */
+#include <stdint.h>
+
+#include "keybed/event_word.h"
+#include "keybed/keybed_polyat_compensation.h"
+#include "keybed/keybed_polyat_curves.h"
+#include "keybed/keybed_polyat_settings.h"
+#include "midi_embedded/midi_embedded_keys.h"
+#include "midi_embedded/midi_embedded_template.h"
+#include "port/port.h"
+#include "port/qemu/semihosting.h"
+#include "system/core_state.h"
+#include "system/trace_format.h"
+
+#define ROUNDS 4000u
+#define KEYS 61u
+#define INSTRUCTIONS_PER_MS 1000000u /* -icount shift=0 */
+#define PRESSURE_EVENTS_PER_S (88u * 50u)
+#define M4_HZ 208880000u
+
+static volatile uint32_t uMade;
+
+static uint32_t uInstructionsPer(uint32_t uStartMs, uint32_t uItems) {
+  return (uint32_t)((uint64_t)(Port_uGetTickMs() - uStartMs) * INSTRUCTIONS_PER_MS / uItems);
+}
+
+int main(void) {
+  (void)Port_iHalInit();
+  Port_vIrqEnable();
+  Core_vResetState();
+  MIDI_Template_vInit();
+  MIDI_Keys_vInit();
+  uint8_t auItem[KEYBED_POLYAT_ITEM_LENGTH];
+  (void)Keybed_PolyAT_iGetCompensationDefault(auItem, KEYBED_POLYAT_ITEM_LENGTH);
+  (void)Keybed_PolyAT_iSetCompensation(auItem, KEYBED_POLYAT_ITEM_LENGTH);
+  (void)Keybed_PolyAT_eSetBehaviour(0, 128);
+  (void)Keybed_PolyAT_eSetBehaviour(1, 128);
+
+  uint32_t uReading = 0;
+  uint32_t uStart = Port_uGetTickMs();
+  for (uint32_t i = 0; i < ROUNDS; i++) {
+    for (uint32_t uKey = 0; uKey < KEYS; uKey++) {
+      uint8_t uValue = 0;
+      uMade += Keybed_PolyAT_uGetPressure(uReading, uKey, &uValue) + uValue;
+      uReading = (uReading + 977u) % 59578u;
+    }
+  }
+  uint32_t uPressure = uInstructionsPer(uStart, ROUNDS * KEYS);
+
+  uint16_t uTime = 90;
+  uStart = Port_uGetTickMs();
+  for (uint32_t i = 0; i < ROUNDS; i++) {
+    for (uint32_t uKey = 0; uKey < KEYS; uKey++) {
+      uMade += MIDI_Keys_uMapEvent(KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, (uint8_t)uKey, uTime));
+      uMade += MIDI_Keys_uMapEvent(KeybedEvent_uMake(KEYBED_EVENT_KEY_UP, (uint8_t)uKey, uTime));
+      uTime = (uint16_t)(uTime % 12000u + 37u);
+    }
+  }
+  uint32_t uKeyPress = uInstructionsPer(uStart, ROUNDS * KEYS);
+
+  char acLine[160];
+  (void)TraceFormat_uPrint(acLine, sizeof acLine,
+                           "pressure: %lu instructions an event; key down and up: %lu; 88 keys of pressure: %lu per "
+                           "million of the M4\n",
+                           (unsigned long)uPressure, (unsigned long)uKeyPress,
+                           (unsigned long)((uint64_t)uPressure * PRESSURE_EVENTS_PER_S * 1000000u / M4_HZ));
+  Semihosting_vWrite(acLine);
+  Semihosting_vExit(true);
+}
