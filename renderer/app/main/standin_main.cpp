@@ -1,5 +1,6 @@
 #include "app/application/renderer_application.hpp"
 #include "app/main/renderer_main.hpp"
+#include "app/standin/phrase_player.hpp"
 #include "app/standin/simulated_board.hpp"
 #include "app/standin/termination_signals.hpp"
 #include "base/os/testing/board_environment.hpp"
@@ -9,13 +10,20 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // vq-tarn-standin: the renderer as on the device, but on the board stand-in:
 // a temporary board root with the recording system calls and fake board
 // programs, the model's GPIO lines, and the coprocessor simulated on the
 // rpmsg bus, all inside this process. Without a display Qt draws offscreen.
-// SIGTERM and Ctrl-C end it cleanly with exit code 0.
+// SIGTERM and Ctrl-C end it cleanly with exit code 0. With VQ_STANDIN_PHRASE
+// naming a phrase file, the coprocessor simulator plays it once the renderer
+// runs (app/standin/phrase_player.hpp).
 namespace {
 
 // Where the program runs and how to end it, once it has started.
@@ -26,6 +34,26 @@ void announce(const vq::os::testing::board_environment& board)
         platform == "offscreen" ? "offscreen" : "in a window (" + platform.toStdString() + ")";
     spdlog::info("vq-tarn-standin: running on the board stand-in (board root {}), screen {}; stop with Ctrl-C",
                  board.root().string(), screen);
+}
+
+// The phrase of VQ_STANDIN_PHRASE; none when unset or unreadable (logged).
+std::optional<std::vector<vq::odr::renderer::standin::phrase_step>> phrase()
+{
+    const char* path = std::getenv("VQ_STANDIN_PHRASE");
+    if (path == nullptr || *path == '\0') {
+        return std::nullopt;
+    }
+    std::ifstream file(path);
+    if (!file) {
+        spdlog::error("vq-tarn-standin: cannot read the phrase file {}", path);
+        return std::nullopt;
+    }
+    auto parsed = vq::odr::renderer::standin::parse_phrase(file);
+    if (const auto* error = std::get_if<vq::odr::renderer::standin::phrase_error>(&parsed)) {
+        spdlog::error("vq-tarn-standin: {}:{}: {}", path, error->line, error->reason);
+        return std::nullopt;
+    }
+    return std::get<0>(std::move(parsed));
 }
 
 }  // namespace
@@ -43,9 +71,17 @@ int main(int argc, char** argv)
     vq::odr::renderer::standin::write_board_files();
     static vq::odr::renderer::standin::simulated_board simulatedBoard;
     vq::odr::renderer::standin::termination_signals termination;
+    std::unique_ptr<vq::odr::renderer::standin::phrase_player> player;
     return vq::odr::renderer::runRenderer(
         argc, argv, [&](vq::odr::renderer::RendererApplication& application) {
             termination.quitOn(application);
             announce(board);
+            if (auto steps = phrase()) {
+                player = std::make_unique<vq::odr::renderer::standin::phrase_player>(
+                    std::move(*steps), simulatedBoard.coprocessor(), application.fluxplayEngineModel(),
+                    [&application](std::function<void()> job) { application.dispatchOnEventThread(std::move(job)); });
+                // It stops before the application goes.
+                QObject::connect(&application, &QCoreApplication::aboutToQuit, [&player] { player.reset(); });
+            }
         });
 }

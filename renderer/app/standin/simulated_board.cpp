@@ -1,5 +1,6 @@
 #include "app/standin/simulated_board.hpp"
 
+#include "board/bootenv/fake_dev_mem.hpp"
 #include "vqcore/board_root.hpp"
 
 #include <cstdlib>
@@ -34,6 +35,11 @@ void write_board_files()
     factory.replace(factory_serial_offset, factory_serial.size(), factory_serial);
     write_file("/dev/disk/by-partlabel/factory", factory);
     vq::stm32mp1::testing::uboot_env_stand_in::write({{"bootcount", "1"}});
+    // The chip's unique id, from which the USB serial is made.
+    const vq::stm32mp1::testing::fake_dev_mem memory(chip_unique_id_page);
+    for (std::size_t word = 0; word < chip_unique_id.size(); ++word) {
+        memory.set_word(chip_unique_id_page + 0x234 + 4 * static_cast<std::uint32_t>(word), chip_unique_id[word]);
+    }
     write_file("/sys/class/remoteproc/remoteproc0/state", "offline\n");
     std::filesystem::create_directories(vq::os::board_path("/vq/crashlogs"));
     std::filesystem::create_directories(vq::os::board_path("/vq/registry"));

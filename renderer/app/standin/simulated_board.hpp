@@ -5,6 +5,8 @@
 #include "board/rpmsg/sim/coprocessor_simulator.hpp"
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 // The board of the stand-in renderer and of the application's tests, off the
@@ -19,13 +21,17 @@ namespace vq::odr::renderer::standin {
 inline constexpr std::string_view lumeros_version = "1.3.0";
 inline constexpr std::string_view coprocessor_firmware_version = "2.0.3";
 inline constexpr std::string_view factory_serial = "K61SIMULATEDBOARD00000001";
+// The chip's 96-bit unique id in the security block's page of physical memory.
+inline constexpr std::uint32_t chip_unique_id_page = 0x5C005000;
+inline constexpr std::array<std::uint32_t, 3> chip_unique_id{0x00470025, 0x3231510B, 0x31343836};
 
 // Writes a prepared board below the current board root: the Lumeros and
 // coprocessor firmware version files with matching update records (so the
 // normal start path is taken), the labelled data partition, the factory
-// partition with the serial, the boot-loader environment of a board that has
-// just booted (bootcount 1), the remoteproc state file, the crash and registry
-// folders, and the runtime folder, which becomes XDG_RUNTIME_DIR.
+// partition with the serial, the chip's unique id in a stand-in /dev/mem, the
+// boot-loader environment of a board that has just booted (bootcount 1), the
+// remoteproc state file, the crash and registry folders, and the runtime
+// folder, which becomes XDG_RUNTIME_DIR.
 void write_board_files();
 
 // While it lives: the stand-in boot-loader environment, a K61's model lines,

@@ -93,6 +93,12 @@ std::vector<midi::universal_packet> coprocessor_simulator::midi_packets() const
     return midi_packets_;
 }
 
+std::vector<std::chrono::steady_clock::time_point> coprocessor_simulator::midi_packet_times() const
+{
+    std::lock_guard lock(mutex_);
+    return midi_packet_times_;
+}
+
 std::size_t coprocessor_simulator::self_test_requests() const
 {
     std::lock_guard lock(mutex_);
@@ -146,8 +152,12 @@ void coprocessor_simulator::message_received(coprocessor_link& link, std::string
         hid_output_reports_.emplace_back(as_bytes.begin(), as_bytes.end());
     } else if (channel == midi_channel) {
         std::lock_guard lock(mutex_);
+        const auto arrived = std::chrono::steady_clock::now();
         midi_assembler_.feed(std::span(reinterpret_cast<const std::uint8_t*>(message.data()), message.size()),
-                             [this](const midi::universal_packet& packet) { midi_packets_.push_back(packet); });
+                             [this, arrived](const midi::universal_packet& packet) {
+                                 midi_packets_.push_back(packet);
+                                 midi_packet_times_.push_back(arrived);
+                             });
     }
     changed_.notify_all();
 }

@@ -78,6 +78,8 @@ public:
     std::vector<bytes> control_frames() const;
     std::vector<report> hid_output_reports() const;
     std::vector<midi::universal_packet> midi_packets() const;
+    // When each of midi_packets arrived.
+    std::vector<std::chrono::steady_clock::time_point> midi_packet_times() const;
     // Self-test requests answered so far.
     std::size_t self_test_requests() const;
     // Wait until at least `count` were received; false on timeout.
@@ -116,6 +118,7 @@ private:
     std::vector<bytes> control_frames_;
     std::vector<report> hid_output_reports_;
     std::vector<midi::universal_packet> midi_packets_;
+    std::vector<std::chrono::steady_clock::time_point> midi_packet_times_;
     std::size_t self_test_requests_ = 0;
 };
 

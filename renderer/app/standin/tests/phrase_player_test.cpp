@@ -1,0 +1,145 @@
+#include "app/standin/phrase_player.hpp"
+
+#include "app/application/renderer_application.hpp"
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "base/testing/log_capture.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <optional>
+#include <sstream>
+
+namespace vq::odr::renderer::standin {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+std::vector<phrase_step> steps_of(const std::string& text)
+{
+    std::istringstream in(text);
+    auto parsed = parse_phrase(in);
+    if (const auto* error = std::get_if<phrase_error>(&parsed)) {
+        ADD_FAILURE() << "line " << error->line << ": " << error->reason;
+        return {};
+    }
+    return std::get<0>(std::move(parsed));
+}
+
+TEST(PhraseFile, PacketsAndSettingsInTimeOrder)
+{
+    const auto steps = steps_of("# a phrase\n"
+                                "\n"
+                                "20 set arpeggiator_model.enabled true\n"
+                                "0 20903c64\n"
+                                "10 40903c00 ffff0000\n"
+                                "20 set scale_model.scale 1:3\n"
+                                "5 set fluxplay_focus 1\n");
+    ASSERT_EQ(steps.size(), 5U);
+    EXPECT_EQ(std::get<phrase_packet>(steps[0].action).packet, (midi::universal_packet{{0x20903C64, 0, 0, 0}}));
+    EXPECT_EQ(steps[1].at, 5ms);
+    EXPECT_EQ(std::get<phrase_packet>(steps[2].action).packet,
+              (midi::universal_packet{{0x40903C00, 0xFFFF0000, 0, 0}}));
+
+    models::fluxplay_engine_model_data data;
+    for (const auto& step : steps) {
+        if (const auto* setting = std::get_if<phrase_setting>(&step.action)) {
+            setting->write(data);
+        }
+    }
+    EXPECT_TRUE(data.arpeggiator_model.enabled);
+    EXPECT_EQ(data.scale_model.scale.index(), 1U);
+    EXPECT_EQ(std::get<1>(data.scale_model.scale), modes_scale{3});
+    EXPECT_EQ(data.fluxplay_focus, models::fluxplay_focus_kind::scale);
+    EXPECT_EQ(std::get<phrase_setting>(steps[3].action).notify,
+              &models::fluxplay_engine_model::notify_arpeggiator_changed);
+}
+
+TEST(PhraseFile, TheFirstBadLineIsNamed)
+{
+    struct row {
+        const char* text;
+        std::size_t line;
+    };
+    const std::vector<row> rows{
+        {"x 20903c64", 1},
+        {"0 20903c64\n-5 20903c64", 2},
+        {"0", 1},
+        {"0 20903c64 0", 1},                 // a one-word type with two words
+        {"0 40903c00", 1},                   // a two-word type with one
+        {"0 123456789", 1},                  // more than 32 bits
+        {"0 zz", 1},
+        {"0 f0000000 0 0 0 0", 1},           // five words
+        {"0 set scale_model.nothing 1", 1},
+        {"0 set scale_model.root_note 12", 1},
+        {"0 set arpeggiator_model.current_shortcut 4", 1},
+        {"0 set scale_model.scale 8:0", 1},
+        {"0 set scale_model.scale 0:15", 1},
+        {"0 set midi_configuration.input_note_group 256", 1},
+        {"0 set arpeggiator_model.enabled maybe", 1},
+        {"0 set arpeggiator_model.enabled", 1},
+        {"0 set arpeggiator_model.enabled true extra", 1},
+    };
+    for (const row& r : rows) {
+        std::istringstream in(r.text);
+        const auto parsed = parse_phrase(in);
+        ASSERT_TRUE(std::holds_alternative<phrase_error>(parsed)) << r.text;
+        EXPECT_EQ(std::get<phrase_error>(parsed).line, r.line) << r.text;
+    }
+}
+
+class PhrasePlayer : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        write_board_files();
+        simulated = std::make_unique<simulated_board>();
+        application.emplace(chooseStartPath({}), argc, argv);
+        ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    }
+    void TearDown() override
+    {
+        application.reset();
+        simulated.reset();
+    }
+
+    vq::testing::log_capture log;
+    std::unique_ptr<simulated_board> simulated;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+};
+
+TEST_F(PhrasePlayer, PlaysNotesAndModelWritesAndLogsWhatComesBack)
+{
+    // The second note comes while the arpeggiator takes the notes: it does
+    // not come back.
+    const auto steps = steps_of("0 20903c64\n"
+                                "30 20803c00\n"
+                                "60 set arpeggiator_model.enabled true\n"
+                                "120 20904064\n"
+                                "150 set arpeggiator_model.enabled false\n"
+                                "220 20904564\n");
+    {
+        phrase_player player(steps, simulated->coprocessor(), application->fluxplayEngineModel(),
+                             [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); });
+        ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(3, 10s));
+        ASSERT_TRUE(testing::process_events_until([&] { return log.contains("20904564 00000000"); }));
+    }
+    EXPECT_THAT(simulated->coprocessor().midi_packets(),
+                ElementsAre(midi::universal_packet{{0x20903C64, 0, 0, 0}}, midi::universal_packet{{0x20803C00, 0, 0, 0}},
+                            midi::universal_packet{{0x20904564, 0, 0, 0}}));
+    const auto times = simulated->coprocessor().midi_packet_times();
+    ASSERT_EQ(times.size(), 3U);
+    EXPECT_GE(times[2] - times[0], 200ms);
+    EXPECT_TRUE(log.contains("info: phrase_player: received at "));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer::standin
