@@ -4,6 +4,8 @@
 #include "models/codec/record_codec.hpp"
 #include "models/settings/settings_value_names.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -377,9 +379,22 @@ std::vector<midi_template> decode_midi_templates(const msgpack::object& object)
     if (elements.size() > max_midi_templates) {
         throw msgpack::type_error();
     }
+    msgpack_support::charge_decoding(elements.size() * sizeof(midi_template));
     std::vector<midi_template> templates;
-    for (const msgpack::object& element : elements) {
-        decode_midi_template(element, templates.emplace_back());
+    for (std::size_t index = 0; index < elements.size(); ++index) {
+        if (elements[index].type != msgpack::type::MAP) {
+            throw msgpack::type_error();
+        }
+        midi_template read;
+        try {
+            decode_midi_template(elements[index], read);
+        } catch (const msgpack_support::decoding_budget_exceeded&) {
+            throw;
+        } catch (const msgpack::type_error&) {
+            spdlog::warn("decode_midi_templates: template {} refused, the others are kept", index);
+            continue;
+        }
+        templates.push_back(std::move(read));
     }
     return templates;
 }

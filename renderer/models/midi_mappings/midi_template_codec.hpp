@@ -33,7 +33,10 @@ void decode_midi_template(const msgpack::object& object, midi_template& into);
 // Appends the template as a map of 10 in its fixed key order.
 void encode_midi_template(codec::record_packer& packer, const midi_template& midi_template);
 
-// An array of template maps, each read into a default template.
+// An array of template maps, each read into a default template. A template
+// that its own reader refuses is left out with a warning, so that one bad
+// value does not cost the user the other templates; an element that is no
+// map refuses the whole list.
 std::vector<midi_template> decode_midi_templates(const msgpack::object& object);
 
 void encode_midi_templates(codec::record_packer& packer, const std::vector<midi_template>& templates);

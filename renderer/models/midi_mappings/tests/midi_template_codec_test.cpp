@@ -260,6 +260,23 @@ TEST_F(MidiTemplateCodec, ControlTablesKeepEveryListedControlAndTheLaterOfTwoEnt
     EXPECT_THROW(read_template(map({{"wheel_assignments", array({})}})), msgpack::type_error);
 }
 
+TEST_F(MidiTemplateCodec, ATemplateWithAValueOutOfRangeIsLeftOutOfItsListAlone)
+{
+    const auto named = [](const char* name, unsigned upper_key) {
+        return map({{"template_name", name}, {"keyboard_assignments", array({zone_map(upper_key)})}});
+    };
+    const auto unpacked = array({named("First", 60), named("Broken", 200), named("Third", 127)}).unpacked();
+    log.clear();
+
+    const auto templates = decode_midi_templates(unpacked.get());
+
+    ASSERT_EQ(templates.size(), 2u);
+    EXPECT_EQ(templates[0].template_name, "First");
+    EXPECT_EQ(templates[1].template_name, "Third");
+    EXPECT_TRUE(log.contains("warning: decode_midi_templates: template 1 refused, the others are kept"));
+    EXPECT_THROW(read_template(named("Broken", 200)), msgpack::type_error);
+}
+
 TEST_F(MidiTemplateCodec, AListHoldsAtMostTheTemplatesAUserKeeps)
 {
     const auto unpacked = [](std::size_t count) {
