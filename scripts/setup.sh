@@ -49,6 +49,8 @@ packages=(
   # DFU and bootloader tools' tests: an independent DFU host, lsusb for the descriptor dump,
   # Python's CRC-16/X.25 for the bootloader packets
   dfu-util usbutils python3-crcmod
+  # the settings files read back by an independent msgpack reader
+  python3-msgpack
 )
 
 missing=()
