@@ -1,30 +1,18 @@
 #include "viewmodels/buttons/screen_buttons.hpp"
+#include "viewmodels/store_and_notify.hpp"
 
 #include <utility>
 
 namespace vq::odr::renderer {
-namespace {
-
-// Stores `value` in `field` and emits `changed` when it differs.
-template <class Object, class Value, class Signal>
-void store(Object* object, Value& field, Value value, Signal changed)
-{
-    if (field != value) {
-        field = std::move(value);
-        emit(object->*changed)();
-    }
-}
-
-}  // namespace
 
 void AbstractScreenButton::setText(const QString& text)
 {
-    store(this, text_, text, &AbstractScreenButton::textChanged);
+    store_and_notify(this, text_, text, &AbstractScreenButton::textChanged);
 }
 
 void AbstractScreenButton::setVisible(bool visible)
 {
-    store(this, visible_, visible, &AbstractScreenButton::visibleChanged);
+    store_and_notify(this, visible_, visible, &AbstractScreenButton::visibleChanged);
 }
 
 void AbstractScreenButton::setEnabled(bool enabled)
@@ -34,7 +22,7 @@ void AbstractScreenButton::setEnabled(bool enabled)
 
 void AbstractScreenButton::storeEnabled(bool enabled)
 {
-    store(this, enabled_, enabled, &AbstractScreenButton::enabledChanged);
+    store_and_notify(this, enabled_, enabled, &AbstractScreenButton::enabledChanged);
 }
 
 SingleScreenButton::SingleScreenButton(QObject* parent) : AbstractScreenButton(parent)
@@ -55,61 +43,61 @@ SingleScreenButton::SingleScreenButton(QObject* parent) : AbstractScreenButton(p
 void SingleScreenButton::setChecked(bool checked)
 {
     if (checkable_) {
-        store(this, checked_, checked, &SingleScreenButton::checkedChanged);
+        store_and_notify(this, checked_, checked, &SingleScreenButton::checkedChanged);
     }
 }
 
 void SingleScreenButton::setCheckable(bool checkable)
 {
-    store(this, checkable_, checkable, &SingleScreenButton::checkableChanged);
+    store_and_notify(this, checkable_, checkable, &SingleScreenButton::checkableChanged);
     if (!checkable_) {
-        store(this, checked_, false, &SingleScreenButton::checkedChanged);
+        store_and_notify(this, checked_, false, &SingleScreenButton::checkedChanged);
     }
 }
 
 void SingleScreenButton::setDown(bool down)
 {
-    store(this, down_, down, &SingleScreenButton::downChanged);
+    store_and_notify(this, down_, down, &SingleScreenButton::downChanged);
 }
 
 void SingleScreenButton::setFlashing(bool flashing)
 {
-    store(this, flashing_, flashing, &SingleScreenButton::flashingChanged);
+    store_and_notify(this, flashing_, flashing, &SingleScreenButton::flashingChanged);
 }
 
 void SingleScreenButton::setButtonType(std::uint8_t type)
 {
-    store(this, buttonType_, type, &SingleScreenButton::buttonTypeChanged);
+    store_and_notify(this, buttonType_, type, &SingleScreenButton::buttonTypeChanged);
 }
 
 void SingleScreenButton::setIndicatorVisible(bool visible)
 {
-    store(this, indicatorVisible_, visible, &SingleScreenButton::indicatorVisibleChanged);
+    store_and_notify(this, indicatorVisible_, visible, &SingleScreenButton::indicatorVisibleChanged);
 }
 
 void SingleScreenButton::setIndicatorEnabled(bool enabled)
 {
-    store(this, indicatorEnabled_, enabled, &SingleScreenButton::indicatorEnabledChanged);
+    store_and_notify(this, indicatorEnabled_, enabled, &SingleScreenButton::indicatorEnabledChanged);
 }
 
 void SingleScreenButton::setIndicatorHighlighted(bool highlighted)
 {
-    store(this, indicatorHighlighted_, highlighted, &SingleScreenButton::indicatorHighlightedChanged);
+    store_and_notify(this, indicatorHighlighted_, highlighted, &SingleScreenButton::indicatorHighlightedChanged);
 }
 
 void SingleScreenButton::setIsContainerPlugin(bool container)
 {
-    store(this, isContainerPlugin_, container, &SingleScreenButton::isContainerPluginChanged);
+    store_and_notify(this, isContainerPlugin_, container, &SingleScreenButton::isContainerPluginChanged);
 }
 
 void SingleScreenButton::setIsChildPlugin(bool child)
 {
-    store(this, isChildPlugin_, child, &SingleScreenButton::isChildPluginChanged);
+    store_and_notify(this, isChildPlugin_, child, &SingleScreenButton::isChildPluginChanged);
 }
 
 void SingleScreenButton::setIcon(ButtonIcon icon)
 {
-    store(this, icon_, icon, &SingleScreenButton::iconChanged);
+    store_and_notify(this, icon_, icon, &SingleScreenButton::iconChanged);
 }
 
 void SingleScreenButton::reset()
@@ -194,12 +182,12 @@ void DualScreenButton::setRightEnabled(bool enabled)
 
 void DualScreenButton::setLeftDown(bool down)
 {
-    store(this, leftDown_, down, &DualScreenButton::leftDownChanged);
+    store_and_notify(this, leftDown_, down, &DualScreenButton::leftDownChanged);
 }
 
 void DualScreenButton::setRightDown(bool down)
 {
-    store(this, rightDown_, down, &DualScreenButton::rightDownChanged);
+    store_and_notify(this, rightDown_, down, &DualScreenButton::rightDownChanged);
 }
 
 void DualScreenButton::reset()
