@@ -27,6 +27,13 @@ public:
     void sound_item_changed(const host_browser_model& model, std::int32_t position) override;
     void settings_changed(const models::browser_settings& settings) override;
 
+    // The device has lost what was sent: the next change sends in full.
+    void forget_sent() noexcept
+    {
+        sent_data_.reset();
+        sent_settings_.reset();
+    }
+
 private:
     using browser_data = models::browser_data<host_models::file_asset>;
 

@@ -49,6 +49,13 @@ void device_model_updater::focus(client_odr_client_name client, bool force)
     }
 }
 
+void device_model_updater::forget_sent()
+{
+    for (auto& [client, entry] : instances_) {
+        entry.observers->forget_sent();
+    }
+}
+
 std::optional<client_odr_client_name> device_model_updater::focused_client() const
 {
     if (focused_ == instances_.end()) {

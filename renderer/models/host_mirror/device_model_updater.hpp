@@ -26,6 +26,8 @@ public:
     // unknown client leaves no instance focused.
     void focus(client_odr_client_name client, bool force);
     std::optional<client_odr_client_name> focused_client() const;
+    // Forgets what was sent for every instance (the device lost it all).
+    void forget_sent();
 
     // Calls visit(client, info) for each instance, in the map's order.
     template <typename Visit>

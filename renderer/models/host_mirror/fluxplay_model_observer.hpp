@@ -17,6 +17,9 @@ public:
     void model_changed(const models::fluxplay_model& model) override;
     void device_owned_viewstate_changed(const models::fluxplay_model& model) override;
 
+    // The device has lost what was sent: the next change sends in full.
+    void forget_sent() noexcept { sent_.reset(); }
+
 private:
     std::optional<models::fluxplay_engine_state> sent_;
 };

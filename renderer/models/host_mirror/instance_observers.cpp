@@ -38,6 +38,15 @@ void instance_observers::set_focused(bool focused)
     parameter_page_->set_focused(focused);
 }
 
+void instance_observers::forget_sent()
+{
+    fluxplay_->forget_sent();
+    plugin_chain_->forget_sent();
+    mixer_->forget_sent();
+    browser_->forget_sent();
+    parameter_page_->forget_sent();
+}
+
 void instance_observers::push_models()
 {
     fluxplay_->model_changed(*models_.fluxplay);

@@ -40,6 +40,9 @@ public:
     // plug-in chain, mixer, browser (data, then settings), parameter page
     // (plug-in data, then host-owned view state).
     void push_models();
+    // Forgets what each observer sent: after a new handshake the device holds
+    // none of it.
+    void forget_sent();
 
 private:
     instance_models models_;

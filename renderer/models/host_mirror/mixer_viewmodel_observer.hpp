@@ -20,6 +20,13 @@ public:
     void track_property_changed(const models::mixer_viewmodel& model, std::int32_t track,
                                 models::track_info_property property) override;
 
+    // The device has lost what was sent: the next change sends in full.
+    void forget_sent() noexcept
+    {
+        sent_.reset();
+        sent_is_exact_ = false;
+    }
+
 private:
     std::optional<models::mixer_model_track_data> sent_;
     // Whether sent_ is what the device holds, or only its track count is.

@@ -27,6 +27,13 @@ public:
                                       models::parameter_page_plugin_data_property property) override;
     void parameter_value_changed(const host_parameter_page_model& model, parameter_id parameter) override;
 
+    // The device has lost what was sent: the next change sends in full.
+    void forget_sent() noexcept
+    {
+        sent_plugin_data_.reset();
+        sent_viewstate_.reset();
+    }
+
 private:
     using plugin_data = models::parameter_page_plugin_data<host_models::file_asset>;
 

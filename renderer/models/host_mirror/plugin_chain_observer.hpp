@@ -18,6 +18,9 @@ public:
     void model_changed(const models::plugin_chain_model& model) override;
     void current_plugin_index_changed(std::int32_t index) override;
 
+    // The device has lost what was sent: the next change sends in full.
+    void forget_sent() noexcept { sent_.reset(); }
+
 private:
     std::optional<models::plugin_chain_model_data> sent_;
 };

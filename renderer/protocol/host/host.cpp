@@ -166,6 +166,7 @@ void host::device_connected(device_info info, std::vector<handshake_asset> devic
     assets_.record_device_assets(device_assets);
     if (restore_.exchange(false)) {
         spdlog::trace("host: handshake_reply - restoring device state");
+        updater_.forget_sent();
         updater_.for_each_instance(
             [this](client_odr_client_name client, const instance_info& instance) { send_instance_add(client, instance); });
         if (const auto focused = updater_.focused_client()) {

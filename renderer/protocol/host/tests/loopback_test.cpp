@@ -119,7 +119,7 @@ TEST_F(loopback, a_model_change_goes_each_way)
     EXPECT_EQ(endpoint->device_settings()->led_brightness, 0.25F);
 }
 
-TEST_F(loopback, a_requested_handshake_restores_the_instances_the_focus_and_what_changed)
+TEST_F(loopback, a_requested_handshake_restores_the_instances_the_focus_and_every_model)
 {
     connect();
     host_model_observers::instance_models b_models;
@@ -144,9 +144,14 @@ TEST_F(loopback, a_requested_handshake_restores_the_instances_the_focus_and_what
     spdlog::set_level(level);
 
     EXPECT_TRUE(log.contains("trace: host: handshake_reply - restoring device state"));
+    // The device lost everything: the focused instance's models go out in full.
     EXPECT_THAT(device_end.commands,
                 ElementsAre("client_instance_add a", "client_instance_add b", "client_focus_acquire b",
-                            "client_instance_fluxplay_set_data", "client_instance_mixer_set_track_data"));
+                            "client_instance_fluxplay_set_data", "client_instance_plugin_chain_model_set",
+                            "client_instance_mixer_set_track_data", "client_instance_browser_set_data_model",
+                            "client_instance_browser_set_settings",
+                            "client_instance_parameter_page_model_set_plugin_data",
+                            "client_instance_parameter_page_model_set_host_owned_viewstate"));
 }
 
 }  // namespace
