@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/device_info/device_info_model.hpp"
+#include "viewmodels/pages/global_view_state_view_model.hpp"
 
 #include <QObject>
 
@@ -9,11 +10,12 @@
 namespace vq::odr::renderer {
 
 // Every view model the screen shows and the page shown. For now it holds the
-// device information; the other view models join it with the screen's pages.
-// GUI thread.
+// device information and the global view state; the other view models join
+// it with the screen's pages. GUI thread.
 class DeviceDisplayModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(int activePage READ activePage NOTIFY activePageChanged)
+    Q_PROPERTY(GlobalViewStateViewModel* globalViewState READ globalViewState CONSTANT)
 
 public:
     // The factory test page: once shown, it stays.
@@ -22,6 +24,8 @@ public:
     explicit DeviceDisplayModel(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent = nullptr);
 
     DeviceInfoModel& deviceInfo() { return *deviceInfo_; }
+    // What every page shows besides its content; never null.
+    GlobalViewStateViewModel* globalViewState() const { return globalViewState_; }
 
     // 0 (undefined) at first.
     int activePage() const { return activePage_; }
@@ -34,6 +38,7 @@ signals:
 
 private:
     const std::shared_ptr<DeviceInfoModel> deviceInfo_;
+    GlobalViewStateViewModel* const globalViewState_;
     int activePage_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "qml/screen/display_renderer.hpp"
 
+#include "viewmodels/tarn_core.hpp"
+
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QUrl>
@@ -12,14 +14,17 @@ namespace vq::odr::renderer {
 namespace {
 
 constexpr const char* update_failed_property = "firmwareUpdateFailed";
+constexpr const char* global_view_state_property = "globalViewState";
 
 }  // namespace
 
 DisplayRenderer::DisplayRenderer(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent)
     : QObject(parent), model_(std::move(deviceInfo))
 {
+    registerTarnCoreTypes();
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine_.rootContext()->setContextProperty(update_failed_property, false);
+    engine_.rootContext()->setContextProperty(global_view_state_property, model_.globalViewState());
     connect(&engine_, &QQmlApplicationEngine::objectCreated, this, [this](QObject* object, const QUrl& url) {
         if (object == nullptr) {
             spdlog::error("DisplayRenderer: {} could not be created", url.toString().toStdString());

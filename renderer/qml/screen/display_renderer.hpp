@@ -31,6 +31,9 @@ public:
     DisplayRenderer& operator=(const DisplayRenderer&) = delete;
 
     DeviceDisplayModel& deviceDisplayModel() { return model_; }
+    // The engine that shows the screen; its root context offers
+    // `globalViewState`.
+    QQmlApplicationEngine& engine() { return engine_; }
 
     // Closes the shown root window (deleted on the next event-loop turn),
     // clears the component cache and loads the main file.

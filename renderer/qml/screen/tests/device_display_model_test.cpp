@@ -27,5 +27,13 @@ TEST(DeviceDisplayModelPage, EverySetEmitsUntilTheFactoryTestPageWhichStays)
     EXPECT_EQ(model.activePage(), DeviceDisplayModel::factoryTestPage);
 }
 
+TEST(DeviceDisplayModelPage, OwnsTheGlobalViewStateForQml)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    ASSERT_NE(model.globalViewState(), nullptr);
+    EXPECT_EQ(model.globalViewState()->parent(), &model);
+    EXPECT_EQ(model.property("globalViewState").value<GlobalViewStateViewModel*>(), model.globalViewState());
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
