@@ -1,0 +1,108 @@
+#include "viewmodels/pages/global_view_state_view_model.hpp"
+#include "viewmodels/tarn_core.hpp"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace vq::odr::renderer {
+namespace {
+
+class TarnCoreQml : public ::testing::Test {
+protected:
+    TarnCoreQml()
+    {
+        registerTarnCoreTypes();
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    }
+
+    std::unique_ptr<QObject> create(const QByteArray& qml, const QVariantMap& properties = {})
+    {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/tarn_core_test/Test.qml")));
+        if (!component.isReady()) {
+            error = component.errorString().toStdString();
+            return nullptr;
+        }
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+        error = component.errorString().toStdString();
+        return object;
+    }
+
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[2] = {name, nullptr};
+    QGuiApplication app{argc, argv};
+    QQmlEngine engine;
+    std::string error;
+};
+
+constexpr const char* bindings = R"(
+import QtQuick
+import TarnCore 1.0
+
+Item {
+    required property GlobalViewStateViewModel state
+    readonly property bool firstDown: state.buttonViewModel.button0.down
+    readonly property bool thirdTouched: state.erpTouchStateViewModel.erp2Touched
+
+    function writeShift() {
+        try {
+            state.shiftPressed = true
+            return ""
+        } catch (error) {
+            return error.message
+        }
+    }
+}
+)";
+
+TEST_F(TarnCoreQml, BindingsFollowTheHeldButtonAndTheTouchedEncoder)
+{
+    GlobalViewStateViewModel state;
+    const auto object = create(bindings, {{"state", QVariant::fromValue(&state)}});
+    ASSERT_NE(object, nullptr) << error;
+    EXPECT_FALSE(object->property("firstDown").toBool());
+
+    state.buttonViewModel()->setButtonVisible(0, true);
+    state.setButtonStates(0x01);
+    state.setErpTouchState(0x04);
+
+    EXPECT_TRUE(object->property("firstDown").toBool());
+    EXPECT_TRUE(object->property("thirdTouched").toBool());
+    state.setButtonStates(0x00);
+    EXPECT_FALSE(object->property("firstDown").toBool());
+}
+
+TEST_F(TarnCoreQml, PropertiesAreReadOnlyToQml)
+{
+    GlobalViewStateViewModel state;
+    const auto object = create(bindings, {{"state", QVariant::fromValue(&state)}});
+    ASSERT_NE(object, nullptr) << error;
+    QVariant message;
+    QMetaObject::invokeMethod(object.get(), "writeShift", Q_RETURN_ARG(QVariant, message));
+    EXPECT_TRUE(message.toString().contains("read-only")) << message.toString().toStdString();
+    EXPECT_FALSE(state.shiftPressed());
+}
+
+TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
+{
+    for (const char* type :
+         {"AbstractScreenButton", "SingleScreenButton", "DualScreenButton", "ButtonViewModel", "BaseErpValueModel",
+          "ValueErpValueModel", "KnobErpValueModel", "DiscreteErpValueModel", "NumberDisplayDiscreteErpValueModel",
+          "PercentageDiscreteErpValueModel", "NoteRangeErpValue", "MenuErpValueModel", "CollapsedMenuErpValueModel",
+          "ToggleErpValueModel", "PowerToggleErpValueModel", "IconToggleErpValueModel", "ErpParameter",
+          "ErpRowModel", "ErpTouchStateViewModel", "DialogModel", "GlobalViewStateViewModel"}) {
+        const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
+        EXPECT_EQ(object, nullptr) << type;
+        EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
+    }
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
