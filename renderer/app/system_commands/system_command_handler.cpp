@@ -46,12 +46,13 @@ SystemCommandHandler::SystemCommandHandler(AbstractParserRendererMediator& media
       usageDataTrackingEnabled_(std::move(usageDataTrackingEnabled)),
       startSelfTest_(std::move(startSelfTest))
 {
-    journalCapture_.setMaxThreadCount(1);
+    background_.setMaxThreadCount(1);
 }
 
 SystemCommandHandler::~SystemCommandHandler()
 {
-    journalCapture_.waitForDone();
+    background_.clear();
+    background_.waitForDone();
 }
 
 void SystemCommandHandler::handle(system::system_command command)
@@ -88,7 +89,8 @@ void SystemCommandHandler::handle(system::system_command command)
         break;
     case enable_serial_console:
         if (handshakeCompleted(command)) {
-            vq::stm32mp1::enable_serial_console();
+            // systemctl may take up to its time limit for each console.
+            background_.start([] { vq::stm32mp1::enable_serial_console(); });
         }
         break;
     case reboot_for_dfu:
@@ -115,7 +117,7 @@ void SystemCommandHandler::replyWithJournal(system::system_command command, bool
     if (!handshakeCompleted(command)) {
         return;
     }
-    journalCapture_.start([this, command, userJournal] {
+    background_.start([this, command, userJournal] {
         std::vector<std::byte> reply;
         try {
             const std::vector<char> journal = readJournal(true, userJournal);

@@ -22,15 +22,18 @@ public:
     SystemCommandHandler(AbstractParserRendererMediator& mediator, TarnAgentCommunicator& agent,
                          boost::asio::io_context& eventLoop, boost::asio::io_context& intercoreLoop,
                          std::function<bool()> usageDataTrackingEnabled, std::function<void()> startSelfTest);
-    // Waits for a journal capture in progress (bounded by its time limit).
+    // Drops the background jobs that have not started and waits for the one
+    // in progress (bounded by its programs' time limits).
     ~SystemCommandHandler();
 
     SystemCommandHandler(const SystemCommandHandler&) = delete;
     SystemCommandHandler& operator=(const SystemCommandHandler&) = delete;
 
     // Runs one command; returns at once except for the commands that end the
-    // program. The serial console, the reboot into DFU mode and the journals
-    // are refused while no agent has handshaked. GUI thread.
+    // program: the programs of the journal captures and of the serial console
+    // run in the background, one job at a time in the order of the commands.
+    // The serial console, the reboot into DFU mode and the journals are
+    // refused while no agent has handshaked. GUI thread.
     void handle(system::system_command command);
 
 private:
@@ -45,8 +48,8 @@ private:
     boost::asio::io_context& intercoreLoop_;
     const std::function<bool()> usageDataTrackingEnabled_;
     const std::function<void()> startSelfTest_;
-    // One capture at a time, off the GUI thread.
-    QThreadPool journalCapture_;
+    // Journal captures and console starts, one at a time, off the GUI thread.
+    QThreadPool background_;
 };
 
 }  // namespace vq::odr::renderer

@@ -14,11 +14,14 @@
 #include <msgpack.hpp>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 // The system commands as the agent sends them, through the agent link, the
 // parser mediator and the GUI thread's work queue.
@@ -117,14 +120,49 @@ TEST_F(SystemCommands, CommandsForAHandshakedAgentAreRefusedWithoutOne)
     EXPECT_THAT(harness.sent(), IsEmpty());
 }
 
+// The fake programs' calls once there are `count` of them (or after 10 s).
+std::vector<std::string> callsOnceThereAre(std::size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (os::testing::board_environment::instance().fake_program_calls().size() < count &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return os::testing::board_environment::instance().fake_program_calls();
+}
+
 TEST_F(SystemCommands, TheSerialConsoleStartsBothGettiesEvenWhenTheFirstFails)
 {
     board().script_exit_codes("systemctl", {1});
     harness.handshake();
     harness.deliver(command("enable_serial_console"));
-    EXPECT_THAT(board().fake_program_calls(),
+    EXPECT_THAT(callsOnceThereAre(2),
                 ElementsAre("systemctl start serial-getty@ttySTM0", "systemctl start serial-getty@ttyRPMSG0"));
+    harness.settle();
     EXPECT_TRUE(log.contains("error: cannot start serial-getty@ttySTM0: systemctl returns 1"));
+}
+
+TEST_F(SystemCommands, TheSerialConsoleStartsOffTheGuiThread)
+{
+    board().script_answers("systemctl", {"sleep 2"});
+    harness.handshake();
+    harness.deliver(command("enable_serial_console"));
+    // Back on the GUI thread while the first start still runs.
+    EXPECT_LE(board().fake_program_calls().size(), 1U);
+    EXPECT_THAT(callsOnceThereAre(2),
+                ElementsAre("systemctl start serial-getty@ttySTM0", "systemctl start serial-getty@ttyRPMSG0"));
+}
+
+TEST_F(SystemCommands, ShutdownDropsTheCapturesThatHaveNotStarted)
+{
+    board().script_answers("journalctl", {"sleep 1"});
+    auto other = std::make_unique<testing::application_harness>();
+    other->handshake();
+    other->deliver(command("request_system_log"));
+    other->deliver(command("request_application_log"));
+    callsOnceThereAre(1);
+    other.reset();
+    EXPECT_THAT(board().fake_program_calls(), ElementsAre("journalctl -b0 --system"));
 }
 
 TEST_F(SystemCommands, RebootForDfuGoesThroughTheDfuReboot)
