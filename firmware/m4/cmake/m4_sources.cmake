@@ -41,6 +41,7 @@ set(M4_CORE_SOURCES
 # wrappers, register checks, the rpmsg link and its channels, the HID report
 # set, MIDI conversion and routing, the DIN ports.
 set(M4_PROGRAM_SOURCES
+  arbiter/arbiter_i2c.c
   board/sanity_checkers.c
   board/stm32mp1xx_it.c
   buttons/buttons_leds.c

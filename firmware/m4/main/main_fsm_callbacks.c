@@ -1,5 +1,6 @@
 #include "main/main_fsm_callbacks.h"
 
+#include "arbiter/arbiter_i2c.h"
 #include "board/board_registers.h"
 #include "board/sanity_checkers.h"
 #include "buttons/buttons_report.h"
@@ -104,6 +105,7 @@ void Main_FSM_vInitStageAttached(SchEvent *psEvent) {
   (void)psEvent;
   uCounterTicks = 0;
   vSwitchOnUsbPhy();
+  ArbiterI2C_vCreateTask();
   MIDI_Embedded_vCreateTask();
   MIDI_Jack_In_vCreateTask();
   MIDI_Jack_Out_vCreateTask();

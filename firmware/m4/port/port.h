@@ -68,6 +68,7 @@ typedef enum {
   PORT_PERIPHERAL_DMA,
   PORT_PERIPHERAL_LPTIM1,
   PORT_PERIPHERAL_SPI5,
+  PORT_PERIPHERAL_I2C1,
   PORT_PERIPHERAL_USART3,
   PORT_PERIPHERAL_LPTIM2,
   PORT_PERIPHERAL_LPTIM3,
@@ -157,6 +158,46 @@ int32_t Port_iSpiTransmitReceive(PortSpi eSpi, const uint8_t *puTx, uint8_t *puR
 int32_t Port_iSpiTransmitDma(PortSpi eSpi, const uint8_t *puBytes, uint32_t uLength);
 /* Ends a DMA transfer without its callback; 0 when the bus is idle again. */
 int32_t Port_iSpiAbort(PortSpi eSpi);
+
+/* ---- I2C1: the bus of the control coprocessors ------------------------- */
+
+/* Results of the bus functions. */
+#define PORT_I2C_OK 0
+#define PORT_I2C_ERROR 1
+#define PORT_I2C_BUSY 2
+#define PORT_I2C_TIMEOUT 3
+
+/* Error codes the bus keeps until it is initialised again. */
+#define PORT_I2C_ERROR_BERR 0x01u
+#define PORT_I2C_ERROR_ARLO 0x02u
+#define PORT_I2C_ERROR_AF 0x04u /* not acknowledged */
+#define PORT_I2C_ERROR_OVR 0x08u
+#define PORT_I2C_ERROR_DMA 0x10u
+#define PORT_I2C_ERROR_TIMEOUT 0x20u
+
+/* Called in the I2C1 or its DMA interrupt. */
+typedef struct {
+  void (*pfTxComplete)(void);
+  void (*pfRxComplete)(void);
+  void (*pfError)(uint32_t uErrorCode);
+} PortI2cCallbacks;
+
+/* (Re)initialises I2C1 (clears the error code) and registers the callbacks;
+ * thread mode. 0 on success. */
+int32_t Port_iI2cInit(const PortI2cCallbacks *psCallbacks);
+int32_t Port_iI2cDeInit(void);
+/* The error code left by the last transfer; 0 when none. */
+uint32_t Port_uI2cGetError(void);
+/* Blocking transfers (thread mode) to a 7-bit address; the register number
+ * goes first, one byte. */
+int32_t Port_iI2cReadRegister(uint8_t uAddress, uint8_t uRegister, uint8_t *puBytes, uint32_t uLength,
+                              uint32_t uTimeoutMs);
+int32_t Port_iI2cWriteRegister(uint8_t uAddress, uint8_t uRegister, const uint8_t *puBytes, uint32_t uLength,
+                               uint32_t uTimeoutMs);
+int32_t Port_iI2cTransmit(uint8_t uAddress, const uint8_t *puBytes, uint32_t uLength, uint32_t uTimeoutMs);
+/* A plain read by DMA: the result says whether it started; the end comes as
+ * pfRxComplete or pfError. */
+int32_t Port_iI2cReceiveDma(uint8_t uAddress, uint8_t *puBytes, uint32_t uLength);
 
 /* ---- registers, pins, mailbox, identity -------------------------------- */
 

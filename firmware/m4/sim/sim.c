@@ -69,6 +69,7 @@ void Sim_vPowerOn(void) {
   sSim.auUniqueId[1] = 0x3438510Bu;
   sSim.auUniqueId[2] = 0x36383330u;
   SimLeds_vReset();
+  SimI2c_vReset();
   vResetFirmware();
 }
 

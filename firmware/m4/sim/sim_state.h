@@ -104,6 +104,10 @@ void Sim_vAddEvent(SimEvent sEvent);
 /* The DIN UART's part of the USART3 interrupt. */
 void SimDin_vService(void);
 
+/* The I2C1 bus (port/sim/port_sim_i2c.c). */
+void SimI2c_vReset(void);
+void SimI2c_vServiceDma(void);
+
 /* The LED driver chips' side of the SPI port (sim/sim_leds.c). */
 void SimLeds_vReset(void);
 int32_t SimLeds_iTransfer(PortSpi eSpi, const uint8_t *puTx, uint8_t *puRx, uint32_t uLength);

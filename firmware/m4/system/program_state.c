@@ -1,5 +1,6 @@
 #include "system/program_state.h"
 
+#include "arbiter/arbiter_i2c.h"
 #include "buttons/buttons_report.h"
 #include "intercore/intercore_console.h"
 #include "intercore/intercore_control_fsm.h"
@@ -28,6 +29,7 @@
 #endif
 
 void Program_vResetState(void) {
+  ArbiterI2C_vResetState();
   OPENAMP_vResetState();
   ODR_vResetStreams();
   Intercore_Control_vResetState();

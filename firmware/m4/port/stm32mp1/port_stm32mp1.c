@@ -1,6 +1,7 @@
 /* The STM32MP1 Cortex-M4 side of the port, on the chip's registers. */
 #include "port/cortexm/cortexm.h"
 #include "port/port.h"
+#include "port/stm32mp1/port_stm32mp1_i2c.h"
 #include "port/stm32mp1/port_stm32mp1_spi.h"
 #include "port/stm32mp1/port_stm32mp1_uart.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
@@ -94,6 +95,8 @@ int32_t Port_iInitPeripheral(PortPeripheral ePeripheral) {
       return PortStm32mp1_iInitSpi(PORT_SPI5);
     case PORT_PERIPHERAL_SPI3:
       return PortStm32mp1_iInitSpi(PORT_SPI3);
+    case PORT_PERIPHERAL_I2C1:
+      return PortStm32mp1_iInitI2c1();
     case PORT_PERIPHERAL_USART3:
       return PortStm32mp1_iInitUsart3();
     case PORT_PERIPHERAL_LPTIM2:
@@ -191,6 +194,13 @@ void Port_vServiceIrq(PortIrq eIrq) {
       break;
     case PORT_IRQ_IPCC_RX:
       vServiceIpccReceive();
+      break;
+    case PORT_IRQ_I2C1_EV:
+    case PORT_IRQ_I2C1_ER:
+      PortStm32mp1_vServiceI2c1();
+      break;
+    case PORT_IRQ_DMA2_STREAM6:
+      PortStm32mp1_vServiceI2c1Dma();
       break;
     case PORT_IRQ_USART3:
       PortStm32mp1_vServiceUsart3();

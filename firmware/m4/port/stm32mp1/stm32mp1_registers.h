@@ -132,6 +132,8 @@
 #define STM32MP1_DMAMUX1 0x48002000u
 #define STM32MP1_DMA_LISR 0x00u
 #define STM32MP1_DMA_LIFCR 0x08u
+#define STM32MP1_DMA_HISR 0x04u
+#define STM32MP1_DMA_HIFCR 0x0Cu
 #define STM32MP1_DMA_STREAM0 0x10u
 #define STM32MP1_DMA_STREAM_STEP 0x18u
 #define STM32MP1_DMA_SxCR 0x00u
@@ -141,12 +143,47 @@
 #define STM32MP1_DMA_SxFCR 0x14u
 #define STM32MP1_DMA_SxCR_EN (1u << 0)
 #define STM32MP1_DMA_SxCR_TEIE (1u << 2)
+#define STM32MP1_DMA_SxCR_TCIE (1u << 4)
 #define STM32MP1_DMA_SxCR_DIR_M2P (1u << 6)
 #define STM32MP1_DMA_SxCR_MINC (1u << 10)
 #define STM32MP1_DMA_SxFCR_FTH_FULL 3u
+#define STM32MP1_DMA_SxFCR_FTH_QUARTER 0u
 #define STM32MP1_DMA_SxFCR_DMDIS (1u << 2)
 #define STM32MP1_DMA_STREAM_FLAGS 0x3Du /* FEIF, DMEIF, TEIF, HTIF, TCIF */
 #define STM32MP1_DMA_FLAG_TEIF (1u << 3)
+#define STM32MP1_DMA_FLAG_TCIF (1u << 5)
+
+/* I2C1: the control coprocessors' bus. */
+#define STM32MP1_I2C1 0x40012000u
+#define STM32MP1_RCC_APB1_I2C1EN (1u << 21)
+#define STM32MP1_I2C_CR1 0x00u
+#define STM32MP1_I2C_CR2 0x04u
+#define STM32MP1_I2C_TIMINGR 0x10u
+#define STM32MP1_I2C_ISR 0x18u
+#define STM32MP1_I2C_ICR 0x1Cu
+#define STM32MP1_I2C_RXDR 0x24u
+#define STM32MP1_I2C_TXDR 0x28u
+#define STM32MP1_I2C_CR1_PE (1u << 0)
+#define STM32MP1_I2C_CR1_NACKIE (1u << 4)
+#define STM32MP1_I2C_CR1_ERRIE (1u << 7)
+#define STM32MP1_I2C_CR1_RXDMAEN (1u << 15)
+#define STM32MP1_I2C_CR2_RD_WRN (1u << 10)
+#define STM32MP1_I2C_CR2_START (1u << 13)
+#define STM32MP1_I2C_CR2_NBYTES_SHIFT 16u
+#define STM32MP1_I2C_CR2_AUTOEND (1u << 25)
+#define STM32MP1_I2C_ISR_TXIS (1u << 1)
+#define STM32MP1_I2C_ISR_RXNE (1u << 2)
+#define STM32MP1_I2C_ISR_NACKF (1u << 4)
+#define STM32MP1_I2C_ISR_STOPF (1u << 5)
+#define STM32MP1_I2C_ISR_TC (1u << 6)
+#define STM32MP1_I2C_ISR_BERR (1u << 8)
+#define STM32MP1_I2C_ISR_ARLO (1u << 9)
+#define STM32MP1_I2C_ISR_OVR (1u << 10)
+#define STM32MP1_I2C_ISR_BUSY (1u << 15)
+#define STM32MP1_I2C_ICR_STOPCF (1u << 5)
+#define STM32MP1_I2C_ICR_ALL 0x3F38u
+/* 100 kHz from the 64 MHz HSI; analog filter on, digital filter off. */
+#define STM32MP1_I2C_TIMING_100KHZ 0x10707DBCu
 
 /* The chip's 96-bit unique id. */
 #define STM32MP1_UID 0x5C005234u
