@@ -1,6 +1,6 @@
 #include "device/actions/client_action.hpp"
 
-#include "device/actions/overloaded.hpp"
+#include "protocol/device/overloaded.hpp"
 
 #include <algorithm>
 #include <array>
@@ -146,6 +146,7 @@ fmt::format_context::iterator fmt::formatter<vq::odr::renderer::client_action>::
 {
     using namespace vq::odr::renderer;
     using namespace vq::odr::renderer::client_actions;
+    using vq::odr::overloaded;
     const std::string_view name = client_action_name(kind_of(action));
     auto out = context.out();
     std::visit(

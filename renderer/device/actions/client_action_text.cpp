@@ -1,6 +1,6 @@
 #include "device/actions/client_action_text.hpp"
 
-#include "device/actions/overloaded.hpp"
+#include "protocol/device/overloaded.hpp"
 
 #include <fmt/format.h>
 

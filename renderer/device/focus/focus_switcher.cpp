@@ -1,6 +1,6 @@
 #include "device/focus/focus_switcher.hpp"
 
-#include "device/actions/overloaded.hpp"
+#include "protocol/device/overloaded.hpp"
 #include "device/data_tracking/focus_changed_event.hpp"
 
 #include <spdlog/spdlog.h>

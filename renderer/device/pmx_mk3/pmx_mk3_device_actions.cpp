@@ -1,6 +1,6 @@
 #include "device/pmx_mk3/pmx_mk3.hpp"
 
-#include "device/actions/overloaded.hpp"
+#include "protocol/device/overloaded.hpp"
 #include "qml/screen/device_display_model.hpp"
 
 #include <spdlog/spdlog.h>

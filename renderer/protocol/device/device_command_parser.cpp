@@ -8,6 +8,7 @@
 #include "board/files/file_helpers.hpp"
 #include "protocol/device/method_arguments.hpp"
 #include "protocol/device/method_names.hpp"
+#include "protocol/device/overloaded.hpp"
 #include "protocol/device/static_symbol.hpp"
 #include "protocol/symbols/handshake_symbols.hpp"
 
@@ -22,13 +23,6 @@ namespace vq::odr::protocol::pmx {
 namespace {
 
 using msgpack_support::symbol_registry;
-
-template <typename... F>
-struct overloaded : F... {
-    using F::operator()...;
-};
-template <typename... F>
-overloaded(F...) -> overloaded<F...>;
 
 class concrete_device_command_parser final : public abstract_device_command_parser {
 public:

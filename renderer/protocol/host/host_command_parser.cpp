@@ -5,6 +5,7 @@
 #include "base/rpc/dispatcher.hpp"
 #include "base/rpc/message.hpp"
 #include "models/codec/host_symbol.hpp"
+#include "protocol/device/overloaded.hpp"
 #include "protocol/device/static_symbol.hpp"
 
 #include <spdlog/spdlog.h>
@@ -110,13 +111,6 @@ struct argument_reader<odr::protocol::device_properties> {
 namespace vq::odr::protocol::pmx {
 
 namespace {
-
-template <typename... F>
-struct overloaded : F... {
-    using F::operator()...;
-};
-template <typename... F>
-overloaded(F...) -> overloaded<F...>;
 
 class concrete_host_command_parser final : public abstract_host_command_parser {
 public:
