@@ -1,17 +1,28 @@
 // The TLSF pool against glibc malloc and the new/delete resource, all three
-// behind the memory-resource interface the play engines use, on three
-// workloads with a steady set of live blocks: small mixed blocks filling 10 %
-// and 55 % of the 1 MiB pool, and sizes log-uniform from 16 B to 32 KiB.
+// behind the memory-resource interface the play engines use, each step
+// releasing one live block and allocating a new one into its slot. Workloads:
+// small mixed blocks with 256 and 1,536 live blocks and sizes log-uniform from
+// 16 B to 32 KiB with 128 live blocks, then small mixed blocks filling 10 %
+// and 55 % of the 1 MiB pool and log-uniform sizes filling 40 %. Every
+// resource runs the same precomputed steps.
 //
-// "latency/<workload>/<resource>" times every release and every allocation
-// with the processor's time-stamp counter and reports, per pair of one
-// release and one allocation, the median, p99, p99.9 and worst case in
-// nanoseconds (clock_ns is what reading the clock itself costs; it is in every
-// figure), and the mean of as many untimed pairs (mean_ns). "fragmentation/<workload>" runs 10^6 pairs on the pool and reports
-// the largest free block divided by the free memory (free blocks and the small
-// blocks waiting for reuse), and how many requests
-// fell through to the system allocator: "fallthrough_with_room" counts those
-// that the pool had a large enough free block for (goal 0).
+// "latency/<workload>/<resource>" runs 10^6 steps in batches of 100, timed per
+// batch, and reports the median time of one pair of release and allocation
+// (median_ns, the clock's own cost taken out); then 10^6 steps timed one by
+// one with the processor's time-stamp counter for p99.9_ns and worst_ns (these
+// include the cost of reading the clock, clock_ns, on every resource alike).
+// Timed runs give the pool a plain glibc upstream, so nothing is counted there.
+//
+// "fragmentation/<workload>" runs 10^6 untimed steps on a pool, five times with
+// different random steps, and reports the averages of: the largest free block
+// divided by the free memory at the end, the same share over the run (sampled
+// every 1,000 steps), and the requests that fell back to the upstream.
+//
+// "list_walk_state" builds hundreds of free blocks of one size class pinned
+// between used ones, with a larger free block of that class released first
+// (last in its list), and times one request for the larger size with cold
+// caches (a request the pool refuses goes to an upstream that costs next to
+// nothing): a pool that walked its lists would take microseconds more here.
 
 #include "base/tlsf/tlsf_memory_resource.hpp"
 
@@ -37,6 +48,9 @@ namespace {
 
 using pool_resource = vq::tlsf::tlsf_memory_resource<1048576>;
 constexpr std::size_t pool_size = 1048576;
+constexpr std::size_t steps = 1000000;
+constexpr std::size_t warm_up_steps = 20000;
+constexpr std::size_t batch = 100;
 
 // A clock fine enough for single allocations: the time-stamp counter where
 // there is one, converted to nanoseconds.
@@ -90,72 +104,92 @@ class malloc_resource final : public std::pmr::memory_resource {
     bool do_is_equal(const memory_resource& other) const noexcept override { return &other == this; }
 };
 
-// The pool's upstream: glibc, counting what falls through to it and whether
-// the pool had room for it at that moment.
-class fallthrough_counter final : public std::pmr::memory_resource {
+malloc_resource glibc;
+
+// glibc, counting the requests that fall back to it (untimed runs only).
+class fallback_counter final : public std::pmr::memory_resource {
 public:
-    const pool_resource* pool = nullptr;
-    std::uint64_t fallthroughs = 0;
-    std::uint64_t with_room = 0;
+    std::uint64_t fallbacks = 0;
 
 private:
     void* do_allocate(std::size_t bytes, std::size_t alignment) override
     {
-        ++fallthroughs;
-        if (pool != nullptr && vq::tlsf::tlsf_largest_free_block(pool->handle()) >= bytes + alignment) {
-            ++with_room;
-        }
-        return glibc_.allocate(bytes, alignment);
+        ++fallbacks;
+        return glibc.allocate(bytes, alignment);
     }
     void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override
     {
-        glibc_.deallocate(p, bytes, alignment);
+        glibc.deallocate(p, bytes, alignment);
     }
     bool do_is_equal(const memory_resource& other) const noexcept override { return &other == this; }
+};
 
-    malloc_resource glibc_;
+// Hands out consecutive pieces of an arena and takes nothing back: an
+// upstream that costs next to nothing, so that a timing shows the pool alone.
+class arena_upstream final : public std::pmr::memory_resource {
+public:
+    std::uint64_t fallbacks = 0;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        ++fallbacks;
+        void* p = arena_.data() + used_;
+        std::size_t space = arena_.size() - used_;
+        if (std::align(alignment, bytes, p, space) == nullptr) {
+            throw std::bad_alloc();
+        }
+        used_ = arena_.size() - space + bytes;
+        return p;
+    }
+    void do_deallocate(void*, std::size_t, std::size_t) override {}
+    bool do_is_equal(const memory_resource& other) const noexcept override { return &other == this; }
+
+    std::vector<std::byte> arena_ = std::vector<std::byte>(2 * 1024 * 1024);
+    std::size_t used_ = 0;
 };
 
 // A pool of its own for each run, so that runs do not share fragmentation;
 // its pages are touched once, as the renderer's static pool's soon are.
-struct counted_pool {
-    fallthrough_counter upstream;
-    std::unique_ptr<pool_resource> pool = std::make_unique<pool_resource>(&upstream);
-    counted_pool()
-    {
-        upstream.pool = pool.get();
-        const std::size_t all = vq::tlsf::tlsf_largest_free_block(pool->handle());
-        void* p = pool->allocate(all);
-        std::memset(p, 0, all);
-        pool->deallocate(p, all);
-    }
-};
+std::unique_ptr<pool_resource> touched_pool(std::pmr::memory_resource* upstream)
+{
+    auto pool = std::make_unique<pool_resource>(upstream);
+    const std::size_t all = vq::tlsf::tlsf_largest_free_block(pool->handle());
+    void* p = pool->allocate(all);
+    std::memset(p, 0, all);
+    pool->deallocate(p, all);
+    return pool;
+}
 
 enum class resource_kind { tlsf, malloc, new_delete };
 
 struct workload {
     const char* name;
-    bool log_uniform;      // sizes log-uniform from 16 B to 32 KiB, else small mixed blocks
-    double fill;           // live bytes as a share of the pool
+    bool log_uniform;         // sizes log-uniform from 16 B to 32 KiB, else small mixed blocks
+    std::size_t live_blocks;  // a fixed number of live blocks, or
+    double fill;              // live bytes as a share of the pool
 };
 
 const workload workloads[] = {
-    {"small_10%", false, 0.10},
-    {"small_55%", false, 0.55},
-    {"log_uniform_16B-32KiB", true, 0.40},
+    {"mixed_256_blocks", false, 256, 0.0},
+    {"mixed_1536_blocks", false, 1536, 0.0},
+    {"log_uniform_128_blocks", true, 128, 0.0},
+    {"small_10%", false, 0, 0.10},
+    {"small_55%", false, 0, 0.55},
+    {"log_uniform_40%", true, 0, 0.40},
 };
 
 class random_sizes {
 public:
-    explicit random_sizes(const workload& w, std::uint32_t seed) : log_uniform_(w.log_uniform), state_(seed) {}
+    random_sizes(bool log_uniform, std::uint32_t seed) : log_uniform_(log_uniform), state_(seed) {}
 
     // Small mixed: 7 in 8 from 16 to 256 bytes, the rest up to 2 KiB.
-    std::size_t next()
+    std::uint32_t next()
     {
         const std::uint32_t r = step();
         if (log_uniform_) {
             const double unit = static_cast<double>(r) / 4294967296.0;
-            return static_cast<std::size_t>(16.0 * std::exp2(unit * 11.0));  // 2^4 .. 2^15
+            return static_cast<std::uint32_t>(16.0 * std::exp2(unit * 11.0));  // 2^4 .. 2^15
         }
         return r % 8 == 0 ? 256 + (r >> 8) % 1793 : 16 + (r >> 8) % 241;
     }
@@ -172,23 +206,45 @@ private:
     std::uint32_t state_;
 };
 
+struct step_plan {
+    std::uint32_t slot;
+    std::uint32_t size;
+};
+
+// The initial sizes and every step of a workload, drawn once so that every
+// resource runs the same sequence and the timed loops draw nothing.
+struct plan {
+    std::vector<std::uint32_t> initial;
+    std::vector<step_plan> steps;
+
+    plan(const workload& w, std::size_t step_count, std::uint32_t seed = 0x9e3779b9u)
+    {
+        random_sizes sizes(w.log_uniform, seed);
+        std::size_t live_bytes = 0;
+        while (w.live_blocks != 0 ? initial.size() < w.live_blocks
+                                  : live_bytes < static_cast<std::size_t>(w.fill * pool_size)) {
+            initial.push_back(sizes.next());
+            live_bytes += initial.back();
+        }
+        steps.resize(step_count);
+        for (auto& s : steps) {
+            s.slot = static_cast<std::uint32_t>(sizes.step() % initial.size());
+            s.size = sizes.next();
+        }
+    }
+};
+
 struct block {
     void* p = nullptr;
     std::size_t size = 0;
 };
 
-// The live set: as many blocks as the workload's fill takes, each replaced in
-// turn by a block of a new size.
 class live_set {
 public:
-    live_set(std::pmr::memory_resource* resource, const workload& w)
-        : resource_(resource), sizes_(w, 0x9e3779b9u)
+    live_set(std::pmr::memory_resource* resource, const plan& p) : resource_(resource)
     {
-        std::size_t live_bytes = 0;
-        while (live_bytes < static_cast<std::size_t>(w.fill * pool_size)) {
-            const std::size_t size = sizes_.next();
+        for (const std::uint32_t size : p.initial) {
             blocks_.push_back({resource_->allocate(size), size});
-            live_bytes += size;
         }
     }
     ~live_set()
@@ -200,17 +256,12 @@ public:
     live_set(const live_set&) = delete;
     live_set& operator=(const live_set&) = delete;
 
-    // One release and one allocation; their time in clock ticks when `timed`.
-    std::uint64_t replace_one(bool timed)
+    void step(step_plan s)
     {
-        block& b = blocks_[sizes_.step() % blocks_.size()];
-        const std::size_t size = sizes_.next();
-        const std::uint64_t start = timed ? fine_clock::now() : 0;
+        block& b = blocks_[s.slot];
         resource_->deallocate(b.p, b.size);
-        b = {resource_->allocate(size), size};
-        const std::uint64_t end = timed ? fine_clock::now() : 0;
+        b = {resource_->allocate(s.size), s.size};
         benchmark::DoNotOptimize(b.p);
-        return end - start;
     }
 
     std::size_t live_bytes() const
@@ -224,101 +275,229 @@ public:
 
 private:
     std::pmr::memory_resource* resource_;
-    random_sizes sizes_;
     std::vector<block> blocks_;
 };
 
-double percentile(const std::vector<std::uint64_t>& sorted, double share)
+template <typename T>
+double percentile(std::vector<T> values, double share)
 {
-    const auto index = std::min(sorted.size() - 1, static_cast<std::size_t>(share * static_cast<double>(sorted.size())));
-    return static_cast<double>(sorted[index]) * fine_clock::nanoseconds_per_tick();
+    const auto index = std::min(values.size() - 1, static_cast<std::size_t>(share * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return static_cast<double>(values[index]);
 }
 
-// What reading the clock costs within one timed pair (the median of empty pairs).
-double clock_cost_ns()
+// What reading the time-stamp counter costs within one timed pair.
+double tick_clock_cost_ns()
 {
     std::vector<std::uint64_t> empty(100000);
     for (auto& t : empty) {
         const std::uint64_t a = fine_clock::now();
         t = fine_clock::now() - a;
     }
-    std::sort(empty.begin(), empty.end());
+    return percentile(empty, 0.5) * fine_clock::nanoseconds_per_tick();
+}
+
+// What reading the batch clock costs once.
+double batch_clock_cost_ns()
+{
+    std::vector<double> empty(100000);
+    for (auto& t : empty) {
+        const auto a = std::chrono::steady_clock::now();
+        t = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - a).count();
+    }
     return percentile(empty, 0.5);
 }
 
-void latency(benchmark::State& state, const workload& w, resource_kind kind)
+const char* resource_name(resource_kind kind)
 {
-    static malloc_resource glibc;
-    counted_pool pool;
-    std::pmr::memory_resource* resource = kind == resource_kind::tlsf     ? pool.pool.get()
-                                          : kind == resource_kind::malloc ? static_cast<std::pmr::memory_resource*>(&glibc)
-                                                                          : std::pmr::new_delete_resource();
-    live_set live(resource, w);
-    for (int i = 0; i < 20000; ++i) {
-        live.replace_one(false);  // warm-up
+    switch (kind) {
+    case resource_kind::tlsf:
+        return "tlsf";
+    case resource_kind::malloc:
+        return "malloc";
+    case resource_kind::new_delete:
+        break;
     }
-    std::vector<std::uint64_t> pairs;
-    pairs.reserve(static_cast<std::size_t>(state.max_iterations));
-    for (auto _ : state) {
-        pairs.push_back(live.replace_one(true));
-    }
-    // The mean of untimed pairs, free of the clock's cost and resolution.
-    const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        live.replace_one(false);
-    }
-    const std::chrono::duration<double, std::nano> untimed = std::chrono::steady_clock::now() - start;
-    state.counters["mean_ns"] = untimed.count() / static_cast<double>(pairs.size());
+    return "new_delete";
+}
 
-    std::sort(pairs.begin(), pairs.end());
-    state.counters["median_ns"] = percentile(pairs, 0.5);
-    state.counters["p99_ns"] = percentile(pairs, 0.99);
-    state.counters["p99.9_ns"] = percentile(pairs, 0.999);
-    state.counters["worst_ns"] = static_cast<double>(pairs.back()) * fine_clock::nanoseconds_per_tick();
-    state.counters["clock_ns"] = clock_cost_ns();
-    if (kind == resource_kind::tlsf) {
-        state.counters["fallthroughs"] = static_cast<double>(pool.upstream.fallthroughs);
+std::pmr::memory_resource* resource_of(resource_kind kind, pool_resource* pool)
+{
+    switch (kind) {
+    case resource_kind::tlsf:
+        return pool;
+    case resource_kind::malloc:
+        return &glibc;
+    case resource_kind::new_delete:
+        break;
     }
+    return std::pmr::new_delete_resource();
+}
+
+// The timings of one resource, gathered chunk by chunk.
+struct timings {
+    std::vector<double> batch_ns;     // per pair, from batches
+    std::vector<std::uint64_t> ticks; // single pairs
+};
+
+void latency(benchmark::State& state, const workload& w)
+{
+    constexpr std::size_t chunk = 10000;
+    constexpr resource_kind kinds[] = {resource_kind::tlsf, resource_kind::malloc, resource_kind::new_delete};
+    const plan p(w, warm_up_steps + 2 * steps);
+    const auto pool = touched_pool(&glibc);
+    const double batch_clock_ns = batch_clock_cost_ns();
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<live_set>> live;
+        std::vector<timings> times(std::size(kinds));
+        for (const resource_kind kind : kinds) {
+            live.push_back(std::make_unique<live_set>(resource_of(kind, pool.get()), p));
+            for (std::size_t i = 0; i < warm_up_steps; ++i) {
+                live.back()->step(p.steps[i]);
+            }
+        }
+        // The resources take turns, a chunk of steps at a time, so that what
+        // else the machine does falls on all of them alike.
+        for (std::size_t first = warm_up_steps; first < warm_up_steps + steps; first += chunk) {
+            for (std::size_t r = 0; r < live.size(); ++r) {
+                for (std::size_t next = first; next < first + chunk;) {
+                    const auto start = std::chrono::steady_clock::now();
+                    for (const std::size_t batch_end = next + batch; next < batch_end; ++next) {
+                        live[r]->step(p.steps[next]);
+                    }
+                    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+                    times[r].batch_ns.push_back((elapsed.count() - batch_clock_ns) / batch);
+                }
+            }
+        }
+        for (std::size_t first = warm_up_steps + steps; first < warm_up_steps + 2 * steps; first += chunk) {
+            for (std::size_t r = 0; r < live.size(); ++r) {
+                for (std::size_t next = first; next < first + chunk; ++next) {
+                    const std::uint64_t start = fine_clock::now();
+                    live[r]->step(p.steps[next]);
+                    times[r].ticks.push_back(fine_clock::now() - start);
+                }
+            }
+        }
+        for (std::size_t r = 0; r < live.size(); ++r) {
+            const std::string name = resource_name(kinds[r]);
+            const auto& t = times[r];
+            state.counters["median_ns/" + name] = percentile(t.batch_ns, 0.5);
+            state.counters["p99.9_ns/" + name] = percentile(t.ticks, 0.999) * fine_clock::nanoseconds_per_tick();
+            state.counters["worst_ns/" + name] =
+                static_cast<double>(*std::max_element(t.ticks.begin(), t.ticks.end())) *
+                fine_clock::nanoseconds_per_tick();
+        }
+        state.counters["median_tlsf/malloc"] = state.counters["median_ns/tlsf"] / state.counters["median_ns/malloc"];
+        state.counters["p99.9_tlsf/malloc"] = state.counters["p99.9_ns/tlsf"] / state.counters["p99.9_ns/malloc"];
+    }
+    state.counters["clock_ns"] = tick_clock_cost_ns();
+}
+
+// The largest free block as a share of the free memory.
+double largest_free_share(vq::tlsf::tlsf_t tlsf)
+{
+    const auto statistics = vq::tlsf::tlsf_statistics_of(tlsf);
+    return static_cast<double>(statistics.largest_free_block) / static_cast<double>(statistics.free_bytes);
 }
 
 void fragmentation(benchmark::State& state, const workload& w)
 {
+    constexpr std::size_t sample_interval = 1000;
+    constexpr std::uint32_t seeds[] = {0x9e3779b9u, 0x85ebca6bu, 0xc2b2ae35u, 0x27d4eb2fu, 0x165667b1u};
     for (auto _ : state) {
-        counted_pool pool;
-        {
-            live_set live(pool.pool.get(), w);
-            for (int i = 0; i < 1000000; ++i) {
-                live.replace_one(false);
+        double fill = 0.0;
+        double at_end = 0.0;
+        double sampled = 0.0;
+        std::size_t samples = 0;
+        double fallbacks = 0.0;
+        for (const std::uint32_t seed : seeds) {
+            const plan p(w, steps, seed);
+            fallback_counter upstream;
+            const auto pool = touched_pool(&upstream);
+            live_set live(pool.get(), p);
+            for (std::size_t i = 0; i < p.steps.size(); ++i) {
+                live.step(p.steps[i]);
+                if ((i + 1) % sample_interval == 0) {
+                    sampled += largest_free_share(pool->handle());
+                    ++samples;
+                }
             }
-            const auto statistics = vq::tlsf::tlsf_statistics_of(pool.pool->handle());
-            state.counters["fill"] = static_cast<double>(live.live_bytes()) / pool_size;
-            state.counters["largest_free/free"] =
-                static_cast<double>(statistics.largest_free_block) /
-                static_cast<double>(statistics.free_bytes + statistics.waiting_bytes);
-            state.counters["free_blocks"] = static_cast<double>(statistics.free_blocks);
-            state.counters["waiting_bytes"] = static_cast<double>(statistics.waiting_bytes);
+            fill += static_cast<double>(live.live_bytes()) / pool_size;
+            at_end += largest_free_share(pool->handle());
+            fallbacks += static_cast<double>(upstream.fallbacks);
         }
-        state.counters["fallthroughs"] = static_cast<double>(pool.upstream.fallthroughs);
-        state.counters["fallthrough_with_room"] = static_cast<double>(pool.upstream.with_room);
+        const auto runs = static_cast<double>(std::size(seeds));
+        state.counters["fill"] = fill / runs;
+        state.counters["largest_free/free"] = at_end / runs;
+        state.counters["mean_largest_free/free"] = sampled / static_cast<double>(samples);
+        state.counters["fallbacks"] = fallbacks / runs;
     }
+}
+
+// Evicts the caches by reading more memory than the last-level cache holds.
+void evict_caches()
+{
+    static std::vector<std::uint64_t> memory(64 * 1024 * 1024 / sizeof(std::uint64_t), 1);
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < memory.size(); i += 8) {
+        sum += memory[i];
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void list_walk_state(benchmark::State& state)
+{
+    constexpr std::size_t smaller = 1024;  // one size class with `larger`
+    constexpr std::size_t larger = 1040;
+    std::vector<double> cold;
+    for (auto _ : state) {
+        arena_upstream upstream;
+        const auto pool = touched_pool(&upstream);
+        std::vector<std::pair<void*, std::size_t>> used;
+        const auto use = [&](std::size_t bytes) { used.emplace_back(pool->allocate(bytes), bytes); };
+        void* large_block = pool->allocate(larger);
+        use(16);
+        std::vector<void*> small_blocks;
+        for (int i = 0; i < 500; ++i) {
+            small_blocks.push_back(pool->allocate(smaller));
+            use(16);
+        }
+        use(vq::tlsf::tlsf_largest_free_block(pool->handle()));
+        pool->deallocate(large_block, larger);
+        for (void* p : small_blocks) {
+            pool->deallocate(p, smaller);
+        }
+
+        evict_caches();
+        const std::uint64_t start = fine_clock::now();
+        void* p = pool->allocate(larger);
+        const std::uint64_t end = fine_clock::now();
+        cold.push_back(static_cast<double>(end - start) * fine_clock::nanoseconds_per_tick());
+
+        pool->deallocate(p, larger);
+        for (const auto& [block, bytes] : used) {
+            pool->deallocate(block, bytes);
+        }
+        state.counters["fallbacks"] = static_cast<double>(upstream.fallbacks);
+    }
+    state.counters["median_cold_ns"] = percentile(cold, 0.5);
+    state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::pair<const char*, resource_kind> resources[] = {
-        {"tlsf", resource_kind::tlsf}, {"malloc", resource_kind::malloc}, {"new_delete", resource_kind::new_delete}};
     for (const workload& w : workloads) {
-        for (const auto& [name, kind] : resources) {
-            benchmark::RegisterBenchmark((std::string("latency/") + w.name + "/" + name).c_str(), latency, w, kind)
-                ->Iterations(500000)
-                ->Unit(benchmark::kMillisecond);
-        }
+        benchmark::RegisterBenchmark((std::string("latency/") + w.name).c_str(), latency, w)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("fragmentation/") + w.name).c_str(), fragmentation, w)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("list_walk_state", list_walk_state)->Iterations(20)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -39,6 +39,7 @@ struct block_header {
 
 constexpr std::size_t block_free_bit = 1;
 constexpr std::size_t prev_free_bit = 2;
+constexpr std::size_t flag_bits = block_free_bit | prev_free_bit;
 constexpr std::size_t block_overhead = sizeof(std::size_t);
 constexpr std::size_t payload_offset = sizeof(block_header*) + sizeof(std::size_t);
 constexpr std::size_t block_size_min = sizeof(block_header) - sizeof(block_header*);
@@ -46,36 +47,19 @@ constexpr std::size_t block_size_max = std::size_t{1} << fl_index_max;
 // A leading gap split off for alignment must hold a whole free block.
 constexpr std::size_t gap_minimum = sizeof(block_header);
 
-// Recently released small blocks wait in a short last-in-first-out list per
-// size (24 to 248 bytes of payload, one size a list) for the next request of
-// exactly their size, which they serve at once, without splitting or merging:
-// they stay marked used in the pool, linked through their payload. A request
-// that finds no room otherwise first gives every waiting block back to the
-// pool (merged with its free neighbours), so waiting blocks never make the
-// pool refuse a request it has room for.
-constexpr std::size_t cached_size_limit = 256;
-constexpr unsigned cache_lists = cached_size_limit / payload_alignment;
-constexpr std::uint8_t cache_depth = 8;
-
-unsigned cache_list_of(std::size_t size) { return static_cast<unsigned>(size / payload_alignment); }
-
 struct control {
     block_header null_block;  // every empty free list points here
     std::uint32_t fl_bitmap;
     std::uint32_t sl_bitmap[fl_index_count];
     block_header* blocks[fl_index_count][sl_index_count];
     block_header* first_block;
-    block_header* cached[cache_lists];
-    std::uint8_t cached_count[cache_lists];
+    block_header* sentinel;  // the zero-sized block that ends the pool
 };
 
 constexpr std::size_t control_size = (sizeof(control) + 63) / 64 * 64;
 
-std::size_t block_size(const block_header* block) { return block->size & ~(block_free_bit | prev_free_bit); }
-void set_block_size(block_header* block, std::size_t size)
-{
-    block->size = size | (block->size & (block_free_bit | prev_free_bit));
-}
+std::size_t block_size(const block_header* block) { return block->size & ~flag_bits; }
+void set_block_size(block_header* block, std::size_t size) { block->size = size | (block->size & flag_bits); }
 bool is_free(const block_header* block) { return (block->size & block_free_bit) != 0; }
 bool is_prev_free(const block_header* block) { return (block->size & prev_free_bit) != 0; }
 bool is_last(const block_header* block) { return block_size(block) == 0; }
@@ -247,16 +231,11 @@ std::size_t leading_gap(block_header* block, std::size_t alignment)
     return gap;
 }
 
-bool fits(block_header* block, std::size_t size, std::size_t alignment)
-{
-    const std::size_t gap = alignment > payload_alignment ? leading_gap(block, alignment) : 0;
-    return block_size(block) >= gap + size;
-}
-
 // Good fit: first the head of the list of the request's own size class (a
 // closer fit than any block of the classes above, and for small sizes an
 // exact one), else the head of the first list above it whose every block is
-// large enough.
+// large enough. Bitmap searches and list heads only: a request neither finds
+// goes to the caller's fallback, however many smaller blocks are listed.
 block_header* take_free_block(control* c, std::size_t size)
 {
     const list_index own = index_for_insert(size);
@@ -286,31 +265,6 @@ block_header* take_free_block(control* c, std::size_t size)
     return block;
 }
 
-// When the good-fit search finds nothing, a large enough block may still lie
-// in a list below the searched ones (its size class also holds smaller
-// blocks, or an alignment asked for more than needed): walks those lists, so
-// that the pool refuses only what it has no room for. Only on this path is
-// the time not bounded; the alternative is the system allocator.
-block_header* take_fitting_block(control* c, std::size_t size, std::size_t alignment)
-{
-    const list_index first = index_for_insert(size);
-    for (unsigned fl = first.fl; fl < fl_index_count; ++fl) {
-        std::uint32_t sl_map = c->sl_bitmap[fl] & (fl == first.fl ? ~0U << first.sl : ~0U);
-        while (sl_map != 0) {
-            const list_index index{fl, lowest_bit(sl_map)};
-            sl_map &= sl_map - 1;
-            for (block_header* block = c->blocks[index.fl][index.sl]; block != &c->null_block;
-                 block = block->next_free) {
-                if (fits(block, size, alignment)) {
-                    remove_free_block(c, block, index);
-                    return block;
-                }
-            }
-        }
-    }
-    return nullptr;
-}
-
 // Gives a used block back to the pool, merged with its free neighbours.
 void release(control* c, block_header* block)
 {
@@ -319,6 +273,9 @@ void release(control* c, block_header* block)
         block_header* prev = block->prev_phys;
         remove_free_block(c, prev);
         prev->size += block_size(block) + block_overhead;
+        // The merged-away header keeps saying "free", so that releasing the
+        // same block again is refused.
+        set_free(block, true);
         block = prev;
     }
     if (is_free(next)) {
@@ -333,29 +290,15 @@ void release(control* c, block_header* block)
     insert_free_block(c, block);
 }
 
-// Gives every waiting small block back to the pool; false when none waited.
-bool release_cached(control* c)
+// True when `pointer` is the payload of a block of this pool that is in use:
+// not null, not outside the pool, not released already.
+bool is_used_block(const control* c, const void* pointer)
 {
-    bool released = false;
-    for (unsigned list = 0; list < cache_lists; ++list) {
-        while (block_header* block = c->cached[list]) {
-            c->cached[list] = block->next_free;
-            release(c, block);
-            released = true;
-        }
-        c->cached_count[list] = 0;
-    }
-    return released;
-}
-
-// The good-fit search, then the walk of the lists below it.
-block_header* find_block(control* c, std::size_t size, std::size_t alignment)
-{
-    // With a larger alignment, ask for enough to split off any leading gap.
-    const std::size_t wanted =
-        alignment > payload_alignment ? adjust_request_size(size + alignment + gap_minimum) : size;
-    block_header* block = wanted != 0 ? take_free_block(c, wanted) : nullptr;
-    return block != nullptr ? block : take_fitting_block(c, size, alignment);
+    const auto address = reinterpret_cast<std::uintptr_t>(pointer);
+    const auto first = reinterpret_cast<std::uintptr_t>(c->first_block) + payload_offset;
+    const auto end = reinterpret_cast<std::uintptr_t>(c->sentinel);
+    return address >= first && address < end && address % payload_alignment == 0 &&
+           !is_free(block_from_payload(const_cast<void*>(pointer)));
 }
 
 }  // namespace
@@ -396,9 +339,9 @@ tlsf_t tlsf_create_with_pool(void* memory, std::size_t bytes) noexcept
     insert_free_block(c, block);
     c->first_block = block;
 
-    block_header* sentinel = link_next(block);
-    sentinel->size = 0;
-    set_prev_free(sentinel, true);
+    c->sentinel = link_next(block);
+    c->sentinel->size = 0;
+    set_prev_free(c->sentinel, true);
     return c;
 }
 
@@ -416,21 +359,17 @@ void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexc
     if (size == 0) {
         return nullptr;
     }
-    if (size < cached_size_limit && alignment <= payload_alignment) {
-        const unsigned list = cache_list_of(size);
-        if (block_header* block = c->cached[list]) {
-            c->cached[list] = block->next_free;
-            --c->cached_count[list];
-            return payload_of(block);
-        }
+    const bool aligned_further = alignment > payload_alignment;
+    // With a larger alignment, ask for enough to split off any leading gap.
+    const std::size_t wanted = aligned_further ? adjust_request_size(size + alignment + gap_minimum) : size;
+    if (wanted == 0) {
+        return nullptr;
     }
-    block_header* block = find_block(c, size, alignment);
+    block_header* block = take_free_block(c, wanted);
     if (block == nullptr) {
-        if (!release_cached(c) || (block = find_block(c, size, alignment)) == nullptr) {
-            return nullptr;
-        }
+        return nullptr;
     }
-    if (alignment > payload_alignment) {
+    if (aligned_further) {
         if (const std::size_t gap = leading_gap(block, alignment); gap != 0) {
             block = trim_leading(c, block, gap);
         }
@@ -441,21 +380,11 @@ void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexc
 
 void tlsf_free(tlsf_t tlsf, void* pointer) noexcept
 {
-    if (pointer == nullptr) {
+    auto* c = static_cast<control*>(tlsf);
+    if (!is_used_block(c, pointer)) {
         return;
     }
-    auto* c = static_cast<control*>(tlsf);
-    block_header* block = block_from_payload(pointer);
-    if (const std::size_t size = block_size(block); size < cached_size_limit) {
-        const unsigned list = cache_list_of(size);
-        if (c->cached_count[list] < cache_depth) {
-            block->next_free = c->cached[list];
-            c->cached[list] = block;
-            ++c->cached_count[list];
-            return;
-        }
-    }
-    release(c, block);
+    release(c, block_from_payload(pointer));
 }
 
 int tlsf_check(tlsf_t tlsf) noexcept
@@ -478,7 +407,7 @@ int tlsf_check(tlsf_t tlsf) noexcept
         }
         prev_free = is_free(block);
     }
-    expect(is_prev_free(block) == prev_free);
+    expect(block == c->sentinel && is_prev_free(block) == prev_free);
 
     // Free lists: bitmaps match the lists and every block sits in its list.
     std::size_t free_in_lists = 0;
@@ -487,7 +416,8 @@ int tlsf_check(tlsf_t tlsf) noexcept
         for (unsigned sl = 0; sl < sl_index_count; ++sl) {
             block_header* head = c->blocks[fl][sl];
             expect(((c->sl_bitmap[fl] >> sl) & 1U) == (head != &c->null_block ? 1U : 0U));
-            for (block_header* entry = head; entry != &c->null_block; entry = entry->next_free) {
+            for (block_header* entry = head; entry != &c->null_block && free_in_lists <= free_in_pool;
+                 entry = entry->next_free) {
                 const list_index index = index_for_insert(block_size(entry));
                 expect(is_free(entry) && !is_prev_free(entry) && index.fl == fl && index.sl == sl);
                 expect(entry->next_free->prev_free == entry || entry->next_free == &c->null_block);
@@ -496,16 +426,6 @@ int tlsf_check(tlsf_t tlsf) noexcept
         }
     }
     expect(free_in_lists == free_in_pool);
-
-    // Waiting small blocks: used blocks of their list's size, as many as counted.
-    for (unsigned list = 0; list < cache_lists; ++list) {
-        unsigned count = 0;
-        for (block_header* entry = c->cached[list]; entry != nullptr && count <= cache_depth; entry = entry->next_free) {
-            expect(!is_free(entry) && cache_list_of(block_size(entry)) == list);
-            ++count;
-        }
-        expect(count == c->cached_count[list]);
-    }
     return faults;
 }
 
@@ -523,11 +443,6 @@ tlsf_statistics tlsf_statistics_of(tlsf_t tlsf) noexcept
             statistics.free_bytes += block_size(block);
             statistics.largest_free_block = std::max(statistics.largest_free_block, block_size(block));
             ++statistics.free_blocks;
-        }
-    }
-    for (unsigned list = 0; list < cache_lists; ++list) {
-        for (block_header* entry = c->cached[list]; entry != nullptr; entry = entry->next_free) {
-            statistics.waiting_bytes += block_size(entry);
         }
     }
     return statistics;

@@ -4,16 +4,14 @@
 
 // A two-level segregated fit (TLSF) allocator over caller-provided memory,
 // with the TLSF 3.1 call interface. Allocation and release take a bounded
-// number of steps (bitmap searches, no loops over blocks), free neighbours are
-// merged at once, and nothing is ever asked of the system allocator.
+// number of steps, however many blocks are free (bitmap searches and list
+// heads, no loops over blocks), free neighbours are merged at once, and
+// nothing is ever asked of the system allocator.
 //
-// The search is a good fit: the list of the request's own size class first,
-// then the first list whose every block is large enough. Released blocks of
-// less than 256 bytes first wait, a few per size, for the next request of
-// their size; they go back into the pool (merged) as soon as a request finds
-// no room otherwise. Only a request the good-fit search cannot serve walks
-// lists (the alternative being the system allocator), so that the pool
-// refuses only what no free block can hold.
+// The search is a good fit: the head of the list of the request's own size
+// class, else the head of the first list whose every block is large enough. A
+// request neither serves is refused (null), however many smaller blocks are
+// free, so that the caller's fallback takes it at once.
 //
 // Blocks are 16-byte aligned with one word of overhead; larger alignments are
 // served by over-allocating and splitting off the leading gap. Requests of
@@ -39,26 +37,25 @@ void tlsf_destroy(tlsf_t tlsf) noexcept;
 // or null when no free block is large enough or the request is refused.
 void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexcept;
 
-// Returns a block from tlsf_memalign; null is ignored.
+// Returns a block from tlsf_memalign. Null, an address outside the pool and a
+// block that is free already are ignored.
 void tlsf_free(tlsf_t tlsf, void* pointer) noexcept;
 
 // Walks the pool and the free lists and returns the number of inconsistencies
 // found (0 for a sound heap). For tests and diagnostics.
 int tlsf_check(tlsf_t tlsf) noexcept;
 
-// The largest free block (a request that large is served, if need be after
-// the waiting small blocks have gone back into the pool).
+// The largest free block.
 std::size_t tlsf_largest_free_block(tlsf_t tlsf) noexcept;
 
 struct tlsf_statistics {
     std::size_t free_bytes = 0;          // payload bytes of all free blocks
     std::size_t largest_free_block = 0;  // payload bytes of the largest
     std::size_t free_blocks = 0;
-    std::size_t waiting_bytes = 0;       // released small blocks waiting for reuse
 };
 
 // Walks the pool; for diagnostics and benchmarks (fragmentation is
-// largest_free_block / (free_bytes + waiting_bytes)).
+// largest_free_block / free_bytes).
 tlsf_statistics tlsf_statistics_of(tlsf_t tlsf) noexcept;
 
 }  // namespace vq::tlsf

@@ -120,7 +120,7 @@ TEST_F(tlsf_memory_resource_test, honours_alignment)
     EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
 }
 
-TEST_F(tlsf_memory_resource_test, mixed_allocations_coalesce_back_into_one_block)
+TEST_F(tlsf_memory_resource_test, stays_consistent_at_every_step_and_coalesces_back_into_one_block)
 {
     const std::size_t whole = vq::tlsf::tlsf_largest_free_block(pool->handle());
     EXPECT_GE(whole, mebibyte);
@@ -143,64 +143,75 @@ TEST_F(tlsf_memory_resource_test, mixed_allocations_coalesce_back_into_one_block
             pool->deallocate(live.back().p, live.back().size, live.back().alignment);
             live.pop_back();
         }
-        if (step % 1000 == 0) {
-            ASSERT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0) << "step " << step;
-        }
+        ASSERT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0) << "step " << step;
     }
     std::shuffle(live.begin(), live.end(), random);
     for (const auto& b : live) {
         pool->deallocate(b.p, b.size, b.alignment);
+        ASSERT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
     }
-    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
 
-    // Small blocks released last may still wait for reuse; a request for
-    // nearly all of the pool brings them back and is served.
-    const int upstream_before = upstream.allocations;
+    const auto statistics = vq::tlsf::tlsf_statistics_of(pool->handle());
+    EXPECT_EQ(statistics.free_blocks, 1U);
+    EXPECT_EQ(statistics.largest_free_block, whole);
     void* nearly_all = pool->allocate(mebibyte - 4096, 64);
     EXPECT_TRUE(pool->owns(nearly_all));
-    EXPECT_EQ(upstream.allocations, upstream_before);
+    EXPECT_EQ(upstream.allocations, 0);
     pool->deallocate(nearly_all, mebibyte - 4096, 64);
-    EXPECT_EQ(vq::tlsf::tlsf_largest_free_block(pool->handle()), whole);
-    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
 }
 
-TEST_F(tlsf_memory_resource_test, only_a_request_no_free_block_can_hold_goes_upstream)
+// The pool with everything after the blocks a test made in use, so that the
+// test's free blocks are the only ones.
+class full_pool_test : public tlsf_memory_resource_test {
+protected:
+    vq::tlsf::tlsf_statistics statistics() const { return vq::tlsf::tlsf_statistics_of(pool->handle()); }
+
+    void use_the_rest()
+    {
+        rest_size = statistics().largest_free_block;
+        rest = pool->allocate(rest_size);
+        ASSERT_EQ(statistics().free_bytes, 0U);
+    }
+
+    void* rest = nullptr;
+    std::size_t rest_size = 0;
+};
+
+TEST_F(full_pool_test, a_request_the_good_fit_search_misses_goes_upstream_without_a_walk)
 {
-    const auto statistics = [&] { return vq::tlsf::tlsf_statistics_of(pool->handle()); };
-    // Two blocks of one size class (4104 and 4152 bytes of payload) kept apart
-    // by small blocks, and everything after them in use.
-    void* smaller = pool->allocate(4104);
-    void* small_between = pool->allocate(100);
-    void* larger = pool->allocate(4152);
-    void* small_after = pool->allocate(100);
-    const std::size_t rest = statistics().largest_free_block;
-    void* everything_else = pool->allocate(rest);
-    ASSERT_EQ(statistics().free_bytes, 0U);
+    // Hundreds of free blocks of one size class, each pinned between used
+    // ones, and a larger block of that class released first: last in the list.
+    void* larger = pool->allocate(1040);
+    std::vector<void*> pins{pool->allocate(16)};
+    std::vector<void*> smaller;
+    for (int i = 0; i < 500; ++i) {
+        smaller.push_back(pool->allocate(1024));
+        pins.push_back(pool->allocate(16));
+    }
+    use_the_rest();
+    pool->deallocate(larger, 1040);
+    for (void* p : smaller) {
+        pool->deallocate(p, 1024);
+    }
+    ASSERT_EQ(statistics().free_blocks, 501U);
 
-    // The smaller one heads the list of their class; the larger one is found.
-    pool->deallocate(larger, 4152);
-    pool->deallocate(smaller, 4104);
-    void* fitting = pool->allocate(4150);
-    EXPECT_EQ(fitting, larger);
-    EXPECT_EQ(upstream.allocations, 0);
-
-    // A released small block waits for reuse, keeping its neighbours apart,
-    // until a request finds no room otherwise: then the three merge.
-    pool->deallocate(small_between, 100);
-    pool->deallocate(fitting, 4150);
-    EXPECT_EQ(statistics().largest_free_block, 4152U);
-    void* merged = pool->allocate(8300);
-    EXPECT_TRUE(pool->owns(merged));
-    EXPECT_EQ(upstream.allocations, 0);
-    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
-
-    void* too_large = pool->allocate(9000);
-    EXPECT_FALSE(pool->owns(too_large));
+    // Only a walk of the list finds the larger block: the request goes upstream.
+    void* request = pool->allocate(1040);
+    EXPECT_FALSE(pool->owns(request));
     EXPECT_EQ(upstream.allocations, 1);
-    pool->deallocate(too_large, 9000);
-    pool->deallocate(merged, 8300);
-    pool->deallocate(small_after, 100);
-    pool->deallocate(everything_else, rest);
+    EXPECT_EQ(statistics().free_blocks, 501U);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+    pool->deallocate(request, 1040);
+
+    // Once the smaller blocks are in use again, the larger one heads the list
+    // and serves the same request from the pool.
+    for (void*& p : smaller) {
+        p = pool->allocate(1024);
+        ASSERT_TRUE(pool->owns(p));
+    }
+    EXPECT_EQ(pool->allocate(1040), larger);
+    EXPECT_EQ(upstream.allocations, 1);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
 }
 
 TEST(tlsf_global_instance, is_a_64_byte_aligned_one_mebibyte_pool_beside_the_default)
@@ -217,6 +228,41 @@ TEST(tlsf_global_instance, is_a_64_byte_aligned_one_mebibyte_pool_beside_the_def
     EXPECT_TRUE(vq::tlsf::global_instance.owns(p));
     EXPECT_TRUE(aligned_to(p, 64));
     vq::tlsf::global_memory_resource->deallocate(p, 1000, 64);
+}
+
+TEST(tlsf_allocator, ignores_a_block_released_twice_and_foreign_pointers)
+{
+    alignas(64) static std::byte memory[64 * 1024];
+    const vq::tlsf::tlsf_t tlsf = vq::tlsf::tlsf_create_with_pool(memory, sizeof memory);
+    ASSERT_NE(tlsf, nullptr);
+    const auto allocate = [tlsf](std::size_t bytes) { return vq::tlsf::tlsf_memalign(tlsf, 16, bytes); };
+    void* alone = allocate(100);     // between used blocks
+    void* pinned = allocate(64);
+    void* listed = allocate(3000);
+    void* merged = allocate(3000);   // merges into `listed` when released
+    void* last = allocate(64);
+
+    for (void* p : {alone, listed, merged}) {
+        vq::tlsf::tlsf_free(tlsf, p);
+        vq::tlsf::tlsf_free(tlsf, p);
+        EXPECT_EQ(vq::tlsf::tlsf_check(tlsf), 0);
+    }
+
+    int outside = 0;
+    vq::tlsf::tlsf_free(tlsf, &outside);
+    vq::tlsf::tlsf_free(tlsf, memory + sizeof memory + 64);
+    vq::tlsf::tlsf_free(tlsf, static_cast<std::byte*>(pinned) + 8);  // not a block start
+    EXPECT_EQ(vq::tlsf::tlsf_check(tlsf), 0);
+
+    // Every block is handed out once only.
+    std::vector<void*> blocks{pinned, last};
+    for (const std::size_t size : {100, 3000, 3000}) {
+        blocks.push_back(allocate(size));
+        ASSERT_NE(blocks.back(), nullptr);
+    }
+    std::sort(blocks.begin(), blocks.end());
+    EXPECT_EQ(std::adjacent_find(blocks.begin(), blocks.end()), blocks.end());
+    EXPECT_EQ(vq::tlsf::tlsf_check(tlsf), 0);
 }
 
 TEST(tlsf_allocator, refuses_what_it_cannot_serve)
