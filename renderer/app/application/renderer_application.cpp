@@ -5,6 +5,8 @@
 #include "app/startup/crash_folder.hpp"
 #include "app/startup/device_info.hpp"
 #include "app/threads/manual_reset_event.hpp"
+#include "device/client_manager/data_tracking_sender.hpp"
+#include "device/client_manager/main_thread_dispatcher.hpp"
 #include "vqcore/board_root.hpp"
 #include "board/model/hardware_model.hpp"
 #include "board/info/midi_function_data_provider.hpp"
@@ -74,7 +76,10 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
                                                          makeMidiThreadMidiSender(),
                                                          std::make_shared<pmx_mk3::MIDIFunctionDataProvider>())),
       activeNotes_(std::make_shared<logging_active_note_observer>()),
-      clientManager_(deviceApplication_),
+      clientManager_(deviceApplication_, settingsModel_,
+                     {std::make_shared<main_thread_dispatcher>(ioMediator_),
+                      std::make_shared<data_tracking_sender>(parserMediator_),
+                      vq::os::board_path("/vq/datatracking/")}),
       accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(sharedAccessibilityHub())),
       selfTester_(ioMediator_),
       eventMIDIQueue_(eventLoop()),
@@ -266,8 +271,13 @@ void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::fact
     midiOutputQueue_.start();
     // The engines start from the whole engine model.
     dispatchOnEventThread([this] { fluxplayEngineModel_->notify_model_changed(); });
-    // Here the Event thread re-announces the loaded settings and records
-    // "Device Booted", and the first boot is detected.
+    // The start-up job: the loaded settings are announced again, which
+    // switches usage-data tracking on or off, then "Device Booted" is
+    // recorded. Here the first boot is detected.
+    boost::asio::post(eventLoop(), [this] {
+        settingsModel_->notify_model_changed();
+        clientManager_.trackDeviceBooted();
+    });
     tidyCrashFolder(settings_.usageDataTrackingEnabled);
 }
 

@@ -6,18 +6,37 @@
 
 namespace vq::odr::renderer {
 
-DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> device) : device_(std::move(device))
+DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> device,
+                                         std::shared_ptr<odr::pmx::settings::settings_model> settings,
+                                         data_tracking_links dataTracking)
+    : device_(std::move(device)),
+      settings_(std::move(settings)),
+      dataTrackingHub_(std::make_shared<data_tracking_hub>(std::move(dataTracking.folder),
+                                                           std::move(dataTracking.main_thread))),
+      dataTrackingSender_(std::move(dataTracking.sender)),
+      dataTrackingSettingsObserver_(std::make_shared<data_tracking_settings_observer>(dataTrackingHub_))
 {
+    device_->set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());
     focusSwitcher_.set_device_communicator(device_);
+    focusSwitcher_.set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());
+    settings_->add_observer(dataTrackingSettingsObserver_);
+}
+
+DeviceClientManager::~DeviceClientManager()
+{
+    settings_->remove_observer(dataTrackingSettingsObserver_);
 }
 
 void DeviceClientManager::handleAgentConnectionChanged(bool connected)
 {
-    agentConnected_ = connected;
+    spdlog::trace("DeviceClientManager: agent connected {}", connected);
     if (connected && !hostConnected_) {
         spdlog::warn("handshake received, but host not connected. calling handleHostConnectionChanged manually");
         handleHostConnectionChanged(true);
     }
+    agentConnected_ = connected;
+    // The hub records "Device connected" and hands over what it stored.
+    dataTrackingHub_->set_event_sender(connected ? dataTrackingSender_ : nullptr);
 }
 
 void DeviceClientManager::handleHostConnectionChanged(bool connected)
@@ -28,6 +47,14 @@ void DeviceClientManager::handleHostConnectionChanged(bool connected)
     }
     hostConnected_ = connected;
     device_->set_usb_host_connected(connected);
+    if (!connected) {
+        dataTrackingHub_->set_event_sender(nullptr);
+    }
+}
+
+void DeviceClientManager::trackDeviceBooted()
+{
+    dataTrackingHub_->make_data_tracker()->record_event("Device Booted", protocol::property_value{});
 }
 
 void DeviceClientManager::addInstanceClient(client_odr_client_name client, instance_info info)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "device/client_manager/data_tracking_settings_observer.hpp"
 #include "device/client_manager/instance_client.hpp"
+#include "device/data_tracking/data_tracking_hub.hpp"
 #include "device/focus/device_communicator.hpp"
 #include "device/focus/focus_switcher.hpp"
 #include "models/connection/notifications.hpp"
 #include "models/template_transfer/midi_template_transfer.hpp"
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,21 +19,41 @@
 // whether an agent and a USB host are connected, the focus switcher that the
 // device hands its client actions to, the host's instance clients, the client
 // the host focused and the notifications waiting to be shown. The on-device
-// clients join with their subsystem. Event thread.
+// clients join with their subsystem. It owns the usage-data hub, hands its
+// trackers to the device and the focus switcher and installs the agent's
+// event sender while an agent is connected. Event thread.
 namespace vq::odr::renderer {
 
 class DeviceClientManager {
 public:
     using instance_job = std::function<void(pmx::instance_client&)>;
 
-    // Installs the focus switcher as the device's client action handler.
-    explicit DeviceClientManager(std::shared_ptr<device_communicator> device);
+    // Where the usage data go: the dispatcher of the main thread, which does
+    // the store's file work, the sender to the agent and the store's folder.
+    struct data_tracking_links {
+        std::shared_ptr<abstract_dispatcher> main_thread;
+        std::shared_ptr<abstract_data_tracking_event_sender> sender;
+        std::filesystem::path folder;
+    };
+
+    // Installs the focus switcher as the device's client action handler and
+    // follows the usage-data setting of `settings`.
+    DeviceClientManager(std::shared_ptr<device_communicator> device,
+                        std::shared_ptr<odr::pmx::settings::settings_model> settings, data_tracking_links dataTracking);
+    ~DeviceClientManager();
+
+    DeviceClientManager(const DeviceClientManager&) = delete;
+    DeviceClientManager& operator=(const DeviceClientManager&) = delete;
 
     // A connected agent implies a connected host: when the host is not
     // marked connected, it is marked now (with a warning).
     void handleAgentConnectionChanged(bool connected);
     // A change is passed on to the device.
     void handleHostConnectionChanged(bool connected);
+
+    // Records "Device Booted"; once at every start.
+    void trackDeviceBooted();
+    data_tracking_hub& dataTrackingHub() { return *dataTrackingHub_; }
 
     focus_switcher& focusSwitcher() { return focusSwitcher_; }
 
@@ -61,6 +84,10 @@ public:
 private:
     focus_switcher focusSwitcher_;
     std::shared_ptr<device_communicator> device_;
+    std::shared_ptr<odr::pmx::settings::settings_model> settings_;
+    std::shared_ptr<data_tracking_hub> dataTrackingHub_;
+    std::shared_ptr<abstract_data_tracking_event_sender> dataTrackingSender_;
+    std::shared_ptr<data_tracking_settings_observer> dataTrackingSettingsObserver_;
     bool agentConnected_ = false;
     bool hostConnected_ = false;
     std::map<client_odr_client_name, pmx::instance_client> instanceClients_;

@@ -54,7 +54,9 @@ void data_tracking_hub::record_event(protocol::data_tracking_event& event)
     if (!active_) {
         return;
     }
-    spdlog::trace("data_tracking_hub::record_event: {} {}", event.name, property_value_text(event.value));
+    if (spdlog::should_log(spdlog::level::trace)) {
+        spdlog::trace("data_tracking_hub::record_event: {} {}", event.name, property_value_text(event.value));
+    }
     constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
     event.extra_values.try_emplace("Time since app start (seconds)",
                                    protocol::property_value{(now_() - startTime_) / nanoseconds_per_second});

@@ -7,14 +7,17 @@
 #include "device/focus/testing/recording_client.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
+#include "device/data_tracking/event_persister.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "models/testing/written.hpp"
 #include "protocol/testing/simulated_agent.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -45,20 +48,34 @@ bytes device_setting_by_id(std::uint16_t method, const odr::pmx::settings::setti
     });
 }
 
+// Calls `read` with the method and the first parameter of each notification
+// the agent received that carries its method as text.
+template <class Read>
+void for_each_notification(const std::vector<bytes>& received, Read read)
+{
+    for (const auto& message : received) {
+        const msgpack::object_handle handle =
+            msgpack::unpack(reinterpret_cast<const char*>(message.data()), message.size());
+        const msgpack::object& notification = handle.get();
+        if (notification.via.array.size != 3 || notification.via.array.ptr[1].type != msgpack::type::STR) {
+            continue;
+        }
+        const msgpack::object& parameters = notification.via.array.ptr[2];
+        read(notification.via.array.ptr[1].as<std::string>(),
+             parameters.via.array.size > 0 ? parameters.via.array.ptr[0] : msgpack::object());
+    }
+}
+
 // Each "accessibility_event" the agent received, as its command and the
 // values of its data: "trigger_speech 1 6".
 std::vector<std::string> accessibility_lines(const std::vector<bytes>& received)
 {
     std::vector<std::string> lines;
-    for (const auto& message : received) {
-        const msgpack::object_handle handle =
-            msgpack::unpack(reinterpret_cast<const char*>(message.data()), message.size());
-        const msgpack::object& notification = handle.get();
-        if (notification.via.array.size != 3 || notification.via.array.ptr[1].type != msgpack::type::STR ||
-            notification.via.array.ptr[1].as<std::string>() != "accessibility_event") {
-            continue;
+    for_each_notification(received, [&](const std::string& method, const msgpack::object& parameter) {
+        if (method != "accessibility_event") {
+            return;
         }
-        const auto event = notification.via.array.ptr[2].via.array.ptr[0].as<std::map<std::string, msgpack::object>>();
+        const auto event = parameter.as<std::map<std::string, msgpack::object>>();
         std::string line = event.at("command").as<std::string>();
         const auto data = event.at("data").as<std::map<std::string, msgpack::object>>();
         const msgpack::object& fields = data.begin()->second;
@@ -69,7 +86,34 @@ std::vector<std::string> accessibility_lines(const std::vector<bytes>& received)
             }
         }
         lines.push_back(line);
-    }
+    });
+    return lines;
+}
+
+bool is_usage_data(const bytes& message)
+{
+    bool usage_data = false;
+    for_each_notification({message}, [&](const std::string& method, const msgpack::object&) {
+        usage_data = method == "data_tracking_event" || method == "data_tracking_active";
+    });
+    return usage_data;
+}
+
+// The usage data the agent received: each event's name ("cached" added when
+// it was stored on the device) and each flag as "active true" or "active false".
+std::vector<std::string> usage_data_lines(const std::vector<bytes>& received)
+{
+    std::vector<std::string> lines;
+    for_each_notification(received, [&](const std::string& method, const msgpack::object& parameter) {
+        if (method == "data_tracking_active") {
+            lines.push_back(parameter.as<bool>() ? "active true" : "active false");
+        } else if (method == "data_tracking_event") {
+            const auto event = parameter.as<std::map<std::string, msgpack::object>>();
+            const auto extra = event.at("extra_values").as<std::map<std::string, msgpack::object>>();
+            lines.push_back(event.at("name").as<std::string>() +
+                            (extra.at("Was cached on device").as<std::int64_t>() == 1 ? " cached" : ""));
+        }
+    });
     return lines;
 }
 
@@ -106,6 +150,20 @@ protected:
     }
 
     void send(const msgpack_literal& message) { ASSERT_TRUE(agent->send(message.encoded())); }
+
+    // What the agent received besides the usage data.
+    std::vector<bytes> received() const
+    {
+        auto messages = agent->received();
+        std::erase_if(messages, is_usage_data);
+        return messages;
+    }
+    // Waits for `count` of those while the GUI thread's events run (the
+    // usage data's files are written and closed there).
+    bool waitForMessages(std::size_t count)
+    {
+        return testing::process_events_until([&] { return received().size() >= count; });
+    }
 
     // Runs `read` on the Event thread and returns its result.
     template <class Read>
@@ -183,8 +241,8 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
 {
     // A heartbeat before any handshake asks for one.
     send(array({2, "heartbeat", array({})}));
-    ASSERT_TRUE(agent->wait_for_messages(1, 10s));
-    EXPECT_EQ(agent->received()[0], array({2, "agent_heartbeat_request_handshake", array({})}).encoded());
+    ASSERT_TRUE(waitForMessages(1));
+    EXPECT_EQ(received()[0], array({2, "agent_heartbeat_request_handshake", array({})}).encoded());
 
     ASSERT_TRUE(rootKeyKnown());
     send(array({2, "handshake",
@@ -193,9 +251,9 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
                             {"agent_version", "agent 5"},
                             {"utc_clock", "2025-03-01T14:05:09+0000"},
                             {"disable_heartbeat_validation", false}})})}));
-    ASSERT_TRUE(agent->wait_for_messages(4, 10s));
+    ASSERT_TRUE(waitForMessages(4));
     const std::string model = application->displayRenderer().deviceDisplayModel().deviceInfo().hardwareModel().toStdString();
-    EXPECT_EQ(agent->received()[1], array({2, 0,
+    EXPECT_EQ(received()[1], array({2, 0,
                                            array({map({{"device_protocol_version", "2.4.0"},
                                                        {"total_asset_space", 104857600u},
                                                        {"assets", array({})},
@@ -206,8 +264,8 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
                                         .encoded());
     auto settings = odr::pmx::settings::make_default_settings_model_data();
     const auto properties = array({2, "device_properties", array({map({{"root_key", 0u}})})});
-    EXPECT_EQ(agent->received()[2], properties.encoded());
-    EXPECT_EQ(agent->received()[3], device_setting_by_id(1, settings));
+    EXPECT_EQ(received()[2], properties.encoded());
+    EXPECT_EQ(received()[3], device_setting_by_id(1, settings));
     EXPECT_THAT(board().calls().calls("clock_settime"),
                 ElementsAre(os::testing::recorded_call{"clock_settime", {std::to_string(CLOCK_REALTIME), "1740837909"}}));
 
@@ -216,10 +274,10 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
     send(array({2, 2, array({})}));
     send(array({2, "settings_set", array({map({{"led_brightness", 0.25}})})}));
     send(array({2, "settings_get", array({})}));
-    ASSERT_TRUE(agent->wait_for_messages(5, 10s));
+    ASSERT_TRUE(waitForMessages(5));
     settings.led_brightness = 0.25F;
-    EXPECT_THAT(agent->received(), SizeIs(5));
-    EXPECT_EQ(agent->received()[4], device_setting_by_id(1, settings));
+    EXPECT_THAT(received(), SizeIs(5));
+    EXPECT_EQ(received()[4], device_setting_by_id(1, settings));
     EXPECT_FALSE(settings.midi_templates.empty());
 }
 
@@ -233,7 +291,7 @@ TEST_F(AgentLink, SendsFromAnotherThreadNeverMixWithTheIntercoreThreads)
                             {"agent_version", "agent 5"},
                             {"utc_clock", "2025-03-01T14:05:09+0000"},
                             {"disable_heartbeat_validation", true}})})}));
-    ASSERT_TRUE(agent->wait_for_messages(2, 10s));
+    ASSERT_TRUE(waitForMessages(2));
 
     constexpr int rounds = 50;
     std::thread requester([this] {
@@ -265,15 +323,11 @@ TEST_F(AgentLink, SendsFromAnotherThreadNeverMixWithTheIntercoreThreads)
 std::vector<std::map<std::string, std::uint32_t>> device_properties_sent(const std::vector<bytes>& received)
 {
     std::vector<std::map<std::string, std::uint32_t>> sent;
-    for (const auto& message : received) {
-        const msgpack::object_handle handle =
-            msgpack::unpack(reinterpret_cast<const char*>(message.data()), message.size());
-        const msgpack::object& notification = handle.get();
-        if (notification.via.array.size == 3 && notification.via.array.ptr[1].type == msgpack::type::STR &&
-            notification.via.array.ptr[1].as<std::string>() == "device_properties") {
-            sent.push_back(notification.via.array.ptr[2].via.array.ptr[0].as<std::map<std::string, std::uint32_t>>());
+    for_each_notification(received, [&](const std::string& method, const msgpack::object& parameter) {
+        if (method == "device_properties") {
+            sent.push_back(parameter.as<std::map<std::string, std::uint32_t>>());
         }
-    }
+    });
     return sent;
 }
 
@@ -302,7 +356,7 @@ TEST_F(AgentLink, InputReportsBecomeClientActionsInOrderAndDevicePropertiesForTh
     namespace actions = client_actions;
     ASSERT_TRUE(rootKeyKnown());
     handshake();
-    ASSERT_TRUE(agent->wait_for_messages(3, 10s));
+    ASSERT_TRUE(waitForMessages(3));
     const auto client = std::make_shared<recording_client>("standalone_midi");
     onEventThread([&] {
         auto& switcher = application->clientManager().focusSwitcher();
@@ -486,6 +540,73 @@ TEST_F(StandInLeds, TheRingLightsInTheDefaultColourAndTheWelcomeClientTurnsItOff
         application->clientManager().focusSwitcher().unregister_device_client(welcome);
         return true;
     });
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
+
+namespace vq::odr::renderer {
+namespace {
+
+// Usage data while no agent listens go to files below /vq/datatracking/,
+// written on the GUI thread (the test's thread, whose events the waits run).
+class StandInUsageData : public AgentLink {
+protected:
+    // The names of the events in each stored file, oldest file first.
+    static std::vector<std::vector<std::string>> storedFiles()
+    {
+        std::vector<std::vector<std::string>> files;
+        for (const auto& file : detail::event_persister::list_tmp_files(os::board_path("/vq/datatracking/"))) {
+            auto& names = files.emplace_back();
+            for (const auto& event : detail::event_persister::read_events_from_file(file.path)) {
+                names.push_back(event.name);
+            }
+        }
+        return files;
+    }
+    using stored = std::vector<std::vector<std::string>>;
+
+    bool usageDataReceived(const std::vector<std::string>& expected)
+    {
+        return testing::process_events_until([&] { return usage_data_lines(agent->received()) == expected; });
+    }
+
+    // Runs `job` on the Event thread while the GUI thread's events run.
+    template <class Job>
+    void runOnEventThread(Job job)
+    {
+        std::atomic<bool> done = false;
+        application->dispatchOnEventThread([&] {
+            job();
+            done = true;
+        });
+        ASSERT_TRUE(testing::process_events_until([&] { return done.load(); }));
+    }
+};
+
+TEST_F(StandInUsageData, AStartIsStoredUntilAnAgentTakesItAndTheAgentHearsOfTheOptOut)
+{
+    ASSERT_TRUE(testing::process_events_until([] { return storedFiles() == stored{{"Device Booted"}}; }));
+
+    handshake();
+    EXPECT_TRUE(usageDataReceived({"Device connected", "active true", "Device Booted cached"}));
+    EXPECT_TRUE(testing::process_events_until([] { return storedFiles().empty(); }));
+
+    send(array({2, "settings_set", array({map({{"usage_data_tracking_enabled", false}})})}));
+    EXPECT_TRUE(usageDataReceived({"Device connected", "active true", "Device Booted cached", "Opt out", "active false"}));
+    EXPECT_TRUE(storedFiles().empty());
+}
+
+TEST_F(StandInUsageData, SwitchedOffWithoutAnAgentOneFileKeepsTheOptOut)
+{
+    ASSERT_TRUE(testing::process_events_until([] { return storedFiles() == stored{{"Device Booted"}}; }));
+    runOnEventThread([&] {
+        auto& settings = application->settingsModel();
+        settings.data().usage_data_tracking_enabled = false;
+        settings.notify_usage_data_tracking_changed();
+    });
+    EXPECT_TRUE(testing::process_events_until([] { return storedFiles() == stored{{"Opt out"}}; }));
+    EXPECT_FALSE(log.contains("Force closing"));
 }
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/agent/tarn_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
+#include "device/data_tracking/testing/recording_event_sender.hpp"
+#include "device/data_tracking/testing/test_dispatcher.hpp"
 #include "device/focus/testing/recording_client.hpp"
 #include "display/queue/event_compressing_queue.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/testing/recording_message_sender.hpp"
 #include "viewmodels/device_info/device_info_model.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <QCoreApplication>
 
@@ -100,7 +103,12 @@ private:
     std::shared_ptr<ConcreteParserRendererMediator<application_harness>> mediator_;
     TarnAgentCommunicator agent_;
     DeviceInfoModel deviceInfo_{"v2.0.7", "1.3.0", "2.0.3", "K61", "12345"};
-    DeviceClientManager clientManager_{std::make_shared<recording_device_communicator>()};
+    // Usage data stay in the client manager: its sender records them.
+    std::shared_ptr<recording_event_sender> usageData_ = std::make_shared<recording_event_sender>();
+    DeviceClientManager clientManager_{
+        std::make_shared<recording_device_communicator>(),
+        std::shared_ptr<odr::pmx::settings::settings_model>(std::shared_ptr<void>(), &settings),
+        {std::make_shared<test_dispatcher>(), usageData_, vq::os::board_path("/vq/datatracking/")}};
     // Switched on, so that the agent's status stays; its events go nowhere.
     accessibility_hub accessibilityHub_{[](const protocol::accessibility_event&) {}};
     protocol::testing::sent_frames sent_;

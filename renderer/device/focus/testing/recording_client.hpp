@@ -57,12 +57,17 @@ public:
     void handle_action(const device_action& action) override { actions.push_back(action); }
     void set_usb_host_connected(bool connected) override { host_connected.push_back(connected); }
     pmx::pmx_device_specific_delegate_factory& delegate_factory() override { return delegates; }
+    void set_data_tracking_event_sender(std::shared_ptr<abstract_data_tracker> tracker) override
+    {
+        usage_tracker = std::move(tracker);
+    }
 
     // Hands a client action to the installed handler, as the device does.
     void deliver(const client_action& action) const { action_handler().handle(action); }
 
     std::vector<device_action> actions;
     std::vector<bool> host_connected;
+    std::shared_ptr<abstract_data_tracker> usage_tracker;
     factory delegates;
 };
 
