@@ -60,6 +60,9 @@ public:
     void flush(bool force) override;
 
     std::uint8_t key_count() const { return key_count_; }
+    // Marks all three reports changed, so that the next send carries every
+    // LED (the rate-limited variant's forced flush sends only what changed).
+    void mark_all_changed() { dirty_groups_.store(all_groups); }
 
 protected:
     static constexpr std::uint8_t all_groups = 0x07;

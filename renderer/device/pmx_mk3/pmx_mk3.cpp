@@ -32,7 +32,7 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
       keyglow_(std::move(parts.keyglowEngine)),
       buttons_(std::make_shared<button_states>()),
       touches_(std::make_shared<erp_touch_state>()),
-      delegates_(buttons_, ledController_, touches_),
+      delegates_(buttons_, ledController_, touches_, std::make_shared<models::device_plugin_chain_model>()),
       converter_(buttons_),
       display_(std::move(parts.displayObservers)),
       globalPlayAssistObserver_(std::make_shared<GlobalPlayAssistModelObserver>(display_.fluxplay)),
@@ -119,6 +119,12 @@ void PMX_MK3::handleDeviceEvent(const DeviceEvent& event)
 
 void PMX_MK3::startLedOutput()
 {
+    if (leds_->switched_on()) {
+        return;
+    }
+    // What the coprocessor shows before is unknown: every LED goes out, also
+    // those that no page has set.
+    leds_->mark_all_changed();
     leds_->switch_on();
 }
 

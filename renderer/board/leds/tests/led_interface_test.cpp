@@ -191,5 +191,15 @@ TEST_F(RateLimitedLedInterface, AForcedFlushSendsOnlyWhatChangedAtOnce)
     EXPECT_EQ(sender->reports.size(), 1U);
 }
 
+TEST_F(RateLimitedLedInterface, MarkingAllChangedMakesTheNextSendAFullReport)
+{
+    rate_limited_led_interface leds(loop, sender, false, 61);
+    leds.setState(80, 9);
+    leds.mark_all_changed();
+    leds.switch_on();
+    loop.poll();
+    EXPECT_THAT(sender->ids(), ElementsAre(0x80, 0x81, 0x82));
+}
+
 }  // namespace
 }  // namespace vq::stm32mp1::pmx_mk3

@@ -1,6 +1,7 @@
 #include "clients/welcome/welcome_client.hpp"
 
 #include "app/application/abstract_device_display_controller.hpp"
+#include "device/delegates/testing/stub_delegate_factory.hpp"
 #include "device/leds/ring_sets.hpp"
 #include "device/pmx_mk3/delegates/testing/recording_led_controller.hpp"
 #include "device/pmx_mk3/delegates/welcome_client_device_delegate.hpp"
@@ -29,7 +30,7 @@ public:
     std::vector<int> pages;
 };
 
-class factory final : public pmx::pmx_device_specific_delegate_factory {
+class factory final : public testing::stub_delegate_factory {
 public:
     std::shared_ptr<abstract_led_hardware_controller> led_hardware_controller() const override { return leds; }
     std::unique_ptr<abstract_welcome_device_specific_delegate> create_welcome_delegate(
@@ -37,10 +38,6 @@ public:
     {
         return std::make_unique<pmx_mk3::welcome_client_device_delegate>(
             leds, std::make_shared<pmx_mk3::button_states>(), std::make_shared<pmx_mk3::erp_touch_state>());
-    }
-    std::unique_ptr<abstract_tempo_config_device_specific_delegate> create_tempo_delegate() override
-    {
-        return nullptr;
     }
 
     std::shared_ptr<testing::recording_led_controller> leds = std::make_shared<testing::recording_led_controller>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/delegates/testing/stub_delegate_factory.hpp"
 #include "device/focus/device_client.hpp"
 #include "device/focus/device_communicator.hpp"
 
@@ -40,20 +41,6 @@ public:
 
 class recording_device_communicator final : public device_communicator {
 public:
-    class factory final : public pmx::pmx_device_specific_delegate_factory {
-    public:
-        std::shared_ptr<abstract_led_hardware_controller> led_hardware_controller() const override { return nullptr; }
-        std::unique_ptr<abstract_welcome_device_specific_delegate> create_welcome_delegate(
-            const std::shared_ptr<AbstractDeviceDisplayController>&) override
-        {
-            return nullptr;
-        }
-        std::unique_ptr<abstract_tempo_config_device_specific_delegate> create_tempo_delegate() override
-        {
-            return nullptr;
-        }
-    };
-
     void handle_action(const device_action& action) override { actions.push_back(action); }
     void set_usb_host_connected(bool connected) override { host_connected.push_back(connected); }
     pmx::pmx_device_specific_delegate_factory& delegate_factory() override { return delegates; }
@@ -68,7 +55,7 @@ public:
     std::vector<device_action> actions;
     std::vector<bool> host_connected;
     std::shared_ptr<abstract_data_tracker> usage_tracker;
-    factory delegates;
+    testing::stub_delegate_factory delegates;
 };
 
 }  // namespace vq::odr::renderer::testing

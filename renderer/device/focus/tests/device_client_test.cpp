@@ -1,4 +1,5 @@
 #include "device/focus/device_client.hpp"
+#include "device/delegates/testing/stub_delegate_factory.hpp"
 #include "device/focus/focus_switcher.hpp"
 #include "device/focus/testing/recording_client.hpp"
 
@@ -93,18 +94,9 @@ TEST(DeviceClient, AnOdrClientKeepsAShareOfTheLedHardwareController)
     public:
         void update_led_lists(std::span<const std::span<const led_entry>>) override {}
     };
-    class factory final : public pmx::pmx_device_specific_delegate_factory {
+    class factory final : public testing::stub_delegate_factory {
     public:
         std::shared_ptr<abstract_led_hardware_controller> led_hardware_controller() const override { return leds; }
-        std::unique_ptr<abstract_welcome_device_specific_delegate> create_welcome_delegate(
-            const std::shared_ptr<AbstractDeviceDisplayController>&) override
-        {
-            return nullptr;
-        }
-        std::unique_ptr<abstract_tempo_config_device_specific_delegate> create_tempo_delegate() override
-        {
-            return nullptr;
-        }
         std::shared_ptr<abstract_led_hardware_controller> leds = std::make_shared<class leds>();
     } delegates;
     class client final : public odr_client {

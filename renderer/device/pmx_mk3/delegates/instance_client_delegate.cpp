@@ -6,7 +6,7 @@ instance_client_delegate::instance_client_delegate(std::shared_ptr<abstract_led_
                                                    std::shared_ptr<const button_states> buttons,
                                                    std::shared_ptr<const erp_touch_state> touches,
                                                    std::shared_ptr<const models::device_plugin_chain_model> device_chain,
-                                                   models_of_client models)
+                                                   pmx::instance_client_models models)
     : pmx_delegate_state_helper(std::move(buttons), std::move(touches)),
       leds_(std::move(leds)),
       state_(models.state),

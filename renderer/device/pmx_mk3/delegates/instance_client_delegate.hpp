@@ -2,6 +2,7 @@
 
 #include "device/delegates/abstract_device_action_filter.hpp"
 #include "device/delegates/abstract_device_specific_delegate.hpp"
+#include "device/delegates/pmx_device_specific_delegate_factory.hpp"
 #include "device/leds/led_hardware_controller.hpp"
 #include "device/pmx_mk3/delegates/component_led_controllers.hpp"
 #include "device/pmx_mk3/delegates/pmx_delegate_state_helper.hpp"
@@ -16,20 +17,11 @@ namespace vq::odr::renderer::pmx_mk3 {
 class instance_client_delegate final : public abstract_instance_device_specific_delegate,
                                        public pmx_delegate_state_helper {
 public:
-    struct models_of_client {
-        std::shared_ptr<const instance_state> state;
-        std::shared_ptr<const models::device_parameter_page_model> parameters;
-        std::shared_ptr<const models::device_browser_model> browser;
-        std::shared_ptr<const models::plugin_chain_model> plugin_chain;
-        std::shared_ptr<const models::fluxplay_model> fluxplay;
-        std::shared_ptr<const pmx::parameter_list_edit_state> list_edit;
-    };
-
     instance_client_delegate(std::shared_ptr<abstract_led_hardware_controller> leds,
                              std::shared_ptr<const button_states> buttons,
                              std::shared_ptr<const erp_touch_state> touches,
                              std::shared_ptr<const models::device_plugin_chain_model> device_chain,
-                             models_of_client models);
+                             pmx::instance_client_models models);
 
     void refresh_leds() override;
     void set_led_page(int page) override;
