@@ -231,24 +231,28 @@ std::size_t leading_gap(block_header* block, std::size_t alignment)
     return gap;
 }
 
-// Good fit: first the head of the list of the request's own size class (a
-// closer fit than any block of the classes above, and for small sizes an
-// exact one), else the head of the first list above it whose every block is
-// large enough. Bitmap searches and list heads only: a request neither finds
-// goes to the caller's fallback, however many smaller blocks are listed.
+// Good fit: the first list, from the request's own size class on, that holds
+// a block large enough at its head. Below 256 bytes every class holds one size
+// only, so its own class's blocks all fit; above, the own class's head is
+// tried (a closer fit than any block of the classes above), then the first
+// list above it, whose every block is large enough. Bitmap searches and list
+// heads only: a request neither finds goes to the caller's fallback, however
+// many smaller blocks are listed.
 block_header* take_free_block(control* c, std::size_t size)
 {
-    const list_index own = index_for_insert(size);
-    if (own.fl >= fl_index_count) {
-        return nullptr;
-    }
-    if (block_header* head = c->blocks[own.fl][own.sl]; head != &c->null_block && block_size(head) >= size) {
-        remove_free_block(c, head, own);
-        return head;
-    }
-    list_index index = index_for_search(size);
+    list_index index = index_for_insert(size);
     if (index.fl >= fl_index_count) {
         return nullptr;
+    }
+    if (size >= small_block_size) {
+        if (block_header* head = c->blocks[index.fl][index.sl]; head != &c->null_block && block_size(head) >= size) {
+            remove_free_block(c, head, index);
+            return head;
+        }
+        index = index_for_search(size);
+        if (index.fl >= fl_index_count) {
+            return nullptr;
+        }
     }
     std::uint32_t sl_map = c->sl_bitmap[index.fl] & (~0U << index.sl);
     if (sl_map == 0) {
