@@ -1,6 +1,7 @@
-// A page's LED refresh as the clients make it: the tempo page's delegate
-// through the LED hardware controller, with the accessibility hub attached,
-// onto the rate-limited LED interface. "pairs" is the LEDs written per
+// A page's LED refresh as the clients make it: the instance delegate on the
+// parameter page with its transport and page lights, through the LED
+// hardware controller, with the accessibility hub attached, onto the
+// rate-limited LED interface. "pairs" is the LEDs written per
 // refresh, "allocations" per refresh once warmed up (goal 0). The burst runs
 // a refresh every millisecond for a second; "reports_per_second" must stay
 // within "report_limit_per_second" (three reports per 10 ms).
@@ -10,7 +11,7 @@
 #include "board/leds/rate_limited_led_interface.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/leds/led_hardware_controller.hpp"
-#include "device/pmx_mk3/delegates/tempo_config_client_device_delegate.hpp"
+#include "device/pmx_mk3/delegates/instance_client_delegate.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,38 @@ std::shared_ptr<renderer::accessibility_hub> make_hub()
     return hub;
 }
 
+// A host instance playing, with two plug-ins and edit possibilities.
+renderer::pmx::instance_client_models make_instance()
+{
+    auto state = std::make_shared<vq::odr::pmx::instance::instance_client_state>();
+    auto& host = state->host_owned_state();
+    host.browser_enabled = true;
+    host.transport_section_state = vq::odr::pmx::instance::transport_section_state{
+        vq::odr::pmx::instance::transport_state::playing, vq::odr::pmx::instance::recording_state::off,
+        vq::odr::pmx::instance::toggle_state::off, vq::odr::pmx::instance::toggle_state::on, std::nullopt, std::nullopt};
+    host.undo_state = vq::odr::pmx::instance::undo_state{true, false};
+    host.quantize_state = vq::odr::pmx::instance::quantize_state{true, true};
+    auto chain = std::make_shared<vq::odr::models::plugin_chain_model>();
+    chain->data().plugins.resize(2);
+    return {state,
+            std::make_shared<vq::odr::models::device_parameter_page_model>(),
+            std::make_shared<vq::odr::models::device_browser_model>(),
+            chain,
+            std::make_shared<vq::odr::models::fluxplay_model>(),
+            std::make_shared<renderer::pmx::parameter_list_edit_state>()};
+}
+
+// Stop, whose light brightens while it is held.
+constexpr std::uint32_t stop_button = 8;
+
 struct page {
+    page()
+    {
+        delegate.set_led_page(2);
+        delegate.set_page_leds(true);
+        delegate.set_transport_leds(true);
+    }
+
     boost::asio::io_context loop;
     std::shared_ptr<counting_sender> sender = std::make_shared<counting_sender>();
     std::shared_ptr<rate_limited_led_interface> leds =
@@ -70,8 +102,9 @@ struct page {
     std::shared_ptr<counting_controller> controller = std::make_shared<counting_controller>(
         std::make_shared<renderer::pmx_mk3::led_hardware_controller>(leds, make_hub(), 88));
     std::shared_ptr<renderer::pmx_mk3::button_states> buttons = std::make_shared<renderer::pmx_mk3::button_states>();
-    renderer::pmx_mk3::tempo_config_client_device_delegate delegate{
-        controller, buttons, std::make_shared<renderer::pmx_mk3::erp_touch_state>()};
+    renderer::pmx_mk3::instance_client_delegate delegate{
+        controller, buttons, std::make_shared<renderer::pmx_mk3::erp_touch_state>(),
+        std::make_shared<vq::odr::models::device_plugin_chain_model>(), make_instance()};
 };
 
 void led_page_refresh(benchmark::State& state)
@@ -85,7 +118,7 @@ void led_page_refresh(benchmark::State& state)
     const std::uint64_t pairs_before = p.controller->pairs;
     const std::uint64_t before = vq::bench::allocation_count();
     for (auto _ : state) {
-        p.buttons->set(19, (state.iterations() & 1) != 0);
+        p.buttons->set(stop_button, (state.iterations() & 1) != 0);
         p.delegate.refresh_leds();
     }
     const auto iterations = static_cast<double>(state.iterations());
@@ -113,7 +146,7 @@ void led_refresh_burst(benchmark::State& state)
                 p.loop.poll();
             }
             held = !held;
-            p.buttons->set(19, held);
+            p.buttons->set(stop_button, held);
             p.delegate.refresh_leds();
         }
         const auto drain_until = clock_type::now() + 2 * minimum_interval;

@@ -22,6 +22,9 @@ public:
                              std::shared_ptr<const erp_touch_state> touches,
                              std::shared_ptr<const models::device_plugin_chain_model> device_chain,
                              pmx::instance_client_models models);
+    // The current page points into the delegate itself.
+    instance_client_delegate(const instance_client_delegate&) = delete;
+    instance_client_delegate& operator=(const instance_client_delegate&) = delete;
 
     void refresh_leds() override;
     void set_led_page(int page) override;
