@@ -38,8 +38,7 @@ void application_io_client::handleHostConnectionChanged(bool connected)
 
 void application_io_client::storePedalCalibration(vq::symbol pedal, std::uint16_t minimum, std::uint16_t maximum)
 {
-    spdlog::info("application_io_client::storePedalCalibration: {} {} to {} not stored", pedal.view(), minimum,
-                 maximum);
+    application_.deviceSettings().setPedalCalibration(pedal, minimum, maximum);
 }
 
 void application_io_client::showFactoryTestColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)

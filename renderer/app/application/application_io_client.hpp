@@ -10,9 +10,10 @@ class RendererApplication;
 // The application's side of the I/O mediator and of the control commands.
 // MIDI goes to the MIDI engine, control frames to the application's command
 // handling, device events to the device application, main-thread jobs to its
-// queue, the host connection to the parser mediator. The parts that take the
-// rest (the settings store, the factory test page) are not part of the
-// application yet: until they are, their input is dropped with a log line.
+// queue, the host connection to the parser mediator, pedal calibrations to the
+// settings store. The part that takes the rest (the factory test page) is not
+// part of the application yet: until it is, its input is dropped with a log
+// line.
 class application_io_client final : public io_mediator_client, public intercore_command_receiver {
 public:
     // The application outlives the client's use: the mediator calls it only

@@ -11,6 +11,7 @@
 #include "board/model/hardware_model.hpp"
 #include "board/info/midi_function_data_provider.hpp"
 #include "board/system/remoteproc.hpp"
+#include "device/pmx_mk3/device_specific_settings.hpp"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -64,8 +65,8 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       agentCommunicator_(intercoreIO_.io_context(), parserMediator_),
       ledInterface_(std::make_shared<vq::stm32mp1::pmx_mk3::rate_limited_led_interface>(
           eventLoop(), ioMediator_, false, vq::stm32mp1::number_of_keys())),
-      settingsModel_(std::make_shared<odr::pmx::settings::settings_model>(
-          odr::pmx::settings::make_default_settings_model_data())),
+      deviceSettings_(std::make_shared<DeviceSettings>(std::make_unique<pmx_mk3::DeviceSpecificSettings>())),
+      settingsModel_(deviceSettings_->settings_model()),
       fluxplayEngineModel_(std::make_shared<models::fluxplay_engine_model>()),
       globalPlayAssistModel_(std::make_shared<models::global_play_assist_model>(fluxplayEngineModel_)),
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
@@ -98,6 +99,8 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
           *parserMediator_, agentCommunicator_, eventLoop(), intercoreIO_.io_context(),
           [this] { return settingsModel_->get_data().usage_data_tracking_enabled; }, [this] { selfTester_.start(); }))
 {
+    settings_ = {settingsModel_->get_data().usb_midi_2_enabled,
+                 settingsModel_->get_data().usage_data_tracking_enabled};
     ioMediator_->setIntercoreIO(&intercoreIO_);
     ioMediator_->setSelfTester(&selfTester_);
     settingsModel_->add_observer(accessibilitySettingsObserver_);

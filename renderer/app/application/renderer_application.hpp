@@ -25,6 +25,7 @@
 #include "engines/models/global_play_assist_model.hpp"
 #include "engines/queue/midi_event_queue.hpp"
 #include "qml/screen/display_renderer.hpp"
+#include "settings/device_settings.hpp"
 
 #include <atomic>
 #include <future>
@@ -37,7 +38,7 @@
 // order after the event loop has ended.
 //
 // The parts that later areas of the renderer add (the accessible-display
-// mediator, the settings store, the plug-in chain model and the clients of
+// mediator, the plug-in chain model and the clients of
 // the client manager) join at the places marked in the constructor and
 // destructor.
 namespace vq::odr::renderer {
@@ -63,9 +64,10 @@ public:
     // GUI thread.
     DeviceInfoModel& deviceInfo() { return displayRenderer_.deviceDisplayModel().deviceInfo(); }
     boost::asio::io_context& intercoreLoop() { return intercoreIO_.io_context(); }
-    // The device's settings; Event thread only. Until the settings store
-    // joins, the factory defaults, kept in memory.
+    // The device's settings as loaded at start; Event thread only.
     odr::pmx::settings::settings_model& settingsModel() { return *settingsModel_; }
+    // The holder of the persistent models.
+    DeviceSettings& deviceSettings() { return *deviceSettings_; }
     // The settings of the keyboard's own play engines and whose engines the
     // play-assist pages show; Event thread only.
     models::fluxplay_engine_model& fluxplayEngineModel() { return *fluxplayEngineModel_; }
@@ -115,7 +117,8 @@ private:
     void handleFactoryDataFuture(std::future<vq::stm32mp1::factory_data> factoryData);
     void setAgentDeviceInfo();
 
-    const startup_settings settings_;
+    // Taken from the loaded settings before the start-up uses them.
+    startup_settings settings_;
     DisplayRenderer displayRenderer_;
     std::shared_ptr<application_io_client> ioClient_;
     std::shared_ptr<IOMediator> ioMediator_;
@@ -127,6 +130,7 @@ private:
     coprocessor_midi_link midiLink_;
     TarnAgentCommunicatorUSB agentCommunicator_;
     std::shared_ptr<vq::stm32mp1::pmx_mk3::rate_limited_led_interface> ledInterface_;
+    std::shared_ptr<DeviceSettings> deviceSettings_;
     std::shared_ptr<odr::pmx::settings::settings_model> settingsModel_;
     // Held here until the settings store holds them.
     std::shared_ptr<models::fluxplay_engine_model> fluxplayEngineModel_;

@@ -2,9 +2,7 @@
 
 namespace vq::odr::renderer {
 
-// The two settings the start-up reads. Once the settings store is part of the
-// application they come from its settings model; until then they hold the
-// settings' initial values.
+// The two settings the start-up reads, taken from the settings loaded at start.
 struct startup_settings {
     bool usbMidi2Enabled = false;
     bool usageDataTrackingEnabled = true;

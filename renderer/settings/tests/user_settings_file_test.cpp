@@ -140,8 +140,9 @@ TEST_F(UserSettingsFile, LoadsEachFileIntoItsRecordWithItsLogLineAndNeverRewrite
              }
              expected.midi_templates = {big};
          }},
-        {"17 pages", encoded(big_template(17, 1)), cannot_load, factory},
-        {"17 zones", encoded(big_template(1, 17)), cannot_load, factory},
+        // The list leaves the refused template out: the active one is gone.
+        {"17 pages", encoded(big_template(17, 1)), corrupt, factory},
+        {"17 zones", encoded(big_template(1, 17)), corrupt, factory},
         {"an empty map", map({}).encoded(), corrupt, factory},
         {"an active template naming none", encoded(with(factory_entries(), "active_midi_template", "None")),
          corrupt, factory},

@@ -1,0 +1,114 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "base/testing/log_capture.hpp"
+#include "models/testing/written.hpp"
+#include "settings/tests/settings_file_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The settings store in the running renderer on the simulated board: the
+// files below the board root are read at start and reach the program, and a
+// pedal calibration from the coprocessor is written at once.
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace vq::odr::renderer::testing;
+using odr::pmx::settings::make_default_settings_model_data;
+using frame = std::vector<std::byte>;
+using entries = std::vector<pedal_calibration_entry>;
+
+bytes pedal_file(const entries& calibrations)
+{
+    return models::testing::written([&](auto& packer) { pack_pedal_calibrations(packer, calibrations); });
+}
+
+class SettingsStore : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        standin::write_board_files();
+        simulated = std::make_unique<standin::simulated_board>();
+    }
+    void TearDown() override
+    {
+        application.reset();
+        simulated.reset();
+    }
+
+    void start() { application.emplace(chooseStartPath({}), argc, argv); }
+    void restart()
+    {
+        application.reset();
+        simulated.reset();
+        standin::write_board_files();
+        simulated = std::make_unique<standin::simulated_board>();
+        start();
+    }
+
+    vq::testing::log_capture log;
+    std::unique_ptr<standin::simulated_board> simulated;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+};
+
+TEST_F(SettingsStore, AStoredUsbMidi2SwitchIsSentToTheCoprocessorAtStart)
+{
+    auto stored = make_default_settings_model_data();
+    stored.usb_midi_2_enabled = true;
+    stored.led_brightness = 0.75F;
+    write_registry_file("UserData.msgpack", map_of(settings_entries(stored)).encoded());
+
+    start();
+
+    EXPECT_EQ(application->settingsModel().get_data(), stored);
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(coprocessor.wait_for_control_frames(2, 10s));
+    EXPECT_EQ(coprocessor.control_frames()[1], (frame{std::byte{9}, {}, {}, {}, std::byte{6}, {}, {}, {}, std::byte{1}}));
+}
+
+TEST_F(SettingsStore, ACalibrationFromTheCoprocessorIsWrittenAtOnceAndReadAtTheNextStart)
+{
+    start();
+    // Pedal 3 (Assign 2), 12 to 4000.
+    const std::array payload{std::byte{3}, std::byte{0}, std::byte{12}, std::byte{0}, std::byte{0xA0}, std::byte{0x0F}};
+    ASSERT_TRUE(simulated->coprocessor().send_control_frame(100, payload));
+
+    const entries expected{{}, {}, {}, {12, 4000}};
+    EXPECT_TRUE(::vq::odr::renderer::testing::process_events_until(
+        [&] { return read_registry_file("PedalCalibration.msgpack") == pedal_file(expected); }));
+
+    restart();
+    EXPECT_EQ(application->deviceSettings().pedal_calibration_model()->entries(), expected);
+}
+
+TEST_F(SettingsStore, ACorruptUserFileLogsItsErrorWhileTheOtherFilesLoad)
+{
+    const bytes corrupt{0x8E, 0xAE, 'l', 'e', 'd'};
+    write_registry_file("UserData.msgpack", corrupt);
+    write_registry_file("PedalCalibration.msgpack", pedal_file({{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+
+    start();
+
+    EXPECT_TRUE(log.contains("error: DeviceSettings: cannot load user data"));
+    EXPECT_EQ(application->settingsModel().get_data(), make_default_settings_model_data());
+    EXPECT_EQ(application->deviceSettings().pedal_calibration_model()->entries(),
+              (entries{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+    EXPECT_EQ(read_registry_file("UserData.msgpack"), corrupt);
+    EXPECT_EQ(read_registry_file("UserData.msgpack.bad"), corrupt);
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
