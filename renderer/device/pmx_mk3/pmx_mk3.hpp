@@ -71,7 +71,7 @@ public:
     void resendDeviceProperties();
     const std::shared_ptr<led_hardware_controller>& ledHardwareController() const { return ledController_; }
     accessibility_hub& accessibilityHub() { return *accessibilityHub_; }
-    const models::device_properties& deviceProperties() const { return properties_->get_data(); }
+    const protocol::device_properties& deviceProperties() const { return properties_->get_data(); }
 
     // Sets the engine mode and the engines' output from the settings, the
     // control target and the USB host; the engine model always notifies.

@@ -4,13 +4,10 @@
 #include "models/observers/observer_storage.hpp"
 #include "vqcore/symbol.hpp"
 
-#include <map>
 #include <memory>
 #include <utility>
 
 namespace vq::odr::models {
-
-using device_properties = std::map<vq::symbol, protocol::device_property_value>;
 
 // The device's properties by name, as the device application keeps them.
 class device_properties_model {
@@ -21,7 +18,7 @@ public:
         virtual void model_changed(const device_properties_model& model) = 0;
     };
 
-    const device_properties& get_data() const noexcept { return data_; }
+    const protocol::device_properties& get_data() const noexcept { return data_; }
 
     // Inserts the property or replaces its value, then raises model_changed.
     void set_property(vq::symbol property, protocol::device_property_value value)
@@ -31,7 +28,7 @@ public:
     }
 
     // Replaces every property, then raises model_changed.
-    void set_properties(device_properties properties)
+    void set_properties(protocol::device_properties properties)
     {
         data_ = std::move(properties);
         notify_model_changed();
@@ -41,7 +38,7 @@ public:
     void notify_model_changed() const { observer_.notify(&observer::model_changed, *this); }
 
 private:
-    device_properties data_;
+    protocol::device_properties data_;
     single_observer<observer> observer_;
 };
 

@@ -2,8 +2,10 @@
 
 #include "models/codec/field_codec.hpp"
 #include "models/codec/record_packer.hpp"
+#include "vqcore/symbol.hpp"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <variant>
 
@@ -17,6 +19,9 @@ struct device_property_value {
 
     friend bool operator==(const device_property_value&, const device_property_value&) = default;
 };
+
+// The device's properties by name ("pedal_sustain_connected" ...).
+using device_properties = std::map<vq::symbol, device_property_value>;
 
 // Nothing as nil, a float as float 32, an integer in its shortest form (an
 // unsigned form when not negative), a text as STR.

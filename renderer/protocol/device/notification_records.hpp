@@ -30,9 +30,6 @@ void pack_crashdump(odr::codec::record_packer& packer, const crashdump& dump);
 
 namespace vq::odr::protocol {
 
-// The device's properties by name ("pedal_sustain_connected" ...).
-using device_properties = std::map<vq::symbol, device_property_value>;
-
 // A map in key order; the names always as text.
 void pack_device_properties(codec::record_packer& packer, const device_properties& properties);
 
