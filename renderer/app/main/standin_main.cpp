@@ -23,8 +23,20 @@
 // rpmsg bus, all inside this process. Without a display Qt draws offscreen.
 // SIGTERM and Ctrl-C end it cleanly with exit code 0. With VQ_STANDIN_PHRASE
 // naming a phrase file, the coprocessor simulator plays it once the renderer
-// runs (app/standin/phrase_player.hpp).
+// runs (app/standin/phrase_player.hpp). With VQ_STANDIN_BOARD_ROOT naming a
+// folder, that folder is the board root and is kept after the run: the next
+// run on it finds the settings and other files this one left.
 namespace {
+
+// The board root of VQ_STANDIN_BOARD_ROOT, else a temporary one.
+vq::os::testing::board_environment make_board()
+{
+    const char* root = std::getenv("VQ_STANDIN_BOARD_ROOT");
+    if (root == nullptr || *root == '\0') {
+        return vq::os::testing::board_environment();
+    }
+    return vq::os::testing::board_environment(root);
+}
 
 // Where the program runs and how to end it, once it has started.
 void announce(const vq::os::testing::board_environment& board)
@@ -65,9 +77,9 @@ int main(int argc, char** argv)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("QT_QUICK_BACKEND", "software", 0);
     }
-    // Static, so that the board root is also removed when the start-up ends
-    // the process with exit() (help, a command-line error).
-    static vq::os::testing::board_environment board;
+    // Static, so that a temporary board root is also removed when the
+    // start-up ends the process with exit() (help, a command-line error).
+    static vq::os::testing::board_environment board = make_board();
     vq::odr::renderer::standin::write_board_files();
     static vq::odr::renderer::standin::simulated_board simulatedBoard;
     vq::odr::renderer::standin::termination_signals termination;

@@ -18,6 +18,15 @@ void write_file(std::string_view absolute_path, std::string_view contents)
     std::ofstream(path, std::ios::binary) << contents;
 }
 
+// Files a board keeps across restarts: a kept board root holds those of an
+// earlier run, which stay as that run left them.
+void write_missing_file(std::string_view absolute_path, std::string_view contents)
+{
+    if (!std::filesystem::exists(vq::os::board_path(absolute_path))) {
+        write_file(absolute_path, contents);
+    }
+}
+
 constexpr std::size_t factory_block_size = 512;
 constexpr std::size_t factory_serial_offset = 288;
 
@@ -26,20 +35,23 @@ constexpr std::size_t factory_serial_offset = 288;
 void write_board_files()
 {
     const std::string version = std::string(lumeros_version) + "\n";
-    write_file("/.lumeros-version", version);
-    write_file("/vq/coprocessor-firmware-version", version);
-    write_file("/vq/fip-version", version);
-    write_file("/usr/share/varquist/firmware/cm4/version", std::string(coprocessor_firmware_version) + "\n");
-    write_file("/dev/disk/by-label/vq", "");
+    write_missing_file("/.lumeros-version", version);
+    write_missing_file("/vq/coprocessor-firmware-version", version);
+    write_missing_file("/vq/fip-version", version);
+    write_missing_file("/usr/share/varquist/firmware/cm4/version", std::string(coprocessor_firmware_version) + "\n");
+    write_missing_file("/dev/disk/by-label/vq", "");
     std::string factory(factory_block_size, '\0');
     factory.replace(factory_serial_offset, factory_serial.size(), factory_serial);
-    write_file("/dev/disk/by-partlabel/factory", factory);
-    vq::stm32mp1::testing::uboot_env_stand_in::write({{"bootcount", "1"}});
+    write_missing_file("/dev/disk/by-partlabel/factory", factory);
+    if (!std::filesystem::exists(vq::os::board_path(vq::stm32mp1::testing::uboot_env_stand_in::board_file))) {
+        vq::stm32mp1::testing::uboot_env_stand_in::write({{"bootcount", "1"}});
+    }
     // The chip's unique id, from which the USB serial is made.
     const vq::stm32mp1::testing::fake_dev_mem memory(chip_unique_id_page);
     for (std::size_t word = 0; word < chip_unique_id.size(); ++word) {
         memory.set_word(chip_unique_id_page + 0x234 + 4 * static_cast<std::uint32_t>(word), chip_unique_id[word]);
     }
+    // The coprocessor is stopped at every start.
     write_file("/sys/class/remoteproc/remoteproc0/state", "offline\n");
     std::filesystem::create_directories(vq::os::board_path("/vq/crashlogs"));
     std::filesystem::create_directories(vq::os::board_path("/vq/registry"));

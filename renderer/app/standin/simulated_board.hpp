@@ -30,8 +30,10 @@ inline constexpr std::array<std::uint32_t, 3> chip_unique_id{0x00470025, 0x32315
 // normal start path is taken), the labelled data partition, the factory
 // partition with the serial, the chip's unique id in a stand-in /dev/mem, the
 // boot-loader environment of a board that has just booted (bootcount 1), the
-// remoteproc state file, the crash and registry folders, and the runtime
-// folder, which becomes XDG_RUNTIME_DIR.
+// remoteproc state file of a stopped coprocessor, the crash and registry
+// folders, and the runtime folder, which becomes XDG_RUNTIME_DIR. Files that
+// a board keeps across restarts are written only where missing, so a board
+// root kept from an earlier run stays as that run left it.
 void write_board_files();
 
 // While it lives: the stand-in boot-loader environment, a K61's model lines,

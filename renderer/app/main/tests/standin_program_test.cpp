@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,7 +28,8 @@ using namespace std::chrono_literals;
 
 class standin_process {
 public:
-    standin_process()
+    // `board_root`, when given, becomes VQ_STANDIN_BOARD_ROOT.
+    explicit standin_process(const std::string& board_root = {})
     {
         int output[2];
         if (::pipe2(output, O_CLOEXEC) != 0) {
@@ -39,6 +41,9 @@ public:
             ::dup2(output[1], STDERR_FILENO);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             ::setenv("QT_QUICK_BACKEND", "software", 1);
+            if (!board_root.empty()) {
+                ::setenv("VQ_STANDIN_BOARD_ROOT", board_root.c_str(), 1);
+            }
             ::execl(VQ_TARN_STANDIN, VQ_TARN_STANDIN, static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -190,6 +195,36 @@ TEST(StandinProgram, TheHousekeepingResetsTheBootCounterOfTheStandInEnvironmentW
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output;
     EXPECT_EQ(program.output.find("] [error] "), std::string::npos) << program.output;
     EXPECT_EQ(program.output.find("] [critical] "), std::string::npos) << program.output;
+}
+
+// A board root given by VQ_STANDIN_BOARD_ROOT outlives the run: the next run
+// reads the settings file left below it, and keeps its content.
+TEST(StandinProgram, AKeptBoardRootIsReadAgainAtTheNextStart)
+{
+    char pattern[] = "/tmp/vq-kept-board-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = std::string(pattern) + "/root";
+    const std::string settings = root + "/vq/registry/UserData.msgpack";
+    const auto run = [&](const std::string& expected) {
+        standin_process program(root);
+        EXPECT_TRUE(program.started());
+        EXPECT_TRUE(program.wait_for(expected, std::chrono::steady_clock::now() + 60s)) << program.output;
+        EXPECT_EQ(program.board_root(std::chrono::steady_clock::now() + 60s), root);
+        const int status = program.terminate(SIGTERM);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output;
+    };
+
+    run("DeviceSettings: using default user data: " + settings + " does not exist");
+    EXPECT_EQ(read_text(root + "/.lumeros-version"), "1.3.0\n");
+
+    // A map of 14 entries that ends at once.
+    std::ofstream(settings, std::ios::binary) << '\x8e';
+    run("DeviceSettings: cannot load user data");
+    EXPECT_EQ(read_text(settings), "\x8e");
+    EXPECT_EQ(read_text(settings + ".bad"), "\x8e");
+
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
 }
 
 }  // namespace

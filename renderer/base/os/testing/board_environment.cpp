@@ -40,6 +40,15 @@ std::string read_text(const std::filesystem::path& path)
     return text.str();
 }
 
+std::filesystem::path temporary_folder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vq-board-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("board_environment: cannot create the board folder");
+    }
+    return pattern;
+}
+
 }  // namespace
 
 const std::vector<std::string>& board_environment::fake_program_names()
@@ -60,18 +69,26 @@ void board_environment::install_fakes_at_board_paths() const
     for (const auto& path : fake_program_paths()) {
         const std::filesystem::path link = board_path(path);
         std::filesystem::create_directories(link.parent_path());
+        // A kept board root holds the link of an earlier run.
+        std::filesystem::remove(link);
         std::filesystem::create_symlink(fake_bin_ / "fake-program", link);
     }
 }
 
-board_environment::board_environment()
+board_environment::board_environment() : base_(temporary_folder())
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vq-board-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("board_environment: cannot create the board folder");
-    }
-    base_ = pattern;
-    root_ = base_ / "root";
+    install(base_ / "root");
+}
+
+// Only the fake programs' folder is temporary.
+board_environment::board_environment(const std::filesystem::path& kept_root) : base_(temporary_folder())
+{
+    install(std::filesystem::absolute(kept_root));
+}
+
+void board_environment::install(std::filesystem::path root)
+{
+    root_ = std::move(root);
     fake_bin_ = base_ / "bin";
     std::filesystem::create_directories(root_);
     std::filesystem::create_directories(fake_bin_);

@@ -50,13 +50,18 @@ public:
     // The fakes that also stand at their absolute board paths.
     static const std::vector<std::string>& fake_program_paths();
 
+    // A fresh temporary board root, removed at the end.
     board_environment();
+    // The board root `kept_root`, created when missing and kept at the end
+    // with everything in it, so that a later run finds what this one left.
+    explicit board_environment(const std::filesystem::path& kept_root);
     ~board_environment();
     board_environment(const board_environment&) = delete;
     board_environment& operator=(const board_environment&) = delete;
 
 private:
     void install_fakes_at_board_paths() const;
+    void install(std::filesystem::path root);
 
     std::filesystem::path base_;
     std::filesystem::path root_;
