@@ -474,20 +474,17 @@ TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyb
 namespace vq::odr::renderer {
 namespace {
 
-// Report 0x80 carries LEDs 0 to 41 after its id.
-constexpr std::size_t ring_byte = 1 + 26;
-
 class StandInLeds : public AgentLink {
 protected:
-    // Waits for a button report (0x80) after the first `seen` reports whose
-    // ring segment 26 has `value`.
-    bool ringReportWith(std::uint8_t value, std::size_t seen)
+    // Waits for a button report (0x80, LEDs 0 to 41 after its id) after the
+    // first `seen` reports whose LED `led` has `value`.
+    bool buttonReportWith(std::uint8_t led, std::uint8_t value, std::size_t seen)
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < deadline) {
             const auto reports = simulated->coprocessor().hid_output_reports();
             for (std::size_t i = seen; i < reports.size(); ++i) {
-                if (reports[i].size() > ring_byte + 15 && reports[i][0] == 0x80 && reports[i][ring_byte] == value) {
+                if (reports[i].size() == 43 && reports[i][0] == 0x80 && reports[i][1 + led] == value) {
                     return true;
                 }
             }
@@ -495,6 +492,8 @@ protected:
         }
         return false;
     }
+    // The same for ring segment 26.
+    bool ringReportWith(std::uint8_t value, std::size_t seen) { return buttonReportWith(26, value, seen); }
 };
 
 TEST_F(StandInLeds, TheRingLightsInTheDefaultColourAndTheWelcomeClientTurnsItOff)
@@ -540,6 +539,34 @@ TEST_F(StandInLeds, TheRingLightsInTheDefaultColourAndTheWelcomeClientTurnsItOff
         application->clientManager().focusSwitcher().unregister_device_client(welcome);
         return true;
     });
+}
+
+TEST_F(StandInLeds, ADelegateFromTheFactoryLightsShiftWhileTheCoprocessorReportsItHeld)
+{
+    ASSERT_TRUE(rootKeyKnown());
+    std::shared_ptr<abstract_global_state_device_specific_delegate> delegate;
+    onEventThread([&] {
+        delegate = application->deviceApplication().delegate_factory().create_global_state_delegate();
+        return true;
+    });
+
+    pressButtons({shift_button});
+    ASSERT_TRUE(waitOnEventThread([&] { return delegate->shift_held(); }));
+    std::size_t seen = simulated->coprocessor().hid_output_reports().size();
+    onEventThread([&] {
+        delegate->refresh_leds();
+        return true;
+    });
+    EXPECT_TRUE(buttonReportWith(0, 126, seen));
+
+    pressButtons({});
+    ASSERT_TRUE(waitOnEventThread([&] { return !delegate->shift_held(); }));
+    seen = simulated->coprocessor().hid_output_reports().size();
+    onEventThread([&] {
+        delegate->refresh_leds();
+        return true;
+    });
+    EXPECT_TRUE(buttonReportWith(0, 124, seen));
 }
 
 }  // namespace
