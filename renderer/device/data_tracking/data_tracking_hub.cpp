@@ -111,10 +111,9 @@ void data_tracking_hub::set_event_sender(std::shared_ptr<abstract_data_tracking_
     if (sender_) {
         record_named("Device connected");
         sender_->set_active(active_);
-        const auto events = store_.read_all_events();
-        if (!events.empty() && sender_->send_events(events.data(), events.size())) {
-            store_.delete_tmp_files();
-        }
+        store_.hand_over_stored_events([this](const std::vector<protocol::data_tracking_event>& events) {
+            return sender_->send_events(events.data(), events.size());
+        });
     } else if (active_) {
         store_.open_output_stream();
     }

@@ -254,26 +254,32 @@ void event_persister::delete_tmp_files()
 {
     close_output_stream();
     for (const auto& file : list_tmp_files(folder_)) {
-        std::error_code error;
-        std::filesystem::remove(file.path, error);
-        if (error) {
-            spdlog::error("data_tracking_event_persister: Could not delete tmp file: {}, {}", file.path.string(),
-                          error.message());
-        } else {
-            spdlog::debug("data_tracking_event_persister: Deleting tmp file: {}", file.path.string());
-        }
+        remove_tmp_file(file.path);
     }
 }
 
-std::vector<protocol::data_tracking_event> event_persister::read_all_events()
+void event_persister::remove_tmp_file(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (error) {
+        spdlog::error("data_tracking_event_persister: Could not delete tmp file: {}, {}", path.string(),
+                      error.message());
+    } else {
+        spdlog::debug("data_tracking_event_persister: Deleting tmp file: {}", path.string());
+    }
+}
+
+void event_persister::hand_over_stored_events(const event_taker& take)
 {
     close_output_stream();
-    std::vector<protocol::data_tracking_event> events;
     for (const auto& file : list_tmp_files(folder_)) {
-        auto read = read_events_from_file(file.path);
-        events.insert(events.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+        const auto events = read_events_from_file(file.path);
+        if (!events.empty() && !take(events)) {
+            return;
+        }
+        remove_tmp_file(file.path);
     }
-    return events;
 }
 
 std::vector<event_persister::stored_file> event_persister::list_tmp_files(const std::filesystem::path& folder)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,9 +44,14 @@ public:
     void enqueue_event(protocol::data_tracking_event&& event);
     // Closes the current file and removes every stored file.
     void delete_tmp_files();
-    // Closes the current file and reads every stored file, oldest first; the
-    // files stay.
-    std::vector<protocol::data_tracking_event> read_all_events();
+    // Takes the stored events of one file, in file order; true when they
+    // were taken and the file may go.
+    using event_taker = std::function<bool(const std::vector<protocol::data_tracking_event>& events)>;
+    // Closes the current file and hands the stored files' events to `take`,
+    // one file at a time, oldest first (the memory of one file's events at a
+    // time). A file is removed once its events were taken (or it held none);
+    // the first refusal keeps it and every later file.
+    void hand_over_stored_events(const event_taker& take);
 
     // A stored file: data_tracking_<number>.tmp, a regular file (links are
     // not followed). Ordered by number, that is oldest first.
@@ -62,6 +68,8 @@ public:
 
 private:
     struct output_file;
+
+    static void remove_tmp_file(const std::filesystem::path& path);
 
     std::filesystem::path folder_;
     std::shared_ptr<abstract_dispatcher> dispatcher_;

@@ -132,8 +132,9 @@ TEST_F(DataTrackingHub, ANewSenderGetsDeviceConnectedTheFlagAndTheStoredEventsIn
 
     auto later = std::make_shared<recording_event_sender>();
     hub->set_event_sender(later);
-    EXPECT_THAT(later->summary(), ElementsAre("Device connected", "on", "[3]"));
-    EXPECT_THAT(names(std::get<recording_event_sender::batch>(later->calls[2])), ElementsAre("A", "B", "C"));
+    EXPECT_THAT(later->summary(), ElementsAre("Device connected", "on", "[2]", "[1]"));
+    EXPECT_THAT(names(std::get<recording_event_sender::batch>(later->calls[2])), ElementsAre("A", "B"));
+    EXPECT_THAT(names(std::get<recording_event_sender::batch>(later->calls[3])), ElementsAre("C"));
     EXPECT_EQ(std::get<data_tracking_event>(later->calls[0]).extra_values.at("Was cached on device"),
               property_value{std::int64_t{0}});
     EXPECT_THAT(files(), IsEmpty());

@@ -78,6 +78,16 @@ protected:
         }
         return result;
     }
+    // Every stored event, taken file by file (the files go).
+    static std::vector<data_tracking_event> taken(event_persister& store)
+    {
+        std::vector<data_tracking_event> events;
+        store.hand_over_stored_events([&](const std::vector<data_tracking_event>& file) {
+            events.insert(events.end(), file.begin(), file.end());
+            return true;
+        });
+        return events;
+    }
     static std::vector<std::byte> encoded(const data_tracking_event& event)
     {
         return event_persister::encode_event(event);
@@ -107,11 +117,17 @@ TEST_F(EventPersister, NewFilesAreNumberedAfterTheStoredOnesAndForeignEntriesAre
                                       "data_tracking_005.tmp"));
     EXPECT_TRUE(log.contains("info: data_tracking_event_persister: Opened file stream for persistence \"" +
                              path("data_tracking_005.tmp").string() + "\""));
-    EXPECT_THAT(names(store.read_all_events()), ElementsAre("data_tracking_000.tmp", "data_tracking_001.tmp",
-                                                            "data_tracking_004.tmp", "new"));
-
-    store.delete_tmp_files();
+    // A refused file stays, and so do the later ones.
+    std::vector<std::string> offered;
+    store.hand_over_stored_events([&](const std::vector<data_tracking_event>& file) {
+        offered.push_back(file.at(0).name);
+        return offered.size() == 1;
+    });
+    EXPECT_THAT(offered, ElementsAre("data_tracking_000.tmp", "data_tracking_001.tmp"));
+    EXPECT_THAT(stored(), ElementsAre("data_tracking_001.tmp", "data_tracking_004.tmp", "data_tracking_005.tmp"));
+    EXPECT_THAT(names(taken(store)), ElementsAre("data_tracking_001.tmp", "data_tracking_004.tmp", "new"));
     EXPECT_THAT(stored(), IsEmpty());
+    store.delete_tmp_files();
     for (const char* name : {"notes.tmp", "data_tracking_001.bak", "data_tracking_x.tmp", "data_tracking_008.tmp",
                              "data_tracking_009.tmp", "elsewhere"}) {
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path(name)))) << name;
@@ -154,7 +170,7 @@ TEST_F(EventPersister, TheSizeBoundIsCheckedBeforeEachWrite)
     EXPECT_FALSE(log.contains("max file size"));
     store.enqueue_event(named("dropped"));
     EXPECT_TRUE(log.contains("warning: data_tracking_event_persister max file size 131072 exceeded"));
-    EXPECT_THAT(names(store.read_all_events()).back(), "last");
+    EXPECT_EQ(names(taken(store)).back(), "last");
 }
 
 TEST_F(EventPersister, AnEventIsWrittenAsAMapOfThreeInTheShortestForms)
@@ -183,7 +199,7 @@ TEST_F(EventPersister, AnEventIsWrittenAsAMapOfThreeInTheShortestForms)
         expected.insert(expected.end(), part.begin(), part.end());
     }
     EXPECT_EQ(file_bytes("data_tracking_000.tmp"), expected);
-    EXPECT_THAT(store.read_all_events(), ElementsAre(opt_out));
+    EXPECT_THAT(taken(store), ElementsAre(opt_out));
 }
 
 TEST_F(EventPersister, ReadingKeepsWhatPrecedesDamageAndWarnsOfOddKeys)
