@@ -211,6 +211,19 @@ TEST_F(Conversions, AClientNameByRegistryIndexNeedsAHandshakeThatListedIt)
     expect_unparsable("client_focus_acquire", array({8}));
 }
 
+TEST_F(Conversions, WithAHandshakeKeysAndNamesMayArriveAsIds)
+{
+    std::vector<std::string_view> names{"connected", "reboot", "Synth"};
+    device.register_handshake_symbols(names);
+    EXPECT_CALL(device, accessibility_set_status(accessibility_status{true}));
+    EXPECT_CALL(device, system_command(system::system_command::reboot));
+    EXPECT_CALL(device, add_instance(synth, instance_info{}));
+
+    notify(device, "accessibility_set_status", array({map({{0, true}})}));
+    notify(device, "system_command", array({1}));
+    notify(device, "client_instance_add", array({2, map({})}));
+}
+
 TEST_F(Conversions, KeyGlowTakesTheKeybedOrNotesWithLedColourCodes)
 {
     using lights = odr::pmx::keyglow::key_lights;
