@@ -1,9 +1,8 @@
+/* The K32 build's report 0x01: its buttons sit on shift registers of
+ * another layout, which no task of this build reads yet; all read released. */
 #include "buttons/buttons_report.h"
 
 #include <string.h>
-
-#define BUTTONS_REPORT_SHIFT_BYTE 2u
-#define BUTTONS_REPORT_SHIFT_BIT 0x10u
 
 static uint8_t auButtonsReport[BUTTONS_REPORT_LENGTH] = {0x01};
 
@@ -14,4 +13,4 @@ void Buttons_vResetReport(void) {
 
 uint8_t *Buttons_puGetReport(void) { return auButtonsReport; }
 
-int32_t Buttons_eGetShiftState(void) { return (auButtonsReport[BUTTONS_REPORT_SHIFT_BYTE] & BUTTONS_REPORT_SHIFT_BIT) != 0u; }
+int32_t Buttons_eGetShiftState(void) { return (auButtonsReport[BUTTONS_SHIFT_BYTE] & BUTTONS_SHIFT_BIT) != 0u; }

@@ -45,7 +45,6 @@ set(M4_PROGRAM_SOURCES
   board/sanity_checkers.c
   board/stm32mp1xx_it.c
   buttons/buttons_leds.c
-  buttons/buttons_report.c
   hid/hid_in.c
   hid/hid_out.c
   hid/hid_report_descriptor.c
@@ -100,6 +99,7 @@ set(M4_CORE_MODEL_SOURCES_K32 leds/leds_model_k32.c)
 
 # The modules of the control chips each model has.
 set(M4_MODEL_SOURCES_K49
+  buttons/buttons.c
   erp/erp_copro_config.c
   erp/erp_copro_report.c
   keybed/keybed_copro_config.c
@@ -109,6 +109,7 @@ set(M4_MODEL_SOURCES_K49
 set(M4_MODEL_SOURCES_K61 ${M4_MODEL_SOURCES_K49})
 set(M4_MODEL_SOURCES_K88 ${M4_MODEL_SOURCES_K49})
 set(M4_MODEL_SOURCES_K32
+  buttons/buttons_report.c
   k32/k32_copro_reports.c
   k32/k32_main_copro_config.c)
 foreach(model K49 K61 K88 K32)

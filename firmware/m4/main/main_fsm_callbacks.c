@@ -4,6 +4,9 @@
 #include "board/board_registers.h"
 #include "board/sanity_checkers.h"
 #include "buttons/buttons_report.h"
+#if !defined(M4_MODEL_K32)
+#include "buttons/buttons.h"
+#endif
 #include "intercore/intercore_console.h"
 #include "intercore/intercore_control_commands_out.h"
 #include "intercore/intercore_control_fsm.h"
@@ -35,9 +38,6 @@
 #define MAIN_ATTACHED_ANIMATION_TICKS 20u
 
 #define MAIN_LED_BRIGHTNESS 50u
-/* Shift: byte 2, bit 4 of the buttons' input report. */
-#define MAIN_SHIFT_BYTE 2u
-#define MAIN_SHIFT_BIT 0x10u
 
 #define MAIN_USB_PHY_PLL_LOCK_MS 10u
 /* Linux needs a moment to take the reboot request before the shutdown. */
@@ -78,8 +78,11 @@ static void vStartLEDs(void) {
 void Main_FSM_vInitStageDetached(SchEvent *psEvent) {
   (void)psEvent;
   ROUTING_vInit();
+#if !defined(M4_MODEL_K32)
+  Buttons_vCreateTask(); /* its first reading is taken at once */
+#endif
   vStartLEDs();
-  if ((Buttons_puGetReport()[MAIN_SHIFT_BYTE] & MAIN_SHIFT_BIT) != 0u) {
+  if (Buttons_eGetShiftState() != 0) {
     LEDs_Animations_vInitTest();
   } else {
     LEDs_Animations_vInitRainbow();

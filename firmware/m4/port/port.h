@@ -72,6 +72,7 @@ typedef enum {
   PORT_PERIPHERAL_USART3,
   PORT_PERIPHERAL_LPTIM2,
   PORT_PERIPHERAL_LPTIM3,
+  PORT_PERIPHERAL_SPI1,
   PORT_PERIPHERAL_CRC2,
   PORT_PERIPHERAL_SPI3,
 } PortPeripheral;
@@ -158,6 +159,21 @@ int32_t Port_iSpiTransmitReceive(PortSpi eSpi, const uint8_t *puTx, uint8_t *puR
 int32_t Port_iSpiTransmitDma(PortSpi eSpi, const uint8_t *puBytes, uint32_t uLength);
 /* Ends a DMA transfer without its callback; 0 when the bus is idle again. */
 int32_t Port_iSpiAbort(PortSpi eSpi);
+
+/* ---- SPI1: the button shift registers (receive only) ------------------- */
+
+/* Called in the SPI1 or its DMA interrupt. */
+typedef struct {
+  void (*pfRxComplete)(void);
+  void (*pfError)(uint32_t uErrorCode);
+} PortSpi1Callbacks;
+
+void Port_vSpi1RegisterCallbacks(const PortSpi1Callbacks *psCallbacks);
+/* Blocking read (thread mode): 0 done, not 0 on an error or time-out. */
+int32_t Port_iSpi1Receive(uint8_t *puBytes, uint32_t uLength, uint32_t uTimeoutMs);
+/* A read by DMA into bytes that stay untouched until pfRxComplete or
+ * pfError; 0 when started, not 0 while a read is under way. */
+int32_t Port_iSpi1ReceiveDma(uint8_t *puBytes, uint32_t uLength);
 
 /* ---- I2C1: the bus of the control coprocessors ------------------------- */
 

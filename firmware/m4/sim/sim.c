@@ -70,6 +70,7 @@ void Sim_vPowerOn(void) {
   sSim.auUniqueId[2] = 0x36383330u;
   SimLeds_vReset();
   SimI2c_vReset();
+  SimButtons_vReset();
   vResetFirmware();
 }
 

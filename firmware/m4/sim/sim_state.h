@@ -104,6 +104,10 @@ void Sim_vAddEvent(SimEvent sEvent);
 /* The DIN UART's part of the USART3 interrupt. */
 void SimDin_vService(void);
 
+/* The button shift registers (port/sim/port_sim_spi1.c). */
+void SimButtons_vReset(void);
+void SimButtons_vServiceSpi(void);
+
 /* The I2C1 bus (port/sim/port_sim_i2c.c). */
 void SimI2c_vReset(void);
 void SimI2c_vServiceDma(void);

@@ -42,7 +42,7 @@ class INTERRUPTS : public SimTest {
       seen += "5";
     }
   }
-  static void spiService() {
+  static void lineService() {
     serviceSawInterrupt = Port_bInInterrupt();
     serviceSawContext = Sch_uGetPrioTaskCurrent();
     seen += "i";
@@ -55,19 +55,19 @@ SchEvent INTERRUPTS::queueFast[4];
 TEST_F(INTERRUPTS, PostFromAnInterruptRunsWhenTheEventInProgressReturns) {
   ASSERT_EQ(Sch_eCreateTask(slowTask, 3, queueSlow, 4, 0, 0), SCH_OK);
   ASSERT_EQ(Sch_eCreateTask(fastTask, 5, queueFast, 4, 0, 0), SCH_OK);
-  Sim_vSetIrqService(PORT_IRQ_SPI1, spiService);
-  Sim_vScheduleIrq(Sim_uGetNowUs() + 500, PORT_IRQ_SPI1);
+  Sim_vSetIrqService(PORT_IRQ_USB_OTG, lineService);  // a line no simulated peripheral raises
+  Sim_vScheduleIrq(Sim_uGetNowUs() + 500, PORT_IRQ_USB_OTG);
 
   ASSERT_EQ(Sch_ePostEvent(3, 3, 0), SCH_OK);
   EXPECT_EQ(seen, "3(i)5");
   EXPECT_TRUE(serviceSawInterrupt);
-  EXPECT_EQ(serviceSawContext, SCH_CTX_IRQ_FIRST + PORT_IRQ_SPI1);
+  EXPECT_EQ(serviceSawContext, SCH_CTX_IRQ_FIRST + PORT_IRQ_USB_OTG);
 #if defined(M4_MODEL_K32)
-  EXPECT_EQ(serviceSawContext, 26u);
+  EXPECT_EQ(serviceSawContext, 20u);
 #else
-  EXPECT_EQ(serviceSawContext, 25u);
+  EXPECT_EQ(serviceSawContext, 19u);
 #endif
-  EXPECT_EQ(stats(SCH_CTX_IRQ_FIRST + PORT_IRQ_SPI1).uRuns, 1u);
+  EXPECT_EQ(stats(SCH_CTX_IRQ_FIRST + PORT_IRQ_USB_OTG).uRuns, 1u);
   EXPECT_EQ(Sch_uGetPrioTaskCurrent(), SCH_CTX_IDLE);
 }
 

@@ -12,6 +12,7 @@ extern "C" {
 #include "board/sanity_checkers.h"
 #include "main/main_startup.h"
 #include "persistent/persistent_data.h"
+#include "sim/sim_buttons.h"
 #include "scheduler/scheduler_project.h"
 #include "system/trace_log.h"
 #include "usb/usbd_composite_identity.h"
@@ -179,7 +180,11 @@ TEST_F(STAGE_WALK, TheAttachedStageStopsTheAnimationAfter20Ticks) {
 }
 
 TEST_F(STAGE_WALK, ShiftHeldAtTheStartPlaysTheTestAnimation) {
-  Buttons_puGetReport()[2] = 0x10;
+  if (kK32) {
+    Buttons_puGetReport()[2] = 0x10;  // no task reads the K32's shift registers yet
+  } else {
+    SimButtons_vSetBit(1, 0x10, true);  // report byte 2, bit 4
+  }
   ASSERT_TRUE(Sim_bBoot());
   Sim_vRunUntil(us(16));
   EXPECT_EQ(shownLed(76), (ShownLed{869, 0, 0, 0}));  // red, level 2

@@ -118,6 +118,9 @@ void Port_vServiceIrq(PortIrq eIrq) {
     case PORT_IRQ_USART3:
       SimDin_vService();
       break;
+    case PORT_IRQ_SPI1:
+      SimButtons_vServiceSpi();
+      break;
     case PORT_IRQ_DMA2_STREAM6:
       SimI2c_vServiceDma();
       break;

@@ -3,6 +3,7 @@
 #include "port/port.h"
 #include "port/stm32mp1/port_stm32mp1_i2c.h"
 #include "port/stm32mp1/port_stm32mp1_spi.h"
+#include "port/stm32mp1/port_stm32mp1_spi1.h"
 #include "port/stm32mp1/port_stm32mp1_uart.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 #include "scheduler/scheduler_project.h"
@@ -107,6 +108,8 @@ int32_t Port_iInitPeripheral(PortPeripheral ePeripheral) {
       STM32MP1_REG(STM32MP1_RCC_MC_APB3ENSETR) = 1u << 1;
       STM32MP1_REG(STM32MP1_LPTIM3 + STM32MP1_LPTIM_CFGR) = 0;
       return 0;
+    case PORT_PERIPHERAL_SPI1:
+      return PortStm32mp1_iInitSpi1();
     case PORT_PERIPHERAL_CRC2:
       STM32MP1_REG(STM32MP1_RCC_MC_AHB3ENSETR) = 1u << 7;
       STM32MP1_REG(STM32MP1_CRC_CR) = STM32MP1_CRC_CR_REV_IN_WORD | STM32MP1_CRC_CR_REV_OUT;
@@ -201,6 +204,12 @@ void Port_vServiceIrq(PortIrq eIrq) {
       break;
     case PORT_IRQ_DMA2_STREAM6:
       PortStm32mp1_vServiceI2c1Dma();
+      break;
+    case PORT_IRQ_SPI1:
+      PortStm32mp1_vServiceSpi1();
+      break;
+    case PORT_IRQ_DMA2_STREAM3:
+      PortStm32mp1_vServiceSpi1Dma();
       break;
     case PORT_IRQ_USART3:
       PortStm32mp1_vServiceUsart3();

@@ -98,6 +98,7 @@
 #define STM32MP1_RCC_APB2_SPI5EN (1u << 10)
 #define STM32MP1_RCC_AHB2_DMA2EN (1u << 1)
 #define STM32MP1_RCC_AHB2_DMAMUXEN (1u << 2)
+#define STM32MP1_SPI1 0x44004000u
 #define STM32MP1_SPI3 0x4000C000u
 #define STM32MP1_SPI5 0x44009000u
 #define STM32MP1_SPI_CR1 0x00u
@@ -113,10 +114,16 @@
 #define STM32MP1_SPI_CR1_CSTART (1u << 9)
 #define STM32MP1_SPI_CR1_SSI (1u << 12)
 #define STM32MP1_SPI_CFG1_8BIT 7u
+#define STM32MP1_SPI_CFG1_RXDMAEN (1u << 14)
 #define STM32MP1_SPI_CFG1_TXDMAEN (1u << 15)
 #define STM32MP1_SPI_CFG1_MBR_SHIFT 28u
 #define STM32MP1_SPI_CFG2_COMM_MASK (3u << 17)
 #define STM32MP1_SPI_CFG2_COMM_TX (1u << 17)
+#define STM32MP1_SPI_CFG2_COMM_RX (2u << 17)
+#define STM32MP1_SPI_CFG2_MSSI_8 8u
+#define STM32MP1_SPI_CFG2_SSIOP (1u << 28)
+#define STM32MP1_SPI_CFG2_SSOE (1u << 29)
+#define STM32MP1_SPI_CFG2_SSOM (1u << 30)
 #define STM32MP1_SPI_CFG2_MASTER (1u << 22)
 #define STM32MP1_SPI_CFG2_SSM (1u << 26)
 #define STM32MP1_SPI_CFG2_AFCNTR (1u << 31)
@@ -126,6 +133,9 @@
 #define STM32MP1_SPI_IER_EOTIE (1u << 3)
 #define STM32MP1_SPI_IER_ERRORS ((1u << 5) | (1u << 6) | (1u << 9)) /* underrun, overrun, mode fault */
 #define STM32MP1_SPI_IFCR_ALL 0xFF8u
+#define STM32MP1_SPI_SR_OVR (1u << 6)
+#define STM32MP1_SPI_IER_OVRIE (1u << 6)
+#define STM32MP1_RCC_APB2_SPI1EN (1u << 8)
 
 /* DMA2 and the request multiplexer. */
 #define STM32MP1_DMA2 0x48001000u

@@ -26,13 +26,13 @@
 #include <vector>
 
 extern "C" {
-#include "buttons/buttons_report.h"
 #include "leds/leds_frame_buffer.h"
 #include "main/main_fsm.h"
 #include "midi_embedded/midi_embedded_template.h"
 #include "persistent/persistent_data.h"
 #include "routing/routing_indicators.h"
 #include "sim/sim.h"
+#include "sim/sim_buttons.h"
 #include "system/byte_order.h"
 #include "usb/usbd_composite_identity.h"
 #include "usb/usbd_midi.h"
@@ -155,7 +155,7 @@ protected:
 
 TEST_F(RendererLink, StartUpFramesReachTheFirmwareAndItsInputReportsTheRenderer)
 {
-    Buttons_puGetReport()[1] = 0x01;  // button 0 held
+    SimButtons_vSetBit(0, 0x01, true);  // button 0 held
     start();
 
     // The version text, the MIDI 2.0 setting, the image as 496 + 24 bytes and
