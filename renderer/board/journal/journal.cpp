@@ -56,16 +56,6 @@ std::vector<char> readJournal(bool current_boot, bool user_journal)
     return std::vector<char>(kept.begin(), kept.end());
 }
 
-std::vector<char> readApplicationLog()
-{
-    return readJournal(true, true);
-}
-
-std::vector<char> readSystemLog()
-{
-    return readJournal(true, false);
-}
-
 bool traceLogLevelRequested()
 {
     std::error_code error;

@@ -15,8 +15,6 @@ inline constexpr std::size_t max_journal_size = 2 * 1024 * 1024;
 // A longer output keeps its newest whole lines within max_journal_size.
 // Throws std::runtime_error when journalctl cannot be run.
 std::vector<char> readJournal(bool current_boot, bool user_journal);
-std::vector<char> readApplicationLog();
-std::vector<char> readSystemLog();
 
 // True when the flag file exists.
 bool traceLogLevelRequested();

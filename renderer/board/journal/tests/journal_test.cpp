@@ -30,8 +30,8 @@ protected:
 
 TEST_F(Journal, AsksJournalctlForTheCurrentBootOfEitherJournal)
 {
-    readApplicationLog();
-    readSystemLog();
+    readJournal(true, true);
+    readJournal(true, false);
     readJournal(false, true);
     EXPECT_EQ(journalctl_arguments(0), (std::vector<std::string>{"journalctl", "-b0", "--user"}));
     EXPECT_EQ(journalctl_arguments(1), (std::vector<std::string>{"journalctl", "-b0", "--system"}));
@@ -46,7 +46,7 @@ TEST_F(Journal, CapturesALargeJournalWhole)
     }
     journal.resize(1024 * 1024);
     board().script_output("journalctl", journal);
-    const auto captured = readApplicationLog();
+    const auto captured = readJournal(true, true);
     EXPECT_EQ(std::string(captured.begin(), captured.end()), journal);
 }
 
@@ -57,7 +57,7 @@ TEST_F(Journal, AJournalOverTheLimitKeepsItsNewestWholeLines)
         journal += "Dec 17 19:37:00 tamsor vq-tarn[812]: line " + std::to_string(line) + "\n";
     }
     board().script_output("journalctl", journal);
-    const auto captured = readApplicationLog();
+    const auto captured = readJournal(true, true);
     ASSERT_FALSE(captured.empty());
     EXPECT_LE(captured.size(), max_journal_size);
     EXPECT_GT(captured.size(), max_journal_size - 100);
@@ -70,11 +70,11 @@ TEST_F(Journal, FailingJournalctlGivesWhatItPrintedAndOneThatCannotRunIsAnError)
 {
     board().script_output("journalctl", "partial\n");
     board().script_exit_codes("journalctl", {1, 127});
-    const auto captured = readSystemLog();
+    const auto captured = readJournal(true, false);
     EXPECT_EQ(std::string(captured.begin(), captured.end()), "partial\n");
-    EXPECT_THROW(readSystemLog(), std::runtime_error);
+    EXPECT_THROW(readJournal(true, false), std::runtime_error);
     board().calls().fail("run", ENOENT);
-    EXPECT_THROW(readSystemLog(), std::runtime_error);
+    EXPECT_THROW(readJournal(true, false), std::runtime_error);
 }
 
 TEST_F(Journal, TraceFlagSurvivesARestart)
