@@ -6,11 +6,14 @@
 // and 55 % of the 1 MiB pool and log-uniform sizes filling 40 %. Every
 // resource runs the same precomputed steps.
 //
-// "latency/<workload>/<resource>" runs 10^6 steps in batches of 100, timed per
-// batch, and reports the median time of one pair of release and allocation
-// (median_ns, the clock's own cost taken out); then 10^6 steps timed one by
-// one with the processor's time-stamp counter for p99.9_ns and worst_ns (these
-// include the cost of reading the clock, clock_ns, on every resource alike).
+// "latency/<workload>" runs 10^6 steps on each resource in batches of 100,
+// timed per batch, and reports the median time of one pair of release and
+// allocation ("median_ns/<resource>", the clock's own cost taken out); then
+// 10^6 steps timed one by one with the processor's time-stamp counter for
+// "p99.9_ns/<resource>" and "worst_ns/<resource>" (these include the cost of
+// reading the clock, clock_ns, on every resource alike), and the pool's
+// median and p99.9 as shares of glibc's. The resources take turns, 10^4 steps
+// at a time, so that the rest of the machine weighs on all of them alike.
 // Timed runs give the pool a plain glibc upstream, so nothing is counted there.
 //
 // "fragmentation/<workload>" runs 10^6 untimed steps on a pool, five times with
