@@ -236,7 +236,7 @@ TEST(tlsf_allocator, ignores_a_block_released_twice_and_foreign_pointers)
     const vq::tlsf::tlsf_t tlsf = vq::tlsf::tlsf_create_with_pool(memory, sizeof memory);
     ASSERT_NE(tlsf, nullptr);
     const auto allocate = [tlsf](std::size_t bytes) { return vq::tlsf::tlsf_memalign(tlsf, 16, bytes); };
-    void* alone = allocate(100);     // between used blocks
+    void* alone = allocate(100);
     void* pinned = allocate(64);
     void* listed = allocate(3000);
     void* merged = allocate(3000);   // merges into `listed` when released
@@ -248,9 +248,10 @@ TEST(tlsf_allocator, ignores_a_block_released_twice_and_foreign_pointers)
         EXPECT_EQ(vq::tlsf::tlsf_check(tlsf), 0);
     }
 
-    int outside = 0;
-    vq::tlsf::tlsf_free(tlsf, &outside);
-    vq::tlsf::tlsf_free(tlsf, memory + sizeof memory + 64);
+    int on_the_stack = 0;
+    alignas(64) static std::byte elsewhere[64];
+    vq::tlsf::tlsf_free(tlsf, &on_the_stack);
+    vq::tlsf::tlsf_free(tlsf, elsewhere + 16);
     vq::tlsf::tlsf_free(tlsf, static_cast<std::byte*>(pinned) + 8);  // not a block start
     EXPECT_EQ(vq::tlsf::tlsf_check(tlsf), 0);
 
