@@ -5,6 +5,7 @@
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "models/testing/written.hpp"
+#include "settings/play_assist_files.hpp"
 #include "settings/tests/settings_file_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,14 @@ TEST_F(SettingsStore, ACorruptUserFileLogsItsErrorWhileTheOtherFilesLoad)
     const bytes corrupt{0x8E, 0xAE, 'l', 'e', 'd'};
     write_registry_file("UserData.msgpack", corrupt);
     write_registry_file("PedalCalibration.msgpack", pedal_file({{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+    models::fluxplay_engine_model_data engines;
+    engines.arpeggiator_model.enabled = true;
+    write_registry_file("PlayAssistData.msgpack", models::testing::written([&](auto& packer) {
+                            pack_play_assist_data(packer, engines);
+                        }));
+    write_registry_file("GlobalPlayAssistModelData.msgpack", models::testing::written([](auto& packer) {
+                            pack_global_play_assist_focus(packer, models::play_assist_focus::onboard);
+                        }));
 
     start();
 
@@ -106,6 +115,9 @@ TEST_F(SettingsStore, ACorruptUserFileLogsItsErrorWhileTheOtherFilesLoad)
     EXPECT_EQ(application->settingsModel().get_data(), make_default_settings_model_data());
     EXPECT_EQ(application->deviceSettings().pedal_calibration_model()->entries(),
               (entries{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
+    EXPECT_TRUE(application->deviceSettings().fluxplay_engine_model()->data().arpeggiator_model.enabled);
+    EXPECT_EQ(application->deviceSettings().global_play_assist_model()->data().preferred_focus,
+              models::play_assist_focus::onboard);
     EXPECT_EQ(read_registry_file("UserData.msgpack"), corrupt);
     EXPECT_EQ(read_registry_file("UserData.msgpack.bad"), corrupt);
 }
