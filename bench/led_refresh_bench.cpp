@@ -37,12 +37,12 @@ public:
         : controller_(std::move(controller))
     {
     }
-    void update_led_lists(std::span<const std::span<const renderer::led_entry>> lists) override
+    void set_led_groups(std::span<const std::span<const renderer::led_entry>> lists) override
     {
         for (const auto& list : lists) {
             pairs += list.size();
         }
-        controller_->update_led_lists(lists);
+        controller_->set_led_groups(lists);
     }
     std::uint64_t pairs = 0;
 

@@ -457,7 +457,7 @@ void PMXMk3FirmwareController::sendLedColorToHardware(std::uint8_t color_code)
     led_hardware_controller_->set_ring_color(color_code);
     const auto value = static_cast<std::uint8_t>(color_code == 0 ? 0 : color_code * 4 + 2);
     const std::array<led_entry, 2> leds{led_entry{49, value}, led_entry{50, value}};
-    led_hardware_controller_->update_leds(leds);
+    led_hardware_controller_->set_leds(leds);
 }
 
 void PMXMk3FirmwareController::sendConfigItems(std::uint8_t first_item, std::size_t count, std::uint8_t value)

@@ -6,6 +6,20 @@
 #include <algorithm>
 #include <optional>
 
+namespace vq::odr::renderer {
+
+void led_hardware_controller_kestrel_delegate::set_led_groups(std::span<const std::span<const led_entry>> groups)
+{
+    for (const auto& group : groups) {
+        for (const led_entry& entry : group) {
+            set_led(entry_word(entry.index, entry.value));
+        }
+    }
+    flush(0);
+}
+
+}  // namespace vq::odr::renderer
+
 namespace vq::odr::renderer::pmx_mk3 {
 
 using vq::stm32mp1::pmx_mk3::led_interface;
@@ -63,16 +77,16 @@ constexpr bool is_ring_segment(std::uint8_t id)
 
 led_hardware_controller::led_hardware_controller(std::shared_ptr<led_interface> leds,
                                                  std::shared_ptr<accessibility_hub> hub, std::uint8_t key_count)
-    : leds_(std::move(leds)),
+    : led_hardware_controller_kestrel_delegate(std::move(leds)),
       hub_(std::move(hub)),
       key_count_(std::min<std::uint8_t>(key_count, led_interface::max_keys))
 {
 }
 
-void led_hardware_controller::update_led_lists(std::span<const std::span<const led_entry>> lists)
+void led_hardware_controller::set_led_groups(std::span<const std::span<const led_entry>> groups)
 {
-    for (const auto& list : lists) {
-        for (const led_entry& pair : list) {
+    for (const auto& group : groups) {
+        for (const led_entry& pair : group) {
             std::uint8_t sent = pair.value;
             if (is_ring_segment(pair.index)) {
                 ring_segment& segment = ring_[pair.index - ring_sets::first_segment];
@@ -88,7 +102,7 @@ void led_hardware_controller::update_led_lists(std::span<const std::span<const l
             write(pair.index, sent, pair.value);
         }
     }
-    leds_->flush(false);
+    flush(0);
 }
 
 void led_hardware_controller::set_ring_color(std::uint8_t color)
@@ -106,7 +120,7 @@ void led_hardware_controller::set_ring_color(std::uint8_t color)
         }
     }
     if (sent) {
-        leds_->flush(false);
+        flush(0);
     }
 }
 
@@ -117,9 +131,10 @@ void led_hardware_controller::set_key_lights_enabled(bool enabled)
     }
     key_lights_enabled_ = enabled;
     for (std::uint8_t key = 0; key < key_count_; ++key) {
-        leds_->setState(led_interface::first_key_led + key, enabled ? key_values_[key] : 0);
+        set_led(entry_word(static_cast<std::uint8_t>(led_interface::first_key_led + key),
+                           enabled ? key_values_[key] : 0));
     }
-    leds_->flush(false);
+    flush(0);
 }
 
 std::uint8_t led_hardware_controller::ring_value(const ring_segment& segment) const
@@ -132,7 +147,7 @@ std::uint8_t led_hardware_controller::ring_value(const ring_segment& segment) co
 
 void led_hardware_controller::write(std::uint8_t id, std::uint8_t sent, std::uint8_t given)
 {
-    leds_->setState(id, sent);
+    set_led(entry_word(id, sent));
     if (!hub_) {
         return;
     }

@@ -502,7 +502,7 @@ TEST_F(StandInLeds, TheRingLightsInTheDefaultColourAndTheWelcomeClientTurnsItOff
 
     std::size_t seen = simulated->coprocessor().hid_output_reports().size();
     onEventThread([&] {
-        application->deviceApplication().delegate_factory().led_hardware_controller()->update_leds(
+        application->deviceApplication().delegate_factory().led_hardware_controller()->set_leds(
             ring_sets::ring_up);
         return true;
     });

@@ -376,7 +376,7 @@ TEST_F(FirmwareController, DefaultLedColour)
 
 TEST_F(FirmwareController, KeyGlowOffDarkensTheKeysAndTheirZones)
 {
-    hardware->update_leds(std::vector<led_entry>{{80, 0x2D}});
+    hardware->set_leds(std::vector<led_entry>{{80, 0x2D}});
     controller.setMIDITemplate(testing::three_page_template(), nullptr);
     mediator->take_reports();
 

@@ -92,7 +92,7 @@ TEST(DeviceClient, AnOdrClientKeepsAShareOfTheLedHardwareController)
 {
     class leds final : public abstract_led_hardware_controller {
     public:
-        void update_led_lists(std::span<const std::span<const led_entry>>) override {}
+        void set_led_groups(std::span<const std::span<const led_entry>>) override {}
     };
     class factory final : public testing::stub_delegate_factory {
     public:

@@ -50,12 +50,43 @@ std::vector<accessible_control> hub_controls()
     return controls;
 }
 
+// Overrides only the group operation, as the keyboard's own controller does.
+class overriding_delegate final : public led_hardware_controller_kestrel_delegate {
+public:
+    using led_hardware_controller_kestrel_delegate::led_hardware_controller_kestrel_delegate;
+    void set_led_groups(std::span<const std::span<const led_entry>> groups) override
+    {
+        group_counts.push_back(groups.size());
+        led_hardware_controller_kestrel_delegate::set_led_groups(groups);
+    }
+    std::vector<std::size_t> group_counts;
+};
+
+TEST(LedHardwareControllerDelegate, WritesEntriesInOrderAndFlushesOnceAfterTheLast)
+{
+    const auto leds = std::make_shared<recording_leds>(61);
+    overriding_delegate delegate{leds};
+    const std::vector<led_entry> first{{3, 4}, {90, 7}};
+    const std::vector<led_entry> second{{1, 124}};
+    const std::array<std::span<const led_entry>, 2> groups{first, second};
+    delegate.set_led_groups(groups);
+    EXPECT_THAT(leds->take(), ElementsAre("3=4", "90=7", "1=124", "flush"));
+
+    delegate.set_led_groups({});
+    EXPECT_THAT(leds->take(), ElementsAre("flush"));
+
+    // A single span reaches the override as one group.
+    delegate.set_leds(first);
+    EXPECT_THAT(leds->take(), ElementsAre("3=4", "90=7", "flush"));
+    EXPECT_THAT(delegate.group_counts, ElementsAre(2U, 0U, 1U));
+}
+
 class LedHardwareController : public ::testing::Test {
 protected:
     LedHardwareController() { hub->set_controls(accessibility_control_model(hub_controls())); }
 
     state control_state(std::uint32_t id) const { return hub->controls().find(id, normal_layer)->state; }
-    void update(std::vector<led_entry> pairs) { controller.update_leds(pairs); }
+    void update(std::vector<led_entry> pairs) { controller.set_leds(pairs); }
 
     std::shared_ptr<recording_leds> leds = std::make_shared<recording_leds>(49);
     std::shared_ptr<accessibility_hub> hub =
@@ -71,7 +102,7 @@ TEST_F(LedHardwareController, WritesEveryListInOrderAndFlushesOnce)
     led_pairs second;
     second.append(2, 126);
     const std::array<std::span<const led_entry>, 2> lists{first.pairs(), second.pairs()};
-    controller.update_led_lists(lists);
+    controller.set_led_groups(lists);
     EXPECT_THAT(leds->take(), ElementsAre("1=124", "60=6", "2=126", "flush"));
 }
 
@@ -169,7 +200,7 @@ TEST(LedHardwareControllerWithoutHub, WritesAndRemembersTheSame)
 {
     const auto leds = std::make_shared<recording_leds>(88);
     led_hardware_controller controller{leds, nullptr, 255};
-    controller.update_leds(std::array{led_entry{26, 126}, led_entry{163, 7}});
+    controller.set_leds(std::array{led_entry{26, 126}, led_entry{163, 7}});
     controller.set_key_lights_enabled(false);
     controller.set_key_lights_enabled(true);
     EXPECT_EQ(leds->state()[26], 46);

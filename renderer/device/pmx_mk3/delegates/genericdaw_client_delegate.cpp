@@ -60,7 +60,7 @@ void genericdaw_client_delegate::refresh_leds()
         ring_list = ring();
         lists.push_back(ring_list);
     }
-    leds_->update_led_lists({lists.data(), lists.size()});
+    leds_->set_led_groups({lists.data(), lists.size()});
 }
 
 led_pairs genericdaw_client_delegate::transport() const

@@ -32,7 +32,7 @@ global_state_client_delegate::global_state_client_delegate(std::shared_ptr<abstr
 
 void global_state_client_delegate::set_ring_available()
 {
-    leds_->update_leds(ring_sets::ring_available);
+    leds_->set_leds(ring_sets::ring_available);
 }
 
 void global_state_client_delegate::refresh_leds()
@@ -45,7 +45,7 @@ void global_state_client_delegate::refresh_leds()
             led_entry{led_fixed_velocity, white_dim}, led_entry{led_play_assist, white_dim},
             led_entry{led_plugin, white_dim}, led_entry{led_midi, white_dim},
             led_entry{led_shift, white_dim}, led_entry{led_metro, 0}};
-        leds_->update_leds(plain);
+        leds_->set_leds(plain);
         return;
     }
     const button_states& held = buttons();
@@ -78,7 +78,7 @@ void global_state_client_delegate::refresh_leds()
     if (!state.genericdaw_available()) {
         pairs.append(led_metro, standard_light(held, led_metro, shift));
     }
-    leds_->update_leds(pairs);
+    leds_->set_leds(pairs);
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

@@ -45,7 +45,7 @@ void instance_client_delegate::refresh_leds()
         component_led_controller_page::append_page_button_leds(pairs, held, state_->get_host_owned_state().browser_enabled,
                                                                std::nullopt, false);
     }
-    leds_->update_leds(pairs);
+    leds_->set_leds(pairs);
 }
 
 bool instance_client_action_filter::takes_action(const client_action& action) const

@@ -30,7 +30,7 @@ void mcu_client_delegate::refresh_leds()
     constexpr std::array<led_entry, 4> others_off{led_entry{2, 0}, led_entry{5, 0}, led_entry{4, 0}, led_entry{1, 0}};
     if (!ring_active_) {
         const std::array<std::span<const led_entry>, 2> lists{transport, others_off};
-        leds_->update_led_lists(lists);
+        leds_->set_led_groups(lists);
         return;
     }
     const led_pairs* ring = &ring_sets::ring_available;
@@ -44,7 +44,7 @@ void mcu_client_delegate::refresh_leds()
         ring = &ring_sets::ring_right;
     }
     const std::array<std::span<const led_entry>, 3> lists{transport, others_off, ring->pairs()};
-    leds_->update_led_lists(lists);
+    leds_->set_led_groups(lists);
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

@@ -56,15 +56,15 @@ void midi_templates_client_delegate::refresh_leds()
         const led_pairs screen_buttons =
             screen_button_pairs({0, 0, 0, confirm_held ? white_bright : std::uint8_t{0}, 0, 0, std_light(7), std_light(8)});
         const std::array<std::span<const led_entry>, 2> lists{screen_buttons.pairs(), ring_sets::ring_available.pairs()};
-        leds_->update_led_lists(lists);
+        leds_->set_led_groups(lists);
         return;
     }
     if (ring_active_) {
-        leds_->update_leds(ring());
+        leds_->set_leds(ring());
     }
-    leds_->update_leds(view.editor_open ? editor_screen_buttons() : browser_screen_buttons());
+    leds_->set_leds(view.editor_open ? editor_screen_buttons() : browser_screen_buttons());
     remembered_tab_ = view.editor_tab;
-    leds_->update_leds(steps());
+    leds_->set_leds(steps());
 }
 
 bool midi_templates_client_delegate::confirmation_shown() const

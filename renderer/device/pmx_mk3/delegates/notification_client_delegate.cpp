@@ -27,7 +27,7 @@ void notification_client_delegate::refresh_leds()
         screen_buttons.append(led, standard_light(buttons(), led, blocking || button == 8));
     }
     const std::array<std::span<const led_entry>, 2> lists{screen_buttons.pairs(), ring_sets::ring_off.pairs()};
-    leds_->update_led_lists(lists);
+    leds_->set_led_groups(lists);
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

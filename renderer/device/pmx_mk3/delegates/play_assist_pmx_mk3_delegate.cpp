@@ -43,7 +43,7 @@ void play_assist_pmx_mk3_delegate::refresh_leds()
         page.append(21, shift ? white_bright : 0);
         page.append(22, standard_light(held, 22, shift && global_->has_host_model()));
     }
-    leds_->update_leds(page);
+    leds_->set_leds(page);
 
     // Note repeat has one page of settings.
     const bool pages = !scale_view && arpeggiator.mode != models::arpeggiator_mode::note_repeat;
@@ -52,7 +52,7 @@ void play_assist_pmx_mk3_delegate::refresh_leds()
     steps.append(14, 0);
     steps.append(11, standard_light(held, 11, pages && arpeggiator.page == 1));
     steps.append(12, standard_light(held, 12, pages && arpeggiator.page == 0));
-    leds_->update_leds(steps);
+    leds_->set_leds(steps);
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

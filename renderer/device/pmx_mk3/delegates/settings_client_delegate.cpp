@@ -31,12 +31,12 @@ void settings_client_delegate::refresh_leds()
         return;
     }
     if (ring_active_) {
-        leds_->update_leds(ring_sets::ring_available);
+        leds_->set_leds(ring_sets::ring_available);
     }
-    leds_->update_leds(screen_buttons());
+    leds_->set_leds(screen_buttons());
     constexpr std::array<led_entry, 4> steps_off{led_entry{13, 0}, led_entry{14, 0}, led_entry{11, 0},
                                                  led_entry{12, 0}};
-    leds_->update_leds(steps_off);
+    leds_->set_leds(steps_off);
 }
 
 led_pairs settings_client_delegate::screen_buttons() const

@@ -41,7 +41,7 @@ void standalone_midi_device_delegate::refresh_leds()
         led_entry{13, standard_light(held, 13, active > 0)},
         led_entry{14, standard_light(held, 14, active + 1 < settings.midi_templates.size())}};
     const std::array<std::span<const led_entry>, 3> lists{screen_buttons.pairs(), pages, templates};
-    leds_->update_led_lists(lists);
+    leds_->set_led_groups(lists);
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

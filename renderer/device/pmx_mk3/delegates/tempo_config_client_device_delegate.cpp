@@ -16,16 +16,16 @@ tempo_config_client_device_delegate::tempo_config_client_device_delegate(
 
 void tempo_config_client_device_delegate::refresh_leds()
 {
-    leds_->update_leds(ring_sets::ring_available);
+    leds_->set_leds(ring_sets::ring_available);
     led_pairs screen_buttons;
     for (std::uint8_t button = 1; button <= 7; ++button) {
         screen_buttons.append(screen_button_led(button), 0);
     }
     screen_buttons.append(screen_button_led(8), standard_light(buttons(), screen_button_led(8), true));
-    leds_->update_leds(screen_buttons);
+    leds_->set_leds(screen_buttons);
     constexpr std::array<led_entry, 4> steps_off{led_entry{13, 0}, led_entry{14, 0}, led_entry{11, 0},
                                                  led_entry{12, 0}};
-    leds_->update_leds(steps_off);
+    leds_->set_leds(steps_off);
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

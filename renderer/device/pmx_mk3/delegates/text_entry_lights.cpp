@@ -18,7 +18,7 @@ void send_text_entry_leds(abstract_led_hardware_controller& leds, const button_s
     }
     const led_pairs screen_buttons = screen_button_pairs(values);
     const std::array<std::span<const led_entry>, 2> lists{screen_buttons.pairs(), ring_sets::ring_directions.pairs()};
-    leds.update_led_lists(lists);
+    leds.set_led_groups(lists);
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

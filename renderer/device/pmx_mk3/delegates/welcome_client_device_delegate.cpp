@@ -13,7 +13,7 @@ welcome_client_device_delegate::welcome_client_device_delegate(std::shared_ptr<a
 
 void welcome_client_device_delegate::refresh_leds()
 {
-    leds_->update_leds(ring_sets::ring_off);
+    leds_->set_leds(ring_sets::ring_off);
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

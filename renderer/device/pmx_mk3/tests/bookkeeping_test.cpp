@@ -92,7 +92,7 @@ TEST_F(Bookkeeping, EveryPropertyEventSendsTheWholeMapAndTheRootKeyReachesTheKey
 
 TEST_F(Bookkeeping, TheLedOutputStartsOnceWithAFullUpdate)
 {
-    device->ledHardwareController()->update_leds(std::array{led_entry{0, 4}});
+    device->ledHardwareController()->set_leds(std::array{led_entry{0, 4}});
     EXPECT_THAT(reports->reports, IsEmpty());
     device->startLedOutput();
     ASSERT_EQ(reports->reports.size(), 3U);

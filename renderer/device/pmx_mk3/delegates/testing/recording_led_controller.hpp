@@ -12,7 +12,7 @@ class recording_led_controller final : public abstract_led_hardware_controller {
 public:
     using call = std::vector<std::vector<led_entry>>;
 
-    void update_led_lists(std::span<const std::span<const led_entry>> lists) override
+    void set_led_groups(std::span<const std::span<const led_entry>> lists) override
     {
         call lists_of_call;
         for (const auto& list : lists) {
