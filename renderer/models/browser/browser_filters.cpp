@@ -1,6 +1,7 @@
 #include "models/browser/browser_filters.hpp"
 
 #include "models/browser/browser_wire_forms.hpp"
+#include "models/codec/take_alternative.hpp"
 
 #include <spdlog/spdlog.h>
 
@@ -14,35 +15,6 @@ namespace {
 
 using property = browser_filters_property;
 using protocol::device_asset_id;
-
-// Calls `visit` with the member that `p` names.
-template <typename Filters, typename Visitor>
-decltype(auto) visit_filter(Filters& filters, property p, Visitor&& visit)
-{
-    switch (p) {
-    case property::brands:
-        return visit(filters.brands);
-    case property::banks:
-        return visit(filters.banks);
-    case property::subbanks:
-        return visit(filters.subbanks);
-    case property::types:
-        return visit(filters.types);
-    case property::subtypes:
-        return visit(filters.subtypes);
-    case property::characters:
-        return visit(filters.characters);
-    case property::products:
-        return visit(filters.products);
-    case property::file_types:
-        return visit(filters.file_types);
-    case property::user_saved:
-        return visit(filters.user_saved);
-    case property::favorites:
-        return visit(filters.favorites);
-    }
-    throw std::out_of_range("browser_filters_property: no such filter");
-}
 
 // The field that holds a filter's selection: the filter itself for a switch.
 template <typename Filter>
@@ -111,14 +83,8 @@ template void pack_browser_filters(codec::record_packer&, const msgpack_support:
 bool apply_filter(device_browser_filters& filters, browser_filters_property property,
                   device_browser_filter_value value)
 {
-    const bool taken = visit_filter(filters, property, [&](auto& member) {
-        auto* held = std::get_if<std::remove_reference_t<decltype(member)>>(&value);
-        if (held == nullptr) {
-            return false;
-        }
-        member = std::move(*held);
-        return true;
-    });
+    const bool taken =
+        visit_filter(filters, property, [&](auto& member) { return codec::take_alternative(member, value); });
     if (!taken) {
         spdlog::warn("apply_filter: value does not fit filter {}; filters unchanged", property_name(property));
     }

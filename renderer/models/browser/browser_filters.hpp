@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -153,6 +154,38 @@ std::string_view property_name(browser_filters_property property);
 template <typename Asset>
 void pack_browser_filters(codec::record_packer& packer, const msgpack_support::symbol_registry* registry,
                           const browser_filters<Asset>& filters);
+
+// Calls `visit` with the filter of `filters` that `property` names and
+// returns what it returns; std::out_of_range for a value outside the
+// enumeration.
+template <typename Filters, typename Visitor>
+decltype(auto) visit_filter(Filters& filters, browser_filters_property property, Visitor&& visit)
+{
+    using enum browser_filters_property;
+    switch (property) {
+    case brands:
+        return visit(filters.brands);
+    case banks:
+        return visit(filters.banks);
+    case subbanks:
+        return visit(filters.subbanks);
+    case types:
+        return visit(filters.types);
+    case subtypes:
+        return visit(filters.subtypes);
+    case characters:
+        return visit(filters.characters);
+    case products:
+        return visit(filters.products);
+    case file_types:
+        return visit(filters.file_types);
+    case user_saved:
+        return visit(filters.user_saved);
+    case favorites:
+        return visit(filters.favorites);
+    }
+    throw std::out_of_range("browser_filters_property: no such filter");
+}
 
 // Replaces the filter that `property` names. A value of another filter's
 // type is logged at warning level and changes nothing; returns whether it was

@@ -10,34 +10,6 @@ namespace {
 using filters = models::browser_filters<host_models::file_asset>;
 using models::browser_filters_property;
 
-// Calls visit(filter) with the filter of `all` that `property` names.
-template <typename Filters, typename Visit>
-void visit_filter(Filters& all, browser_filters_property property, Visit&& visit)
-{
-    switch (property) {
-    case browser_filters_property::brands:
-        return visit(all.brands);
-    case browser_filters_property::banks:
-        return visit(all.banks);
-    case browser_filters_property::subbanks:
-        return visit(all.subbanks);
-    case browser_filters_property::types:
-        return visit(all.types);
-    case browser_filters_property::subtypes:
-        return visit(all.subtypes);
-    case browser_filters_property::characters:
-        return visit(all.characters);
-    case browser_filters_property::products:
-        return visit(all.products);
-    case browser_filters_property::file_types:
-        return visit(all.file_types);
-    case browser_filters_property::user_saved:
-        return visit(all.user_saved);
-    case browser_filters_property::favorites:
-        return visit(all.favorites);
-    }
-}
-
 // The selection of a filter: the selected index or indexes, or the switch.
 template <typename Filter>
 const auto& selection_of(const Filter& filter)
@@ -111,8 +83,8 @@ void browser_model_observer::filter_changed(const host_browser_model& model, bro
     if (!sent_whole_data_first(model)) {
         return;
     }
-    visit_filter(model.get_data().filters, property, [&](const auto& filter) {
-        visit_filter(sent_data_->filters, property, [&](auto& sent) {
+    models::visit_filter(model.get_data().filters, property, [&](const auto& filter) {
+        models::visit_filter(sent_data_->filters, property, [&](auto& sent) {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(filter)>, std::remove_cvref_t<decltype(sent)>>) {
                 if (sent == filter) {
                     return;
@@ -138,8 +110,8 @@ void browser_model_observer::filter_selection_changed(const host_browser_model& 
     if (!sent_whole_data_first(model)) {
         return;
     }
-    visit_filter(model.get_data().filters, property, [&](const auto& filter) {
-        visit_filter(sent_data_->filters, property, [&](auto& sent) {
+    models::visit_filter(model.get_data().filters, property, [&](const auto& filter) {
+        models::visit_filter(sent_data_->filters, property, [&](auto& sent) {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(filter)>, std::remove_cvref_t<decltype(sent)>>) {
                 const auto& selection = selection_of(filter);
                 if (selection_of(sent) == selection) {

@@ -1,6 +1,7 @@
 #include "models/mixer/mixer_records.hpp"
 
 #include "models/codec/record_codec.hpp"
+#include "models/codec/take_alternative.hpp"
 
 #include <spdlog/spdlog.h>
 
@@ -169,14 +170,7 @@ Value read_by_property(const msgpack::object& object, Property property, const m
 template <typename Record, typename Property, typename Value>
 bool take_by_property(Record& record, Property property, Value& value)
 {
-    return visit_field(record, property, [&](auto& field) {
-        auto* held = std::get_if<std::remove_reference_t<decltype(field)>>(&value);
-        if (held == nullptr) {
-            return false;
-        }
-        field = std::move(*held);
-        return true;
-    });
+    return visit_field(record, property, [&](auto& field) { return codec::take_alternative(field, value); });
 }
 
 }  // namespace

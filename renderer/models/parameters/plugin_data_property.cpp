@@ -1,5 +1,6 @@
 #include "models/parameters/plugin_data_property.hpp"
 
+#include "models/codec/take_alternative.hpp"
 #include "models/parameters/plugin_data_wire_forms.hpp"
 
 #include <spdlog/spdlog.h>
@@ -30,18 +31,6 @@ property_value read_as(const msgpack::object& object, const msgpack_support::sym
     T value{};
     codec::read_field(object, registry, value);
     return property_value(std::in_place_type<T>, std::move(value));
-}
-
-// Moves alternative T of `value` into `field`, if `value` holds it.
-template <typename T>
-bool take(T& field, property_value& value)
-{
-    T* held = std::get_if<T>(&value);
-    if (held == nullptr) {
-        return false;
-    }
-    field = std::move(*held);
-    return true;
 }
 
 }  // namespace
@@ -89,19 +78,19 @@ bool apply_plugin_data_property(parameter_page_plugin_data<device_asset_id>& dat
     bool taken = false;
     switch (property) {
     case property::name:
-        taken = take(data.name, value);
+        taken = codec::take_alternative(data.name, value);
         break;
     case property::background:
-        taken = take(data.background, value);
+        taken = codec::take_alternative(data.background, value);
         break;
     case property::parameters:
-        taken = take(data.parameters, value);
+        taken = codec::take_alternative(data.parameters, value);
         break;
     case property::plugin_color:
-        taken = take(data.plugin_color, value);
+        taken = codec::take_alternative(data.plugin_color, value);
         break;
     case property::vts_control_color:
-        taken = take(data.vts_control_color, value);
+        taken = codec::take_alternative(data.vts_control_color, value);
         break;
     }
     if (!taken) {
