@@ -67,8 +67,6 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
           eventLoop(), ioMediator_, false, vq::stm32mp1::number_of_keys())),
       deviceSettings_(std::make_shared<DeviceSettings>(std::make_unique<pmx_mk3::DeviceSpecificSettings>())),
       settingsModel_(deviceSettings_->settings_model()),
-      fluxplayEngineModel_(std::make_shared<models::fluxplay_engine_model>()),
-      globalPlayAssistModel_(std::make_shared<models::global_play_assist_model>(fluxplayEngineModel_)),
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
           displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr, nullptr,
           sharedAccessibilityHub(), [this](bool toDevice) { setEngineOutputToDevice(toDevice); },
@@ -108,7 +106,7 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
     firmwareController_->setLedHardwareController(deviceApplication_->ledHardwareController());
     // Until the client manager registers the engine's controller and the
     // device application's key glow takes the sounding notes.
-    fluxplayEngineModel_->add_observer(midiEngine_->controller());
+    fluxplayEngineModel().add_observer(midiEngine_->controller());
     midiEngine_->controller()->set_active_note_observer(activeNotes_);
     if (auto* factoryData = std::get_if<0>(&startup)) {
         handleFactoryDataFuture(std::move(*factoryData));
@@ -272,14 +270,14 @@ void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::fact
     });
     eventMIDIQueue_.start();
     midiOutputQueue_.start();
-    // The engines start from the whole engine model.
-    dispatchOnEventThread([this] { fluxplayEngineModel_->notify_model_changed(); });
     // The start-up job: the loaded settings are announced again, which
     // switches usage-data tracking on or off, then "Device Booted" is
     // recorded. Here the first boot is detected.
     boost::asio::post(eventLoop(), [this] {
         settingsModel_->notify_model_changed();
         clientManager_.trackDeviceBooted();
+        // The engines start from the whole engine model.
+        fluxplayEngineModel().notify_model_changed();
     });
     tidyCrashFolder(settings_.usageDataTrackingEnabled);
 }

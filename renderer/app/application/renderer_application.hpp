@@ -70,8 +70,8 @@ public:
     DeviceSettings& deviceSettings() { return *deviceSettings_; }
     // The settings of the keyboard's own play engines and whose engines the
     // play-assist pages show; Event thread only.
-    models::fluxplay_engine_model& fluxplayEngineModel() { return *fluxplayEngineModel_; }
-    models::global_play_assist_model& globalPlayAssistModel() { return *globalPlayAssistModel_; }
+    models::fluxplay_engine_model& fluxplayEngineModel() { return *deviceSettings_->fluxplay_engine_model(); }
+    models::global_play_assist_model& globalPlayAssistModel() { return *deviceSettings_->global_play_assist_model(); }
     embedded_midi_engine& midiEngine() { return *midiEngine_; }
     // The sounding notes as the Event thread last heard of them.
     const logging_active_note_observer& activeNotes() const { return *activeNotes_; }
@@ -132,9 +132,6 @@ private:
     std::shared_ptr<vq::stm32mp1::pmx_mk3::rate_limited_led_interface> ledInterface_;
     std::shared_ptr<DeviceSettings> deviceSettings_;
     std::shared_ptr<odr::pmx::settings::settings_model> settingsModel_;
-    // Held here until the settings store holds them.
-    std::shared_ptr<models::fluxplay_engine_model> fluxplayEngineModel_;
-    std::shared_ptr<models::global_play_assist_model> globalPlayAssistModel_;
     // Joins here: the plug-in chain model.
     std::shared_ptr<pmx_mk3::PMX_MK3> deviceApplication_;
     std::shared_ptr<embedded_midi_engine> midiEngine_;
