@@ -1,0 +1,185 @@
+// The play engines' thread crossings and their output end: the tracking
+// sender per packet beside a plain forwarding sender (goal at most 1.5x), the
+// time from publishing engine settings on the Event thread to their
+// application on the MIDI thread, and from a sounding-note table on the MIDI
+// thread to the Event thread, both under a 1 kHz note load (goal p99 under
+// 1 ms on a quiet machine). "allocations" counts per iteration once warmed up
+// (goal 0).
+
+#include "allocation_counter.hpp"
+#include "base/asio/worker_thread.hpp"
+#include "base/midi/delegating_midi_sender.hpp"
+#include "engines/mediator/embedded_midi_engine_controller.hpp"
+#include "engines/mediator/embedded_midi_engine_thread_mediator.hpp"
+#include "engines/tracking/midi_note_on_state_tracking_sender.hpp"
+
+#include <boost/asio/post.hpp>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace vq::odr::renderer;
+namespace models = vq::odr::models;
+using clock_type = std::chrono::steady_clock;
+
+class discarding_sender final : public vq::midi_support::abstract_midi_sender {
+public:
+    void send_universal_packet(const midi::universal_packet& packet) override
+    {
+        benchmark::DoNotOptimize(packet.words[0]);
+    }
+    void send_universal_packets(std::span<const midi::universal_packet> packets) override
+    {
+        benchmark::DoNotOptimize(packets.data());
+    }
+    void send_sysex7(std::uint8_t, midi::sysex7&&) override {}
+    void send_sysex7(std::uint8_t, const midi::sysex7&) override {}
+};
+
+class discarding_observer final : public midi_note_on_state::observer {
+public:
+    void note_on_state_changed(const midi_note_on_state& state) override { benchmark::DoNotOptimize(&state); }
+};
+
+void report_allocations(benchmark::State& state, std::uint64_t before)
+{
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(vq::bench::allocation_count() - before) / static_cast<double>(state.iterations()));
+}
+
+// A note on, then its note off: every packet changes the table.
+template <class Sender>
+void send_notes(benchmark::State& state, Sender& sender)
+{
+    std::uint32_t i = 0;
+    sender.send_universal_packet({{0x20903C64, 0, 0, 0}});
+    const auto before = vq::bench::allocation_count();
+    for (auto _ : state) {
+        const auto note = (i++ % 128) << 8;
+        sender.send_universal_packet({{0x20900064u | note, 0, 0, 0}});
+        sender.send_universal_packet({{0x20800000u | note, 0, 0, 0}});
+    }
+    report_allocations(state, before);
+    state.SetItemsProcessed(2 * static_cast<std::int64_t>(state.iterations()));
+}
+
+void forwarding_sender_per_packet(benchmark::State& state)
+{
+    vq::midi_support::delegating_midi_sender sender(std::make_shared<discarding_sender>());
+    send_notes(state, sender);
+}
+BENCHMARK(forwarding_sender_per_packet);
+
+void tracking_sender_per_packet(benchmark::State& state)
+{
+    midi_note_on_state_tracking_sender sender(std::make_shared<discarding_sender>());
+    sender.set_observer(std::make_shared<discarding_observer>());
+    send_notes(state, sender);
+}
+BENCHMARK(tracking_sender_per_packet);
+
+// Notes the time each configuration is applied.
+class timing_target final : public abstract_engine_settings_target {
+public:
+    void apply_scale_settings(const scale_engine_settings&) override {}
+    void apply_arpeggiator_settings(const arpeggiator_settings&) override {}
+    void apply_midi_configuration(const models::midi_configuration_data&) override
+    {
+        applied_at.store(clock_type::now().time_since_epoch().count(), std::memory_order_release);
+    }
+    std::atomic<clock_type::rep> applied_at{0};
+};
+
+// Notes when the Event thread hears of a table.
+class timing_observer final : public midi_note_on_state::observer {
+public:
+    void note_on_state_changed(const midi_note_on_state&) override
+    {
+        heard_at.store(clock_type::now().time_since_epoch().count(), std::memory_order_release);
+    }
+    std::atomic<clock_type::rep> heard_at{0};
+};
+
+double percentile(std::vector<double>& values, std::size_t percent)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[std::min(values.size() - 1, values.size() * percent / 100)];
+}
+
+void wait_past(const std::atomic<clock_type::rep>& stamp, clock_type::rep after)
+{
+    const auto deadline = clock_type::now() + std::chrono::seconds(1);
+    while (stamp.load(std::memory_order_acquire) <= after && clock_type::now() < deadline) {
+        std::this_thread::yield();
+    }
+}
+
+void settings_and_notes_across_threads(benchmark::State& state)
+{
+    vq::asio::worker_thread midi;
+    vq::asio::worker_thread events;
+    midi.start_thread(true);
+    events.start_thread(true);
+    timing_target target;
+    auto controller = std::make_shared<embedded_midi_engine_controller>();
+    auto keyglow = std::make_shared<timing_observer>();
+    controller->set_active_note_observer(keyglow);
+    auto mediator = std::make_unique<embedded_midi_engine_thread_mediator>(midi.context(), events.context(), target,
+                                                                           *controller);
+    controller->set_thread_mediator(mediator.get());
+    midi_note_on_state_tracking_sender tracking(std::make_shared<discarding_sender>());
+    tracking.set_observer(mediator->active_note_observer());
+
+    // The note load: one note a millisecond through the tracking sender on the MIDI thread.
+    std::atomic<bool> playing{true};
+    std::atomic<clock_type::rep> note_sent_at{0};
+    std::thread player([&] {
+        for (std::uint32_t i = 0; playing.load(); ++i) {
+            boost::asio::post(midi.context(), [&, i] {
+                note_sent_at.store(clock_type::now().time_since_epoch().count(), std::memory_order_release);
+                tracking.send_universal_packet({{(i % 2 == 0 ? 0x20903C64u : 0x20803C00u), 0, 0, 0}});
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+
+    std::vector<double> settings_latency;
+    std::vector<double> notes_latency;
+    settings_latency.reserve(1'000'000);
+    notes_latency.reserve(1'000'000);
+    models::fluxplay_engine_model_data data;
+    const auto before = vq::bench::allocation_count();
+    for (auto _ : state) {
+        const auto published = clock_type::now().time_since_epoch().count();
+        controller->midi_configuration_changed(data);
+        wait_past(target.applied_at, published);
+        settings_latency.push_back(static_cast<double>(target.applied_at.load() - published) / 1000.0);
+
+        const auto sent = note_sent_at.load(std::memory_order_acquire);
+        wait_past(keyglow->heard_at, sent);
+        const auto heard = keyglow->heard_at.load();
+        if (heard > sent && sent != 0) {
+            notes_latency.push_back(static_cast<double>(heard - sent) / 1000.0);
+        }
+    }
+    report_allocations(state, before);
+    playing = false;
+    player.join();
+    midi.stop(true);
+    events.stop(true);
+    mediator.reset();
+    state.counters["settings_p99_us"] = percentile(settings_latency, 99);
+    state.counters["notes_p99_us"] = percentile(notes_latency, 99);
+}
+BENCHMARK(settings_and_notes_across_threads)->UseRealTime()->Iterations(2000);
+
+}  // namespace
+
+BENCHMARK_MAIN();
