@@ -1,14 +1,12 @@
 #include "protocol/device/device_command_parser.hpp"
 
-#include "base/msgpack_support/decoding_scope.hpp"
 #include "base/msgpack_support/message_unpacker.hpp"
-#include "base/msgpack_support/printable_object.hpp"
 #include "base/rpc/dispatcher.hpp"
 #include "base/rpc/message.hpp"
 #include "board/files/file_helpers.hpp"
 #include "protocol/device/method_arguments.hpp"
+#include "protocol/device/message_entry.hpp"
 #include "protocol/device/method_names.hpp"
-#include "protocol/device/overloaded.hpp"
 #include "protocol/device/static_symbol.hpp"
 #include "protocol/symbols/handshake_symbols.hpp"
 
@@ -37,7 +35,7 @@ public:
     bool parse(abstract_device_command_handler& handler, std::span<const std::byte> bytes) override
     {
         handler_ = &handler;
-        parse_and_dispatch(bytes);
+        parse_and_dispatch(unpacker_, dispatcher_, bytes, [&handler] { handler.stream_corrupted(); });
         return true;
     }
 
@@ -49,43 +47,11 @@ public:
     }
 
 private:
-    void parse_and_dispatch(std::span<const std::byte> bytes);
-
     // The handler of the message being parsed.
     abstract_device_command_handler* handler_ = nullptr;
     msgpack_rpc::dispatcher dispatcher_;
     msgpack_support::message_unpacker unpacker_;
 };
-
-void concrete_device_command_parser::parse_and_dispatch(std::span<const std::byte> bytes)
-{
-    const msgpack_support::decoding_scope decoding(bytes.size());
-    msgpack::object value;
-    try {
-        value = unpacker_.unpack(bytes.data(), bytes.size());
-    } catch (const msgpack::unpack_error& error) {
-        spdlog::critical("parse_and_dispatch: cannot unpack msgpack ({})", error.what());
-        handler_->stream_corrupted();
-    }
-    msgpack_rpc::message message;
-    try {
-        message = msgpack_rpc::classify_message(value);
-    } catch (const msgpack::type_error&) {
-        // A message id or method id out of range: no valid message either.
-    }
-    if (!message) {
-        spdlog::error("parse_and_dispatch: not a valid msgpack_rpc command: {}",
-                      msgpack_support::printable_object(value));
-        return;
-    }
-    std::visit(overloaded{
-                   [this](const msgpack_rpc::notification& n) { dispatcher_.handle_notify(n.method, n.params); },
-                   [this](const msgpack_rpc::id_notification& n) { dispatcher_.handle_notify(n.method, n.params); },
-                   // The device answers no request, not even with an error.
-                   [](const auto&) { spdlog::error("parse_and_dispatch: unexpected command"); },
-               },
-               *message);
-}
 
 }  // namespace
 

@@ -1,11 +1,10 @@
 #include "protocol/host/host_command_parser.hpp"
 
 #include "base/msgpack_support/message_unpacker.hpp"
-#include "base/msgpack_support/printable_object.hpp"
 #include "base/rpc/dispatcher.hpp"
 #include "base/rpc/message.hpp"
 #include "models/codec/host_symbol.hpp"
-#include "protocol/device/overloaded.hpp"
+#include "protocol/device/message_entry.hpp"
 #include "protocol/device/static_symbol.hpp"
 
 #include <spdlog/spdlog.h>
@@ -169,30 +168,7 @@ concrete_host_command_parser::concrete_host_command_parser(std::shared_ptr<msgpa
 void concrete_host_command_parser::parse(abstract_host_command_handler& handler, std::span<const std::byte> bytes)
 {
     handler_ = &handler;
-    msgpack::object value;
-    try {
-        value = unpacker_.unpack(bytes.data(), bytes.size());
-    } catch (const msgpack::unpack_error& error) {
-        spdlog::critical("parse_and_dispatch: cannot unpack msgpack ({})", error.what());
-        handler.stream_corrupted();
-        return;
-    }
-    msgpack_rpc::message message;
-    try {
-        message = msgpack_rpc::classify_message(value);
-    } catch (const msgpack::type_error&) {
-    }
-    if (!message) {
-        spdlog::error("parse_and_dispatch: not a valid msgpack_rpc command: {}",
-                      msgpack_support::printable_object(value));
-        return;
-    }
-    std::visit(overloaded{
-                   [this](const msgpack_rpc::notification& n) { dispatcher_.handle_notify(n.method, n.params); },
-                   [this](const msgpack_rpc::id_notification& n) { dispatcher_.handle_notify(n.method, n.params); },
-                   [](const auto&) { spdlog::error("parse_and_dispatch: unexpected command"); },
-               },
-               *message);
+    parse_and_dispatch(unpacker_, dispatcher_, bytes, [&handler] { handler.stream_corrupted(); });
 }
 
 }  // namespace

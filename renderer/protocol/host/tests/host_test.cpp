@@ -259,5 +259,15 @@ TEST_F(host_endpoint, notifications_reach_the_application_and_the_host_models)
     EXPECT_TRUE(listener->focus.empty());
 }
 
+// Bytes that are no msgpack value end as at the device's end of the link.
+TEST_F(host_endpoint, bytes_that_are_no_msgpack_value_are_logged_as_a_corrupted_stream)
+{
+    vq::testing::log_capture log;
+    receive(msgpack_literal::raw({0xA3, 0x61}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "critical: parse_and_dispatch: cannot unpack msgpack (insufficient bytes)",
+                               "error: parse_and_dispatch: not a valid msgpack_rpc command: null"}));
+}
+
 }  // namespace
 }  // namespace vq::odr::protocol::pmx
