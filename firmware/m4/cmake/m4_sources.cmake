@@ -45,6 +45,8 @@ set(M4_PROGRAM_SOURCES
   board/sanity_checkers.c
   board/stm32mp1xx_it.c
   buttons/buttons_leds.c
+  copro/copro_driver.c
+  copro/copro_polling.c
   hid/hid_in.c
   hid/hid_out.c
   hid/hid_report_descriptor.c
@@ -101,8 +103,11 @@ set(M4_CORE_MODEL_SOURCES_K32 leds/leds_model_k32.c)
 set(M4_MODEL_SOURCES_K49
   buttons/buttons.c
   erp/erp_copro_config.c
+  erp/erp_copro_fsm.c
+  erp/erp_copro_fsm_callbacks.c
   erp/erp_copro_report.c
   keybed/keybed_copro_config.c
+  pedals/pedals.c
   touchstrip/touchstrip_copro_config.c
   touchstrip/touchstrip_copro_report.c
   touchstrip/touchstrip_leds.c)

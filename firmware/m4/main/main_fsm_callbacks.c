@@ -6,6 +6,7 @@
 #include "buttons/buttons_report.h"
 #if !defined(M4_MODEL_K32)
 #include "buttons/buttons.h"
+#include "erp/erp_copro_fsm.h"
 #endif
 #include "intercore/intercore_console.h"
 #include "intercore/intercore_control_commands_out.h"
@@ -112,6 +113,9 @@ void Main_FSM_vInitStageAttached(SchEvent *psEvent) {
   MIDI_Embedded_vCreateTask();
   MIDI_Jack_In_vCreateTask();
   MIDI_Jack_Out_vCreateTask();
+#if !defined(M4_MODEL_K32)
+  ERP_Copro_vCreateTask();
+#endif
 }
 
 void Main_FSM_vServiceAttached(SchEvent *psEvent) {

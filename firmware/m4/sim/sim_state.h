@@ -108,6 +108,9 @@ void SimDin_vService(void);
 void SimButtons_vReset(void);
 void SimButtons_vServiceSpi(void);
 
+/* The coprocessor chips on I2C1 (sim/sim_copro.c), after the bus. */
+void SimCopro_vReset(void);
+
 /* The I2C1 bus (port/sim/port_sim_i2c.c). */
 void SimI2c_vReset(void);
 void SimI2c_vServiceDma(void);

@@ -22,6 +22,7 @@
 #include "k32/k32_main_copro_config.h"
 #else
 #include "erp/erp_copro_config.h"
+#include "erp/erp_copro_fsm.h"
 #include "erp/erp_copro_report.h"
 #include "keybed/keybed_copro_config.h"
 #include "touchstrip/touchstrip_copro_config.h"
@@ -52,6 +53,7 @@ void Program_vResetState(void) {
 #else
   ERP_Copro_vResetReport();
   ERP_Copro_Config_vResetState();
+  ERP_Copro_FSM_vResetState();
   Touchstrip_Copro_vResetReport();
   Touchstrip_Copro_Config_vResetState();
   Keybed_Copro_Config_vResetState();

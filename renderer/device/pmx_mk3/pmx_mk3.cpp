@@ -17,6 +17,18 @@ namespace {
 constexpr std::uint8_t screen_control = 52;
 constexpr std::uint8_t selected_track_control = 53;
 
+// Bit n of the mask: display button n + 1 held. Display buttons 1 to 4 have
+// the ids 20 to 23, display buttons 5 to 8 the ids 16 to 19.
+std::uint32_t held_display_buttons(const button_states& buttons)
+{
+    std::uint32_t held = 0;
+    for (std::uint32_t n = 1; n <= 8; ++n) {
+        const std::uint32_t id = n <= 4 ? 19 + n : 11 + n;
+        held |= buttons.is_pressed(id) ? 1U << (n - 1) : 0U;
+    }
+    return held;
+}
+
 }  // namespace
 
 PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayController,
@@ -47,7 +59,9 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
       keyHandler_(accessibilityHub_, settingsModel_, touches_),
       engineOutput_(std::move(engineOutput)),
       displayPartsObserver_(std::make_shared<accessibility_display_parts_observer>(
-          accessibilityHub_, screen_control, selected_track_control))
+          accessibilityHub_, screen_control, selected_track_control)),
+      displayParts_(std::make_shared<pmx::global_display_parts_model>()),
+      displayPartsModelObserver_(std::make_shared<DeviceDisplayDisplayPartsModelObserver>(displayController_))
 {
     const auto& activeTemplate = settingsModel_->get_data().find_active_midi_template();
     if (keyglow_) {
@@ -66,6 +80,7 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
     }
     properties_->set_observer(std::make_shared<DevicePropertyObserver>(std::move(parserMediator)));
     settingsModel_->add_observer(settingsObserver_);
+    displayParts_->set_observer(displayPartsModelObserver_);
     if (fluxplayEngineModel_) {
         fluxplayEngineModel_->add_observer(keyglowFluxplayObserver_);
     }
@@ -101,6 +116,9 @@ void PMX_MK3::handleDeviceEvent(const DeviceEvent& event)
     if (const auto* touch = std::get_if<client_actions::erp_touch_event>(&*action)) {
         touch->touched ? touches_->touch(touch->encoder) : touches_->release(touch->encoder);
     }
+    displayParts_->set_erp_touch_states(touches_->touched);
+    displayParts_->set_button_states(held_display_buttons(*buttons_));
+    displayParts_->set_shift_pressed(buttons_->is_shift_pressed());
     if (const auto* property = std::get_if<client_actions::unsigned_device_property_event>(&*action)) {
         properties_->set_property(property->name, protocol::device_property_value{property->value});
         if (property->name == modal_event_converter::properties().root_key) {

@@ -16,8 +16,10 @@
 #include "device/pmx_mk3/display_observers.hpp"
 #include "device/pmx_mk3/engine_models.hpp"
 #include "device/pmx_mk3/erp_touch_state.hpp"
+#include "device/pmx_mk3/global_display_parts_model.hpp"
 #include "device/pmx_mk3/keyglow_engine.hpp"
 #include "device/pmx_mk3/modal_event_converter.hpp"
+#include "display/observers/display_parts_observer.hpp"
 #include "kestrel2/hid/device_event.hpp"
 #include "models/connection/device_properties_model.hpp"
 #include "models/settings/settings_model.hpp"
@@ -135,6 +137,9 @@ private:
     bool controlTargetPresent_ = false;
     bool usbHostConnected_ = false;
     std::shared_ptr<accessibility_display_parts_observer> displayPartsObserver_;
+    // Touched encoders, held display buttons and Shift as the screen shows them.
+    std::shared_ptr<pmx::global_display_parts_model> displayParts_;
+    std::shared_ptr<DeviceDisplayDisplayPartsModelObserver> displayPartsModelObserver_;
 };
 
 }  // namespace vq::odr::renderer::pmx_mk3

@@ -79,7 +79,12 @@ void Port_vTimerStartTimeout(PortTimer eTimer, uint32_t uPeriod, uint32_t uCompa
 void Port_vTimerStop(PortTimer eTimer) { sSim.asTimers[eTimer].bRunning = false; }
 
 int32_t Port_iInitPeripheral(PortPeripheral ePeripheral) {
-  (void)ePeripheral;
+  if (ePeripheral == PORT_PERIPHERAL_GPIO) {
+    /* The reset lines of the coprocessor chips are driven high. */
+    Sim_vSetPin('A', 13, true);
+    Sim_vSetPin('F', 3, true);
+    Sim_vSetPin('I', 6, true);
+  }
   return 0;
 }
 

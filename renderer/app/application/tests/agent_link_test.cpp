@@ -1,6 +1,7 @@
 #include "app/application/renderer_application.hpp"
 
 #include "app/standin/simulated_board.hpp"
+#include "app/testing/input_reports.hpp"
 #include "app/testing/waiting.hpp"
 #include "clients/welcome/welcome_client.hpp"
 #include "device/leds/ring_sets.hpp"
@@ -117,15 +118,7 @@ std::vector<std::string> usage_data_lines(const std::vector<bytes>& received)
     return lines;
 }
 
-// Input report 0x01 with the buttons 0 to 39 held, one bit each.
-std::vector<std::uint8_t> held_buttons_report(std::initializer_list<unsigned> held)
-{
-    std::vector<std::uint8_t> report{0x01, 0, 0, 0, 0, 0, 0, 0};
-    for (const unsigned button : held) {
-        report[1 + button / 8] |= static_cast<std::uint8_t>(1U << (button % 8));
-    }
-    return report;
-}
+using testing::held_buttons_report;
 
 constexpr unsigned play_button = 10;
 constexpr unsigned loop_button = 11;

@@ -1,0 +1,15 @@
+/* The pedal part of the encoder and pedal coprocessor's snapshots (report
+ * 0x02 bytes 18-25 the analog values of inputs 0-3, byte 26 the detection
+ * bits, byte 27 the footswitch bits): MIDI by the template module for every
+ * change of a value or footswitch, and the pedals' report group. */
+#ifndef PEDALS_H
+#define PEDALS_H
+
+#include <stdint.h>
+
+/* Analog inputs 0-3 in order, then footswitch bits from the lowest. */
+void Pedals_vProcessMIDI(const uint8_t *puReference, const uint8_t *puSnapshot);
+/* Groups |= the pedals' bit when any of bytes 18-27 changed. */
+void Pedals_vProcessHID(const uint8_t *puReference, const uint8_t *puSnapshot, uint32_t *puGroups);
+
+#endif

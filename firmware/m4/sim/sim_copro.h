@@ -1,0 +1,36 @@
+/*
+ * The simulated control coprocessor chips on I2C1, each a file of registers
+ * behind its 7-bit address: a write sets the register pointer (its first
+ * byte) and fills a writable register; a read returns the register at the
+ * pointer, which stays for the next read. A register the chip does not have,
+ * or a write to a read-only one, is not acknowledged; while its reset line is
+ * low the chip acknowledges nothing. Attached at power-on in the K49, K61
+ * and K88 builds (the K32's chips are not modelled): the SAMD20 encoder and
+ * pedal coprocessor at 0x12 (reset line PA13).
+ */
+#ifndef SIM_COPRO_H
+#define SIM_COPRO_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define SIM_COPRO_SAMD20 0x12u
+
+#define SIM_COPRO_LOG_MAX 256u
+
+/* A register's bytes, for tests to set or read; NULL when the chip has none. */
+uint8_t *SimCopro_puRegister(uint8_t uAddress, uint8_t uRegister);
+/* Every acknowledged write to a chip since power-on, as register numbers. */
+uint32_t SimCopro_uGetWrites(uint8_t uAddress, uint8_t *puRegisters, uint32_t uMax);
+/* Reads of the chip's control block (register 5) since power-on. */
+uint32_t SimCopro_uGetControlReads(uint8_t uAddress);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
