@@ -1,11 +1,12 @@
 // The usage data's reconnect at the store's bounds: an agent connects while
-// files of stored events wait, each full (131072 bytes and one event more);
-// the hub reads them all back and hands them to the sender in one job on the
-// Event thread. Each iteration is that job: its time is the Event thread's
-// stall (goal: no job over 100 ms). "events" is the events handed over,
-// "allocations" per reconnect, "peak_rss_growth_kib" the growth of the
-// process's peak memory over the reconnects (meaningful without sanitizers).
-// The files are written again before each iteration. Arguments: file count.
+// files of stored events wait, each full (131072 bytes and one event more).
+// The hub hands them to the sender one file a job on the Event thread; each
+// iteration runs the connect job and every file's job. Its time is the whole
+// hand-over; "longest_job_ms" is the Event thread's longest stall (goal: no
+// job over 100 ms). "events" is the events handed over, "allocations" per
+// reconnect, "peak_rss_growth_kib" the growth of the process's peak memory
+// over the reconnects (meaningful without sanitizers). The files are written
+// again before each iteration. Arguments: file count.
 
 #include "allocation_counter.hpp"
 #include "device/data_tracking/data_tracking_hub.hpp"
@@ -15,17 +16,21 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 namespace renderer = vq::odr::renderer;
 using vq::odr::protocol::data_tracking_event;
 using vq::odr::protocol::property_value;
+using clock_type = std::chrono::steady_clock;
 
 class inline_dispatcher final : public renderer::abstract_dispatcher {
 public:
@@ -92,19 +97,34 @@ void data_tracking_reconnect(benchmark::State& state)
 {
     const auto files = static_cast<std::size_t>(state.range(0));
     const auto folder = make_folder();
-    auto hub = std::make_shared<renderer::data_tracking_hub>(folder, std::make_shared<inline_dispatcher>());
+    std::vector<std::function<void()>> jobs;
+    auto hub = std::make_shared<renderer::data_tracking_hub>(
+        folder, std::make_shared<inline_dispatcher>(), [&](std::function<void()> job) { jobs.push_back(std::move(job)); });
     auto sender = std::make_shared<counting_sender>();
     hub->set_event_sender(sender);
     hub->set_active(true);
 
     const long peak_before = peak_rss_kib();
     const std::uint64_t allocations_before = vq::bench::allocation_count();
+    clock_type::duration longest{};
+    const auto timed = [&](auto job) {
+        const auto start = clock_type::now();
+        job();
+        const auto elapsed = clock_type::now() - start;
+        longest = std::max(longest, elapsed);
+        return elapsed;
+    };
     for (auto _ : state) {
-        state.PauseTiming();
         write_full_files(folder, files);
-        state.ResumeTiming();
-        hub->set_event_sender(sender);
+        auto total = timed([&] { hub->set_event_sender(sender); });
+        while (!jobs.empty()) {
+            auto job = std::move(jobs.front());
+            jobs.erase(jobs.begin());
+            total += timed(job);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(total).count());
     }
+    state.counters["longest_job_ms"] = std::chrono::duration<double, std::milli>(longest).count();
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["events"] = benchmark::Counter(static_cast<double>(sender->events) / iterations);
     state.counters["allocations"] =
@@ -113,7 +133,7 @@ void data_tracking_reconnect(benchmark::State& state)
     hub.reset();
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(data_tracking_reconnect)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(data_tracking_reconnect)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 

@@ -77,6 +77,7 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       activeNotes_(std::make_shared<logging_active_note_observer>()),
       clientManager_(deviceApplication_, settingsModel_,
                      {std::make_shared<main_thread_dispatcher>(ioMediator_),
+                      [this](std::function<void()> job) { boost::asio::post(eventLoop(), std::move(job)); },
                       std::make_shared<data_tracking_sender>(parserMediator_),
                       vq::os::board_path("/vq/datatracking/")}),
       accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(sharedAccessibilityHub())),

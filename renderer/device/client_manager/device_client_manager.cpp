@@ -12,7 +12,8 @@ DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> de
     : device_(std::move(device)),
       settings_(std::move(settings)),
       dataTrackingHub_(std::make_shared<data_tracking_hub>(std::move(dataTracking.folder),
-                                                           std::move(dataTracking.main_thread))),
+                                                           std::move(dataTracking.main_thread),
+                                                           std::move(dataTracking.event_thread))),
       dataTrackingSender_(std::move(dataTracking.sender)),
       dataTrackingSettingsObserver_(std::make_shared<data_tracking_settings_observer>(dataTrackingHub_))
 {

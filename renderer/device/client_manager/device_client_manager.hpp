@@ -29,9 +29,12 @@ public:
     using instance_job = std::function<void(pmx::instance_client&)>;
 
     // Where the usage data go: the dispatcher of the main thread, which does
-    // the store's file work, the sender to the agent and the store's folder.
+    // the store's file work, the queue of the Event thread, through which the
+    // stored events go to the agent one file a job, the sender to the agent
+    // and the store's folder.
     struct data_tracking_links {
         std::shared_ptr<abstract_dispatcher> main_thread;
+        data_tracking_hub::job_poster event_thread;
         std::shared_ptr<abstract_data_tracking_event_sender> sender;
         std::filesystem::path folder;
     };

@@ -35,8 +35,9 @@ data_tracking_hub::system_sources data_tracking_hub::system()
 }
 
 data_tracking_hub::data_tracking_hub(std::filesystem::path folder, std::shared_ptr<abstract_dispatcher> dispatcher,
-                                     system_sources sources)
-    : now_(std::move(sources.now)),
+                                     job_poster post, system_sources sources)
+    : post_(std::move(post)),
+      now_(std::move(sources.now)),
       startTime_(now_()),
       store_(std::move(folder), std::move(dispatcher)),
       sessionId_(session_id_text(draw_session_id(sources.random))),
@@ -64,7 +65,11 @@ void data_tracking_hub::record_event(protocol::data_tracking_event& event)
     event.extra_values.try_emplace("Device obra machine id", protocol::property_value{machineId_});
     if (sender_) {
         event.extra_values.try_emplace("Was cached on device", protocol::property_value{std::int64_t{0}});
-        sender_->send_event(event);
+        if (handingOver_) {
+            held_.push_back(std::move(event));
+        } else {
+            sender_->send_event(event);
+        }
     } else {
         event.extra_values.try_emplace("Was cached on device", protocol::property_value{std::int64_t{1}});
         store_.enqueue_event(std::move(event));
@@ -93,6 +98,9 @@ void data_tracking_hub::set_active(bool active)
         return;
     }
     store_.delete_tmp_files();
+    if (handingOver_) {
+        finish_hand_over();
+    }
     if (!sender_) {
         store_.open_output_stream();
     }
@@ -107,15 +115,53 @@ void data_tracking_hub::set_active(bool active)
 
 void data_tracking_hub::set_event_sender(std::shared_ptr<abstract_data_tracking_event_sender> sender)
 {
+    auto held = std::exchange(held_, {});
+    handingOver_ = false;
     sender_ = std::move(sender);
+    const std::uint64_t connection = ++connection_;
     if (sender_) {
         record_named("Device connected");
         sender_->set_active(active_);
-        store_.hand_over_stored_events([this](const std::vector<protocol::data_tracking_event>& events) {
-            return sender_->send_events(events.data(), events.size());
-        });
-    } else if (active_) {
+        // What was held for an earlier link follows the stored events.
+        held_ = std::move(held);
+        handingOver_ = true;
+        store_.close_output_stream();
+        hand_over_next_file(connection);
+        return;
+    }
+    if (active_) {
         store_.open_output_stream();
+        for (auto& event : held) {
+            event.extra_values.insert_or_assign("Was cached on device", protocol::property_value{std::int64_t{1}});
+            store_.enqueue_event(std::move(event));
+        }
+    }
+}
+
+void data_tracking_hub::hand_over_next_file(std::uint64_t connection)
+{
+    post_([hub = weak_from_this(), connection] {
+        const auto self = hub.lock();
+        if (!self || connection != self->connection_ || !self->handingOver_) {
+            return;
+        }
+        const bool more = self->store_.hand_over_oldest_file(
+            [&](const std::vector<protocol::data_tracking_event>& events) {
+                return self->sender_->send_events(events.data(), events.size());
+            });
+        if (more) {
+            self->hand_over_next_file(connection);
+        } else {
+            self->finish_hand_over();
+        }
+    });
+}
+
+void data_tracking_hub::finish_hand_over()
+{
+    handingOver_ = false;
+    for (const auto& event : std::exchange(held_, {})) {
+        sender_->send_event(event);
     }
 }
 

@@ -270,16 +270,18 @@ void event_persister::remove_tmp_file(const std::filesystem::path& path)
     }
 }
 
-void event_persister::hand_over_stored_events(const event_taker& take)
+bool event_persister::hand_over_oldest_file(const event_taker& take)
 {
-    close_output_stream();
-    for (const auto& file : list_tmp_files(folder_)) {
-        const auto events = read_events_from_file(file.path);
-        if (!events.empty() && !take(events)) {
-            return;
-        }
-        remove_tmp_file(file.path);
+    const auto files = list_tmp_files(folder_);
+    if (files.empty()) {
+        return false;
     }
+    const auto events = read_events_from_file(files.front().path);
+    if (!events.empty() && !take(events)) {
+        return false;
+    }
+    remove_tmp_file(files.front().path);
+    return true;
 }
 
 std::vector<event_persister::stored_file> event_persister::list_tmp_files(const std::filesystem::path& folder)

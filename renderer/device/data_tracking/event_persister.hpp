@@ -47,11 +47,11 @@ public:
     // Takes the stored events of one file, in file order; true when they
     // were taken and the file may go.
     using event_taker = std::function<bool(const std::vector<protocol::data_tracking_event>& events)>;
-    // Closes the current file and hands the stored files' events to `take`,
-    // one file at a time, oldest first (the memory of one file's events at a
-    // time). A file is removed once its events were taken (or it held none);
-    // the first refusal keeps it and every later file.
-    void hand_over_stored_events(const event_taker& take);
+    // Hands the oldest stored file's events to `take` (call it once the
+    // current file is closed) and removes the file once they were taken (or
+    // it held none). False when no file is left or `take` refused: the files
+    // then stay.
+    bool hand_over_oldest_file(const event_taker& take);
 
     // A stored file: data_tracking_<number>.tmp, a regular file (links are
     // not followed). Ordered by number, that is oldest first.

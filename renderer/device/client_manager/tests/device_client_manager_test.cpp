@@ -28,7 +28,8 @@ protected:
         std::make_shared<odr::pmx::settings::settings_model>(odr::pmx::settings::make_default_settings_model_data());
     std::shared_ptr<recording_event_sender> sender = std::make_shared<recording_event_sender>();
     DeviceClientManager manager{device, settings,
-                                {std::make_shared<testing::test_dispatcher>(), sender,
+                                {std::make_shared<testing::test_dispatcher>(),
+                                 [](std::function<void()> job) { job(); }, sender,
                                  os::board_path("/vq/datatracking/")}};
 };
 

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -34,7 +35,30 @@ protected:
     {
         board_test::SetUp();
         folder = os::board_path("/vq/datatracking/");
-        hub = std::make_shared<data_tracking_hub>(folder, dispatcher, sources());
+        hub = std::make_shared<data_tracking_hub>(folder, dispatcher, poster(), sources());
+    }
+
+    // Event-thread jobs run at once, or when the test runs them.
+    data_tracking_hub::job_poster poster()
+    {
+        return [this](std::function<void()> job) {
+            if (queue_jobs) {
+                event_jobs.push_back(std::move(job));
+            } else {
+                job();
+            }
+        };
+    }
+    // Runs one queued Event-thread job; false when none was queued.
+    bool run_event_job()
+    {
+        if (event_jobs.empty()) {
+            return false;
+        }
+        auto job = std::move(event_jobs.front());
+        event_jobs.erase(event_jobs.begin());
+        job();
+        return true;
     }
 
     data_tracking_hub::system_sources sources()
@@ -74,6 +98,8 @@ protected:
         return result;
     }
 
+    bool queue_jobs = false;
+    std::vector<std::function<void()>> event_jobs;
     std::int64_t clock = 100 * second;
     std::string folder;
     std::shared_ptr<test_dispatcher> dispatcher = std::make_shared<test_dispatcher>();
@@ -156,6 +182,60 @@ TEST_F(DataTrackingHub, StoredFilesStayWhenTheLinkDoesNotTakeTheBatch)
     EXPECT_THAT(files(), ElementsAre("data_tracking_000.tmp"));
 }
 
+TEST_F(DataTrackingHub, StoredFilesGoOneAJobAndEventsRecordedMeanwhileFollowThem)
+{
+    hub->set_active(true);
+    record("A");
+    hub->set_event_sender(nullptr);
+    record("B");
+    queue_jobs = true;
+    hub->set_event_sender(sender);
+    record("live");
+    EXPECT_THAT(sender->summary(), ElementsAre("Device connected", "on"));
+    ASSERT_TRUE(run_event_job());
+    record("later");
+    EXPECT_THAT(sender->summary(), ElementsAre("Device connected", "on", "[1]"));
+    while (run_event_job()) {
+    }
+    EXPECT_THAT(sender->summary(), ElementsAre("Device connected", "on", "[1]", "[1]", "live", "later"));
+    EXPECT_THAT(files(), IsEmpty());
+}
+
+TEST_F(DataTrackingHub, ALinkLostDuringTheHandOverKeepsTheRestAndTheHeldEventsInFiles)
+{
+    hub->set_active(true);
+    record("A");
+    hub->set_event_sender(nullptr);
+    record("B");
+    queue_jobs = true;
+    hub->set_event_sender(sender);
+    ASSERT_TRUE(run_event_job());
+    record("live");
+    hub->set_event_sender(nullptr);
+    while (run_event_job()) {
+    }
+    EXPECT_THAT(sender->summary(), ElementsAre("Device connected", "on", "[1]"));
+    ASSERT_THAT(files(), ElementsAre("data_tracking_001.tmp", "data_tracking_002.tmp"));
+    EXPECT_THAT(names(stored("data_tracking_001.tmp")), ElementsAre("B"));
+    const auto held = stored("data_tracking_002.tmp");
+    ASSERT_THAT(names(held), ElementsAre("live"));
+    EXPECT_EQ(held[0].extra_values.at("Was cached on device"), property_value{std::int64_t{1}});
+}
+
+TEST_F(DataTrackingHub, SwitchingOffDuringTheHandOverSendsTheHeldEventsThenTheOptOut)
+{
+    hub->set_active(true);
+    record("A");
+    queue_jobs = true;
+    hub->set_event_sender(sender);
+    record("live");
+    hub->set_active(false);
+    while (run_event_job()) {
+    }
+    EXPECT_THAT(sender->summary(), ElementsAre("Device connected", "on", "live", "Opt out", "off"));
+    EXPECT_THAT(files(), IsEmpty());
+}
+
 TEST_F(DataTrackingHub, SwitchingOffWithoutAnAgentLeavesOneFileWithTheOptOutForTheNextAgent)
 {
     hub->set_active(true);
@@ -203,7 +283,7 @@ TEST_F(DataTrackingHub, ASettingReportedOffAtStartKeepsTheStoredFiles)
     hub->set_active(true);
     record("A");
     hub.reset();
-    hub = std::make_shared<data_tracking_hub>(folder, dispatcher, sources());
+    hub = std::make_shared<data_tracking_hub>(folder, dispatcher, poster(), sources());
     hub->set_active(false);
     EXPECT_THAT(files(), ElementsAre("data_tracking_000.tmp"));
     EXPECT_THAT(names(stored("data_tracking_000.tmp")), ElementsAre("A"));
@@ -220,7 +300,7 @@ TEST_F(DataTrackingHub, TrackersKeepTheHubAliveAndNeedASharedOwner)
     EXPECT_FALSE(watched.expired());
     EXPECT_THAT(sender->summary(), ElementsAre("off", "on", "Device Booted"));
 
-    data_tracking_hub unowned(folder, dispatcher, sources());
+    data_tracking_hub unowned(folder, dispatcher, poster(), sources());
     EXPECT_THROW(unowned.make_data_tracker(), std::bad_weak_ptr);
 }
 

@@ -82,10 +82,12 @@ protected:
     static std::vector<data_tracking_event> taken(event_persister& store)
     {
         std::vector<data_tracking_event> events;
-        store.hand_over_stored_events([&](const std::vector<data_tracking_event>& file) {
+        store.close_output_stream();
+        while (store.hand_over_oldest_file([&](const std::vector<data_tracking_event>& file) {
             events.insert(events.end(), file.begin(), file.end());
             return true;
-        });
+        })) {
+        }
         return events;
     }
     static std::vector<std::byte> encoded(const data_tracking_event& event)
@@ -117,12 +119,15 @@ TEST_F(EventPersister, NewFilesAreNumberedAfterTheStoredOnesAndForeignEntriesAre
                                       "data_tracking_005.tmp"));
     EXPECT_TRUE(log.contains("info: data_tracking_event_persister: Opened file stream for persistence \"" +
                              path("data_tracking_005.tmp").string() + "\""));
-    // A refused file stays, and so do the later ones.
+    // A file goes once its events were taken; a refused file stays.
     std::vector<std::string> offered;
-    store.hand_over_stored_events([&](const std::vector<data_tracking_event>& file) {
+    const auto take_first_only = [&](const std::vector<data_tracking_event>& file) {
         offered.push_back(file.at(0).name);
         return offered.size() == 1;
-    });
+    };
+    store.close_output_stream();
+    EXPECT_TRUE(store.hand_over_oldest_file(take_first_only));
+    EXPECT_FALSE(store.hand_over_oldest_file(take_first_only));
     EXPECT_THAT(offered, ElementsAre("data_tracking_000.tmp", "data_tracking_001.tmp"));
     EXPECT_THAT(stored(), ElementsAre("data_tracking_001.tmp", "data_tracking_004.tmp", "data_tracking_005.tmp"));
     EXPECT_THAT(names(taken(store)), ElementsAre("data_tracking_001.tmp", "data_tracking_004.tmp", "new"));
