@@ -6,6 +6,7 @@
 #include "tests/sim_fixture.hpp"
 
 extern "C" {
+#include "arbiter/arbiter_i2c.h"
 #include "board/board_registers.h"
 #include "buttons/buttons_report.h"
 #include "leds/leds_globals.h"
@@ -13,6 +14,7 @@ extern "C" {
 #include "main/main_startup.h"
 #include "persistent/persistent_data.h"
 #include "sim/sim_buttons.h"
+#include "sim/sim_copro.h"
 #include "scheduler/scheduler_project.h"
 #include "system/trace_log.h"
 #include "usb/usbd_composite_identity.h"
@@ -191,6 +193,32 @@ TEST_F(STAGE_WALK, ShiftHeldAtTheStartPlaysTheTestAnimation) {
   EXPECT_EQ(shownLed(0).single, 818);                 // 0.8 x 1023
   Sim_vRunUntil(us(506));                             // the 50th tick: colour 2
   EXPECT_EQ(shownLed(76), (ShownLed{782, 112, 0, 0}));
+}
+
+// The control tasks: the buttons sample from the detached stage on, the
+// coprocessor tasks poll the bus from the attached stage on; their
+// interrupts run at their priorities.
+TEST_F(STAGE_WALK, ControlTasksStartWithTheirStages) {
+  Sim_vScheduleIpcc(us(50), MAIN_IPCC_CHANNEL_ATTACH);
+  ASSERT_TRUE(Sim_bBoot());
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_I2C1_EV), 9u);
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_I2C1_ER), 9u);
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_DMA2_STREAM6), 9u);
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_SPI1), 7u);
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_DMA2_STREAM3), 7u);
+  Sim_vRunUntil(us(40));
+  EXPECT_EQ(eStateMainFSM, MAIN_STATE_DETACHED);
+  EXPECT_EQ(Sch_ePostEvent(ARBITER_I2C_PRIORITY, 9, 0), SCH_E_NO_TASK);  // no arbiter yet
+#if !defined(M4_MODEL_K32)
+  EXPECT_GE(SimButtons_uGetDmaReads(), 19u);
+  EXPECT_EQ(SimCopro_uGetControlReads(SIM_COPRO_SAMD20), 0u);
+#endif
+  ASSERT_GT(runUntilMainState(MAIN_STATE_HANDSHAKE, us(1000)), 0u);
+  EXPECT_EQ(Sch_ePostEvent(ARBITER_I2C_PRIORITY, 9, 0), SCH_OK);  // ignored by the arbiter
+#if !defined(M4_MODEL_K32)
+  EXPECT_GE(SimCopro_uGetControlReads(SIM_COPRO_SAMD20), 25u);
+#endif
+  EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
 }
 
 // The DFU stage runs the knight rider until the register check fails; then
