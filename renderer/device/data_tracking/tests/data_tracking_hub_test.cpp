@@ -38,6 +38,18 @@ protected:
         hub = std::make_shared<data_tracking_hub>(folder, dispatcher, poster(), sources());
     }
 
+    // "A" and "B" in two files; the agent connects with Event-thread jobs
+    // queued.
+    void connectWithTwoStoredFiles()
+    {
+        hub->set_active(true);
+        record("A");
+        hub->set_event_sender(nullptr);
+        record("B");
+        queue_jobs = true;
+        hub->set_event_sender(sender);
+    }
+
     // Event-thread jobs run at once, or when the test runs them.
     data_tracking_hub::job_poster poster()
     {
@@ -184,12 +196,7 @@ TEST_F(DataTrackingHub, StoredFilesStayWhenTheLinkDoesNotTakeTheBatch)
 
 TEST_F(DataTrackingHub, StoredFilesGoOneAJobAndEventsRecordedMeanwhileFollowThem)
 {
-    hub->set_active(true);
-    record("A");
-    hub->set_event_sender(nullptr);
-    record("B");
-    queue_jobs = true;
-    hub->set_event_sender(sender);
+    connectWithTwoStoredFiles();
     record("live");
     EXPECT_THAT(sender->summary(), ElementsAre("Device connected", "on"));
     ASSERT_TRUE(run_event_job());
@@ -203,12 +210,7 @@ TEST_F(DataTrackingHub, StoredFilesGoOneAJobAndEventsRecordedMeanwhileFollowThem
 
 TEST_F(DataTrackingHub, ALinkLostDuringTheHandOverKeepsTheRestAndTheHeldEventsInFiles)
 {
-    hub->set_active(true);
-    record("A");
-    hub->set_event_sender(nullptr);
-    record("B");
-    queue_jobs = true;
-    hub->set_event_sender(sender);
+    connectWithTwoStoredFiles();
     ASSERT_TRUE(run_event_job());
     record("live");
     hub->set_event_sender(nullptr);
