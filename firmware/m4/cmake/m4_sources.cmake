@@ -88,9 +88,17 @@ set(M4_PROGRAM_SOURCES
   stream/virt_stream.c
   system/program_state.c
   system/utils_mem.c
+  usb/usbd_cdc_class.c
   usb/usbd_cdc_if.c
+  usb/usbd_composite.c
+  usb/usbd_composite_desc.c
+  usb/usbd_core.c
   usb/usbd_custom_hid_if.c
-  usb/usbd_midi.c)
+  usb/usbd_dfu_rt.c
+  usb/usbd_hid_class.c
+  usb/usbd_midi.c
+  usb/usbd_midi_class.c
+  usb/usbd_odr.c)
 
 # The model's tables of the LEDs (wiring, driver chips, animations),
 # part of the core.

@@ -215,6 +215,59 @@ int32_t Port_iI2cTransmit(uint8_t uAddress, const uint8_t *puBytes, uint32_t uLe
  * pfRxComplete or pfError. */
 int32_t Port_iI2cReceiveDma(uint8_t uAddress, uint8_t *puBytes, uint32_t uLength);
 
+/* ---- USB OTG HS device controller --------------------------------------- */
+
+typedef enum {
+  PORT_USB_SPEED_HIGH,
+  PORT_USB_SPEED_FULL,
+} PortUsbSpeed;
+
+/* Endpoint addresses: bit 7 set for IN. Types as in the endpoint
+ * descriptor. */
+#define PORT_USB_EP_IN 0x80u
+#define PORT_USB_EP_TYPE_CONTROL 0u
+#define PORT_USB_EP_TYPE_BULK 2u
+#define PORT_USB_EP_TYPE_INTERRUPT 3u
+#define PORT_USB_EP0_MAX_PACKET 64u
+
+/* Called in the USB interrupt. */
+typedef struct {
+  /* Bus reset at the speed the host chose; endpoint 0 is open, every other
+   * endpoint closed, the address 0. */
+  void (*pfReset)(PortUsbSpeed eSpeed);
+  /* A SETUP packet (8 bytes); it ends any stall of endpoint 0. */
+  void (*pfSetup)(const uint8_t *puSetup);
+  /* The OUT transfer armed on the endpoint ended: uLength bytes landed
+   * (fewer than armed after a short packet). */
+  void (*pfDataOut)(uint8_t uEndpoint, uint32_t uLength);
+  /* The host acknowledged the IN transfer of the endpoint. */
+  void (*pfDataIn)(uint8_t uEndpoint);
+  /* The host did not acknowledge an IN packet of the endpoint in time; after
+   * the endpoint's pfDataIn when both were flagged together. */
+  void (*pfInTimeout)(uint8_t uEndpoint);
+  void (*pfDisconnect)(void);
+} PortUsbCallbacks;
+
+/* Initialises the controller and shows the device to the host (pull-up on);
+ * thread mode. 0 on success. */
+int32_t Port_iUsbStart(const PortUsbCallbacks *psCallbacks);
+/* Hides the device and stops the controller. */
+void Port_vUsbStop(void);
+void Port_vUsbSetAddress(uint8_t uAddress);
+int32_t Port_iUsbOpenEndpoint(uint8_t uAddress, uint8_t uType, uint16_t uMaxPacket);
+void Port_vUsbCloseEndpoint(uint8_t uAddress);
+/* Starts an IN transfer of bytes that stay readable until pfDataIn; a
+ * length of 0 sends a zero-length packet. Endpoint 0 sends at most one
+ * packet a transfer. 0 when started. */
+int32_t Port_iUsbTransmit(uint8_t uAddress, const uint8_t *puBytes, uint32_t uLength);
+/* Arms an OUT endpoint for up to uLength bytes into puBytes; until then the
+ * host's packets are NAKed. Endpoint 0 takes at most one packet. */
+int32_t Port_iUsbReceive(uint8_t uAddress, uint8_t *puBytes, uint32_t uLength);
+void Port_vUsbStall(uint8_t uAddress);
+void Port_vUsbClearStall(uint8_t uAddress);
+/* Drops what an IN endpoint has queued. */
+void Port_vUsbFlush(uint8_t uAddress);
+
 /* ---- registers, pins, mailbox, identity -------------------------------- */
 
 uint32_t Port_uReadReg32(uint32_t uAddress);

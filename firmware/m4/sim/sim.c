@@ -74,6 +74,7 @@ void Sim_vPowerOn(void) {
   SimCopro_vReset();
 #endif
   SimButtons_vReset();
+  SimUsb_vReset();
   vResetFirmware();
 }
 
@@ -198,6 +199,15 @@ static void vEnterInterrupt(PortIrq eIrq) {
   sSim.uInterruptDepth++;
   capfVectors[eIrq]();
   sSim.uInterruptDepth--;
+}
+
+static PortIrq eIrqNow;
+
+static void vEnterInterruptNow(void) { vEnterInterrupt(eIrqNow); }
+
+void Sim_vRunIrqNow(PortIrq eIrq) {
+  eIrqNow = eIrq;
+  (void)Sim_bRunGuarded(vEnterInterruptNow);
 }
 
 bool Sim_bFireNextDue(uint64_t uLimitUs) {

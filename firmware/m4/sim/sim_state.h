@@ -101,6 +101,12 @@ extern SimState sSim;
  * are enabled); false when none is due. */
 bool Sim_bFireNextDue(uint64_t uLimitUs);
 void Sim_vAddEvent(SimEvent sEvent);
+/* Runs an interrupt line's handler now, through the firmware's wrapper
+ * (guarded: a fatal stop inside it halts the simulator). */
+void Sim_vRunIrqNow(PortIrq eIrq);
+/* The USB host (port/sim/port_sim_usb.c). */
+void SimUsb_vReset(void);
+void SimUsb_vService(void);
 /* The DIN UART's part of the USART3 interrupt. */
 void SimDin_vService(void);
 

@@ -15,6 +15,8 @@
 #include "openamp/openamp.h"
 #include "routing/routing.h"
 #include "usb/usbd_cdc_if.h"
+#include "usb/usbd_composite.h"
+#include "usb/usbd_core.h"
 #include "usb/usbd_custom_hid_if.h"
 #include "usb/usbd_midi.h"
 #if defined(M4_MODEL_K32)
@@ -44,6 +46,8 @@ void Program_vResetState(void) {
   LEDs_SelfTest_vResetState();
   MIDI_Embedded_vResetInterface();
   Buttons_vResetReport();
+  USBD_vResetState();
+  USBD_COMPOSITE_vResetState();
   USBD_MIDI_vResetState();
   CDC_vResetState();
   CUSTOM_HID_vResetState();

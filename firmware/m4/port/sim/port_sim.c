@@ -126,6 +126,9 @@ void Port_vServiceIrq(PortIrq eIrq) {
     case PORT_IRQ_SPI1:
       SimButtons_vServiceSpi();
       break;
+    case PORT_IRQ_USB_OTG:
+      SimUsb_vService();
+      break;
     case PORT_IRQ_DMA2_STREAM6:
       SimI2c_vServiceDma();
       break;

@@ -1,0 +1,254 @@
+// The composite USB device against the simulator's USB host: descriptors
+// byte by byte per model and MIDI mode, strings, serial and bcdDevice,
+// enumeration, endpoint 0's stages and its IN time-out recovery.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "m4_test_names.hpp"
+#include "sim_fixture.hpp"
+
+extern "C" {
+#include "sim/sim_usb.h"
+#include "usb/usbd_composite.h"
+#include "usb/usbd_composite_identity.h"
+#include "usb/usbd_core.h"
+#include "usb/usbd_midi.h"
+}
+
+namespace m4_test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+#if defined(M4_MODEL_K49)
+constexpr uint16_t kProductId = 0x2100;
+#elif defined(M4_MODEL_K61)
+constexpr uint16_t kProductId = 0x2110;
+#elif defined(M4_MODEL_K88)
+constexpr uint16_t kProductId = 0x2120;
+#else
+constexpr uint16_t kProductId = 0x2410;
+#endif
+const std::string kProduct = std::string("TAMSOR ") + M4_MODEL_NAME + " MK3";
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes &part : parts) {
+    all.insert(all.end(), part.begin(), part.end());
+  }
+  return all;
+}
+
+// The configuration as the host must see it, from the device's tables.
+Bytes expectedConfiguration(bool midi2) {
+  const uint16_t total = midi2 ? 359 : 315;
+  const Bytes midi1 = {
+      0x08, 0x0B, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00, 0x09, 0x04, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x06,
+      0x09, 0x24, 0x01, 0x00, 0x01, 0x09, 0x00, 0x01, 0x01, 0x09, 0x04, 0x01, 0x00, 0x02, 0x01, 0x03, 0x00,
+      0x07, 0x07, 0x24, 0x01, 0x00, 0x01, 0x7D, 0x00, 0x06, 0x24, 0x02, 0x01, 0x28, 0x0D, 0x06, 0x24, 0x02,
+      0x01, 0x2A, 0x0F, 0x06, 0x24, 0x02, 0x01, 0x2C, 0x0E, 0x06, 0x24, 0x02, 0x02, 0x29, 0x0D, 0x06, 0x24,
+      0x02, 0x02, 0x2B, 0x0F, 0x06, 0x24, 0x02, 0x02, 0x2D, 0x0E, 0x09, 0x24, 0x03, 0x01, 0x32, 0x01, 0x29,
+      0x01, 0x0D, 0x09, 0x24, 0x03, 0x01, 0x34, 0x01, 0x2B, 0x01, 0x0F, 0x09, 0x24, 0x03, 0x01, 0x36, 0x01,
+      0x2D, 0x01, 0x0E, 0x09, 0x24, 0x03, 0x02, 0x33, 0x01, 0x28, 0x01, 0x0D, 0x09, 0x24, 0x03, 0x02, 0x35,
+      0x01, 0x2A, 0x01, 0x0F, 0x09, 0x24, 0x03, 0x02, 0x37, 0x01, 0x2C, 0x01, 0x0E, 0x07, 0x05, 0x81, 0x02,
+      0x00, 0x02, 0x00, 0x07, 0x25, 0x01, 0x03, 0x32, 0x34, 0x36, 0x07, 0x05, 0x01, 0x02, 0x00, 0x02, 0x00,
+      0x07, 0x25, 0x01, 0x03, 0x28, 0x2A, 0x2C};
+  const Bytes midi2Alternate = {0x09, 0x04, 0x01, 0x01, 0x02, 0x01, 0x03, 0x00, 0x07, 0x07, 0x24,
+                                0x01, 0x00, 0x02, 0x07, 0x00, 0x07, 0x05, 0x81, 0x02, 0x00, 0x02,
+                                0x00, 0x07, 0x25, 0x02, 0x03, 0x01, 0x02, 0x03, 0x07, 0x05, 0x01,
+                                0x02, 0x00, 0x02, 0x00, 0x07, 0x25, 0x02, 0x03, 0x01, 0x02, 0x04};
+  const uint16_t hidReport = kK32 ? 934 : 1001;
+  const Bytes hid = {0x09, 0x04, 0x02, 0x00, 0x02, 0x03, 0x00, 0x00, 0x08, 0x09, 0x21,
+                     0x11, 0x01, 0x00, 0x01, 0x22, static_cast<uint8_t>(hidReport & 0xFF),
+                     static_cast<uint8_t>(hidReport >> 8), 0x07, 0x05, 0x82, 0x03, 0x40, 0x00, 0x01,
+                     0x07, 0x05, 0x02, 0x03, 0x40, 0x00, 0x01};
+  const Bytes rest = {
+      0x09, 0x04, 0x03, 0x00, 0x03, 0xFF, 0x0D, 0x00, 0x09, 0x07, 0x05, 0x03, 0x02, 0x00, 0x02, 0x00, 0x07,
+      0x05, 0x83, 0x02, 0x00, 0x02, 0x00, 0x07, 0x05, 0x04, 0x02, 0x00, 0x02, 0x00, 0x09, 0x04, 0x04, 0x00,
+      0x00, 0xFE, 0x01, 0x01, 0x0A, 0x09, 0x21, 0x0F, 0x00, 0x00, 0x00, 0x10, 0x10, 0x01, 0x08, 0x0B, 0x05,
+      0x02, 0x02, 0x02, 0x01, 0x00, 0x09, 0x04, 0x05, 0x00, 0x01, 0x02, 0x02, 0x01, 0x0B, 0x05, 0x24, 0x00,
+      0x10, 0x01, 0x05, 0x24, 0x01, 0x00, 0x06, 0x04, 0x24, 0x02, 0x02, 0x05, 0x24, 0x06, 0x05, 0x06, 0x07,
+      0x05, 0x85, 0x03, 0x08, 0x00, 0x10, 0x09, 0x04, 0x06, 0x00, 0x02, 0x0A, 0x00, 0x00, 0x0C, 0x07, 0x05,
+      0x05, 0x02, 0x00, 0x02, 0x00, 0x07, 0x05, 0x84, 0x02, 0x00, 0x02, 0x00};
+  const Bytes header = {0x09, 0x02, static_cast<uint8_t>(total & 0xFF), static_cast<uint8_t>(total >> 8),
+                        0x07, 0x01, 0x00, 0x80, 0xF0};
+  return midi2 ? concat({header, midi1, midi2Alternate, hid, rest}) : concat({header, midi1, hid, rest});
+}
+
+Bytes stringDescriptor(const std::string &text) {
+  Bytes bytes = {static_cast<uint8_t>(2 + 2 * text.size()), 3};
+  for (char c : text) {
+    bytes.push_back(static_cast<uint8_t>(c));
+    bytes.push_back(0);
+  }
+  return bytes;
+}
+
+#define USB_DEVICE M4_SUITE(UsbDevice)
+class USB_DEVICE : public SimTest {
+ protected:
+  void start(PortUsbSpeed speed = PORT_USB_SPEED_HIGH) {
+    ASSERT_TRUE(Sim_bRunGuarded(MX_USB_DEVICE_Init));
+    ASSERT_EQ(SimUsb_eAttach(speed), SIM_USB_ACK);
+  }
+
+  static SimUsbResult control(uint8_t type, uint8_t request, uint16_t value, uint16_t index, Bytes &data) {
+    SimUsbSetup setup{type, request, value, index, static_cast<uint16_t>(data.size())};
+    uint32_t length = 0;
+    SimUsbResult result = SimUsb_eControl(&setup, data.data(), &length);
+    data.resize(length);
+    return result;
+  }
+
+  static Bytes descriptor(uint8_t type, uint8_t index, uint16_t length = 1024) {
+    Bytes data(length);
+    EXPECT_EQ(control(0x80, 6, static_cast<uint16_t>(type << 8 | index), 0, data), SIM_USB_ACK);
+    return data;
+  }
+
+  static SimUsbResult descriptorResult(uint8_t type, uint8_t index) {
+    Bytes data(255);
+    return control(0x80, 6, static_cast<uint16_t>(type << 8 | index), 0, data);
+  }
+
+  static void configure() {
+    Bytes none;
+    ASSERT_EQ(control(0x00, 5, 7, 0, none), SIM_USB_ACK);
+    ASSERT_EQ(control(0x00, 9, 1, 0, none), SIM_USB_ACK);
+  }
+};
+
+TEST_F(USB_DEVICE, DeviceDescriptorCarriesTheModelAndThePatchedBcdDevice) {
+  start();
+  uint8_t pid0 = kProductId & 0xFF;
+  uint8_t pid1 = kProductId >> 8;
+  EXPECT_EQ(descriptor(1, 0),
+            (Bytes{18, 1, 0x00, 0x02, 0xEF, 0x02, 0x01, 64, 0x55, 0x3A, pid0, pid1, 0x41, 0x03, 1, 2, 3, 1}));
+
+  // The version text sets bcdDevice; text it cannot read keeps the value.
+  const char version[] = "2.07.1";
+  EXPECT_EQ(USBD_COMPOSITE_iSetBCDDevice(version, sizeof version - 1), 0);
+  EXPECT_THAT(descriptor(1, 0), testing::ElementsAreArray(Bytes{18, 1, 0x00, 0x02, 0xEF, 0x02, 0x01, 64, 0x55,
+                                                                0x3A, pid0, pid1, 0x07, 0x02, 1, 2, 3, 1}));
+  for (const char *refused : {"2.0", "v2.07", "100.1x"}) {
+    EXPECT_EQ(USBD_COMPOSITE_iSetBCDDevice(refused, static_cast<uint32_t>(strlen(refused))), 3) << refused;
+    EXPECT_EQ(USBD_COMPOSITE_eGetStateBCDDevice(), USBD_COMPOSITE_BCD_REFUSED);
+    EXPECT_EQ(descriptor(1, 0)[12], 0x07);
+  }
+  EXPECT_EQ(descriptor(6, 0), (Bytes{0x0A, 0x06, 0x00, 0x02, 0xEF, 0x02, 0x01, 64, 1, 0}));
+}
+
+TEST_F(USB_DEVICE, ConfigurationMatchesTheTablesWithAndWithoutMidi2) {
+  for (bool midi2 : {false, true}) {
+    Sim_vPowerOn();
+    USBD_MIDI_vSetOpMode(midi2 ? USBD_MIDI_OP_MODE_MIDI2 : USBD_MIDI_OP_MODE_MIDI1);
+    start();
+    const Bytes expected = expectedConfiguration(midi2);
+    EXPECT_EQ(descriptor(2, 0), expected) << midi2;
+    // A short read gets the first bytes only, however the packets fall.
+    for (uint16_t length : {9, 64, 130}) {
+      EXPECT_EQ(descriptor(2, 0, length), Bytes(expected.begin(), expected.begin() + length)) << length;
+    }
+  }
+}
+
+TEST_F(USB_DEVICE, FullSpeedGetsOneEmptyInterface) {
+  const Bytes other = {0x09, 0x02, 0x12, 0x00, 0x01, 0x00, 0x00, 0x80, 0xF0,
+                       0x09, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  start(PORT_USB_SPEED_FULL);
+  EXPECT_EQ(descriptor(2, 0), other);
+  Sim_vPowerOn();
+  start();
+  EXPECT_EQ(descriptor(7, 0), other);
+}
+
+TEST_F(USB_DEVICE, StringsNameTheModelItsInterfacesAndJacks) {
+  start();
+  EXPECT_EQ(descriptor(3, 0), (Bytes{4, 3, 0x09, 0x04}));
+  EXPECT_EQ(descriptor(3, 1), stringDescriptor("Varquist"));
+  EXPECT_EQ(descriptor(3, 2), stringDescriptor(kProduct));
+  const std::vector<std::pair<uint8_t, std::string>> words = {
+      {6, ""},      {7, " MIDI"}, {8, " HID"},         {9, " ODR"},          {10, " DFU"},
+      {11, " Console CMD"},       {12, " Console Data"}, {13, " Main"}, {14, " Ext"}, {15, " DAW"}};
+  for (const auto &[index, word] : words) {
+    EXPECT_EQ(descriptor(3, index), stringDescriptor(kProduct + word)) << int(index);
+  }
+  EXPECT_EQ(descriptor(3, 0xEE),
+            (Bytes{18, 3, 'M', 0, 'S', 0, 'F', 0, 'T', 0, '1', 0, '0', 0, '0', 0, 0xB0, 0}));
+  for (uint8_t index : {4, 5, 16, 0xED}) {
+    EXPECT_EQ(descriptorResult(3, index), SIM_USB_STALL) << int(index);
+  }
+  EXPECT_EQ(descriptorResult(0x21, 0), SIM_USB_STALL);
+  // The serial: a placeholder until the seed arrives, then its digits.
+  EXPECT_EQ(descriptor(3, 3), stringDescriptor("XXXXXXXX"));
+  uint8_t seed[4] = {0xEF, 0xBE, 0xAD, 0x0B};
+  EXPECT_EQ(USBD_COMPOSITE_iSetUSBSerialNumber(seed, 4), 0);
+  EXPECT_EQ(descriptor(3, 3), stringDescriptor("0BADBEEF"));
+}
+
+TEST_F(USB_DEVICE, EnumeratesAndConfigures) {
+  start();
+  EXPECT_EQ(MX_USB_DEVICE_uGetDeviceState(), USBD_STATE_DEFAULT);
+  configure();
+  EXPECT_EQ(SimUsb_uGetAddress(), 7);
+  EXPECT_EQ(MX_USB_DEVICE_uGetDeviceState(), USBD_STATE_CONFIGURED);
+  Bytes configuration(1);
+  EXPECT_EQ(control(0x80, 8, 0, 0, configuration), SIM_USB_ACK);
+  EXPECT_EQ(configuration, Bytes{1});
+  Bytes none;
+  EXPECT_EQ(control(0x00, 9, 2, 0, none), SIM_USB_STALL);
+  EXPECT_EQ(control(0x00, 0x33, 0, 0, none), SIM_USB_STALL);
+  // A stall ends with the next SETUP packet.
+  Bytes status(2);
+  EXPECT_EQ(control(0x80, 0, 0, 0, status), SIM_USB_ACK);
+  EXPECT_EQ(status, (Bytes{0, 0}));
+  SimUsb_vDetach();
+  EXPECT_EQ(MX_USB_DEVICE_uGetDeviceState(), USBD_STATE_DEFAULT);
+}
+
+bool traceHas(const std::string &text) { return std::string(Sim_pcGetTrace()).find(text) != std::string::npos; }
+
+TEST_F(USB_DEVICE, InTimeoutOnTheLastPacketCompletesTheControlRead) {
+  start();
+  SimUsbSetup setup{0x80, 6, 0x0200, 0, 100};
+  uint8_t packet[64];
+  uint32_t length = 0;
+  ASSERT_EQ(SimUsb_eSetup(&setup), SIM_USB_ACK);
+  ASSERT_EQ(SimUsb_eControlInPacket(packet, &length), SIM_USB_ACK);
+  EXPECT_EQ(length, 64u);
+  // The host takes the short last packet but its acknowledgement is lost.
+  SimUsb_vInjectInTimeout(0);
+  EXPECT_TRUE(traceHas("]HAL_PCD_DataInTimeoutCallback: Timeout at end of data IN stage.\n"));
+  EXPECT_EQ(USBD_uGetEP0State(), USBD_EP0_STATUS_OUT);
+  EXPECT_EQ(SimUsb_eControlStatus(&setup), SIM_USB_ACK);
+  EXPECT_EQ(USBD_uGetEP0State(), USBD_EP0_IDLE);
+}
+
+TEST_F(USB_DEVICE, InTimeoutMidTransferOnlyLogsAndInTheStatusStageGoesIdle) {
+  start();
+  SimUsbSetup read{0x80, 6, 0x0200, 0, 200};
+  ASSERT_EQ(SimUsb_eSetup(&read), SIM_USB_ACK);
+  SimUsb_vInjectInTimeout(0);
+  EXPECT_TRUE(traceHas("]HAL_PCD_DataInTimeoutCallback: Timeout during data IN stage.\n"));
+  EXPECT_EQ(USBD_uGetEP0State(), USBD_EP0_DATA_IN);
+
+  // Other endpoints' time-outs are ignored.
+  std::string before = Sim_pcGetTrace();
+  SimUsb_vInjectInTimeout(3);
+  EXPECT_EQ(before, Sim_pcGetTrace());
+
+  SimUsbSetup address{0x00, 5, 9, 0, 0};
+  ASSERT_EQ(SimUsb_eSetup(&address), SIM_USB_ACK);
+  EXPECT_EQ(USBD_uGetEP0State(), USBD_EP0_STATUS_IN);
+  SimUsb_vInjectInTimeout(0);
+  EXPECT_EQ(USBD_uGetEP0State(), USBD_EP0_IDLE);
+  SimUsb_vInjectInTimeout(0);
+  EXPECT_TRUE(traceHas("]HAL_PCD_DataInTimeoutCallback: Unhandled IN timeout. EP0 status: 0.\n"));
+  // The next control transfer runs as usual.
+  EXPECT_EQ(descriptor(1, 0).size(), 18u);
+}
+
+}  // namespace
+}  // namespace m4_test

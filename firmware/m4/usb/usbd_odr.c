@@ -1,0 +1,19 @@
+/* The host-data class driver (interface 3): its descriptors. */
+#include "usb/usbd_classes.h"
+
+static const uint8_t cauConfigBlock[39] = {
+    0x09, 0x02, 39,   0x00, 0x01, 0x01, 0x00, 0x80, 0xF0, /* the class's own header */
+    0x09, 0x04, 0x03, 0x00, 0x03, 0xFF, 0x0D, 0x00, 0x09, /* interface 3, vendor */
+    0x07, 0x05, 0x03, 0x02, 0x00, 0x02, 0x00,             /* bulk OUT 0x03: Sync OUT */
+    0x07, 0x05, 0x83, 0x02, 0x00, 0x02, 0x00,             /* bulk IN 0x83: Sync IN */
+    0x07, 0x05, 0x04, 0x02, 0x00, 0x02, 0x00,             /* bulk OUT 0x04: Async OUT */
+};
+
+static const uint8_t *puGetConfigBlock(uint16_t *puLength) {
+  *puLength = sizeof cauConfigBlock;
+  return cauConfigBlock;
+}
+
+const UsbdClass USBD_ODR = {
+    .pfGetHSConfigDescriptor = puGetConfigBlock,
+};
