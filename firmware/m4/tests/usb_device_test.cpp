@@ -208,6 +208,57 @@ TEST_F(USB_DEVICE, EnumeratesAndConfigures) {
   EXPECT_EQ(MX_USB_DEVICE_uGetDeviceState(), USBD_STATE_DEFAULT);
 }
 
+TEST_F(USB_DEVICE, SetupGoesToTheClassOwningTheInterfaceOrEndpoint) {
+  start();
+  Bytes alternate(1);
+  EXPECT_EQ(control(0x81, 10, 0, 4, alternate), SIM_USB_STALL);  // not configured yet
+  configure();
+  Bytes none;
+  for (uint16_t interface : {3, 4}) {
+    EXPECT_EQ(control(0x01, 11, 1, interface, none), SIM_USB_ACK);
+    alternate.resize(1);
+    EXPECT_EQ(control(0x81, 10, 0, interface, alternate), SIM_USB_ACK);
+    EXPECT_EQ(alternate, Bytes{1}) << interface;
+  }
+  for (uint16_t interface : {7, 0xFF}) {
+    alternate.resize(1);
+    EXPECT_EQ(control(0x81, 10, 0, interface, alternate), SIM_USB_STALL) << interface;
+  }
+
+  // The Microsoft OS request names its interface in wValue.
+  Bytes properties(200);
+  ASSERT_EQ(control(0xC1, 0xB0, 3, 5, properties), SIM_USB_ACK);
+  ASSERT_EQ(properties.size(), 142u);
+  EXPECT_EQ(Bytes(properties.begin(), properties.begin() + 14),
+            (Bytes{142, 0, 0, 0, 0x00, 0x01, 5, 0, 1, 0, 132, 0, 0, 0}));
+  EXPECT_EQ(properties[18], 40);
+  EXPECT_EQ(properties[20], 'D');
+  EXPECT_EQ(properties[60], 78);
+  EXPECT_EQ(properties[64], '{');
+  EXPECT_EQ(properties[138], '}');
+  EXPECT_EQ(properties[140], 0);
+  properties.resize(10);
+  EXPECT_EQ(control(0xC1, 0xB0, 3, 5, properties), SIM_USB_ACK);
+  EXPECT_EQ(properties.size(), 10u);
+  for (auto [value, index] : {std::pair<uint16_t, uint16_t>{4, 5}, {3, 4}, {9, 5}}) {
+    properties.resize(142);
+    EXPECT_EQ(control(0xC1, 0xB0, value, index, properties), SIM_USB_STALL) << value << " " << index;
+  }
+
+  // Endpoint requests: halt set and cleared on an owned endpoint, stalls
+  // for endpoints no class owns.
+  EXPECT_EQ(control(0x02, 3, 0, 0x83, none), SIM_USB_ACK);
+  EXPECT_TRUE(SimUsb_bEndpointStalled(0x83));
+  EXPECT_EQ(control(0x02, 1, 0, 0x83, none), SIM_USB_ACK);
+  EXPECT_FALSE(SimUsb_bEndpointStalled(0x83));
+  for (uint16_t endpoint : {0x86, 0x06, 0x80}) {
+    EXPECT_EQ(control(0x02, 1, 0, endpoint, none), SIM_USB_STALL) << endpoint;
+  }
+  // DFU_DETACH is passed on to the main task; with none to take it, it stalls.
+  EXPECT_EQ(control(0x21, 0, 1000, 4, none), SIM_USB_STALL);
+  EXPECT_EQ(control(0x21, 3, 0, 4, none), SIM_USB_STALL);
+}
+
 bool traceHas(const std::string &text) { return std::string(Sim_pcGetTrace()).find(text) != std::string::npos; }
 
 TEST_F(USB_DEVICE, InTimeoutOnTheLastPacketCompletesTheControlRead) {

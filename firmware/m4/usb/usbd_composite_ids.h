@@ -17,6 +17,9 @@
 #define USBD_COMPOSITE_PRODUCT_ID 0x2410u
 #endif
 
+/* The device-interface GUID of the host-data interface, the maker's. */
+#define USBD_ODR_INTERFACE_GUID "{5A3E7C21-94B8-4D6F-A1C2-3B7E9F0D4A65}"
+
 #define USBD_COMPOSITE_PRODUCT "TAMSOR " M4_MODEL_NAME " MK3"
 
 #endif
