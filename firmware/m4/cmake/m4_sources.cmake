@@ -116,7 +116,10 @@ set(M4_MODEL_SOURCES_K49
   erp/erp_copro_report.c
   keybed/keybed_copro_config.c
   pedals/pedals.c
+  touchstrip/octave_section.c
   touchstrip/touchstrip_copro_config.c
+  touchstrip/touchstrip_copro_fsm.c
+  touchstrip/touchstrip_copro_fsm_callbacks.c
   touchstrip/touchstrip_copro_report.c
   touchstrip/touchstrip_leds.c)
 set(M4_MODEL_SOURCES_K61 ${M4_MODEL_SOURCES_K49})

@@ -4,6 +4,9 @@
 
 #include "arbiter/arbiter_i2c.h"
 
+#define COPRO_REG_IDENTITY 1u
+#define COPRO_REG_VERSION 2u
+
 CoproBusIO Copro_sBusIOArbiter(uint16_t uAddress) {
   return (CoproBusIO){NULL,
                       NULL,
@@ -65,4 +68,21 @@ int32_t Copro_iReceiveControls(CoproDriverObject *psObject, uint8_t uRegister, u
     }
   }
   return psObject->sIO.pfRecvNonBlocking(psObject->sIO.uAddress, puBuffer, uLength);
+}
+
+int32_t Copro_iReadDeviceInfo(CoproDriverObject *psObject, CoproDeviceInfo *psInfo) {
+  uint8_t uIdentity = 0;
+  uint8_t uVersion = 0;
+  int32_t iResult = Copro_iReadReg(psObject, COPRO_REG_IDENTITY, &uIdentity, 1u);
+  if (iResult == 0) {
+    iResult = Copro_iReadReg(psObject, COPRO_REG_VERSION, &uVersion, 1u);
+  }
+  if (iResult == 0) {
+    psInfo->uIdentity = uIdentity;
+    psInfo->uVersion = uVersion;
+    psInfo->eState = COPRO_INFO_READ;
+  } else {
+    psInfo->eState = COPRO_INFO_FAILED;
+  }
+  return iResult;
 }

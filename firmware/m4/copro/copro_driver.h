@@ -30,6 +30,17 @@ typedef struct {
   uint8_t uOption;
 } CoproDriverObject;
 
+/* The chip's identity (register 1) and firmware version (register 2). */
+#define COPRO_INFO_READ 0u
+#define COPRO_INFO_NOT_READ 1u
+#define COPRO_INFO_FAILED 2u
+
+typedef struct {
+  uint32_t uIdentity;
+  uint32_t uVersion;
+  uint8_t eState;
+} CoproDeviceInfo;
+
 /* The arbiter's transfers at an address (no bus init or de-init). */
 CoproBusIO Copro_sBusIOArbiter(uint16_t uAddress);
 
@@ -45,5 +56,9 @@ int32_t Copro_iWriteReg(CoproDriverObject *psObject, uint8_t uRegister, const ui
  * register number first unless it was the last register. */
 int32_t Copro_iReceiveControls(CoproDriverObject *psObject, uint8_t uRegister, uint8_t *puBuffer,
                                uint16_t uLength);
+
+/* Reads both registers: state read when both succeed, else failed; the
+ * first failing result. */
+int32_t Copro_iReadDeviceInfo(CoproDriverObject *psObject, CoproDeviceInfo *psInfo);
 
 #endif

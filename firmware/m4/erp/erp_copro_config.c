@@ -3,8 +3,6 @@
 #include "port/port.h"
 #include "system/byte_order.h"
 
-#define ERP_COPRO_REG_IDENTITY 1u
-#define ERP_COPRO_REG_VERSION 2u
 #define ERP_COPRO_REG_PEDAL_SETTINGS 112u
 #define ERP_COPRO_REG_PEDAL_SETTINGS_OPTION 113u
 #define ERP_COPRO_REG_PEDAL_THRESHOLD 114u
@@ -19,11 +17,7 @@ static struct {
   uint16_t uEncoderThreshold;
 } sConfig;
 static uint8_t eMaskConfigUpdated;
-static struct {
-  uint32_t uIdentity;
-  uint32_t uVersion;
-  uint8_t eState;
-} sDeviceInfo;
+static CoproDeviceInfo sDeviceInfo;
 static uint8_t eMode; /* 1: raw data */
 
 void ERP_Copro_Config_vResetState(void) {
@@ -33,9 +27,7 @@ void ERP_Copro_Config_vResetState(void) {
   sConfig.uPedalThreshold = ERP_COPRO_PEDAL_THRESHOLD_DEFAULT;
   sConfig.uEncoderThreshold = ERP_COPRO_ENCODER_THRESHOLD_DEFAULT;
   eMaskConfigUpdated = ERP_COPRO_PENDING_ALL;
-  sDeviceInfo.uIdentity = 0;
-  sDeviceInfo.uVersion = 0;
-  sDeviceInfo.eState = ERP_COPRO_INFO_NOT_READ;
+  sDeviceInfo = (CoproDeviceInfo){0, 0, COPRO_INFO_NOT_READ};
   eMode = 0;
 }
 
@@ -75,7 +67,7 @@ void ERP_Copro_Config_vRequestRefresh(void) {
 }
 
 uint8_t ERP_Copro_Config_eGetPtrFwVersion(const uint32_t **ppuVersion) {
-  if (sDeviceInfo.eState != ERP_COPRO_INFO_READ) {
+  if (sDeviceInfo.eState != COPRO_INFO_READ) {
     return 2;
   }
   *ppuVersion = &sDeviceInfo.uVersion;
@@ -83,20 +75,7 @@ uint8_t ERP_Copro_Config_eGetPtrFwVersion(const uint32_t **ppuVersion) {
 }
 
 int32_t ERP_Copro_Config_eReadInfo(CoproDriverObject *psDriver) {
-  uint8_t uIdentity = 0;
-  uint8_t uVersion = 0;
-  int32_t iResult = Copro_iReadReg(psDriver, ERP_COPRO_REG_IDENTITY, &uIdentity, 1u);
-  if (iResult == 0) {
-    iResult = Copro_iReadReg(psDriver, ERP_COPRO_REG_VERSION, &uVersion, 1u);
-  }
-  if (iResult == 0) {
-    sDeviceInfo.uIdentity = uIdentity;
-    sDeviceInfo.uVersion = uVersion;
-    sDeviceInfo.eState = ERP_COPRO_INFO_READ;
-  } else {
-    sDeviceInfo.eState = ERP_COPRO_INFO_FAILED;
-  }
-  return iResult;
+  return Copro_iReadDeviceInfo(psDriver, &sDeviceInfo);
 }
 
 /* The pending bits are taken and merged back with interrupts off; a bit a

@@ -24,11 +24,6 @@
 #define ERP_COPRO_ITEM_ENCODER_THRESHOLD 0u
 #define ERP_COPRO_ITEM_PEDAL_THRESHOLD 1u
 
-/* State of the identity. */
-#define ERP_COPRO_INFO_READ 0u
-#define ERP_COPRO_INFO_NOT_READ 1u
-#define ERP_COPRO_INFO_FAILED 2u
-
 /* Item 0 the encoder position threshold, 1 the pedal value threshold: 0;
  * another item: 2. */
 uint8_t ERP_Copro_Config_eSetItem(uint32_t uItem, uint16_t uValue);

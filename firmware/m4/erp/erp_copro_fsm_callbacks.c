@@ -75,7 +75,7 @@ static int32_t iReadRaw(void) {
 void ERP_Copro_FSM_vStartTxRx(SchEvent *psEvent) {
   (void)psEvent;
   int32_t iResult;
-  if (ERP_Copro_Config_uGetInfoState() != ERP_COPRO_INFO_READ) {
+  if (ERP_Copro_Config_uGetInfoState() != COPRO_INFO_READ) {
     iResult = ERP_Copro_Config_eReadInfo(&sObject);
   } else if (ERP_Copro_Config_uGetPending() != 0u) {
     iResult = ERP_Copro_Config_eUpdate(&sObject);

@@ -7,6 +7,7 @@
 #if !defined(M4_MODEL_K32)
 #include "buttons/buttons.h"
 #include "erp/erp_copro_fsm.h"
+#include "touchstrip/touchstrip_copro_fsm.h"
 #endif
 #include "intercore/intercore_console.h"
 #include "intercore/intercore_control_commands_out.h"
@@ -115,6 +116,7 @@ void Main_FSM_vInitStageAttached(SchEvent *psEvent) {
   MIDI_Jack_Out_vCreateTask();
 #if !defined(M4_MODEL_K32)
   ERP_Copro_vCreateTask();
+  Touchstrip_Copro_vCreateTask();
 #endif
 }
 

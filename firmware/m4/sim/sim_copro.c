@@ -36,6 +36,10 @@ static const SimCoproRegister casSamd20[] = {
     {112, 4, true}, {113, 4, true}, {114, 2, true}, {115, 2, true},
 };
 
+static const SimCoproRegister casCy8c4245axi[] = {
+    {1, 1, false}, {2, 1, false}, {5, 11, false}, {6, 13, false}, {112, 2, true},
+};
+
 static SimCoproChip asChips[SIM_COPRO_CHIPS_MAX];
 static uint32_t uChipCount;
 
@@ -108,6 +112,7 @@ void SimCopro_vReset(void) {
   memset(asChips, 0, sizeof asChips);
   uChipCount = 0;
   vAttach(SIM_COPRO_SAMD20, 'A', 13, casSamd20, sizeof casSamd20 / sizeof casSamd20[0]);
+  vAttach(SIM_COPRO_CY8C4245AXI, 'F', 3, casCy8c4245axi, sizeof casCy8c4245axi / sizeof casCy8c4245axi[0]);
 }
 
 uint8_t *SimCopro_puRegister(uint8_t uAddress, uint8_t uRegister) {

@@ -6,7 +6,8 @@
  * or a write to a read-only one, is not acknowledged; while its reset line is
  * low the chip acknowledges nothing. Attached at power-on in the K49, K61
  * and K88 builds (the K32's chips are not modelled): the SAMD20 encoder and
- * pedal coprocessor at 0x12 (reset line PA13).
+ * pedal coprocessor at 0x12 (reset line PA13) and the CY8C4245AXI
+ * touch-strip coprocessor at 0x22 (PF3).
  */
 #ifndef SIM_COPRO_H
 #define SIM_COPRO_H
@@ -19,6 +20,7 @@ extern "C" {
 #endif
 
 #define SIM_COPRO_SAMD20 0x12u
+#define SIM_COPRO_CY8C4245AXI 0x22u
 
 #define SIM_COPRO_LOG_MAX 256u
 

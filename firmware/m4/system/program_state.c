@@ -28,6 +28,7 @@
 #include "erp/erp_copro_report.h"
 #include "keybed/keybed_copro_config.h"
 #include "touchstrip/touchstrip_copro_config.h"
+#include "touchstrip/touchstrip_copro_fsm.h"
 #include "touchstrip/touchstrip_copro_report.h"
 #endif
 
@@ -60,6 +61,7 @@ void Program_vResetState(void) {
   ERP_Copro_FSM_vResetState();
   Touchstrip_Copro_vResetReport();
   Touchstrip_Copro_Config_vResetState();
+  Touchstrip_Copro_FSM_vResetState();
   Keybed_Copro_Config_vResetState();
 #endif
 }

@@ -16,5 +16,8 @@ void Touchstrip_vInitLEDs(void);
 /* The bar at the LED it shows, in the current colours. */
 void Touchstrip_vRefreshLEDs(void);
 uint32_t Touchstrip_uGetIndexLEDActive(void);
+/* The bar follows the position in a snapshot (report 0x03, bytes 4-5); a
+ * lifted finger (0) keeps it. */
+void Touchstrip_vUpdateLEDs(const uint8_t *puSnapshot);
 
 #endif
