@@ -97,7 +97,7 @@ TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
           "ValueErpValueModel", "KnobErpValueModel", "DiscreteErpValueModel", "NumberDisplayDiscreteErpValueModel",
           "PercentageDiscreteErpValueModel", "NoteRangeErpValue", "MenuErpValueModel", "CollapsedMenuErpValueModel",
           "ToggleErpValueModel", "PowerToggleErpValueModel", "IconToggleErpValueModel", "ErpParameter",
-          "ErpRowModel", "ErpTouchStateViewModel", "DialogModel", "GlobalViewStateViewModel"}) {
+          "ErpRowModel", "ErpTouchStateViewModel", "DialogModel", "GlobalViewStateViewModel", "ColorList", "MixerChannel"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
