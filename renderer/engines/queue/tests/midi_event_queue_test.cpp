@@ -133,6 +133,45 @@ TEST_F(MidiEventQueue, PacketsAndSysexArriveInPostingOrderWithPacketsBatchedBetw
     EXPECT_THAT(consumer->entries(), ElementsAre("[", "p1", "p2", "]", "s1:s", "[", "p3", "p4", "]", "s0:t"));
 }
 
+TEST_F(MidiEventQueue, AnEmptySpanDeliversNothingAndASysexAloneNoPacketCall)
+{
+    consumerThread.start_thread(true);
+    queue->start();
+    queue->post_packets({});
+    queue->post_sysex(2, text_sysex("x"));
+    ASSERT_TRUE(consumer->wait_for(1));
+    queue->post(numbered(7));
+    ASSERT_TRUE(consumer->wait_for(2));
+    EXPECT_THAT(consumer->entries(), ElementsAre("s2:x", "[", "p7", "]"));
+}
+
+TEST_F(MidiEventQueue, AConsumerWithTheDefaultBatchGetsEachPacketInOrder)
+{
+    // Keeps the base class's handle_universal_packets.
+    class single_packet_consumer final : public abstract_midi_handler {
+    public:
+        explicit single_packet_consumer(recording_consumer& record) : record_(record) {}
+        void handle_universal_packet(const midi::universal_packet& packet) override
+        {
+            record_.handle_universal_packet(packet);
+        }
+        void handle_sysex7(std::uint8_t group, midi::sysex7&& message) override
+        {
+            record_.handle_sysex7(group, std::move(message));
+        }
+
+    private:
+        recording_consumer& record_;
+    };
+    queue->set_consumer(std::make_shared<single_packet_consumer>(*consumer));
+    const std::array packets{numbered(1), numbered(2), numbered(3)};
+    queue->post_packets(packets);
+    consumerThread.start_thread(true);
+    queue->start();
+    ASSERT_TRUE(consumer->wait_for(3));
+    EXPECT_THAT(consumer->entries(), ElementsAre("p1", "p2", "p3"));
+}
+
 TEST_F(MidiEventQueue, AFullRingMakesTheProducerWaitAndLoseNothing)
 {
     // 4097 posts before the consumer runs: the last one waits for room.
