@@ -98,7 +98,8 @@ set(M4_PROGRAM_SOURCES
   usb/usbd_hid_class.c
   usb/usbd_midi.c
   usb/usbd_midi_class.c
-  usb/usbd_odr.c)
+  usb/usbd_odr.c
+  usb/usbd_vendor_requests.c)
 
 # The model's tables of the LEDs (wiring, driver chips, animations),
 # part of the core.

@@ -3,6 +3,7 @@
 // enumeration, endpoint 0's stages and its IN time-out recovery.
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ extern "C" {
 #include "usb/usbd_composite_identity.h"
 #include "usb/usbd_core.h"
 #include "usb/usbd_midi.h"
+#include "system/trace_log.h"
+#include "persistent/persistent_data.h"
 }
 
 namespace m4_test {
@@ -257,6 +260,117 @@ TEST_F(USB_DEVICE, SetupGoesToTheClassOwningTheInterfaceOrEndpoint) {
   // DFU_DETACH is passed on to the main task; with none to take it, it stalls.
   EXPECT_EQ(control(0x21, 0, 1000, 4, none), SIM_USB_STALL);
   EXPECT_EQ(control(0x21, 3, 0, 4, none), SIM_USB_STALL);
+}
+
+// Vendor requests to the device: one row a request, with what it must
+// answer (nullopt: a stall) against an image whose byte i is i % 251.
+struct VendorCase {
+  uint8_t type;
+  uint8_t request;
+  uint16_t value;
+  uint16_t index;
+  uint16_t length;
+  std::optional<Bytes> answer;
+};
+
+Bytes imageBytes(uint32_t offset, uint32_t count) {
+  Bytes bytes;
+  for (uint32_t i = offset; i < offset + count; ++i) {
+    bytes.push_back(static_cast<uint8_t>(i % 251));
+  }
+  return bytes;
+}
+
+TEST_F(USB_DEVICE, VendorRequestsReadWithTheirOffsetsClampsAndStalls) {
+  Bytes image = imageBytes(0, 512);
+  PERSISTENT_DATA_vWrite(image.data(), 0, 512);
+  start();  // no configuration needed
+  const std::vector<VendorCase> cases = {
+      {0xC0, 0x12, 0, 0, 8, imageBytes(0, 8)},
+      {0xC0, 0x12, 0, 508, 16, imageBytes(508, 4)},
+      {0xC0, 0x12, 0, 2, 4, std::nullopt},
+      {0xC0, 0x12, 0, 512, 4, std::nullopt},
+      {0xC0, 0x12, 0, 0, 0, std::nullopt},
+      {0xC0, 0x13, 0, 0, 8, imageBytes(256, 8)},
+      {0xC0, 0x13, 0, 252, 16, imageBytes(508, 4)},
+      {0xC0, 0x13, 0, 256, 4, std::nullopt},
+      {0xC0, 0x13, 0, 0xFFFC, 4, std::nullopt},
+      {0xC0, 0xB3, 0, 28, 4, Bytes{0x41, 0x03, 0x00, 0x00}},
+      {0xC0, 0xB3, 0, 28, 64, Bytes{0x41, 0x03, 0x00, 0x00}},
+      {0xC0, 0xB3, 0, 0, 300, imageBytes(264, 248)},
+      {0xC0, 0xB3, 0, 1, 4, imageBytes(284, 4)},
+      {0xC0, 0xB3, 0, 28, 0, std::nullopt},
+      {0xC0, 0xB3, 0, 5, 4, std::nullopt},
+      {0xC0, 0xB3, 0, 32, 4, std::nullopt},
+      {0xC0, 0xB0, 0, 5, 40, std::nullopt},
+      {0xC0, 0xD1, 0, 0, 20, std::nullopt},
+      {0xC0, 0xD1, 0, 60, 16, std::nullopt},
+      {0xC0, 0xE0, 0, 0, 8, Bytes{0}},
+      {0xC0, 0x11, 0, 0, 4, std::nullopt},
+      {0x40, 0x84, 0, 0, 0, std::nullopt},
+      {0x40, 0xB3, 0, 28, 0, std::nullopt},
+  };
+  for (const VendorCase &c : cases) {
+    Bytes data(c.length);
+    SimUsbResult result = control(c.type, c.request, c.value, c.index, data);
+    SCOPED_TRACE(testing::Message() << std::hex << int(c.type) << "/" << int(c.request) << " index " << std::dec
+                                    << c.index << " length " << c.length);
+    if (c.answer) {
+      EXPECT_EQ(result, SIM_USB_ACK);
+      EXPECT_EQ(data, *c.answer);
+    } else {
+      EXPECT_EQ(result, SIM_USB_STALL);
+    }
+  }
+  if (!kK32) {
+    Bytes entry(16);
+    EXPECT_EQ(control(0xC0, 0xD1, 0, 35, entry), SIM_USB_STALL);
+  }
+  Bytes compat(64);
+  EXPECT_EQ(control(0xC0, 0xB0, 0x1234, 4, compat), SIM_USB_ACK);
+  EXPECT_EQ(compat.size(), 40u);
+  EXPECT_EQ(Bytes(compat.begin() + 16, compat.begin() + 24), (Bytes{3, 1, 'W', 'I', 'N', 'U', 'S', 'B'}));
+  Bytes entry(16);
+  EXPECT_EQ(control(0xC0, 0xD1, 0, 0, entry), SIM_USB_ACK);
+  EXPECT_EQ(entry.size(), 16u);
+  Bytes log(4096);
+  TraceLog_vError("marker\n");
+  EXPECT_EQ(control(0xC0, 0xD3, 0, 0, log), SIM_USB_ACK);
+  EXPECT_EQ(log.size(), 2048u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(log.data()), 2048).find("marker"), 18u);  // behind the time stamp and level
+  // Pins D0-D3 are the hardware revision.
+  Sim_vSetPin('D', 0, true);
+  Sim_vSetPin('D', 2, true);
+  Bytes revision(4);
+  EXPECT_EQ(control(0xC0, 0xB3, 0, 2, revision), SIM_USB_ACK);
+  EXPECT_EQ(revision, (Bytes{0x05, 0, 0, 0}));
+}
+
+TEST_F(USB_DEVICE, ImageWritesStayInRamUntilStoredAndThenApply) {
+  start();
+  Bytes write = {1, 2, 3, 4, 5, 6, 7, 8};
+  Bytes data = Bytes(write.begin(), write.begin() + 6);
+  EXPECT_EQ(control(0x40, 0x12, 0, 0, data), SIM_USB_STALL);
+  data = Bytes(write.begin(), write.begin() + 8);
+  EXPECT_EQ(control(0x40, 0x13, 0, 252, data), SIM_USB_STALL);  // does not fit whole
+  data = write;
+  EXPECT_EQ(control(0x40, 0x12, 0, 0, data), SIM_USB_ACK);
+  uint8_t *image = nullptr;
+  uint32_t available = 0;
+  ASSERT_EQ(PERSISTENT_DATA_iGetPtr(&image, 0, &available), 0);
+  EXPECT_EQ(Bytes(image, image + 9), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 0}));
+
+  // A serial seed and the check code written through 0x13; any wIndex of 0x10
+  // applies the image again.
+  Bytes seed = {0xEF, 0xBE, 0xAD, 0x0B};
+  EXPECT_EQ(control(0x40, 0x13, 0, 4, seed), SIM_USB_ACK);
+  Bytes check = {'s', 't', '3', '2'};
+  EXPECT_EQ(control(0x40, 0x13, 0, 28, check), SIM_USB_ACK);
+  EXPECT_EQ(descriptor(3, 3), stringDescriptor("XXXXXXXX"));
+  Bytes none;
+  EXPECT_EQ(control(0x40, 0x10, 0, 2, none), SIM_USB_ACK);
+  EXPECT_EQ(PERSISTENT_DATA_eGetState(), PERSISTENT_DATA_STATE_VALID);
+  EXPECT_EQ(descriptor(3, 3), stringDescriptor("0BADBEEF"));
 }
 
 bool traceHas(const std::string &text) { return std::string(Sim_pcGetTrace()).find(text) != std::string::npos; }

@@ -6,6 +6,7 @@
 
 #include "system/error_handler.h"
 #include "usb/usbd_classes.h"
+#include "usb/usbd_vendor_requests.h"
 
 #define USBD_COMPOSITE_HEADER 9u
 #define USBD_COMPOSITE_NO_CLASS 0xFFu
@@ -83,6 +84,10 @@ static uint8_t eClassSetup(uint8_t uClass, const UsbdSetupRequest *psRequest) {
 
 static uint8_t USBD_COMPOSITE_Setup(const UsbdSetupRequest *psRequest) {
   switch (psRequest->bmRequestType & USBD_REQ_RECIPIENT_MASK) {
+    case USBD_REQ_RECIPIENT_DEVICE:
+      return (psRequest->bmRequestType & USBD_REQ_TYPE_MASK) == USBD_REQ_TYPE_VENDOR
+                 ? USBD_COMPOSITE_Device_Vendor_Request(psRequest)
+                 : USBD_FAIL;
     case USBD_REQ_RECIPIENT_INTERFACE: {
       /* The Microsoft OS request names its interface in wValue. */
       uint8_t uInterface = (uint8_t)(psRequest->bRequest == USBD_COMPOSITE_uGetMSOSDescriptorVendorCode()
