@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,21 @@ void keep_aside(const std::string& path, const std::vector<std::uint8_t>& bytes)
     if (vq::stm32mp1::safe_write_file(copy.c_str(), bytes.data(), bytes.size())) {
         spdlog::error("DeviceSettings: the user data that failed to load is kept in {}", copy);
     }
+}
+
+// The number of templates the file lists, read or not.
+std::size_t templates_listed(const msgpack::object& file)
+{
+    if (file.type != msgpack::type::MAP) {
+        return 0;
+    }
+    for (const msgpack::object_kv& entry : std::span(file.via.map.ptr, file.via.map.size)) {
+        if (entry.key.type == msgpack::type::STR && entry.key.as<std::string_view>() == "midi_templates" &&
+            entry.val.type == msgpack::type::ARRAY) {
+            return entry.val.via.array.size;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -61,6 +78,10 @@ void load_user_settings(settings_model_data& record, const AbstractDeviceSpecifi
         settings_model_data loaded = record;
         odr::pmx::settings::convert_settings_update(value.get()).apply_to(loaded);
         if (loaded.is_valid()) {
+            // A template the reader left out would be lost at the next save.
+            if (loaded.midi_templates.size() < templates_listed(value.get())) {
+                keep_aside(path, *bytes);
+            }
             record = std::move(loaded);
             return;
         }

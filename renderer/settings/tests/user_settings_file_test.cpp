@@ -39,21 +39,26 @@ std::vector<map_entry> factory_entries()
     return settings_entries(make_default_settings_model_data());
 }
 
-// A template of `pages` empty pages and `zones` zones, named "Big" and active.
-std::vector<map_entry> big_template(std::size_t pages, std::size_t zones)
+// A template of `pages` empty pages and `zones` zones on `channel`.
+msgpack_literal template_map(const char* name, std::size_t pages, std::size_t zones, int channel = 0)
 {
     const msgpack_literal page = map({{"knobs", array({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                                        nullptr})},
                                       {"buttons", nullptr}});
     std::vector<msgpack_literal> zone_list;
     for (std::size_t i = 0; i < zones; ++i) {
-        zone_list.push_back(map({{"upper_key", static_cast<int>(i)}}));
+        zone_list.push_back(map({{"upper_key", static_cast<int>(i)}, {"midi_channel", channel}}));
     }
-    const msgpack_literal midi_template =
-        map_of({{"template_name", "Big"},
-                {"pages", array_of(std::vector<msgpack_literal>(pages, page))},
-                {"keyboard_assignments", array_of(zone_list)}});
-    return with(with(factory_entries(), "midi_templates", array_of({midi_template})), "active_midi_template", "Big");
+    return map_of({{"template_name", name},
+                   {"pages", array_of(std::vector<msgpack_literal>(pages, page))},
+                   {"keyboard_assignments", array_of(zone_list)}});
+}
+
+// A template named "Big", active.
+std::vector<map_entry> big_template(std::size_t pages, std::size_t zones)
+{
+    return with(with(factory_entries(), "midi_templates", array_of({template_map("Big", pages, zones)})),
+                "active_midi_template", "Big");
 }
 
 struct load_case {
@@ -246,3 +251,21 @@ TEST_F(UserSettingsFile, EachAcceptedSpellingOfTarnDefaultSettingsSkipsTheFile)
 }
 
 }  // namespace
+
+// A template whose values the reader refuses is left out and the others load;
+// the file is kept aside, as the next save would lose the refused template.
+TEST_F(UserSettingsFile, ARefusedTemplateLeavesTheOthersAndIsKeptAside)
+{
+    const bytes file = encoded(with(with(factory_entries(), "midi_templates",
+                                         array_of({template_map("Bad", 1, 1, 16), template_map("Good", 1, 1)})),
+                                    "active_midi_template", "Good"));
+    write_registry_file(file_name, file);
+
+    const settings_model_data loaded = load();
+
+    ASSERT_EQ(loaded.midi_templates.size(), 1U);
+    EXPECT_EQ(loaded.midi_templates[0].template_name, "Good");
+    EXPECT_EQ(loaded.active_midi_template, "Good");
+    EXPECT_EQ(read_registry_file(file_name), file);
+    EXPECT_EQ(read_registry_file("UserData.msgpack.bad"), file);
+}

@@ -180,10 +180,13 @@ TEST_F(SettingsCodec, ValuesMustBeOfTheirKind)
 
     for (const auto& refused :
          {map({{"led_brightness", true}}), map({{"keyglow_enabled", 1}}), map({{"global_led_color", 11}}),
-          map({{"aftertouch_configuration", array({})}}), map({{"midi_templates", map({})}}),
-          map({{"midi_templates", array({map({{"keyboard_assignments", array({map({{"midi_channel", 16}})})}})})}})}) {
+          map({{"aftertouch_configuration", array({})}}), map({{"midi_templates", map({})}})}) {
         EXPECT_THROW(read(refused), msgpack::type_error);
     }
+    // A refused template is left out of its list.
+    EXPECT_TRUE(
+        read(map({{"midi_templates", array({map({{"keyboard_assignments", array({map({{"midi_channel", 16}})})}})})}}))
+            .midi_templates.empty());
     EXPECT_THROW(read(array({})), msgpack::type_error);
 }
 
