@@ -1,5 +1,7 @@
 #include "copro/copro_polling.h"
 
+#include "arbiter/arbiter_i2c.h"
+#include "port/port.h"
 #include "system/trace_log.h"
 
 #define S(name) COPRO_STATE_##name
@@ -49,4 +51,43 @@ uint32_t CoproPolling_uCheckError(const char *pcName, int32_t iResult, const Cop
       TraceLog_vError("%s: Check implementation.\n", pcName);
       return psSignals->uImplementation;
   }
+}
+
+void CoproPolling_vBindDriver(const CoproPollingModule *psModule) {
+  CoproBusIO sIO = Copro_sBusIOArbiter(psModule->uAddress);
+  (void)Copro_iRegisterBusIO(psModule->psDriver, &sIO);
+  (void)Copro_iInit(psModule->psDriver, psModule->uOption);
+}
+
+void CoproPolling_vReleaseBus(void) { (void)ArbiterI2C_eReleaseAccess(); }
+
+void CoproPolling_vReInitAndReleaseBus(void) {
+  (void)ArbiterI2C_eReInitBus();
+  (void)ArbiterI2C_eReleaseAccess();
+}
+
+void CoproPolling_vStartReset(const CoproPollingModule *psModule) {
+  TraceLog_vWarn("%s: called.\n", psModule->pcNameStartReset);
+  *psModule->psTimeout = (CoproTimeout){0, COPRO_TIMEOUT_RESET_HOLD};
+  Port_vWritePin(psModule->cResetPort, psModule->uResetPin, false);
+  (void)Copro_iDeInit(psModule->psDriver);
+}
+
+void CoproPolling_vFinishReset(const CoproPollingModule *psModule) {
+  TraceLog_vWarn("%s: called.\n", psModule->pcNameFinishReset);
+  CoproPolling_vBindDriver(psModule);
+  psModule->pfRequestRefresh();
+  *psModule->psTimeout = (CoproTimeout){0, COPRO_TIMEOUT_RESET_RECOVER};
+  Port_vWritePin(psModule->cResetPort, psModule->uResetPin, true);
+}
+
+void CoproPolling_vMonitorTimeout(const CoproPollingModule *psModule) {
+  if (CoproPolling_bMonitorTimeout(psModule->psTimeout)) {
+    (void)Sch_ePostEvent(psModule->uPriority, COPRO_SIGNAL_TIMEOUT, 0);
+  }
+}
+
+void CoproPolling_vProcessRxAndReleaseBus(const CoproPollingModule *psModule) {
+  psModule->pfProcessBufferNew();
+  (void)ArbiterI2C_eReleaseAccess();
 }

@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include "copro/copro_driver.h"
 #include "fsm/fsm.h"
 
 typedef enum {
@@ -86,5 +87,32 @@ typedef struct {
  * busy (also a bus error), 3 coprocessor timeout, else an implementation
  * error. */
 uint32_t CoproPolling_uCheckError(const char *pcName, int32_t iResult, const CoproErrorSignals *psSignals);
+
+/* What a polling module's shared callbacks work on. */
+typedef struct {
+  uint32_t uPriority;
+  uint16_t uAddress;
+  uint8_t uOption;
+  char cResetPort;
+  uint8_t uResetPin;
+  const char *pcNameStartReset;
+  const char *pcNameFinishReset;
+  CoproDriverObject *psDriver;
+  CoproTimeout *psTimeout;
+  void (*pfRequestRefresh)(void); /* every setting pending again */
+  void (*pfProcessBufferNew)(void);
+} CoproPollingModule;
+
+/* The callbacks every polling module shares. Binding: the driver to the
+ * arbiter's transfers at the module's address, initialised. */
+void CoproPolling_vBindDriver(const CoproPollingModule *psModule);
+void CoproPolling_vReleaseBus(void);
+void CoproPolling_vReInitAndReleaseBus(void);
+/* Reset line low, driver de-initialised; 7 ticks. */
+void CoproPolling_vStartReset(const CoproPollingModule *psModule);
+/* Driver bound again, settings pending, reset line high; 12 ticks. */
+void CoproPolling_vFinishReset(const CoproPollingModule *psModule);
+void CoproPolling_vMonitorTimeout(const CoproPollingModule *psModule);
+void CoproPolling_vProcessRxAndReleaseBus(const CoproPollingModule *psModule);
 
 #endif

@@ -8,7 +8,6 @@
 #include "erp/erp_copro_config.h"
 #include "erp/erp_copro_fsm.h"
 #include "erp/erp_copro_report.h"
-#include "port/port.h"
 #include "routing/routing.h"
 #include "scheduler/scheduler_project.h"
 #include "system/trace_log.h"
@@ -18,13 +17,26 @@
 #define ERP_COPRO_RAW_LENGTH 48u
 #define ERP_COPRO_RAW_REPORT_ID 0x41u
 #define ERP_COPRO_OPTION 1u
-#define ERP_COPRO_RESET_PORT 'A'
-#define ERP_COPRO_RESET_PIN 13u
 /* Raw data goes with the pedals' and encoders' groups. */
 #define ERP_COPRO_RAW_GROUPS ((1u << ROUTING_GROUP_PEDALS) | (1u << ROUTING_GROUP_ENCODERS))
 
 static CoproDriverObject sObject;
 static CoproTimeout sTimeout;
+
+static const CoproPollingModule csModule = {
+    .uPriority = ERP_COPRO_PRIORITY,
+    .uAddress = ERP_COPRO_ADDRESS,
+    .uOption = ERP_COPRO_OPTION,
+    .cResetPort = 'A',
+    .uResetPin = 13,
+    .pcNameStartReset = "ERP_Copro_FSM_vStartReset",
+    .pcNameFinishReset = "ERP_Copro_FSM_vFinishReset",
+    .psDriver = &sObject,
+    .psTimeout = &sTimeout,
+    .pfRequestRefresh = ERP_Copro_Config_vRequestRefresh,
+    .pfProcessBufferNew = ERP_Copro_vProcessBufferNew,
+};
+
 static uint8_t auBufferDataRaw[1u + ERP_COPRO_RAW_LENGTH] = {ERP_COPRO_RAW_REPORT_ID};
 
 static const CoproErrorSignals csErrorSignals = {COPRO_SIGNAL_BUS_ERROR, COPRO_SIGNAL_TIMEOUT,
@@ -40,17 +52,11 @@ static void vError(uint32_t uErrorCode) {
 
 static const ArbiterI2CCallbacks csCallbacksArbiter = {vGranted, NULL, vRxComplete, vError};
 
-static void vBindDriver(void) {
-  CoproBusIO sIO = Copro_sBusIOArbiter(ERP_COPRO_ADDRESS);
-  (void)Copro_iRegisterBusIO(&sObject, &sIO);
-  (void)Copro_iInit(&sObject, ERP_COPRO_OPTION);
-}
-
 void ERP_Copro_FSM_vInit(SchEvent *psEvent) {
   (void)psEvent;
   sObject = (CoproDriverObject){0};
   sTimeout = (CoproTimeout){0};
-  vBindDriver();
+  CoproPolling_vBindDriver(&csModule);
   if (SchProj_eRegisterTaskTick(ERP_COPRO_PRIORITY, ERP_COPRO_TICK_SLOT) != SCH_OK) {
     TraceLog_vError("%s: Failed to register task tick: %d\n", "ERP_Copro_FSM_vInit", (int)ERP_COPRO_TICK_SLOT);
   }
@@ -99,41 +105,30 @@ void ERP_Copro_FSM_vStartTxRx(SchEvent *psEvent) {
 
 void ERP_Copro_FSM_vReleaseBus(SchEvent *psEvent) {
   (void)psEvent;
-  (void)ArbiterI2C_eReleaseAccess();
+  CoproPolling_vReleaseBus();
 }
 
 void ERP_Copro_FSM_vReInitAndReleaseBus(SchEvent *psEvent) {
   (void)psEvent;
-  (void)ArbiterI2C_eReInitBus();
-  (void)ArbiterI2C_eReleaseAccess();
+  CoproPolling_vReInitAndReleaseBus();
 }
 
 void ERP_Copro_FSM_vStartReset(SchEvent *psEvent) {
   (void)psEvent;
-  TraceLog_vWarn("%s: called.\n", "ERP_Copro_FSM_vStartReset");
-  sTimeout = (CoproTimeout){0, COPRO_TIMEOUT_RESET_HOLD};
-  Port_vWritePin(ERP_COPRO_RESET_PORT, ERP_COPRO_RESET_PIN, false);
-  (void)Copro_iDeInit(&sObject);
+  CoproPolling_vStartReset(&csModule);
 }
 
 void ERP_Copro_FSM_vMonitorTimeout(SchEvent *psEvent) {
   (void)psEvent;
-  if (CoproPolling_bMonitorTimeout(&sTimeout)) {
-    vPost(COPRO_SIGNAL_TIMEOUT);
-  }
+  CoproPolling_vMonitorTimeout(&csModule);
 }
 
 void ERP_Copro_FSM_vProcessRxAndReleaseBus(SchEvent *psEvent) {
   (void)psEvent;
-  ERP_Copro_vProcessBufferNew();
-  (void)ArbiterI2C_eReleaseAccess();
+  CoproPolling_vProcessRxAndReleaseBus(&csModule);
 }
 
 void ERP_Copro_FSM_vFinishReset(SchEvent *psEvent) {
   (void)psEvent;
-  TraceLog_vWarn("%s: called.\n", "ERP_Copro_FSM_vFinishReset");
-  vBindDriver();
-  ERP_Copro_Config_vRequestRefresh();
-  sTimeout = (CoproTimeout){0, COPRO_TIMEOUT_RESET_RECOVER};
-  Port_vWritePin(ERP_COPRO_RESET_PORT, ERP_COPRO_RESET_PIN, true);
+  CoproPolling_vFinishReset(&csModule);
 }

@@ -5,7 +5,6 @@
 #include "arbiter/arbiter_i2c.h"
 #include "copro/copro_driver.h"
 #include "copro/copro_polling.h"
-#include "port/port.h"
 #include "routing/routing.h"
 #include "scheduler/scheduler_project.h"
 #include "system/trace_log.h"
@@ -17,11 +16,24 @@
 #define TOUCHSTRIP_COPRO_REG_RAW 6u
 #define TOUCHSTRIP_COPRO_RAW_LENGTH 13u
 #define TOUCHSTRIP_COPRO_RAW_REPORT_ID 0x40u
-#define TOUCHSTRIP_COPRO_RESET_PORT 'F'
-#define TOUCHSTRIP_COPRO_RESET_PIN 3u
 
 static CoproDriverObject sObject;
 static CoproTimeout sTimeout;
+
+static const CoproPollingModule csModule = {
+    .uPriority = TOUCHSTRIP_COPRO_PRIORITY,
+    .uAddress = TOUCHSTRIP_COPRO_ADDRESS,
+    .uOption = 0,
+    .cResetPort = 'F',
+    .uResetPin = 3,
+    .pcNameStartReset = "Touchstrip_Copro_FSM_vStartReset",
+    .pcNameFinishReset = "Touchstrip_Copro_FSM_vFinishReset",
+    .psDriver = &sObject,
+    .psTimeout = &sTimeout,
+    .pfRequestRefresh = Touchstrip_Copro_Config_vRequestRefresh,
+    .pfProcessBufferNew = Touchstrip_Copro_vProcessBufferNew,
+};
+
 static uint8_t auBufferDataRaw[1u + TOUCHSTRIP_COPRO_RAW_LENGTH] = {TOUCHSTRIP_COPRO_RAW_REPORT_ID};
 
 static const CoproErrorSignals csErrorSignals = {COPRO_SIGNAL_BUS_ERROR, COPRO_SIGNAL_TIMEOUT,
@@ -37,17 +49,11 @@ static void vError(uint32_t uErrorCode) {
 
 static const ArbiterI2CCallbacks csCallbacksArbiter = {vGranted, NULL, vRxComplete, vError};
 
-static void vBindDriver(void) {
-  CoproBusIO sIO = Copro_sBusIOArbiter(TOUCHSTRIP_COPRO_ADDRESS);
-  (void)Copro_iRegisterBusIO(&sObject, &sIO);
-  (void)Copro_iInit(&sObject, 0);
-}
-
 void Touchstrip_Copro_FSM_vInit(SchEvent *psEvent) {
   (void)psEvent;
   sObject = (CoproDriverObject){0};
   sTimeout = (CoproTimeout){0};
-  vBindDriver();
+  CoproPolling_vBindDriver(&csModule);
   if (SchProj_eRegisterTaskTick(TOUCHSTRIP_COPRO_PRIORITY, TOUCHSTRIP_COPRO_TICK_SLOT) != SCH_OK) {
     TraceLog_vError("%s: Failed to register task tick: %d\n", "Touchstrip_Copro_FSM_vInit",
                     (int)TOUCHSTRIP_COPRO_TICK_SLOT);
@@ -98,41 +104,30 @@ void Touchstrip_Copro_FSM_vStartTxRx(SchEvent *psEvent) {
 
 void Touchstrip_Copro_FSM_vReleaseBus(SchEvent *psEvent) {
   (void)psEvent;
-  (void)ArbiterI2C_eReleaseAccess();
+  CoproPolling_vReleaseBus();
 }
 
 void Touchstrip_Copro_FSM_vReInitAndReleaseBus(SchEvent *psEvent) {
   (void)psEvent;
-  (void)ArbiterI2C_eReInitBus();
-  (void)ArbiterI2C_eReleaseAccess();
+  CoproPolling_vReInitAndReleaseBus();
 }
 
 void Touchstrip_Copro_FSM_vStartReset(SchEvent *psEvent) {
   (void)psEvent;
-  TraceLog_vWarn("%s: called.\n", "Touchstrip_Copro_FSM_vStartReset");
-  sTimeout = (CoproTimeout){0, COPRO_TIMEOUT_RESET_HOLD};
-  Port_vWritePin(TOUCHSTRIP_COPRO_RESET_PORT, TOUCHSTRIP_COPRO_RESET_PIN, false);
-  (void)Copro_iDeInit(&sObject);
+  CoproPolling_vStartReset(&csModule);
 }
 
 void Touchstrip_Copro_FSM_vMonitorTimeout(SchEvent *psEvent) {
   (void)psEvent;
-  if (CoproPolling_bMonitorTimeout(&sTimeout)) {
-    vPost(COPRO_SIGNAL_TIMEOUT);
-  }
+  CoproPolling_vMonitorTimeout(&csModule);
 }
 
 void Touchstrip_Copro_FSM_vProcessRxAndReleaseBus(SchEvent *psEvent) {
   (void)psEvent;
-  Touchstrip_Copro_vProcessBufferNew();
-  (void)ArbiterI2C_eReleaseAccess();
+  CoproPolling_vProcessRxAndReleaseBus(&csModule);
 }
 
 void Touchstrip_Copro_FSM_vFinishReset(SchEvent *psEvent) {
   (void)psEvent;
-  TraceLog_vWarn("%s: called.\n", "Touchstrip_Copro_FSM_vFinishReset");
-  vBindDriver();
-  Touchstrip_Copro_Config_vRequestRefresh();
-  sTimeout = (CoproTimeout){0, COPRO_TIMEOUT_RESET_RECOVER};
-  Port_vWritePin(TOUCHSTRIP_COPRO_RESET_PORT, TOUCHSTRIP_COPRO_RESET_PIN, true);
+  CoproPolling_vFinishReset(&csModule);
 }
