@@ -17,6 +17,7 @@
 namespace {
 
 using namespace vq::odr::models;
+using vq::odr::protocol::device_properties;
 using journal = std::vector<std::string>;
 
 // Implements only the two slots every browser observer must.
