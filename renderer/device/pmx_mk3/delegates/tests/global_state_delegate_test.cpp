@@ -31,7 +31,7 @@ TEST_F(GlobalStateDelegate, WelcomeOrNotificationFocusedLightsTheGlobalButtonsPl
 {
     const list plain{{23, 124}, {25, 124}, {46, 124}, {9, 124}, {24, 124}, {10, 124}, {0, 124}, {4, 0}};
     for (const char* focused : {"welcome", "notification"}) {
-        state->set_focused_client(name(focused), false);
+        state->set_focused_client(name(focused));
         state->set_genericdaw_available(true);
         hold(12);
         EXPECT_EQ(refresh(), plain) << focused;
@@ -40,7 +40,7 @@ TEST_F(GlobalStateDelegate, WelcomeOrNotificationFocusedLightsTheGlobalButtonsPl
 
 TEST_F(GlobalStateDelegate, OnDeviceClientWithoutDaw)
 {
-    state->set_focused_client(name("settings"), false);
+    state->set_focused_client(name("settings"));
     EXPECT_EQ(refresh(), (list{{25, 0}, {46, 124}, {10, 126}, {0, 124}, {9, 124}, {24, 0}, {23, 0}, {4, 0}}));
 
     // Shift: Browser stands for the MIDI templates, Metro for the tempo.
@@ -48,7 +48,7 @@ TEST_F(GlobalStateDelegate, OnDeviceClientWithoutDaw)
     state->set_fixed_velocity_override(true);
     EXPECT_EQ(refresh(), (list{{25, 0}, {46, 126}, {10, 126}, {0, 126}, {9, 124}, {24, 0}, {23, 124}, {4, 124}}));
 
-    state->set_focused_client(name("midi_templates"), false);
+    state->set_focused_client(name("midi_templates"));
     hold(12, false);
     EXPECT_EQ(refresh(), (list{{25, 0}, {46, 126}, {10, 124}, {0, 124}, {9, 124}, {24, 0}, {23, 126}, {4, 0}}));
 }
@@ -57,7 +57,7 @@ TEST_F(GlobalStateDelegate, DawFocusedFollowingOrNotThePlugin)
 {
     state->set_genericdaw_available(true);
     state->set_plugin_button_available(true);
-    state->set_focused_client(name("genericdaw"), false);
+    state->set_focused_client(name("genericdaw"));
     EXPECT_EQ(refresh(), (list{{25, 126}, {46, 124}, {10, 124}, {0, 124}, {9, 124}, {24, 124}, {23, 0}}));
 
     state->set_follow_daw_plugin(true);
@@ -67,13 +67,14 @@ TEST_F(GlobalStateDelegate, DawFocusedFollowingOrNotThePlugin)
 
 TEST_F(GlobalStateDelegate, InstancesOwnBrowserPlayAssistAndPlugin)
 {
-    state->set_focused_client(name("instance-1"), true);
+    state->add_instance_name(name("instance-1"));
+    state->set_focused_client(name("instance-1"));
     state->set_active_instance_client(name("instance-1"));
     EXPECT_EQ(refresh(), (list{{25, 0}, {46, 124}, {10, 124}, {0, 124}, {4, 0}}));
 
     // Another client focused while an instance is active: Play Assist, but
     // neither Plugin nor Browser.
-    state->set_focused_client(name("play_assist"), false);
+    state->set_focused_client(name("play_assist"));
     EXPECT_EQ(refresh(), (list{{25, 0}, {46, 124}, {10, 124}, {0, 124}, {9, 126}, {4, 0}}));
 }
 
