@@ -1,3 +1,5 @@
+#include "viewmodels/instance/instance_client_state_model.hpp"
+#include "viewmodels/mixer/mixer_channel.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
 #include "viewmodels/tarn_core.hpp"
 
@@ -90,6 +92,36 @@ TEST_F(TarnCoreQml, PropertiesAreReadOnlyToQml)
     EXPECT_FALSE(state.shiftPressed());
 }
 
+constexpr const char* status_line = R"(
+import QtQuick
+import TarnCore 1.0
+
+Item {
+    required property InstanceClientStateModel instance
+    required property MixerChannel channel
+    readonly property string line: instance.trackName + " " + instance.bpm
+    readonly property string strip: channel.name
+}
+)";
+
+TEST_F(TarnCoreQml, BindingsFollowTheInstanceStateAndTheChannelStrip)
+{
+    InstanceClientStateModel instance;
+    MixerChannel channel;
+    const auto object =
+        create(status_line, {{"instance", QVariant::fromValue(&instance)}, {"channel", QVariant::fromValue(&channel)}});
+    ASSERT_NE(object, nullptr) << error;
+
+    pmx::instance::host_owned_instance_client_state_data state;
+    state.current_track_name = "Keys";
+    state.tempo = 120.0F;
+    instance.setState(state);
+    channel.setName("Drums");
+
+    EXPECT_EQ(object->property("line").toString(), "Keys 120.00 BPM");
+    EXPECT_EQ(object->property("strip").toString(), "Drums");
+}
+
 TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
 {
     for (const char* type :
@@ -97,7 +129,8 @@ TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
           "ValueErpValueModel", "KnobErpValueModel", "DiscreteErpValueModel", "NumberDisplayDiscreteErpValueModel",
           "PercentageDiscreteErpValueModel", "NoteRangeErpValue", "MenuErpValueModel", "CollapsedMenuErpValueModel",
           "ToggleErpValueModel", "PowerToggleErpValueModel", "IconToggleErpValueModel", "ErpParameter",
-          "ErpRowModel", "ErpTouchStateViewModel", "DialogModel", "GlobalViewStateViewModel", "ColorList", "MixerChannel"}) {
+          "ErpRowModel", "ErpTouchStateViewModel", "DialogModel", "GlobalViewStateViewModel", "ColorList", "MixerChannel",
+          "InstanceClientStateModel"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
