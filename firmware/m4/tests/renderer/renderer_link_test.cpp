@@ -29,10 +29,13 @@ extern "C" {
 #include "leds/leds_frame_buffer.h"
 #include "main/main_fsm.h"
 #include "midi_embedded/midi_embedded_template.h"
+#include "erp/erp_copro_report.h"
 #include "persistent/persistent_data.h"
 #include "routing/routing_indicators.h"
+#include "routing/routing.h"
 #include "sim/sim.h"
 #include "sim/sim_buttons.h"
+#include "sim/sim_copro.h"
 #include "system/byte_order.h"
 #include "usb/usbd_composite_identity.h"
 #include "usb/usbd_midi.h"
@@ -57,9 +60,11 @@ public:
     }
     void handleDeviceEvent(const VQ::Kestrel2::DeviceEvent& event) override
     {
+        std::lock_guard lock(mutex_);
         if (event.type == VQ::Kestrel2::DeviceEvent::Button) {
-            std::lock_guard lock(mutex_);
             buttons_.emplace_back(event.id, event.value.pressed);
+        } else if (event.type == VQ::Kestrel2::DeviceEvent::ERP) {
+            encoders_.emplace_back(event.id);
         }
     }
     void dispatchOnMainThread(vq::nonnull_function<void()> job) override { job(); }
@@ -68,6 +73,11 @@ public:
     {
         std::lock_guard lock(mutex_);
         return buttons_;
+    }
+    std::vector<std::uint32_t> encoders() const
+    {
+        std::lock_guard lock(mutex_);
+        return encoders_;
     }
     std::vector<std::vector<std::byte>> frames() const
     {
@@ -78,6 +88,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<std::pair<std::uint32_t, bool>> buttons_;
+    std::vector<std::uint32_t> encoders_;
     std::vector<std::vector<std::byte>> frames_;
 };
 
@@ -169,6 +180,28 @@ TEST_F(RendererLink, StartUpFramesReachTheFirmwareAndItsInputReportsTheRenderer)
     ASSERT_TRUE(pumpUntil([&] { return !client->buttons().empty(); }));
     EXPECT_EQ(client->buttons(), (std::vector<std::pair<std::uint32_t, bool>>{{0, true}}));
     EXPECT_EQ(std::string(Sim_pcGetTrace()).find("[ERR  ]"), std::string::npos) << Sim_pcGetTrace();
+}
+
+// Controls on the simulated chips reach the device application as device
+// events once their groups go to Linux as reports.
+TEST_F(RendererLink, ControlsOnTheChipsReachTheApplicationAsDeviceEvents)
+{
+    start();
+    ASSERT_TRUE(pumpUntil([] { return eStateMainFSM == MAIN_STATE_MAIN; })) << Sim_pcGetTrace();
+    const std::uint8_t toLinux[ROUTING_CONTROL_GROUPS] = {0x01, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10};
+    ASSERT_EQ(ROUTING_CONTROLS_eUpdateDestinations(toLinux), 0);
+
+    SimButtons_vSetBit(0, 0x02, true);  // button 1 of the shift registers
+    ASSERT_TRUE(pumpUntil([&] { return !client->buttons().empty(); })) << Sim_pcGetTrace();
+    EXPECT_EQ(client->buttons(), (std::vector<std::pair<std::uint32_t, bool>>{{1, true}}));
+
+    // Encoder 0 turns twice: the first report gives the renderer its start.
+    std::uint8_t* controls = SimCopro_puRegister(SIM_COPRO_SAMD20, 5);
+    controls[1] = 12;
+    ASSERT_TRUE(pumpUntil([] { return ERP_Copro_puGetReport()[2] == 12; }));
+    controls[1] = 24;
+    ASSERT_TRUE(pumpUntil([&] { return !client->encoders().empty(); })) << Sim_pcGetTrace();
+    EXPECT_EQ(client->encoders().front(), 0U);
 }
 
 TEST_F(RendererLink, ASelfTestRunMeasuresTheFirmwaresClock)
