@@ -249,10 +249,12 @@ TEST_F(RendererLink, RendererLedOutputLightsTheModelledLeds)
         (void)leds.setState(76, 0x06);  // key 0: red, level 2
         leds.flush(true);
     });
-    ASSERT_TRUE(pumpUntil([&] { return showRenderersLayer() && shownLed(76).lit() && shownLed(0).lit(); }))
+    // Until the chips have latched a frame of the renderer's layer: an earlier
+    // frame may still show another layer's colours.
+    const ShownLed key{869, 0, 0, 0};
+    const ShownLed button{0, 0, 0, 1023};
+    ASSERT_TRUE(pumpUntil([&] { return showRenderersLayer() && shownLed(76) == key && shownLed(0) == button; }))
         << Sim_pcGetTrace();
-    EXPECT_EQ(shownLed(76), (ShownLed{869, 0, 0, 0}));
-    EXPECT_EQ(shownLed(0), (ShownLed{0, 0, 0, 1023}));
     EXPECT_EQ(layerOf(1)[77].uCode, 0x7C);  // the renderer's initial code of the others
     shutDown();
     EXPECT_EQ(std::string(Sim_pcGetTrace()).find("[ERR  ]"), std::string::npos) << Sim_pcGetTrace();
