@@ -5,7 +5,8 @@
 namespace vq::odr::renderer {
 
 DeviceDisplayModel::DeviceDisplayModel(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent)
-    : QObject(parent), deviceInfo_(std::move(deviceInfo)), globalViewState_(new GlobalViewStateViewModel(this))
+    : QObject(parent), deviceInfo_(std::move(deviceInfo)), globalViewState_(new GlobalViewStateViewModel(this)),
+      instanceClientState_(new InstanceClientStateModel(this))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "viewmodels/device_info/device_info_model.hpp"
+#include "viewmodels/instance/instance_client_state_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
 
 #include <QObject>
@@ -10,12 +11,13 @@
 namespace vq::odr::renderer {
 
 // Every view model the screen shows and the page shown. For now it holds the
-// device information and the global view state; the other view models join
-// it with the screen's pages. GUI thread.
+// device information, the global view state and the focused instance's
+// state; the other view models join it with the screen's pages. GUI thread.
 class DeviceDisplayModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(int activePage READ activePage NOTIFY activePageChanged)
     Q_PROPERTY(GlobalViewStateViewModel* globalViewState READ globalViewState CONSTANT)
+    Q_PROPERTY(InstanceClientStateModel* instanceClientState READ instanceClientState CONSTANT)
 
 public:
     // The factory test page: once shown, it stays.
@@ -26,6 +28,8 @@ public:
     DeviceInfoModel& deviceInfo() { return *deviceInfo_; }
     // What every page shows besides its content; never null.
     GlobalViewStateViewModel* globalViewState() const { return globalViewState_; }
+    // The status line of the focused instance; never null.
+    InstanceClientStateModel* instanceClientState() const { return instanceClientState_; }
 
     // 0 (undefined) at first.
     int activePage() const { return activePage_; }
@@ -39,6 +43,7 @@ signals:
 private:
     const std::shared_ptr<DeviceInfoModel> deviceInfo_;
     GlobalViewStateViewModel* const globalViewState_;
+    InstanceClientStateModel* const instanceClientState_;
     int activePage_ = 0;
 };
 

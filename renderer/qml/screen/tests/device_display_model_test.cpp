@@ -35,5 +35,13 @@ TEST(DeviceDisplayModelPage, OwnsTheGlobalViewStateForQml)
     EXPECT_EQ(model.property("globalViewState").value<GlobalViewStateViewModel*>(), model.globalViewState());
 }
 
+TEST(DeviceDisplayModelPage, OwnsTheInstanceStateForQml)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    ASSERT_NE(model.instanceClientState(), nullptr);
+    EXPECT_EQ(model.instanceClientState()->parent(), &model);
+    EXPECT_EQ(model.property("instanceClientState").value<InstanceClientStateModel*>(), model.instanceClientState());
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
