@@ -16,7 +16,7 @@ InstanceClientStateModel::InstanceClientStateModel(QObject* parent) : QObject(pa
     state_.browser_enabled = true;
 }
 
-void InstanceClientStateModel::setState(pmx::instance::host_owned_instance_client_state_data state)
+void InstanceClientStateModel::setState(::vq::odr::pmx::instance::host_owned_instance_client_state_data state)
 {
     const auto old = std::exchange(state_, std::move(state));
     if (old.current_track_number != state_.current_track_number) {

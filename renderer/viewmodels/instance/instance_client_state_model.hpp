@@ -30,7 +30,7 @@ public:
     explicit InstanceClientStateModel(QObject* parent = nullptr);
 
     // Announces each shown field that differs from the record before.
-    void setState(pmx::instance::host_owned_instance_client_state_data state);
+    void setState(::vq::odr::pmx::instance::host_owned_instance_client_state_data state);
     void setKeyswitchHandled(bool handled);
 
     // -1 when the host sent none.
@@ -43,7 +43,7 @@ public:
     QString keyswitch() const;
     bool browserAvailable() const { return state_.browser_enabled; }
     bool keyswitchHandled() const { return keyswitchHandled_; }
-    const pmx::instance::host_owned_instance_client_state_data& state() const { return state_; }
+    const ::vq::odr::pmx::instance::host_owned_instance_client_state_data& state() const { return state_; }
 
 signals:
     void trackNumberChanged();
@@ -56,7 +56,7 @@ signals:
     void browserAvailableChanged();
 
 private:
-    pmx::instance::host_owned_instance_client_state_data state_;
+    ::vq::odr::pmx::instance::host_owned_instance_client_state_data state_;
     bool keyswitchHandled_ = true;
 };
 
