@@ -52,7 +52,10 @@ static void vRemoteRxCallback(uint8_t *puData, uint32_t uLength) {
       }
       return;
     default:
-      vConsume(uLength); /* nobody on the serial port */
+      /* Nobody on the serial port: what is on offer goes, the piece handed
+       * over before with it, so that none is taken for sent later. */
+      vConsume(uLength);
+      uLengthPop = 0;
       return;
   }
 }

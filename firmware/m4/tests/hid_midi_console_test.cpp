@@ -3,6 +3,7 @@
 
 #include "tests/link_fixture.hpp"
 #include "tests/m4_test_names.hpp"
+#include "tests/usb_host.hpp"
 
 extern "C" {
 #include "intercore/intercore_console.h"
@@ -112,21 +113,30 @@ class CONSOLE : public CHANNELS {
     const uint8_t *data = CDC_puGetTxDataHS(&length);
     return data != nullptr ? Bytes(data, data + length) : Bytes{};
   }
+
+  // The computer takes the transfer on 0x84.
+  static Bytes hostTakes() {
+    Bytes data(512);
+    uint32_t length = 0;
+    EXPECT_EQ(SimUsb_eIn(4, data.data(), static_cast<uint32_t>(data.size()), &length), SIM_USB_ACK);
+    data.resize(length);
+    return data;
+  }
 };
 
 TEST_F(CONSOLE, LinuxOutputGoesToTheSerialPortInPlace) {
-  CDC_Init_HS();
+  usbConfigure();
   ASSERT_TRUE(linuxSend(kTty, {'l', 's', '\n'}));
   runFor(1);
   EXPECT_EQ(inTransfer(), (Bytes{'l', 's', '\n'}));
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);  // sent from Linux's buffer
-  CDC_TransmitCplt_HS();
+  EXPECT_EQ(hostTakes(), (Bytes{'l', 's', '\n'}));
   runFor(1);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
 }
 
 TEST_F(CONSOLE, WithTheTransferStuckLinuxOutputIsDroppedAfter3ms) {
-  CDC_Init_HS();
+  usbConfigure();
   ASSERT_TRUE(linuxSend(kTty, {'a'}));
   runFor(1);
   ASSERT_EQ(inTransfer(), Bytes{'a'});
@@ -139,7 +149,7 @@ TEST_F(CONSOLE, WithTheTransferStuckLinuxOutputIsDroppedAfter3ms) {
   // readable until its transfer ends.
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
   EXPECT_EQ(inTransfer(), Bytes{'a'});
-  CDC_TransmitCplt_HS();
+  EXPECT_EQ(hostTakes(), Bytes{'a'});
   runFor(1);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
   ASSERT_TRUE(linuxSend(kTty, {'d'}));
@@ -152,6 +162,32 @@ TEST_F(CONSOLE, WithoutASerialInterfaceLinuxOutputIsDropped) {
   runFor(1);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
   EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
+}
+
+// A piece handed over when the computer went away is not taken for the next
+// piece's sending once it is back.
+TEST_F(CONSOLE, AfterTheSerialPortWentAwayTheNextPieceIsSent) {
+  usbConfigure();
+  ASSERT_TRUE(linuxSend(kTty, {'a'}));
+  runFor(1);
+  ASSERT_EQ(inTransfer(), Bytes{'a'});
+  SimUsb_vDetach();
+  runFor(1);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+  usbConfigure();
+  ASSERT_TRUE(linuxSend(kTty, {'b'}));
+  runFor(1);
+  EXPECT_EQ(hostTakes(), Bytes{'b'});
+}
+
+TEST_F(CONSOLE, ComputerInputArrivesOnEndpoint5) {
+  usbConfigure();
+  const Bytes typed = {'l', 's', '\n'};
+  EXPECT_EQ(SimUsb_eOut(5, typed.data(), 3), SIM_USB_ACK);
+  EXPECT_EQ(SimUsb_eOut(5, typed.data(), 3), SIM_USB_ACK);  // re-armed at once
+  ASSERT_TRUE(linuxSend(kTty, {'\n'}));  // the console opens with Linux's first message
+  runFor(1);
+  EXPECT_EQ(streamFrom(kTty), (Bytes{'l', 's', '\n', 'l', 's', '\n'}));
 }
 
 TEST_F(CONSOLE, ComputerInputBeyondTheQueueIsDropped) {

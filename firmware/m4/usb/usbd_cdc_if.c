@@ -3,6 +3,9 @@
 #include <stddef.h>
 
 #include "intercore/intercore_console.h"
+#include "usb/usbd_core.h"
+
+#define USBD_CDC_IN_ENDPOINT 0x84u
 
 static UsbdCdcTxState eTxState;
 static uint8_t *puTxData;
@@ -16,11 +19,16 @@ void CDC_vResetState(void) {
 
 uint8_t CDC_Transmit_HS(uint8_t *puData, uint32_t uLength) {
   switch (eTxState) {
-    case USBD_CDC_TX_IDLE:
+    case USBD_CDC_TX_IDLE: {
       eTxState = USBD_CDC_TX_BUSY;
       puTxData = puData;
       uTxLength = uLength;
-      return 0;
+      uint8_t uResult = USBD_eTransmit(USBD_CDC_IN_ENDPOINT, puData, uLength);
+      if (uResult != USBD_OK) {
+        CDC_TransmitCplt_HS();
+      }
+      return uResult;
+    }
     case USBD_CDC_TX_BUSY:
       return USBD_CDC_RESULT_BUSY;
     default:
@@ -36,6 +44,8 @@ const uint8_t *CDC_puGetTxDataHS(uint32_t *puLength) {
 }
 
 void CDC_Init_HS(void) { eTxState = USBD_CDC_TX_IDLE; }
+
+void CDC_DeInit_HS(void) { CDC_vResetState(); }
 
 void CDC_TransmitCplt_HS(void) {
   if (eTxState == USBD_CDC_TX_BUSY) {

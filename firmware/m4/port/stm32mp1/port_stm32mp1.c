@@ -4,6 +4,7 @@
 #include "port/stm32mp1/port_stm32mp1_i2c.h"
 #include "port/stm32mp1/port_stm32mp1_spi.h"
 #include "port/stm32mp1/port_stm32mp1_spi1.h"
+#include "port/stm32mp1/port_stm32mp1_usb.h"
 #include "port/stm32mp1/port_stm32mp1_uart.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 #include "scheduler/scheduler_project.h"
@@ -213,6 +214,9 @@ void Port_vServiceIrq(PortIrq eIrq) {
       break;
     case PORT_IRQ_USART3:
       PortStm32mp1_vServiceUsart3();
+      break;
+    case PORT_IRQ_USB_OTG:
+      PortStm32mp1_vServiceUsb();
       break;
     case PORT_IRQ_SPI3:
       PortStm32mp1_vServiceSpi(PORT_SPI3);
