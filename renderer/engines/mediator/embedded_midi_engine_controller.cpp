@@ -6,7 +6,9 @@ namespace vq::odr::renderer {
 
 void embedded_midi_engine_controller::model_changed(const models::fluxplay_engine_model_data& data)
 {
-    scale_ = make_scale_engine_settings(data.scale_model);
+    if (auto scale = make_scale_engine_settings(data.scale_model)) {
+        scale_ = *scale;
+    }
     arpeggiator_ = convert_arpeggiator(data.arpeggiator_model);
     midiConfiguration_ = data.midi_configuration;
     if (mediator_) {
@@ -16,7 +18,11 @@ void embedded_midi_engine_controller::model_changed(const models::fluxplay_engin
 
 void embedded_midi_engine_controller::scale_changed(const models::fluxplay_engine_model_data& data)
 {
-    scale_ = make_scale_engine_settings(data.scale_model);
+    auto scale = make_scale_engine_settings(data.scale_model);
+    if (!scale) {
+        return;
+    }
+    scale_ = *scale;
     if (mediator_) {
         mediator_->set_scale_settings(scale_);
     }

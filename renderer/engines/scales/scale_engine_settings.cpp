@@ -1,5 +1,9 @@
 #include "engines/scales/scale_engine_settings.hpp"
 
+#include <spdlog/spdlog.h>
+
+#include <string_view>
+
 namespace vq::odr::renderer {
 namespace {
 
@@ -8,11 +12,16 @@ bool is_chromatic_scale(const scale_selection& scale)
     return scale.index() == 0 && std::get<0>(scale) == main_scale{0};
 }
 
-// The scale tables join with the scale engines; until then every scale
-// keeps all twelve pitch classes.
-scale_offsets offsets_of(const scale_selection&)
+// The table's row for the value, or null with a warning.
+template <class Table, class Value>
+const typename Table::value_type* row_of(const Table& table, Value value, std::string_view what)
 {
-    return {};
+    const auto index = static_cast<std::size_t>(value);
+    if (index >= table.size()) {
+        spdlog::warn("make_scale_engine_settings: {} {} does not exist, settings refused", what, index);
+        return nullptr;
+    }
+    return &table[index];
 }
 
 }  // namespace
@@ -30,29 +39,47 @@ std::size_t scale_engine_index(const models::scale_model_data& scale)
     return 0;
 }
 
-scale_engine_settings make_scale_engine_settings(const models::scale_model_data& scale)
+std::optional<scale_engine_settings> make_scale_engine_settings(const models::scale_model_data& scale)
 {
     scale_engine_settings settings;
     settings.enabled = scale.enabled;
     const auto root = static_cast<std::int8_t>(60 + static_cast<int>(scale.root_note));
-    switch (scale_engine_index(scale)) {
-    case 1:
-        settings.engine = chromatic_harmonizer_settings{scale.mapping_mode, root, offsets_of(scale.scale),
-                                                        chord_types.at(static_cast<std::size_t>(scale.chromatic_chord)),
-                                                        scale.position, scale.auto_position};
+    const std::size_t engine = scale_engine_index(scale);
+    const scale_offset_table* offsets = scale_offsets(scale.scale);
+    if (engine != 3 && offsets == nullptr) {
+        spdlog::warn("make_scale_engine_settings: scale {} of bank {} does not exist, settings refused",
+                     scale_variant_value(scale.scale), scale.scale.index());
+        return std::nullopt;
+    }
+    switch (engine) {
+    case 1: {
+        const note_list* intervals = row_of(chord_types, scale.chromatic_chord, "chromatic chord");
+        if (intervals == nullptr) {
+            return std::nullopt;
+        }
+        settings.engine = chromatic_harmonizer_settings{scale.mapping_mode, root,           *offsets,
+                                                        *intervals,         scale.position, scale.auto_position};
         break;
-    case 2:
-        settings.engine = diatonic_harmonizer_settings{scale.mapping_mode, root, offsets_of(scale.scale),
-                                                       voicings.at(static_cast<std::size_t>(scale.diatonic_chord)),
-                                                       scale.position, scale.auto_position};
+    }
+    case 2: {
+        const voicing_list* chord_type = row_of(voicings, scale.diatonic_chord, "diatonic chord");
+        if (chord_type == nullptr) {
+            return std::nullopt;
+        }
+        settings.engine = diatonic_harmonizer_settings{scale.mapping_mode, root,           *offsets,
+                                                       *chord_type,        scale.position, scale.auto_position};
         break;
+    }
     case 3: {
-        const chord_set& set = chord_sets.at(static_cast<std::size_t>(scale.chord_set));
-        settings.engine = chord_set_engine_settings{root, set.chords, set.bass, scale.position, scale.auto_position};
+        const chord_set* set = row_of(chord_sets, scale.chord_set, "chord set");
+        if (set == nullptr) {
+            return std::nullopt;
+        }
+        settings.engine = chord_set_engine_settings{root, set->chords, set->bass, scale.position, scale.auto_position};
         break;
     }
     default:
-        settings.engine = simple_scale_engine_settings{scale.mapping_mode, root, offsets_of(scale.scale)};
+        settings.engine = simple_scale_engine_settings{scale.mapping_mode, root, *offsets};
         break;
     }
     return settings;

@@ -2,9 +2,11 @@
 
 #include "app/tables/play_engine_tables.hpp"
 #include "engines/models/fluxplay_engine_model_data.hpp"
+#include "engines/scales/scale_selection.hpp"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <variant>
 
 // What the scale engines take on the MIDI thread: the settings of the
@@ -13,15 +15,11 @@
 // 2 diatonic harmonizer, 3 chord set engine.
 namespace vq::odr::renderer {
 
-// For each pitch class above the root: 0 when it belongs to the scale, else
-// the step to the scale note it moves to.
-using scale_offsets = std::array<std::int16_t, keys_per_octave>;
-
 struct simple_scale_engine_settings {
     models::mapping_mode mapping_mode = models::mapping_mode::guide;
     // 60 to 71.
     std::int8_t root_note = 0;
-    scale_offsets offsets{};
+    scale_offset_table offsets{};
 
     friend bool operator==(const simple_scale_engine_settings&, const simple_scale_engine_settings&) = default;
 };
@@ -29,7 +27,7 @@ struct simple_scale_engine_settings {
 struct chromatic_harmonizer_settings {
     models::mapping_mode mapping_mode = models::mapping_mode::guide;
     std::int8_t root_note = 0;
-    scale_offsets offsets{};
+    scale_offset_table offsets{};
     note_list intervals;
     std::int32_t position = 0;
     bool auto_position = false;
@@ -38,7 +36,7 @@ struct chromatic_harmonizer_settings {
 struct diatonic_harmonizer_settings {
     models::mapping_mode mapping_mode = models::mapping_mode::guide;
     std::int8_t root_note = 0;
-    scale_offsets offsets{};
+    scale_offset_table offsets{};
     voicing_list chord_type;
     std::int32_t position = 0;
     bool auto_position = false;
@@ -62,8 +60,9 @@ struct scale_engine_settings {
 // Which engine the scale part selects, 0 to 3 as above.
 std::size_t scale_engine_index(const models::scale_model_data& scale);
 
-// The record for the scale part. The scale offsets are those of the
-// selection's scale table.
-scale_engine_settings make_scale_engine_settings(const models::scale_model_data& scale);
+// The record for the scale part, also for a disabled one. A scale, chord
+// type or chord set past its table gives no record, with a warning: the
+// engines keep what they have.
+std::optional<scale_engine_settings> make_scale_engine_settings(const models::scale_model_data& scale);
 
 }  // namespace vq::odr::renderer

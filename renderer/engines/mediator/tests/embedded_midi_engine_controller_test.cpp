@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace vq::odr::renderer {
 namespace {
 
@@ -73,6 +75,39 @@ TEST(EmbeddedMidiEngineController, AShortcutPastTheFourSetsTakesTheFirstWithAWar
     const auto settings = embedded_midi_engine_controller::convert_arpeggiator(arpeggiator);
     EXPECT_EQ(std::get<1>(settings.engine).swing, 0.0F);
     EXPECT_TRUE(log.contains("warning: embedded_midi_engine_controller::convert_arpeggiator: shortcut 9"));
+}
+
+// Counts the scale records that reach the MIDI thread.
+class scale_recording_mediator : public abstract_embedded_midi_engine_thread_mediator {
+public:
+    void set_scale_settings(const scale_engine_settings& settings) override { scales.push_back(settings); }
+    void set_arpeggiator_settings(const arpeggiator_settings&) override {}
+    void set_all_settings(const scale_engine_settings& scale, const arpeggiator_settings&,
+                          const models::midi_configuration_data&) override
+    {
+        scales.push_back(scale);
+    }
+    void set_midi_configuration(const models::midi_configuration_data&) override {}
+    std::vector<scale_engine_settings> scales;
+};
+
+TEST(EmbeddedMidiEngineController, AScalePastItsTableKeepsThePreviousScaleSettings)
+{
+    scale_recording_mediator mediator;
+    embedded_midi_engine_controller controller;
+    controller.set_thread_mediator(&mediator);
+    models::fluxplay_engine_model_data data;
+    data.scale_model.enabled = true;
+    data.scale_model.root_note = models::root_note::d;
+    controller.model_changed(data);
+
+    data.scale_model.scale = jazz_scale{15};
+    vq::testing::log_capture log;
+    controller.scale_changed(data);
+    controller.model_changed(data);
+    EXPECT_TRUE(log.contains("warning: make_scale_engine_settings: scale 15 of bank 2 does not exist"));
+    ASSERT_EQ(mediator.scales.size(), 2u);
+    EXPECT_EQ(std::get<0>(mediator.scales[1].engine).root_note, 62);
 }
 
 }  // namespace
