@@ -30,6 +30,7 @@
 #include "scheduler/scheduler_project.h"
 #include "system/error_handler.h"
 #include "system/trace_log.h"
+#include "usb/usbd_composite.h"
 #include "usb/usbd_composite_identity.h"
 
 /* Ticks of 10 ms. */
@@ -176,6 +177,7 @@ void Main_FSM_vInitStageMain(SchEvent *psEvent) {
     TraceLog_vError("Initialising USB descriptor bcdDevice failed.\n");
   }
   (void)Sanity_Checker_eVerifyRegistersApplication();
+  MX_USB_DEVICE_Init();
   if (Sch_eRegisterCallbackIdle(SchProj_vResetTimerWatchdog) != SCH_OK) {
     Error_Handler();
   }
@@ -193,6 +195,7 @@ void Main_FSM_vDetachDFU(SchEvent *psEvent) {
 
 void Main_FSM_vShutdown(SchEvent *psEvent) {
   (void)psEvent;
+  MX_USB_DEVICE_DeInit();
   ROUTING_vDeInit();
   SchProj_vStop();
   Port_vIpccAcknowledge(MAIN_IPCC_CHANNEL_SHUTDOWN);

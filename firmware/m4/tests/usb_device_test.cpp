@@ -9,8 +9,10 @@
 
 #include "m4_test_names.hpp"
 #include "sim_fixture.hpp"
+#include "usb_host.hpp"
 
 extern "C" {
+#include "main/main_startup.h"
 #include "sim/sim_usb.h"
 #include "usb/usbd_composite.h"
 #include "usb/usbd_composite_identity.h"
@@ -413,6 +415,26 @@ TEST_F(USB_DEVICE, InTimeoutMidTransferOnlyLogsAndInTheStatusStageGoesIdle) {
   EXPECT_TRUE(traceHas("]HAL_PCD_DataInTimeoutCallback: Unhandled IN timeout. EP0 status: 0.\n"));
   // The next control transfer runs as usual.
   EXPECT_EQ(descriptor(1, 0).size(), 18u);
+}
+
+// The device shows itself when the main stage starts and hides at shutdown;
+// a DFU detach from the computer reaches the main state machine.
+TEST_F(USB_DEVICE, TheMainStageShowsTheDeviceAndShutdownHidesIt) {
+  Sim_vScheduleIpcc(1, MAIN_IPCC_CHANNEL_ATTACH);
+  ASSERT_TRUE(Sim_bBoot());
+  ASSERT_GT(runUntilMainState(MAIN_STATE_HANDSHAKE, us(1000)), 0u);
+  EXPECT_FALSE(SimUsb_bDeviceConnected());
+  ASSERT_GT(runUntilMainState(MAIN_STATE_MAIN, us(12000), 1000), 0u);
+  ASSERT_TRUE(SimUsb_bDeviceConnected());
+  usbConfigure();
+  EXPECT_EQ(MX_USB_DEVICE_uGetDeviceState(), USBD_STATE_CONFIGURED);
+
+  // The detach asks Linux for DFU mode, then the coprocessor shuts down.
+  EXPECT_EQ(usbRequest(0x21, 0, 1000, 4), SIM_USB_ACK);
+  Sim_vRunUntil(Sim_uGetNowUs() + us(200));
+  EXPECT_FALSE(traceHas("Request reboot for DFU failed."));
+  EXPECT_EQ(eStateMainFSM, MAIN_STATE_SHUT_DOWN);
+  EXPECT_FALSE(SimUsb_bDeviceConnected());
 }
 
 }  // namespace
