@@ -8,6 +8,8 @@ add_compile_options(${M4_CPU_FLAGS} -ffp-contract=off -ffunction-sections -fdata
 add_link_options(${M4_CPU_FLAGS} -nostartfiles --specs=nano.specs -Wl,--gc-sections
   -L${CMAKE_CURRENT_SOURCE_DIR}/port/cortexm)
 include_directories(${CMAKE_CURRENT_SOURCE_DIR} ${M4_SHARED_INCLUDE_DIRS})
+add_compile_definitions(M4_USB_VENDOR_ID=${VQ_USB_VENDOR_ID}
+  M4_HOST_DATA_INTERFACE_GUID="${VQ_HOST_DATA_INTERFACE_GUID}")
 
 set(M4_CORTEXM_SOURCES
   port/cortexm/cortexm.c

@@ -130,7 +130,7 @@ TEST_F(USB_DEVICE, DeviceDescriptorCarriesTheModelAndThePatchedBcdDevice) {
   uint8_t pid0 = kProductId & 0xFF;
   uint8_t pid1 = kProductId >> 8;
   EXPECT_EQ(descriptor(1, 0),
-            (Bytes{18, 1, 0x00, 0x02, 0xEF, 0x02, 0x01, 64, 0x55, 0x3A, pid0, pid1, 0x41, 0x03, 1, 2, 3, 1}));
+            (Bytes{18, 1, 0x00, 0x02, 0xEF, 0x02, 0x01, 64, M4_USB_VENDOR_ID & 0xFF, M4_USB_VENDOR_ID >> 8, pid0, pid1, 0x41, 0x03, 1, 2, 3, 1}));
 
   // The version text sets bcdDevice; text it cannot read keeps the value.
   const char version[] = "2.07.1";

@@ -4,8 +4,8 @@
 
 #include "config/m4_model.h"
 
-/* The maker's vendor id, shared by all models. */
-#define USBD_COMPOSITE_VENDOR_ID 0x3A55u
+/* The maker's vendor id, shared by all models: a build setting. */
+#define USBD_COMPOSITE_VENDOR_ID M4_USB_VENDOR_ID
 
 #if defined(M4_MODEL_K49)
 #define USBD_COMPOSITE_PRODUCT_ID 0x2100u
@@ -17,8 +17,9 @@
 #define USBD_COMPOSITE_PRODUCT_ID 0x2410u
 #endif
 
-/* The device-interface GUID of the host-data interface, the maker's. */
-#define USBD_ODR_INTERFACE_GUID "{5A3E7C21-94B8-4D6F-A1C2-3B7E9F0D4A65}"
+/* The device-interface GUID of the host-data interface: a build setting,
+ * the one the tools look for. */
+#define USBD_ODR_INTERFACE_GUID M4_HOST_DATA_INTERFACE_GUID
 
 #define USBD_COMPOSITE_PRODUCT "TAMSOR " M4_MODEL_NAME " MK3"
 
