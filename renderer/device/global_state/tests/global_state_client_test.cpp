@@ -1,6 +1,7 @@
 #include "device/global_state/global_pmx_state_client.hpp"
 
 #include "base/testing/log_capture.hpp"
+#include "device/accessibility/accessibility_hub.hpp"
 #include "device/focus/testing/recording_client.hpp"
 #include "engines/models/fluxplay_engine_model.hpp"
 #include "engines/models/global_play_assist_model.hpp"
@@ -116,6 +117,18 @@ private:
     std::shared_ptr<global_state_model> model_;
 };
 
+// The MIDI and Settings buttons as controls 10 and 11 of the screen reader.
+std::shared_ptr<accessibility_hub> make_accessibility_hub()
+{
+    auto hub = std::make_shared<accessibility_hub>([](const protocol::accessibility_event&) {});
+    const std::vector<accessible_control> controls{{0, 10, 0, accessibility_control_state::no_state, "MIDI"},
+                                                   {0, 11, 0, accessibility_control_state::no_state, "Settings"}};
+    hub->set_controls(accessibility_control_model(controls));
+    hub->set_key_map({{make_client_action_key(client_action_kind::button_midi), {10, 0}},
+                      {make_client_action_key(client_action_kind::button_settings), {11, 0}}});
+    return hub;
+}
+
 class GlobalStateClient : public ::testing::Test {
 protected:
     GlobalStateClient()
@@ -156,10 +169,11 @@ protected:
     std::shared_ptr<models::global_play_assist_model> play_assist =
         std::make_shared<models::global_play_assist_model>(std::make_shared<models::fluxplay_engine_model>());
     std::shared_ptr<models::device_plugin_chain_model> chain = std::make_shared<models::device_plugin_chain_model>();
+    std::shared_ptr<accessibility_hub> accessibility = make_accessibility_hub();
     std::shared_ptr<global_state_client> client = std::make_shared<global_state_client>(
         delegates, switcher,
         global_state_client::clients{mcu, daw, settings, midi_templates, play_assist_client, tempo}, play_assist,
-        nullptr, chain);
+        accessibility, chain);
 };
 
 template <typename Button>
@@ -206,6 +220,20 @@ TEST_F(GlobalStateClient, PageButtonsMoveTheFocusAndSayWhetherTheyConsumed)
         EXPECT_EQ(client->handle_client_action(r.action), r.consumed) << r.from << " " << fmt::format("{}", r.action);
         EXPECT_EQ(focused(), r.to) << r.from << " " << fmt::format("{}", r.action);
     }
+}
+
+TEST_F(GlobalStateClient, MidiAndSettingsButtonsAreLabelledByWhereTheyLead)
+{
+    const auto labels = [this] {
+        return std::pair(accessibility->controls().find(10, 0)->text, accessibility->controls().find(11, 0)->text);
+    };
+    focus("standalone_midi");
+    EXPECT_EQ(labels(), std::pair(std::string("Settings"), std::string("Settings")));
+    focus("settings");
+    EXPECT_EQ(labels(), std::pair(std::string("MIDI"), std::string("MIDI")));
+    // Settings was the last active page: each button names itself again.
+    focus("tempo_config");
+    EXPECT_EQ(labels(), std::pair(std::string("MIDI"), std::string("Settings")));
 }
 
 TEST_F(GlobalStateClient, WelcomeConsumesEverything)
