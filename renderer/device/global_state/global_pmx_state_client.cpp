@@ -1,12 +1,16 @@
 #include "device/global_state/global_pmx_state_client.hpp"
 
+#include "app/threads/event_thread.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/delegates/abstract_device_specific_delegate.hpp"
 #include "engines/models/global_play_assist_model.hpp"
 #include "models/plugin_chain/device_plugin_chain_model.hpp"
 
+#include <boost/core/demangle.hpp>
 #include <spdlog/spdlog.h>
 
+#include <source_location>
+#include <typeinfo>
 #include <utility>
 
 namespace vq::odr::renderer::pmx {
@@ -70,6 +74,16 @@ bool is_transport(client_action_kind kind)
         return true;
     default:
         return false;
+    }
+}
+
+// The model tells its observers on the Event thread only; a call from
+// elsewhere is logged and then handled all the same.
+void soft_assert_thread(std::source_location where = std::source_location::current())
+{
+    if (!this_thread_is_event) {
+        spdlog::critical("soft_assert_thread: for {} at {}", boost::core::demangle(typeid(event_thread).name()),
+                         fmt::format("{}:{} - {}", where.file_name(), where.line(), where.function_name()));
     }
 }
 
@@ -440,17 +454,20 @@ void global_state_client::update_button_labels(client_odr_client_name focused)
 
 void global_state_client::genericdaw_available_changed(bool /*available*/)
 {
+    soft_assert_thread();
     refresh_active_instance();
     delegate_->refresh_leds();
 }
 
 void global_state_client::plugin_button_available_changed(bool /*available*/)
 {
+    soft_assert_thread();
     delegate_->refresh_leds();
 }
 
 void global_state_client::focus_client_changed(client_odr_client_name name)
 {
+    soft_assert_thread();
     refresh_active_instance();
     update_button_labels(name);
     delegate_->refresh_leds();
@@ -458,25 +475,32 @@ void global_state_client::focus_client_changed(client_odr_client_name name)
 
 void global_state_client::instance_client_added(client_odr_client_name /*name*/)
 {
+    soft_assert_thread();
     refresh_active_instance();
     delegate_->refresh_leds();
 }
 
 void global_state_client::instance_client_removed(client_odr_client_name /*name*/)
 {
+    soft_assert_thread();
     refresh_active_instance();
     delegate_->refresh_leds();
 }
 
 void global_state_client::fixed_velocity_override_changed(bool /*fixed_velocity_override*/)
 {
+    soft_assert_thread();
     delegate_->refresh_leds();
 }
 
-void global_state_client::device_connection_state_changed(bool /*host_connected*/) {}
+void global_state_client::device_connection_state_changed(bool /*host_connected*/)
+{
+    soft_assert_thread();
+}
 
 void global_state_client::active_instance_client_changed(std::optional<client_odr_client_name> active)
 {
+    soft_assert_thread();
     if (active) {
         if (const auto client = instance_client(*active)) {
             client->take_play_assist();

@@ -1,5 +1,6 @@
 #include "device/global_state/global_pmx_state_client.hpp"
 
+#include "app/threads/event_thread.hpp"
 #include "base/testing/log_capture.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/focus/testing/recording_client.hpp"
@@ -133,6 +134,7 @@ class GlobalStateClient : public ::testing::Test {
 protected:
     GlobalStateClient()
     {
+        this_thread_is_event = true;
         switcher.set_device_communicator(device);
         for (const auto& client : {mcu, settings, midi, midi_templates, play_assist_client, tempo, welcome}) {
             switcher.register_device_client(client);
@@ -142,7 +144,11 @@ protected:
         model->add_observer(client);
         switcher.set_focus_observer(std::make_shared<model_focus_observer>(model));
     }
-    ~GlobalStateClient() override { model->remove_observer(client); }
+    ~GlobalStateClient() override
+    {
+        model->remove_observer(client);
+        this_thread_is_event = false;
+    }
 
     std::shared_ptr<recording_instance> add_instance(std::string_view name)
     {
@@ -234,6 +240,20 @@ TEST_F(GlobalStateClient, MidiAndSettingsButtonsAreLabelledByWhereTheyLead)
     // Settings was the last active page: each button names itself again.
     focus("tempo_config");
     EXPECT_EQ(labels(), std::pair(std::string("MIDI"), std::string("Settings")));
+}
+
+TEST_F(GlobalStateClient, ANotificationOffTheEventThreadIsLoggedAndHandled)
+{
+    this_thread_is_event = false;
+    vq::testing::log_capture log;
+    const int before = delegates.delegate->refreshes;
+    model->set_fixed_velocity_override(true);
+    EXPECT_EQ(delegates.delegate->refreshes - before, 1);
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_TRUE(lines.front().starts_with("critical: soft_assert_thread: for vq::odr::renderer::event_thread at "))
+        << lines.front();
+    EXPECT_TRUE(lines.front().find("global_pmx_state_client.cpp:") != std::string::npos) << lines.front();
 }
 
 TEST_F(GlobalStateClient, WelcomeConsumesEverything)
