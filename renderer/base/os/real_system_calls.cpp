@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vq::os {
@@ -26,6 +27,8 @@ public:
     int close(int fd) override { return ::close(fd); }
     ssize_t read(int fd, void* buffer, size_t size) override { return ::read(fd, buffer, size); }
     ssize_t write(int fd, const void* buffer, size_t size) override { return ::write(fd, buffer, size); }
+    int fsync(int fd) override { return ::fsync(fd); }
+    int rename(const char* from, const char* to) override { return std::rename(from, to); }
     int ioctl(int fd, unsigned long request, void* argument) override { return ::ioctl(fd, request, argument); }
     void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) override
     {

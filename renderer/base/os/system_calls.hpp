@@ -41,6 +41,9 @@ public:
     virtual int close(int fd) = 0;
     virtual ssize_t read(int fd, void* buffer, size_t size) = 0;
     virtual ssize_t write(int fd, const void* buffer, size_t size) = 0;
+    // Flushes the file's (or folder's) data and metadata to the storage device.
+    virtual int fsync(int fd) = 0;
+    virtual int rename(const char* from, const char* to) = 0;
     virtual int ioctl(int fd, unsigned long request, void* argument) = 0;
     // Maps a file or device; MAP_FAILED (with errno) on failure.
     virtual void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) = 0;

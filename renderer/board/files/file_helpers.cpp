@@ -12,7 +12,7 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <string>
 #include <filesystem>
 #include <system_error>
 
@@ -31,9 +31,9 @@ int open_for_writing(const char* path)
     return os::sys().open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
 }
 
-}  // namespace
-
-bool write_file(const char* path, const void* data, std::size_t size)
+// Writes the whole file; with `durable` its contents reach the storage device
+// before it is closed.
+bool write_whole_file(const char* path, const void* data, std::size_t size, bool durable)
 {
     int fd = open_for_writing(path);
     if (fd < 0 && errno == ENOENT) {
@@ -51,13 +51,43 @@ bool write_file(const char* path, const void* data, std::size_t size)
         return false;
     }
     const ssize_t written = os::sys().write(fd, data, size);
-    os::sys().close(fd);
     if (written < 0 || static_cast<std::size_t>(written) != size) {
+        os::sys().close(fd);
         spdlog::error("write_file failed write sufficient data to file: {} ({} written, {} requested)", path, written,
                       size);
         return false;
     }
+    if (durable && os::sys().fsync(fd) != 0) {
+        const int error = errno;
+        os::sys().close(fd);
+        spdlog::error("safe_write_file failed to sync {} ({})", path, errno_text(error));
+        return false;
+    }
+    os::sys().close(fd);
     return true;
+}
+
+// Makes a rename inside the folder survive a power loss. Only logs: the new
+// file is in place either way.
+void sync_folder_of(const char* path)
+{
+    const std::string folder = fs::path(path).parent_path().string();
+    const int fd = os::sys().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        spdlog::error("safe_write_file failed to open folder {} ({})", folder, errno_text(errno));
+        return;
+    }
+    if (os::sys().fsync(fd) != 0) {
+        spdlog::error("safe_write_file failed to sync folder {} ({})", folder, errno_text(errno));
+    }
+    os::sys().close(fd);
+}
+
+}  // namespace
+
+bool write_file(const char* path, const void* data, std::size_t size)
+{
+    return write_whole_file(path, data, size, false);
 }
 
 bool safe_write_file(const char* path, const void* data, std::size_t size)
@@ -66,17 +96,18 @@ bool safe_write_file(const char* path, const void* data, std::size_t size)
     boost::static_strings::static_string<max_safe_write_path_length> temporary(path);
     temporary.append(temporary_suffix.data(), temporary_suffix.size());
 
-    if (!write_file(temporary.c_str(), data, size)) {
+    if (!write_whole_file(temporary.c_str(), data, size, true)) {
         std::error_code ignored;
         fs::remove(temporary.c_str(), ignored);  // an incomplete copy is of no use to anyone
         return false;
     }
-    if (std::rename(temporary.c_str(), path) != 0) {
+    if (os::sys().rename(temporary.c_str(), path) != 0) {
         spdlog::error("safe_write_file failed to rename {} to {} ({})", temporary.c_str(), path, errno_text(errno));
         std::error_code ignored;
         fs::remove(temporary.c_str(), ignored);
         return false;
     }
+    sync_folder_of(path);
     return true;
 }
 

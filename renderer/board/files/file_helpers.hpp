@@ -28,9 +28,11 @@ inline constexpr std::uint64_t directory_size_limit = 52428800;
 // missing parent folders.
 bool write_file(const char* path, const void* data, std::size_t size);
 
-// Writes `path` + ".temp" and renames it over `path`, so that readers see
-// either the old or the new contents. On failure the target is unchanged and
-// the temporary file is removed. Throws std::length_error for a path longer
+// Writes `path` + ".temp", syncs it to the storage device, renames it over
+// `path` and syncs the folder, so that readers, and the next start after a
+// power loss, see either the old or the new contents. On failure the target
+// is unchanged and the temporary file is removed; a folder that cannot be
+// synced is only logged, the new contents being in place. Throws std::length_error for a path longer
 // than max_safe_write_path_length - 5 characters.
 bool safe_write_file(const char* path, const void* data, std::size_t size);
 

@@ -61,6 +61,9 @@ TEST_F(RendererMain, TheVersionReportTouchesNoHardwareAndNoQt)
     EXPECT_EQ(printed, "Firmware Version: 6.6.6\nLumeros Version: 6.6.6\nRenderer Version: v2.0.7\n");
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
     for (const auto& call : board().calls().calls()) {
+        if (call.name == "close") {
+            continue;
+        }
         EXPECT_EQ(call.name, "open");  // the version files, nothing else
         EXPECT_THAT(call.arguments[0], ::testing::AnyOf(::testing::EndsWith("/.lumeros-version"),
                                                         ::testing::EndsWith("/cm4/version")));

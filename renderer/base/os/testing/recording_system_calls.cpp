@@ -107,6 +107,7 @@ int recording_system_calls::open(const char* path, int flags, mode_t mode)
 
 int recording_system_calls::close(int fd)
 {
+    record("close", {std::to_string(fd)});
     return real_system_calls().close(fd);
 }
 
@@ -120,10 +121,29 @@ ssize_t recording_system_calls::read(int fd, void* buffer, size_t size)
 
 ssize_t recording_system_calls::write(int fd, const void* buffer, size_t size)
 {
+    record("write", {std::to_string(fd)});
     if (scripted_to_fail("write")) {
         return -1;
     }
     return real_system_calls().write(fd, buffer, size);
+}
+
+int recording_system_calls::fsync(int fd)
+{
+    record("fsync", {std::to_string(fd)});
+    if (scripted_to_fail("fsync")) {
+        return -1;
+    }
+    return real_system_calls().fsync(fd);
+}
+
+int recording_system_calls::rename(const char* from, const char* to)
+{
+    record("rename", {text(from), text(to)});
+    if (scripted_to_fail("rename")) {
+        return -1;
+    }
+    return real_system_calls().rename(from, to);
 }
 
 int recording_system_calls::ioctl(int fd, unsigned long request, void* argument)

@@ -12,9 +12,10 @@
 // The stand-in side of the system-call seam. While an object of this class
 // lives it is the process-wide vq::os::sys().
 //
-// - open, close, read, write, ioctl, mmap, munmap, eventfd, uname and
-//   nanosleep go to the kernel (board files are ordinary files below the
-//   board root);
+// - open, close, read, write, fsync, rename, ioctl, mmap, munmap, eventfd,
+//   uname and nanosleep go to the kernel (board files are ordinary files below
+//   the board root); open, close, write, fsync, rename and ioctl are recorded
+//   as well, close, write and fsync with their file descriptor;
 // - mount, umount, swapon, chown, clock_settime, kill and set_thread_scheduling
 //   only record and succeed (set_thread_scheduling records policy, priority
 //   and the calling thread's id);
@@ -68,6 +69,8 @@ public:
     int close(int fd) override;
     ssize_t read(int fd, void* buffer, size_t size) override;
     ssize_t write(int fd, const void* buffer, size_t size) override;
+    int fsync(int fd) override;
+    int rename(const char* from, const char* to) override;
     int ioctl(int fd, unsigned long request, void* argument) override;
     void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) override;
     int munmap(void* address, size_t length) override;

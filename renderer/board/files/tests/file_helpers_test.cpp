@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -159,6 +160,71 @@ TEST_F(FileHelpers, FailedRenameKeepsTheTargetAndIsLogged)
     EXPECT_FALSE(fs::exists(file + ".temp"));
     EXPECT_THAT(log.lines(), ElementsAre("error: safe_write_file failed to rename " + file + ".temp to " + file +
                                          " (Is a directory)"));
+}
+
+TEST_F(FileHelpers, SafeWriteFileSyncsTheTemporaryBeforeTheRenameAndTheFolderAfterIt)
+{
+    const std::string file = path("/vq/registry/settings.json");  // the folder does not exist yet
+    board().calls().reset();
+    ASSERT_TRUE(safe_write(file, "contents"));
+    EXPECT_EQ(contents_of(file), "contents");
+
+    std::vector<std::string> names;
+    for (const auto& call : board().calls().calls()) {
+        names.push_back(call.name);
+    }
+    // The first open fails for the missing folder, which is then created.
+    EXPECT_THAT(names,
+                ElementsAre("open", "open", "write", "fsync", "close", "rename", "open", "fsync", "close"));
+    const auto opens = board().calls().calls("open");
+    EXPECT_EQ(opens[1].arguments[0], file + ".temp");
+    EXPECT_EQ(opens[2].arguments[0], path("/vq/registry"));
+    const auto syncs = board().calls().calls("fsync");
+    EXPECT_EQ(syncs[0].arguments, board().calls().calls("write")[0].arguments);  // the temporary file
+    EXPECT_THAT(board().calls().calls("rename")[0].arguments, ElementsAre(file + ".temp", file));
+    EXPECT_THAT(log.lines(), ElementsAre());
+}
+
+TEST_F(FileHelpers, SafeWriteFileFailuresKeepTheOldFile)
+{
+    const std::string file = path("/vq/registry/settings.json");
+    struct failure_case {
+        const char* call;
+        int error;
+        std::string line;
+    };
+    const failure_case cases[] = {
+        {"fsync", EIO, "error: safe_write_file failed to sync " + file + ".temp (Input/output error)"},
+        {"rename", EXDEV,
+         "error: safe_write_file failed to rename " + file + ".temp to " + file + " (Invalid cross-device link)"},
+    };
+    for (const auto& failure : cases) {
+        SCOPED_TRACE(failure.call);
+        ASSERT_TRUE(safe_write(file, "old"));
+        log.clear();
+        board().calls().fail(failure.call, failure.error);
+        EXPECT_FALSE(safe_write(file, "new"));
+        EXPECT_EQ(contents_of(file), "old");
+        EXPECT_THAT(files_in(path("/vq/registry")), ElementsAre("settings.json"));
+        EXPECT_THAT(log.lines(), ElementsAre(failure.line));
+    }
+}
+
+TEST_F(FileHelpers, SafeWriteFileWhoseFolderCannotBeSyncedStillReplacesTheFile)
+{
+    const std::string file = path("/vq/registry/settings.json");
+    ASSERT_TRUE(safe_write(file, "old"));
+    board().calls().on_open = [](const char* opened, int flags, mode_t mode) {
+        if ((flags & O_DIRECTORY) != 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return os::real_system_calls().open(opened, flags, mode);
+    };
+    EXPECT_TRUE(safe_write(file, "new"));
+    EXPECT_EQ(contents_of(file), "new");
+    EXPECT_THAT(log.lines(), ElementsAre("error: safe_write_file failed to open folder " + path("/vq/registry") +
+                                         " (Permission denied)"));
 }
 
 TEST_F(FileHelpers, SafeWriteFileTakesPathsUpTo1019Characters)
