@@ -66,11 +66,19 @@ TEST_F(FluxplayMidiEngine, WithScalesOffTheArpeggiatorHearsTheInputGroupOnly)
     engine.handle_input({{0x21904064, 0, 0, 0}});
     EXPECT_EQ(engine.arpeggiator().held_notes().size(), 1U);
 
-    // With the scales on the arpeggiator hears only what they send.
-    enable_scales(true);
-    engine.handle_input({{0x20904364, 0, 0, 0}});
+    // With the scales on the arpeggiator hears only what they send: a key
+    // off the scale plays nothing, a key on it its note.
+    scale_engine_settings learn;
+    learn.enabled = true;
+    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    engine.apply_scale_settings(learn);
+    engine.handle_input({{0x20903D64, 0, 0, 0}});
     EXPECT_EQ(engine.arpeggiator().held_notes().size(), 1U);
     EXPECT_TRUE(target->calls.empty());
+    engine.handle_input({{0x20904364, 0, 0, 0}});
+    EXPECT_EQ(engine.arpeggiator().held_notes().size(), 2U);
+    ASSERT_EQ(target->calls.size(), 1U);
+    EXPECT_EQ(target->calls[0].packets.at(0), (midi::universal_packet{{0x20904364, 0, 0, 0}}));
 }
 
 TEST_F(FluxplayMidiEngine, MidiConfigurationSetsTheGroups)
