@@ -11,12 +11,19 @@ DeviceSettings::DeviceSettings(std::unique_ptr<AbstractDeviceSpecificSettings> d
       settingsModel_(std::make_shared<odr::pmx::settings::settings_model>()),
       pedalCalibrationModel_(std::make_shared<renderer::pedal_calibration_model>()),
       engineModel_(std::make_shared<models::fluxplay_engine_model>()),
-      globalPlayAssistModel_(std::make_shared<models::global_play_assist_model>(engineModel_))
+      globalPlayAssistModel_(std::make_shared<models::global_play_assist_model>(engineModel_)),
+      settingsSaver_(std::make_shared<settings_saver>()),
+      playAssistSaver_(std::make_shared<play_assist_engine_saver>())
 {
     loadSettings();
     pedalCalibrationModel_->entries() = load_pedal_calibrations(deviceSpecificSettings_->pedal_count());
     load_play_assist_data(engineModel_->data());
     load_global_play_assist_focus(globalPlayAssistModel_->data());
+
+    settingsModel_->add_observer(settingsSaver_);
+    playAssistSaver_->remember_loaded(engineModel_->data());
+    engineModel_->add_observer(playAssistSaver_);
+    globalPlayAssistModel_->add_observer(playAssistSaver_);
 }
 
 void DeviceSettings::loadSettings()

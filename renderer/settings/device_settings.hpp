@@ -5,6 +5,8 @@
 #include "models/settings/abstract_device_specific_settings.hpp"
 #include "models/settings/settings_model.hpp"
 #include "settings/pedal_calibration.hpp"
+#include "settings/play_assist_engine_saver.hpp"
+#include "settings/settings_saver.hpp"
 
 #include "vqcore/symbol.hpp"
 
@@ -14,7 +16,9 @@
 // The one holder of the device's persistent models. It loads their files
 // under /vq/registry/ when it is built, on the GUI thread before any other
 // thread uses the models, so that every reader sees what the previous run
-// stored; nothing it loads is written back at start.
+// stored; nothing it loads is written back at start. Only then are the two
+// savers registered, which write every later change back; a saver writes
+// what is still waiting when it goes, with the last model that holds it.
 namespace vq::odr::renderer {
 
 class DeviceSettings {
@@ -46,6 +50,8 @@ private:
     const std::shared_ptr<renderer::pedal_calibration_model> pedalCalibrationModel_;
     const std::shared_ptr<models::fluxplay_engine_model> engineModel_;
     const std::shared_ptr<models::global_play_assist_model> globalPlayAssistModel_;
+    const std::shared_ptr<settings_saver> settingsSaver_;
+    const std::shared_ptr<play_assist_engine_saver> playAssistSaver_;
 };
 
 }  // namespace vq::odr::renderer

@@ -86,6 +86,8 @@ struct midi_configuration_part {
     {
         return {data.use_external_midi_clock, data.send_midi_clock, data.input_note_group, data.destination_group};
     }
+    friend bool operator==(const midi_configuration_part&, const midi_configuration_part&) = default;
+
     void apply_to(models::midi_configuration_data& data) const
     {
         data.use_external_midi_clock = use_external_midi_clock;
@@ -302,6 +304,13 @@ void pack_play_assist_data(codec::record_packer& packer, const models::fluxplay_
 void pack_global_play_assist_focus(codec::record_packer& packer, models::play_assist_focus preferred)
 {
     codec::pack_enum_symbol(packer, nullptr, preferred);
+}
+
+bool same_stored_midi_configuration(const models::midi_configuration_data& a,
+                                    const models::midi_configuration_data& b)
+{
+    using part = play_assist_file::midi_configuration_part;
+    return part::from(a) == part::from(b);
 }
 
 void load_play_assist_data(models::fluxplay_engine_model_data& data)

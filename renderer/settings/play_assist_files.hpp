@@ -13,6 +13,9 @@ namespace vq::odr::renderer {
 
 void pack_play_assist_data(codec::record_packer& packer, const models::fluxplay_engine_model_data& data);
 void pack_global_play_assist_focus(codec::record_packer& packer, models::play_assist_focus preferred);
+// True when the file keeps the same for both (it keeps no tempo).
+bool same_stored_midi_configuration(const models::midi_configuration_data& a,
+                                    const models::midi_configuration_data& b);
 
 // Reads the file into `data`, part by part: each part starts from its initial
 // values, so a key missing inside a part gives its initial value, and a part

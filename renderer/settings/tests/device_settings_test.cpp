@@ -1,5 +1,6 @@
 #include "settings/device_settings.hpp"
 #include "settings/play_assist_files.hpp"
+#include "settings/tests/saver_fixture.hpp"
 #include "settings/tests/settings_file_fixture.hpp"
 
 #include "models/testing/written.hpp"
@@ -85,6 +86,55 @@ TEST_F(DeviceSettingsFiles, APedalCalibrationRewritesAllEntriesAtOnceAndAnUnknow
     settings->setPedalCalibration(vq::symbol("PedalUnknown"), 1, 2);
     EXPECT_EQ(settings->pedal_calibration_model()->entries(), expected);
     EXPECT_EQ(make()->pedal_calibration_model()->entries(), expected);
+}
+
+class DeviceSettingsSaving : public saver_test {
+protected:
+    void SetUp() override
+    {
+        saver_test::SetUp();
+        remove_registry_files();
+    }
+
+    static std::unique_ptr<DeviceSettings> make()
+    {
+        return std::make_unique<DeviceSettings>(std::make_unique<factory_device_settings>());
+    }
+};
+
+TEST_F(DeviceSettingsSaving, ChangesReachTheFilesAndTheNextHolderLoadsThem)
+{
+    auto settings = make();
+    on_event_thread([&] {
+        settings->settings_model()->data().led_brightness = 0.25F;
+        settings->settings_model()->notify_brightness_changed();
+        settings->fluxplay_engine_model()->data().scale_model.enabled = true;
+        settings->fluxplay_engine_model()->notify_scale_changed();
+    });
+    ASSERT_TRUE(process_events_until_replaced("UserData.msgpack"));
+    ASSERT_TRUE(process_events_until_replaced("PlayAssistData.msgpack"));
+
+    settings = make();
+    EXPECT_EQ(settings->settings_model()->get_data().led_brightness, 0.25F);
+    EXPECT_TRUE(settings->fluxplay_engine_model()->data().scale_model.enabled);
+}
+
+TEST_F(DeviceSettingsSaving, DestroyingTheHolderWritesTheLastChange)
+{
+    auto settings = make();
+    on_event_thread([&] {
+        settings->global_play_assist_model()->data().preferred_focus = vq::odr::models::play_assist_focus::onboard;
+        settings->global_play_assist_model()->notify_model_changed();
+        settings->settings_model()->data().usage_data_tracking_enabled = false;
+        settings->settings_model()->notify_usage_data_tracking_changed();
+    });
+    settings.reset();
+    EXPECT_EQ(replacements("UserData.msgpack"), 1U);
+    EXPECT_EQ(replacements("GlobalPlayAssistModelData.msgpack"), 1U);
+
+    settings = make();
+    EXPECT_FALSE(settings->settings_model()->get_data().usage_data_tracking_enabled);
+    EXPECT_EQ(settings->global_play_assist_model()->data().preferred_focus, vq::odr::models::play_assist_focus::onboard);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
+#include "models/testing/msgpack_literal.hpp"
 #include "models/testing/written.hpp"
+#include "protocol/testing/simulated_agent.hpp"
 #include "settings/play_assist_files.hpp"
 #include "settings/tests/settings_file_fixture.hpp"
 
@@ -12,13 +14,15 @@
 
 #include <array>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
 
 // The settings store in the running renderer on the simulated board: the
-// files below the board root are read at start and reach the program, and a
-// pedal calibration from the coprocessor is written at once.
+// files below the board root are read at start and reach the program, a
+// pedal calibration from the coprocessor is written at once, and a setting
+// from the agent a second later.
 namespace vq::odr::renderer {
 namespace {
 
@@ -43,13 +47,46 @@ protected:
     }
     void TearDown() override
     {
+        agent.reset();
         application.reset();
         simulated.reset();
     }
 
     void start() { application.emplace(chooseStartPath({}), argc, argv); }
+    // An agent on the simulated host-data channel, past its handshake.
+    void connectAgent()
+    {
+        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
+        ASSERT_TRUE(agent->wait_for_link(10s));
+        using models::testing::array;
+        using models::testing::map;
+        ASSERT_TRUE(agent->send(array({2, "handshake",
+                                       array({map({{"host_protocol_version", "2.4.0"},
+                                                   {"symbol_registry", array({"handshake_reply"})},
+                                                   {"agent_version", "agent 5"},
+                                                   {"utc_clock", "2025-03-01T14:05:09+0000"},
+                                                   {"disable_heartbeat_validation", true}})})})
+                                    .encoded()));
+        ASSERT_TRUE(::vq::odr::renderer::testing::process_events_until([&] { return !agent->received().empty(); }));
+    }
+    // The model's LED brightness, read on the Event thread.
+    float brightness()
+    {
+        std::promise<float> value;
+        application->dispatchOnEventThread(
+            [&] { value.set_value(application->settingsModel().get_data().led_brightness); });
+        return value.get_future().get();
+    }
+    void setBrightness(double brightness)
+    {
+        using models::testing::array;
+        using models::testing::map;
+        ASSERT_TRUE(
+            agent->send(array({2, "settings_set", array({map({{"led_brightness", brightness}})})}).encoded()));
+    }
     void restart()
     {
+        agent.reset();
         application.reset();
         simulated.reset();
         standin::write_board_files();
@@ -63,6 +100,7 @@ protected:
     char name[8] = "vq-tarn";
     char* argv[2] = {name, nullptr};
     std::optional<RendererApplication> application;
+    std::optional<protocol::testing::simulated_agent> agent;
 };
 
 TEST_F(SettingsStore, AStoredUsbMidi2SwitchIsSentToTheCoprocessorAtStart)
@@ -120,6 +158,35 @@ TEST_F(SettingsStore, ACorruptUserFileLogsItsErrorWhileTheOtherFilesLoad)
               models::play_assist_focus::onboard);
     EXPECT_EQ(read_registry_file("UserData.msgpack"), corrupt);
     EXPECT_EQ(read_registry_file("UserData.msgpack.bad"), corrupt);
+}
+
+TEST_F(SettingsStore, AnAgentsSettingReachesTheUserFileASecondLaterAndTheNextStart)
+{
+    start();
+    connectAgent();
+    const auto sent = std::chrono::steady_clock::now();
+    setBrightness(0.25);
+
+    ASSERT_TRUE(::vq::odr::renderer::testing::process_events_until(
+        [&] { return read_registry_file("UserData.msgpack").has_value(); }));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, 900ms);
+
+    restart();
+    EXPECT_EQ(application->settingsModel().get_data().led_brightness, 0.25F);
+}
+
+TEST_F(SettingsStore, AChangeJustBeforeTheEndIsStillWritten)
+{
+    start();
+    connectAgent();
+    setBrightness(0.75);
+    ASSERT_TRUE(::vq::odr::renderer::testing::process_events_until([&] { return brightness() == 0.75F; }));
+    agent.reset();
+    application.reset();
+    EXPECT_TRUE(read_registry_file("UserData.msgpack").has_value());
+
+    restart();
+    EXPECT_EQ(application->settingsModel().get_data().led_brightness, 0.75F);
 }
 
 }  // namespace
