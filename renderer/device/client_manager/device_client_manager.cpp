@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <exception>
+
 #include <utility>
 
 namespace vq::odr::renderer {
@@ -83,7 +85,14 @@ void DeviceClientManager::updateInstanceClient(client_odr_client_name client, co
         spdlog::error("updateInstanceClient: not registered ({})", client);
         return;
     }
-    job(found->second);
+    // The job comes from the agent's command: whatever it throws stays here.
+    try {
+        job(found->second);
+    } catch (const std::exception& error) {
+        spdlog::error("updateInstanceClient: update of {} failed: {}", client, error.what());
+    } catch (...) {
+        spdlog::error("updateInstanceClient: update of {} failed", client);
+    }
 }
 
 void DeviceClientManager::focusClient(client_odr_client_name client)

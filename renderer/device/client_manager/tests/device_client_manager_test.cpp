@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace vq::odr::renderer {
 namespace {
@@ -49,6 +50,20 @@ TEST_F(ClientManager, TheDeviceHandsItsActionsToTheFocusSwitcherAndLearnsEveryHo
     EXPECT_THAT(device->host_connected, ElementsAre(true, false, true));
     EXPECT_TRUE(log.contains("warning: handshake received, but host not connected. calling "
                              "handleHostConnectionChanged manually"));
+}
+
+TEST_F(ClientManager, AFailingInstanceUpdateIsLoggedAndTheNextOneRuns)
+{
+    vq::testing::log_capture log;
+    const client_odr_client_name synth{vq::symbol("synth")};
+    manager.addInstanceClient(synth, {});
+    manager.updateInstanceClient(synth, [](pmx::instance_client&) { throw std::runtime_error("bad state"); });
+    manager.updateInstanceClient(synth, [](pmx::instance_client&) { throw 7; });
+    int runs = 0;
+    manager.updateInstanceClient(synth, [&runs](pmx::instance_client&) { ++runs; });
+    EXPECT_EQ(runs, 1);
+    EXPECT_THAT(log.lines(), ElementsAre("error: updateInstanceClient: update of synth failed: bad state",
+                                         "error: updateInstanceClient: update of synth failed"));
 }
 
 TEST_F(ClientManager, UsageDataFollowTheSettingAndReachTheAgentWhileOneIsConnected)
