@@ -34,7 +34,8 @@ foreach(model K49 K61 K88 K32)
   add_executable(${image} ${M4_CORE_SOURCES} ${M4_PROGRAM_SOURCES} ${M4_MODEL_SOURCES_${model}} main/main.c
     ${M4_CORTEXM_SOURCES} openamp/rpmsg_virtio_stm32mp1.c port/stm32mp1/port_stm32mp1.c
     port/stm32mp1/port_stm32mp1_i2c.c port/stm32mp1/port_stm32mp1_spi.c
-    port/stm32mp1/port_stm32mp1_spi1.c port/stm32mp1/port_stm32mp1_uart.c port/stm32mp1/port_stm32mp1_usb.c
+    port/stm32mp1/port_stm32mp1_spi1.c port/stm32mp1/port_stm32mp1_uart.c port/stm32mp1/port_stm32mp1_usart2.c
+    port/stm32mp1/port_stm32mp1_usb.c
     port/stm32mp1/resource_table.c port/stm32mp1/vectors_stm32mp1.c)
   target_compile_definitions(${image} PRIVATE M4_MODEL_${model})
   target_link_options(${image} PRIVATE -T${CMAKE_CURRENT_SOURCE_DIR}/port/stm32mp1/stm32mp1_m4.ld

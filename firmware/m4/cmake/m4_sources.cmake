@@ -115,7 +115,10 @@ set(M4_MODEL_SOURCES_K49
   erp/erp_copro_fsm.c
   erp/erp_copro_fsm_callbacks.c
   erp/erp_copro_report.c
+  keybed/keybed.c
   keybed/keybed_copro_config.c
+  keybed/keybed_copro_fsm.c
+  keybed/keybed_copro_fsm_callbacks.c
   pedals/pedals.c
   touchstrip/octave_section.c
   touchstrip/touchstrip_copro_config.c

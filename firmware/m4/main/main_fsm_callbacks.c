@@ -7,6 +7,7 @@
 #if !defined(M4_MODEL_K32)
 #include "buttons/buttons.h"
 #include "erp/erp_copro_fsm.h"
+#include "keybed/keybed_copro_fsm.h"
 #include "touchstrip/touchstrip_copro_fsm.h"
 #endif
 #include "intercore/intercore_console.h"
@@ -116,6 +117,7 @@ void Main_FSM_vInitStageAttached(SchEvent *psEvent) {
   MIDI_Jack_In_vCreateTask();
   MIDI_Jack_Out_vCreateTask();
 #if !defined(M4_MODEL_K32)
+  Keybed_Copro_vCreateTask();
   ERP_Copro_vCreateTask();
   Touchstrip_Copro_vCreateTask();
 #endif

@@ -71,6 +71,7 @@ typedef enum {
   PORT_PERIPHERAL_I2C1,
   PORT_PERIPHERAL_USART3,
   PORT_PERIPHERAL_LPTIM2,
+  PORT_PERIPHERAL_USART2,
   PORT_PERIPHERAL_LPTIM3,
   PORT_PERIPHERAL_SPI1,
   PORT_PERIPHERAL_CRC2,
@@ -133,6 +134,23 @@ int32_t Port_iUartAbortReceive(PortUart eUart);
 /* Sends bytes that stay readable until pfTxComplete; 0 when started, not 0
  * while a transmission is under way. */
 int32_t Port_iUartTransmit(PortUart eUart, const uint8_t *puBytes, uint32_t uLength);
+
+/* ---- USART2: the keybed controller link ---------------------------------- */
+
+/* 2,000,000 baud, single-wire half duplex, receive FIFO threshold full. */
+/* Called in the USART2 interrupt. */
+typedef struct {
+  void (*pfRxComplete)(void); /* the receive buffer is filled */
+  void (*pfError)(uint32_t uErrorCode);
+} PortKeybedUartCallbacks;
+
+/* Each 0 on success. */
+int32_t Port_iKeybedUartInit(void);
+int32_t Port_iKeybedUartDeInit(void);
+void Port_vKeybedUartRegisterCallbacks(const PortKeybedUartCallbacks *psCallbacks);
+/* Receives uLength bytes into the buffer by interrupt; 0 when started. An
+ * error ends the reception. */
+int32_t Port_iKeybedUartReceive(uint8_t *puBuffer, uint32_t uLength);
 
 /* ---- SPI buses of the LED driver chips ------------------------------------ */
 

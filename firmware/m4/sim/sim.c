@@ -70,8 +70,10 @@ void Sim_vPowerOn(void) {
   sSim.auUniqueId[2] = 0x36383330u;
   SimLeds_vReset();
   SimI2c_vReset();
+  SimUsart2_vReset();
 #if !defined(M4_MODEL_K32)
   SimCopro_vReset();
+  SimKeybed_vReset();
 #endif
   SimButtons_vReset();
   SimUsb_vReset();

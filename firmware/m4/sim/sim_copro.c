@@ -7,7 +7,7 @@
 #include "sim/sim_i2c.h"
 #include "sim/sim_state.h"
 
-#define SIM_COPRO_REGISTERS_MAX 8u
+#define SIM_COPRO_REGISTERS_MAX 10u
 #define SIM_COPRO_REGISTER_BYTES 64u
 #define SIM_COPRO_CHIPS_MAX 3u
 #define SIM_COPRO_CONTROL_REGISTER 5u
@@ -38,6 +38,11 @@ static const SimCoproRegister casSamd20[] = {
 
 static const SimCoproRegister casCy8c4245axi[] = {
     {1, 1, false}, {2, 1, false}, {5, 11, false}, {6, 13, false}, {112, 2, true},
+};
+
+static const SimCoproRegister casStm32g0[] = {
+    {1, 1, false}, {2, 1, false}, {5, 1, false}, {6, 1, false}, {7, 1, false},
+    {8, 1, true},  {9, 1, true},  {10, 1, true}, {11, 1, true}, {12, 1, true},
 };
 
 static SimCoproChip asChips[SIM_COPRO_CHIPS_MAX];
@@ -113,6 +118,7 @@ void SimCopro_vReset(void) {
   uChipCount = 0;
   vAttach(SIM_COPRO_SAMD20, 'A', 13, casSamd20, sizeof casSamd20 / sizeof casSamd20[0]);
   vAttach(SIM_COPRO_CY8C4245AXI, 'F', 3, casCy8c4245axi, sizeof casCy8c4245axi / sizeof casCy8c4245axi[0]);
+  vAttach(SIM_COPRO_STM32G0, 'I', 6, casStm32g0, sizeof casStm32g0 / sizeof casStm32g0[0]);
 }
 
 uint8_t *SimCopro_puRegister(uint8_t uAddress, uint8_t uRegister) {

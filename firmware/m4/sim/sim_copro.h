@@ -7,7 +7,9 @@
  * low the chip acknowledges nothing. Attached at power-on in the K49, K61
  * and K88 builds (the K32's chips are not modelled): the SAMD20 encoder and
  * pedal coprocessor at 0x12 (reset line PA13) and the CY8C4245AXI
- * touch-strip coprocessor at 0x22 (PF3).
+ * touch-strip coprocessor at 0x22 (PF3), the keybed controller's register
+ * file at 0x32 (PI6; its UART side is sim_keybed.h). The keybed controller's
+ * register 5 is its test state.
  */
 #ifndef SIM_COPRO_H
 #define SIM_COPRO_H
@@ -21,6 +23,7 @@ extern "C" {
 
 #define SIM_COPRO_SAMD20 0x12u
 #define SIM_COPRO_CY8C4245AXI 0x22u
+#define SIM_COPRO_STM32G0 0x32u
 
 #define SIM_COPRO_LOG_MAX 256u
 
@@ -28,7 +31,7 @@ extern "C" {
 uint8_t *SimCopro_puRegister(uint8_t uAddress, uint8_t uRegister);
 /* Every acknowledged write to a chip since power-on, as register numbers. */
 uint32_t SimCopro_uGetWrites(uint8_t uAddress, uint8_t *puRegisters, uint32_t uMax);
-/* Reads of the chip's control block (register 5) since power-on. */
+/* Reads of the chip's register 5 since power-on. */
 uint32_t SimCopro_uGetControlReads(uint8_t uAddress);
 
 #ifdef __cplusplus

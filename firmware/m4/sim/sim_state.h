@@ -117,6 +117,15 @@ void SimButtons_vServiceSpi(void);
 /* The coprocessor chips on I2C1 (sim/sim_copro.c), after the bus. */
 void SimCopro_vReset(void);
 
+/* The keybed controller's UART side (sim/sim_keybed.c) and USART2
+ * (port/sim/port_sim_usart2.c). */
+void SimKeybed_vReset(void);
+void SimKeybed_vServiceUart(void);
+void SimUsart2_vReset(void);
+/* In the USART2 interrupt: false when no reception runs (the word is lost). */
+bool SimUsart2_bArrive(const uint8_t *puBytes, uint32_t uLength);
+void SimUsart2_vError(uint32_t uErrorCode);
+
 /* The I2C1 bus (port/sim/port_sim_i2c.c). */
 void SimI2c_vReset(void);
 void SimI2c_vServiceDma(void);

@@ -27,6 +27,7 @@
 #include "erp/erp_copro_fsm.h"
 #include "erp/erp_copro_report.h"
 #include "keybed/keybed_copro_config.h"
+#include "keybed/keybed_copro_fsm.h"
 #include "touchstrip/touchstrip_copro_config.h"
 #include "touchstrip/touchstrip_copro_fsm.h"
 #include "touchstrip/touchstrip_copro_report.h"
@@ -63,5 +64,6 @@ void Program_vResetState(void) {
   Touchstrip_Copro_Config_vResetState();
   Touchstrip_Copro_FSM_vResetState();
   Keybed_Copro_Config_vResetState();
+  Keybed_Copro_FSM_vResetState();
 #endif
 }

@@ -85,6 +85,9 @@ int32_t Port_iInitPeripheral(PortPeripheral ePeripheral) {
     Sim_vSetPin('F', 3, true);
     Sim_vSetPin('I', 6, true);
   }
+  if (ePeripheral == PORT_PERIPHERAL_USART2) {
+    return Port_iKeybedUartInit();
+  }
   return 0;
 }
 
@@ -122,6 +125,9 @@ void Port_vServiceIrq(PortIrq eIrq) {
       break;
     case PORT_IRQ_USART3:
       SimDin_vService();
+      break;
+    case PORT_IRQ_USART2:
+      SimKeybed_vServiceUart();
       break;
     case PORT_IRQ_SPI1:
       SimButtons_vServiceSpi();

@@ -6,6 +6,7 @@
 #include "port/stm32mp1/port_stm32mp1_spi1.h"
 #include "port/stm32mp1/port_stm32mp1_usb.h"
 #include "port/stm32mp1/port_stm32mp1_uart.h"
+#include "port/stm32mp1/port_stm32mp1_usart2.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 #include "scheduler/scheduler_project.h"
 
@@ -101,6 +102,8 @@ int32_t Port_iInitPeripheral(PortPeripheral ePeripheral) {
       return PortStm32mp1_iInitI2c1();
     case PORT_PERIPHERAL_USART3:
       return PortStm32mp1_iInitUsart3();
+    case PORT_PERIPHERAL_USART2:
+      return Port_iKeybedUartInit();
     case PORT_PERIPHERAL_LPTIM2:
       STM32MP1_REG(STM32MP1_RCC_MC_APB3ENSETR) = 1u << 0;
       STM32MP1_REG(STM32MP1_LPTIM2 + STM32MP1_LPTIM_CFGR) = 0;
@@ -214,6 +217,9 @@ void Port_vServiceIrq(PortIrq eIrq) {
       break;
     case PORT_IRQ_USART3:
       PortStm32mp1_vServiceUsart3();
+      break;
+    case PORT_IRQ_USART2:
+      PortStm32mp1_vServiceUsart2();
       break;
     case PORT_IRQ_USB_OTG:
       PortStm32mp1_vServiceUsb();

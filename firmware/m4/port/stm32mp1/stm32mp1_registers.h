@@ -90,6 +90,12 @@
 #define STM32MP1_USART_ICR_TCCF (1u << 6)
 #define STM32MP1_USART_BRR_31250 3342u
 #define STM32MP1_RCC_APB1_USART3EN (1u << 15)
+/* USART2, the keybed controller link (single-wire half duplex, FIFO mode). */
+#define STM32MP1_USART2 0x4000E000u
+#define STM32MP1_RCC_APB1_USART2EN (1u << 14)
+#define STM32MP1_USART_CR3_HDSEL (1u << 3)
+#define STM32MP1_USART_CR3_RXFTCFG_FULL (5u << 25)
+#define STM32MP1_USART_BRR_2000000 52u
 
 /* SPI3 and SPI5 (the LED driver chips). */
 #define STM32MP1_RCC_MC_APB2ENSETR 0x50000A88u
