@@ -1,7 +1,9 @@
 // The device application's road of a control event at log level info: a
 // device event converted by PMX_MK3 and handed by the focus switcher to every
 // registered client (9 as at start, 40 with plug-in instances), in bursts of
-// encoder turns as the endless encoders send them.
+// encoder turns as the endless encoders send them. The second run puts the
+// global state client in front as the filter, with 9 on-device clients and
+// 30 instance clients registered after the focus observer.
 //
 // Counters: "p50_ns" and "p99_ns" per event (each event timed on its own),
 // and "allocations" per event once warmed up (goal 0).
@@ -9,7 +11,12 @@
 #include "allocation_counter.hpp"
 #include "counting_report_sender.hpp"
 #include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "app/threads/event_thread.hpp"
+#include "device/client_manager/on_device_focus_observer.hpp"
 #include "device/focus/focus_switcher.hpp"
+#include "device/global_state/global_pmx_state_client.hpp"
+#include "engines/models/fluxplay_engine_model.hpp"
+#include "engines/models/global_play_assist_model.hpp"
 #include "device/pmx_mk3/pmx_mk3.hpp"
 
 #include <benchmark/benchmark.h>
@@ -58,13 +65,45 @@ public:
 struct device_road {
     explicit device_road(std::int64_t client_count)
     {
-        for (std::int64_t i = 0; i < client_count; ++i) {
-            auto client = std::make_shared<counting_client>("client_" + std::to_string(i));
+        add_clients("client_", client_count);
+        switcher.set_device_communicator(device);
+        switcher.focus_device_client(clients.front(), std::nullopt, false);
+    }
+
+    // The global state client as the filter; the instances count as such.
+    device_road(std::int64_t on_device_count, std::int64_t instance_count)
+    {
+        auto& factory = device->delegate_factory();
+        auto model = factory.global_state();
+        global_state = std::make_shared<pmx::global_state_client>(
+            factory, switcher, pmx::global_state_client::clients{},
+            std::make_shared<vq::odr::models::global_play_assist_model>(
+                std::make_shared<vq::odr::models::fluxplay_engine_model>()),
+            nullptr, factory.device_plugin_chain_model());
+        model->add_observer(global_state);
+        add_clients("client_", on_device_count);
+        switcher.set_device_communicator(device);
+        switcher.set_action_filter(global_state);
+        switcher.set_focus_observer(
+            std::make_shared<OnDeviceFocusObserver>(std::make_shared<testing::null_parser_renderer_mediator>(), model));
+        add_clients("instance_", instance_count);
+        switcher.focus_device_client(clients.back(), std::nullopt, false);
+    }
+
+    ~device_road()
+    {
+        if (global_state) {
+            device->delegate_factory().global_state()->remove_observer(global_state);
+        }
+    }
+
+    void add_clients(const std::string& prefix, std::int64_t count)
+    {
+        for (std::int64_t i = 0; i < count; ++i) {
+            auto client = std::make_shared<counting_client>(prefix + std::to_string(i));
             switcher.register_device_client(client);
             clients.push_back(std::move(client));
         }
-        switcher.set_device_communicator(device);
-        switcher.focus_device_client(clients.front(), std::nullopt, false);
     }
 
     std::shared_ptr<pmx_mk3::PMX_MK3> device = std::make_shared<pmx_mk3::PMX_MK3>(
@@ -78,6 +117,7 @@ struct device_road {
         pmx_mk3::PMX_MK3::parts{});
     std::vector<std::shared_ptr<counting_client>> clients;
     focus_switcher switcher;
+    std::shared_ptr<pmx::global_state_client> global_state;
 };
 
 // Turns of the eight encoders, back and forth.
@@ -90,10 +130,8 @@ std::vector<DeviceEvent> erp_burst()
     return burst;
 }
 
-void erp_events_to_clients(benchmark::State& state)
+void run_erp_bursts(benchmark::State& state, device_road& road)
 {
-    spdlog::set_level(spdlog::level::info);
-    device_road road(state.range(0));
     const std::vector<DeviceEvent> burst = erp_burst();
     for (int warm_up = 0; warm_up < 100; ++warm_up) {
         for (const DeviceEvent& event : burst) {
@@ -123,9 +161,25 @@ void erp_events_to_clients(benchmark::State& state)
     state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(next));
     state.counters["c_heap_counted"] = benchmark::Counter(vq::bench::counts_c_heap() ? 1 : 0);
     state.SetItemsProcessed(static_cast<std::int64_t>(next));
-    benchmark::DoNotOptimize(road.clients.front()->sum);
+    benchmark::DoNotOptimize(road.clients.back()->sum);
+}
+
+void erp_events_to_clients(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::info);
+    device_road road(state.range(0));
+    run_erp_bursts(state, road);
 }
 BENCHMARK(erp_events_to_clients)->Arg(9)->Arg(40)->Iterations(5000);
+
+void erp_events_through_global_state(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::info);
+    this_thread_is_event = true;  // the benchmark stands in for the Event thread
+    device_road road(9, state.range(0));
+    run_erp_bursts(state, road);
+}
+BENCHMARK(erp_events_through_global_state)->Arg(30)->Iterations(5000);
 
 }  // namespace
 
