@@ -30,12 +30,14 @@ extern "C" {
 #include "main/main_fsm.h"
 #include "midi_embedded/midi_embedded_template.h"
 #include "erp/erp_copro_report.h"
+#include "keybed/event_word.h"
 #include "persistent/persistent_data.h"
 #include "routing/routing_indicators.h"
 #include "routing/routing.h"
 #include "sim/sim.h"
 #include "sim/sim_buttons.h"
 #include "sim/sim_copro.h"
+#include "sim/sim_keybed.h"
 #include "system/byte_order.h"
 #include "usb/usbd_composite_identity.h"
 #include "usb/usbd_midi.h"
@@ -51,7 +53,11 @@ using vq::odr::renderer::IOMediator;
 // frames that reach it.
 class recording_client final : public vq::odr::renderer::io_mediator_client {
 public:
-    void handleMIDIPacket(const midi::universal_packet&) override {}
+    void handleMIDIPacket(const midi::universal_packet& packet) override
+    {
+        std::lock_guard lock(mutex_);
+        midi_.push_back(packet.words[0]);
+    }
     void handleMIDISysex7(std::uint8_t, const midi::sysex7&) override {}
     void dispatchIntercoreCommand(std::span<const std::byte> frame) override
     {
@@ -84,12 +90,18 @@ public:
         std::lock_guard lock(mutex_);
         return frames_;
     }
+    std::vector<std::uint32_t> midi() const
+    {
+        std::lock_guard lock(mutex_);
+        return midi_;
+    }
 
 private:
     mutable std::mutex mutex_;
     std::vector<std::pair<std::uint32_t, bool>> buttons_;
     std::vector<std::uint32_t> encoders_;
     std::vector<std::vector<std::byte>> frames_;
+    std::vector<std::uint32_t> midi_;
 };
 
 class RendererLink : public vq::os::testing::board_test {
@@ -202,6 +214,22 @@ TEST_F(RendererLink, ControlsOnTheChipsReachTheApplicationAsDeviceEvents)
     controls[1] = 24;
     ASSERT_TRUE(pumpUntil([&] { return !client->encoders().empty(); })) << Sim_pcGetTrace();
     EXPECT_EQ(client->encoders().front(), 0U);
+}
+
+// The key's group goes to Linux by the control-group configuration the
+// renderer sends at start.
+TEST_F(RendererLink, AKeyOnTheKeybedReachesTheApplicationAsMidi)
+{
+    start();
+    ASSERT_TRUE(pumpUntil([] { return eStateMainFSM == MAIN_STATE_MAIN; })) << Sim_pcGetTrace();
+    gate->set();  // the application is up: the MIDI thread starts
+    SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, 27, 1000));  // the K61's lowest key
+    ASSERT_TRUE(pumpUntil([&] { return !client->midi().empty(); })) << Sim_pcGetTrace();
+    const std::uint32_t word = client->midi().front();
+    EXPECT_EQ(word >> 28, 2U);                  // a MIDI 1.0 channel voice message
+    EXPECT_EQ((word >> 16) & 0xF0U, 0x90U);     // note on
+    EXPECT_EQ((word >> 8) & 0x7FU, 36U);        // the default root key
+    EXPECT_GT(word & 0x7FU, 0U);
 }
 
 TEST_F(RendererLink, ASelfTestRunMeasuresTheFirmwaresClock)
