@@ -7,7 +7,7 @@
 #include "app/threads/manual_reset_event.hpp"
 #include "device/client_manager/data_tracking_sender.hpp"
 #include "device/client_manager/main_thread_dispatcher.hpp"
-#include "vqcore/board_root.hpp"
+#include "board/files/application_data_paths.hpp"
 #include "board/model/hardware_model.hpp"
 #include "board/info/midi_function_data_provider.hpp"
 #include "board/system/remoteproc.hpp"
@@ -29,11 +29,6 @@
 
 namespace vq::odr::renderer {
 namespace {
-
-std::string firstBootMarkerPath()
-{
-    return vq::os::board_path("/vq/first_handshake_handled");
-}
 
 // The DIN output: its UMP group, its rate in messages per second and the
 // packets counted between two tests.
@@ -79,7 +74,7 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
                      {std::make_shared<main_thread_dispatcher>(ioMediator_),
                       [this](std::function<void()> job) { boost::asio::post(eventLoop(), std::move(job)); },
                       std::make_shared<data_tracking_sender>(parserMediator_),
-                      vq::os::board_path("/vq/datatracking/")}),
+                      vq::stm32mp1::datatracking_path()}),
       accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(sharedAccessibilityHub())),
       selfTester_(ioMediator_),
       eventMIDIQueue_(eventLoop()),
@@ -195,7 +190,7 @@ bool RendererApplication::isFirstBoot()
 {
     if (!firstBoot_) {
         std::error_code error;
-        const auto status = std::filesystem::status(firstBootMarkerPath(), error);
+        const auto status = std::filesystem::status(vq::stm32mp1::first_handshake_flag_path(), error);
         firstBoot_ = error || !std::filesystem::exists(status);
     }
     return *firstBoot_;
@@ -207,11 +202,11 @@ void RendererApplication::setFirstBootedFlag()
         return;
     }
     firstBoot_ = false;
-    std::ofstream marker(firstBootMarkerPath(), std::ios::out | std::ios::trunc);
+    std::ofstream marker(vq::stm32mp1::first_handshake_flag_path(), std::ios::out | std::ios::trunc);
     marker << '\n';
     marker.close();
     if (!marker) {
-        spdlog::error("RendererApplication::setFirstBootedFlag: cannot write {}", firstBootMarkerPath());
+        spdlog::error("RendererApplication::setFirstBootedFlag: cannot write {}", vq::stm32mp1::first_handshake_flag_path());
     }
 }
 

@@ -8,7 +8,7 @@
 #include "app/startup/housekeeping.hpp"
 #include "app/startup/version_or.hpp"
 #include "app/threads/main_thread.hpp"
-#include "board/crash/crashdumps.hpp"
+#include "board/files/application_data_paths.hpp"
 #include "board/init/hardware_init.hpp"
 #include "board/journal/journal.hpp"
 #include "board/versions/version_files.hpp"
@@ -66,7 +66,7 @@ int runRenderer(int& argc, char** argv, const std::function<void(RendererApplica
 
     this_thread_is_main = true;
     global_thread_pool().setMaxThreadCount(global_thread_pool_size);
-    const vq::crash::exception_handler crashHandler(vq::stm32mp1::crashdump_folder());
+    const vq::crash::exception_handler crashHandler(vq::stm32mp1::crashlogs_path());
 
     const auto flags = vq::stm32mp1::check_firmware_versions();
     spdlog::info("main: versions checked (Lumeros {}; updates needed: coprocessor firmware {}, boot image {})",

@@ -7,6 +7,7 @@
 #include "board/bootenv/dfu_reboot.hpp"
 #include "board/crash/crashdump_metadata.hpp"
 #include "board/crash/crashdumps.hpp"
+#include "board/files/application_data_paths.hpp"
 #include "board/journal/journal.hpp"
 #include "board/system/serial_console.hpp"
 
@@ -141,7 +142,7 @@ void SystemCommandHandler::sendCrashdumps()
         if (!usageDataTrackingEnabled_()) {
             return;
         }
-        auto dumps = vq::stm32mp1::collect_all_crashdumps(vq::stm32mp1::crashdump_folder().c_str());
+        auto dumps = vq::stm32mp1::collect_all_crashdumps(vq::stm32mp1::crashlogs_path().c_str());
         if (dumps.empty()) {
             return;
         }

@@ -1,6 +1,5 @@
 #include "board/crash/crashdumps.hpp"
 
-#include "vqcore/board_root.hpp"
 #include "base/util/error_text.hpp"
 
 #include <spdlog/spdlog.h>
@@ -17,11 +16,6 @@ bool has_dump_extension(const std::filesystem::path& path)
 }
 
 }  // namespace
-
-std::string crashdump_folder()
-{
-    return os::board_path("/vq/crashlogs/");
-}
 
 std::vector<std::filesystem::path> collect_all_crashdumps(const char* folder)
 {

@@ -8,9 +8,6 @@
 // that they can be sent to the agent.
 namespace vq::stm32mp1 {
 
-// The crash folder, "/vq/crashlogs/" below the board root.
-std::string crashdump_folder();
-
 // The regular files (symbolic links followed) with the extension ".dmp"
 // (exactly that case) anywhere below `folder`, in the order the walk meets
 // them. Subfolders that cannot be read and entries whose type cannot be read

@@ -1,4 +1,5 @@
 #include "board/crash/crashdumps.hpp"
+#include "board/files/application_data_paths.hpp"
 
 #include "vqcore/board_root.hpp"
 #include "base/os/testing/board_test.hpp"
@@ -18,20 +19,20 @@ using ::testing::UnorderedElementsAre;
 
 class Crashdumps : public os::testing::board_test {
 protected:
-    std::filesystem::path crash(const std::string& name) { return std::filesystem::path(crashdump_folder()) / name; }
+    std::filesystem::path crash(const std::string& name) { return std::filesystem::path(crashlogs_path()) / name; }
     vq::testing::log_capture log;
 };
 
 TEST_F(Crashdumps, MissingFolderGivesNothing)
 {
-    EXPECT_TRUE(collect_all_crashdumps(crashdump_folder().c_str()).empty());
-    EXPECT_THAT(log.lines(), ElementsAre("info: crash dump path does not exist: " + crashdump_folder()));
+    EXPECT_TRUE(collect_all_crashdumps(crashlogs_path().c_str()).empty());
+    EXPECT_THAT(log.lines(), ElementsAre("info: crash dump path does not exist: " + crashlogs_path()));
 }
 
 TEST_F(Crashdumps, EmptyFolderGivesNothingQuietly)
 {
-    std::filesystem::create_directories(crashdump_folder());
-    EXPECT_TRUE(collect_all_crashdumps(crashdump_folder().c_str()).empty());
+    std::filesystem::create_directories(crashlogs_path());
+    EXPECT_TRUE(collect_all_crashdumps(crashlogs_path().c_str()).empty());
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -44,7 +45,7 @@ TEST_F(Crashdumps, ListsDumpFilesBelowTheFolder)
     std::filesystem::create_symlink(crash("target.bin"), crash("linked.dmp"));
     std::filesystem::create_symlink(crash("gone.bin"), crash("dangling.dmp"));
 
-    EXPECT_THAT(collect_all_crashdumps(crashdump_folder().c_str()),
+    EXPECT_THAT(collect_all_crashdumps(crashlogs_path().c_str()),
                 UnorderedElementsAre(crash("a.dmp"), crash("sub/d.dmp"), crash("linked.dmp")));
     EXPECT_TRUE(log.lines().empty());
 }
