@@ -94,10 +94,11 @@ TEST_F(KEYBED_LINK, ResultCodesOfTheEventWords) {
   EXPECT_EQ(Keybed_eProcessEvent(KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, 88, 1000)), KEYBED_PROCESSED);
   EXPECT_EQ(Keybed_eProcessEvent(KeybedEvent_uMake(KEYBED_EVENT_KEY_UP, kFirst, 1000)), KEYBED_NO_MESSAGE);
   EXPECT_EQ(Keybed_eProcessEvent(KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, kFirst, 1000)), KEYBED_PROCESSED);
-  const uint8_t none[ROUTING_CONTROL_GROUPS] = {ROUTING_DEST_LIMIT, 8, 8, 8, 8, 8, 8, 8};
-  if (ROUTING_CONTROLS_eUpdateDestinations(none) == 0) {
-    EXPECT_EQ(Keybed_eProcessEvent(KeybedEvent_uMake(KEYBED_EVENT_KEY_UP, kFirst, 1000)), KEYBED_SEND_FAILED);
-  }
+  // No USB host has configured the device: the send fails, the note is off.
+  const uint8_t usb[ROUTING_CONTROL_GROUPS] = {ROUTING_DEST_MIDI_USB, 8, 8, 8, 8, 8, 8, 8};
+  ASSERT_EQ(ROUTING_CONTROLS_eUpdateDestinations(usb), 0);
+  EXPECT_EQ(Keybed_eProcessEvent(KeybedEvent_uMake(KEYBED_EVENT_KEY_UP, kFirst, 1000)), KEYBED_SEND_FAILED);
+  EXPECT_EQ(Keybed_eProcessEvent(KeybedEvent_uMake(KEYBED_EVENT_KEY_UP, kFirst, 1000)), KEYBED_NO_MESSAGE);
 }
 
 TEST_F(KEYBED_LINK, AVendorTestEventPlaysAsIfReceived) {

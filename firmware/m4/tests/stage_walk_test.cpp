@@ -9,6 +9,7 @@ extern "C" {
 #include "arbiter/arbiter_i2c.h"
 #include "board/board_registers.h"
 #include "buttons/buttons_report.h"
+#include "keybed/keybed_copro_fsm.h"
 #include "leds/leds_globals.h"
 #include "board/sanity_checkers.h"
 #include "main/main_startup.h"
@@ -206,6 +207,7 @@ TEST_F(STAGE_WALK, ControlTasksStartWithTheirStages) {
   EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_DMA2_STREAM6), 9u);
   EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_SPI1), 7u);
   EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_DMA2_STREAM3), 7u);
+  EXPECT_EQ(Sim_uGetIrqPriority(PORT_IRQ_USART2), 8u);
   Sim_vRunUntil(us(40));
   EXPECT_EQ(eStateMainFSM, MAIN_STATE_DETACHED);
   EXPECT_EQ(Sch_ePostEvent(ARBITER_I2C_PRIORITY, 9, 0), SCH_E_NO_TASK);  // no arbiter yet
@@ -217,6 +219,9 @@ TEST_F(STAGE_WALK, ControlTasksStartWithTheirStages) {
   EXPECT_EQ(Sch_ePostEvent(ARBITER_I2C_PRIORITY, 9, 0), SCH_OK);  // ignored by the arbiter
 #if !defined(M4_MODEL_K32)
   EXPECT_GE(SimCopro_uGetControlReads(SIM_COPRO_SAMD20), 25u);
+  EXPECT_EQ(eStateKeybedCoproFSM, static_cast<uint32_t>(KEYBED_STATE_LISTEN));
+  uint8_t written[8];
+  EXPECT_EQ(SimCopro_uGetWrites(SIM_COPRO_STM32G0, written, 8), 5u);  // registers 8-12
 #endif
   EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
 }
