@@ -3,7 +3,10 @@
  * one aftertouch value (exponent 2.5, the longest power loop) and of one key
  * press and release through the zone mapper and its velocity curve, and
  * what 88 keys sending pressure at the keybed controller's default scan
- * period (20 ms a key) take of the M4 at 208.88 MHz. Run by hand with a
+ * period (20 ms a key) take of the M4 at 208.88 MHz; and of one key-down
+ * word's processing up to the routing hub (message maker, aftertouch
+ * processing, key LED colour and frame buffer), with the share of one 10 ms
+ * tick that 88 keys pressed at once take. Run by hand with a
  * virtual clock of one instruction a nanosecond, e.g.
  *   qemu-system-arm -M mps2-an386 -nodefaults -nic none -display none -monitor none -serial null \
  *     -semihosting-config enable=on,target=native -icount shift=0 -kernel vq_m4_keybed_qemu
@@ -11,13 +14,16 @@
 #include <stdint.h>
 
 #include "keybed/event_word.h"
+#include "keybed/keybed_polyat.h"
 #include "keybed/keybed_polyat_compensation.h"
 #include "keybed/keybed_polyat_curves.h"
 #include "keybed/keybed_polyat_settings.h"
 #include "midi_embedded/midi_embedded_keys.h"
+#include "midi_embedded/midi_embedded_messages.h"
 #include "midi_embedded/midi_embedded_template.h"
 #include "port/port.h"
 #include "port/qemu/semihosting.h"
+#include "routing/routing_indicators.h"
 #include "system/core_state.h"
 #include "system/trace_format.h"
 
@@ -26,6 +32,10 @@
 #define INSTRUCTIONS_PER_MS 1000000u /* -icount shift=0 */
 #define PRESSURE_EVENTS_PER_S (88u * 50u)
 #define M4_HZ 208880000u
+#define TICK_MS 10u
+#define KEYS_AT_ONCE 88u
+#define KEY_LED_FIRST 76u
+#define KEY_LED_LAYER 2u
 
 static volatile uint32_t uMade;
 
@@ -67,12 +77,38 @@ int main(void) {
   }
   uint32_t uKeyPress = uInstructionsPer(uStart, ROUNDS * KEYS);
 
+  /* A key-down word as the keybed task processes it, up to the routing hub;
+   * each round forgets the sounding keys again (counted too, a few
+   * instructions a key). */
+  uStart = Port_uGetTickMs();
+  for (uint32_t i = 0; i < ROUNDS; i++) {
+    for (uint32_t uKey = 0; uKey < KEYS; uKey++) {
+      uint32_t uEvent = KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, (uint8_t)uKey, uTime);
+      Ump sUmp;
+      uint8_t uColour = 0;
+      if (Keybed_iCreateMIDIMessage(uEvent, &sUmp) == 0 &&
+          Keybed_PolyAT_eProcessUMP(Keybed_psGetPolyATModes(), &sUmp) != KEYBED_POLYAT_DROP &&
+          Keybed_iUpdateLED(uEvent, &uColour) == 0) {
+        uMade += (uint32_t)ROUTING_INDICATORS_eUpdateSingle(KEY_LED_FIRST + uKey, uColour, KEY_LED_LAYER);
+      }
+      uTime = (uint16_t)(uTime % 12000u + 37u);
+    }
+    MIDI_Keys_vInit();
+  }
+  uint32_t uKeyDown = uInstructionsPer(uStart, ROUNDS * KEYS);
+
   char acLine[160];
   (void)TraceFormat_uPrint(acLine, sizeof acLine,
                            "pressure: %lu instructions an event; key down and up: %lu; 88 keys of pressure: %lu per "
                            "million of the M4\n",
                            (unsigned long)uPressure, (unsigned long)uKeyPress,
                            (unsigned long)((uint64_t)uPressure * PRESSURE_EVENTS_PER_S * 1000000u / M4_HZ));
+  Semihosting_vWrite(acLine);
+  (void)TraceFormat_uPrint(acLine, sizeof acLine,
+                           "key-down word up to the routing hub: %lu instructions; 88 at once: %lu per million of "
+                           "a 10 ms tick\n",
+                           (unsigned long)uKeyDown,
+                           (unsigned long)((uint64_t)uKeyDown * KEYS_AT_ONCE * 1000000u * (1000u / TICK_MS) / M4_HZ));
   Semihosting_vWrite(acLine);
   Semihosting_vExit(true);
 }
