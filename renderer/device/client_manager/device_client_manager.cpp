@@ -62,32 +62,46 @@ void DeviceClientManager::trackDeviceBooted()
 
 void DeviceClientManager::addInstanceClient(client_odr_client_name client, instance_info info)
 {
-    auto& entry = instanceClients_[client];
-    entry.name = client;
-    entry.info = std::move(info);
+    if (focusSwitcher_.find_client(client)) {
+        spdlog::error("DeviceClientManager: instance already present {}", client);
+        return;
+    }
+    auto instance = std::make_shared<pmx::instance_client>(client, std::move(info));
+    instanceClients_.emplace(client, instance);
+    focusSwitcher_.register_device_client(instance);
 }
 
 void DeviceClientManager::removeInstanceClient(client_odr_client_name client)
 {
-    if (instanceClients_.erase(client) == 0) {
-        spdlog::error("removeInstanceClient: not registered ({})", client);
+    const auto registered = focusSwitcher_.find_client(client);
+    if (!registered) {
+        spdlog::warn("DeviceClientManager::removeInstanceClient: client not registered ({})", client);
         return;
     }
-    if (focused_ == client) {
-        focused_.reset();
+    const bool wasFocused = focusSwitcher_.is_focused(client);
+    focusSwitcher_.unregister_device_client(registered);
+    instanceClients_.erase(client);
+    if (wasFocused) {
+        focusSwitcher_.focus_last_active_client();
     }
 }
 
 void DeviceClientManager::updateInstanceClient(client_odr_client_name client, const instance_job& job)
 {
-    const auto found = instanceClients_.find(client);
-    if (found == instanceClients_.end()) {
+    if (!focusSwitcher_.find_client(client)) {
         spdlog::error("updateInstanceClient: not registered ({})", client);
         return;
     }
+    const auto found = instanceClients_.find(client);
+    if (found == instanceClients_.end()) {
+        spdlog::error("updateInstanceClient: client not an instance client ({})", client);
+        return;
+    }
+    // Kept alive through the job, which may have the client removed.
+    const auto instance = found->second;
     // The job comes from the agent's command: whatever it throws stays here.
     try {
-        job(found->second);
+        job(*instance);
     } catch (const std::exception& error) {
         spdlog::error("updateInstanceClient: update of {} failed: {}", client, error.what());
     } catch (...) {
@@ -97,14 +111,47 @@ void DeviceClientManager::updateInstanceClient(client_odr_client_name client, co
 
 void DeviceClientManager::focusClient(client_odr_client_name client)
 {
-    focused_ = client;
+    spdlog::info("DeviceClientManager::focusClient: {}", client);
+    focusSwitcher_.focus_registered_client(client, std::nullopt);
 }
 
 void DeviceClientManager::releaseClientFocus(client_odr_client_name client)
 {
-    if (focused_ == client) {
-        focused_.reset();
+    if (!focusSwitcher_.is_focused(client)) {
+        return;
     }
+    for (const auto& candidate : focusSwitcher_.activity_list()) {
+        if (candidate->name() != client && instanceClients_.contains(candidate->name())) {
+            // Focusing takes the client out of the list under the loop.
+            const auto next = candidate;
+            focusSwitcher_.focus_device_client(next, std::nullopt, true);
+            return;
+        }
+    }
+    focusFallbackClient();
+}
+
+std::optional<client_odr_client_name> DeviceClientManager::focusedClient() const
+{
+    if (const auto& focused = focusSwitcher_.focused_client()) {
+        return focused->name();
+    }
+    return std::nullopt;
+}
+
+void DeviceClientManager::focusFallbackClient()
+{
+    static const client_odr_client_name genericdaw{vq::symbol("genericdaw")};
+    static const client_odr_client_name standaloneMidi{vq::symbol("standalone_midi")};
+    auto fallback = focusSwitcher_.find_client(genericdaw);
+    if (!fallback || !fallback->can_acquire_focus()) {
+        fallback = focusSwitcher_.find_client(standaloneMidi);
+    }
+    if (!fallback) {
+        spdlog::debug("DeviceClientManager: no client to fall back to");
+        return;
+    }
+    focusSwitcher_.focus_device_client(fallback, std::nullopt, true);
 }
 
 void DeviceClientManager::showGlobalNotification(models::global_notification notification)
@@ -120,7 +167,7 @@ void DeviceClientManager::showClientNotification(client_odr_client_name client,
         spdlog::error("showClientNotification: not registered ({})", client);
         return;
     }
-    found->second.notifications.push_back(std::move(notification));
+    found->second->notifications.push_back(std::move(notification));
 }
 
 void DeviceClientManager::handleMidiTemplateTransferResponse(protocol::midi_template_transfer_event event)

@@ -17,9 +17,10 @@
 
 // The client manager as far as the agent link and the device need it:
 // whether an agent and a USB host are connected, the focus switcher that the
-// device hands its client actions to, the host's instance clients, the client
-// the host focused and the notifications waiting to be shown. The on-device
-// clients join with their subsystem. It owns the usage-data hub, hands its
+// device hands its client actions to, the host's instance clients registered
+// with it and the notifications waiting to be shown. The on-device clients
+// join with their subsystem; until then a step that needs one finds it
+// registered under its name or logs at debug level and drops. It owns the usage-data hub, hands its
 // trackers to the device and the focus switcher and installs the agent's
 // event sender while an agent is connected. Event thread.
 namespace vq::odr::renderer {
@@ -63,17 +64,24 @@ public:
     bool agentConnected() const { return agentConnected_; }
     bool hostConnected() const { return hostConnected_; }
 
-    // A client added again under its name takes the new announcement.
+    // A name already registered is logged and the first client kept. The new
+    // client does not get the focus.
     void addInstanceClient(client_odr_client_name client, instance_info info);
+    // The focus of a removed focused client goes to the last active client
+    // that can take it.
     void removeInstanceClient(client_odr_client_name client);
     // Runs the job on the named instance client; an unknown name is logged.
     void updateInstanceClient(client_odr_client_name client, const instance_job& job);
-    const std::map<client_odr_client_name, pmx::instance_client>& instanceClients() const { return instanceClients_; }
+    const std::map<client_odr_client_name, std::shared_ptr<pmx::instance_client>>& instanceClients() const
+    {
+        return instanceClients_;
+    }
 
     void focusClient(client_odr_client_name client);
-    // Only the focused client can give the focus back.
+    // Only the focused client gives the focus back: it goes to the least
+    // recently active other instance client, else to the fallback client.
     void releaseClientFocus(client_odr_client_name client);
-    std::optional<client_odr_client_name> focusedClient() const { return focused_; }
+    std::optional<client_odr_client_name> focusedClient() const;
 
     // Queued for the notification client, in arrival order.
     void showGlobalNotification(models::global_notification notification);
@@ -85,6 +93,10 @@ public:
     void handleMidiTemplateTransferResponse(protocol::midi_template_transfer_event event);
 
 private:
+    // The DAW control client while it can take the focus, else the standalone
+    // MIDI client.
+    void focusFallbackClient();
+
     focus_switcher focusSwitcher_;
     std::shared_ptr<device_communicator> device_;
     std::shared_ptr<odr::pmx::settings::settings_model> settings_;
@@ -93,8 +105,7 @@ private:
     std::shared_ptr<data_tracking_settings_observer> dataTrackingSettingsObserver_;
     bool agentConnected_ = false;
     bool hostConnected_ = false;
-    std::map<client_odr_client_name, pmx::instance_client> instanceClients_;
-    std::optional<client_odr_client_name> focused_;
+    std::map<client_odr_client_name, std::shared_ptr<pmx::instance_client>> instanceClients_;
     std::deque<models::global_notification> globalNotifications_;
 };
 

@@ -204,7 +204,7 @@ TEST_F(ParserMediator, HostCommandsForClientsReachTheClientManagerAndTheHubOnThe
 
     const auto& manager = harness.clientManager();
     ASSERT_THAT(manager.instanceClients(), SizeIs(1));
-    const auto& client = manager.instanceClients().at(synth);
+    const auto& client = *manager.instanceClients().at(synth);
     EXPECT_EQ(client.info, (instance_info{"Synth", "1.2", instance_type::vst3}));
     ASSERT_THAT(client.notifications, SizeIs(1));
     EXPECT_EQ(client.notifications[0].notification.title, "Saved");
@@ -235,7 +235,7 @@ TEST_F(ParserMediator, AnInstanceClientsJobRunsOnItOrTheUnknownNameIsLogged)
     EXPECT_THAT(ran, ElementsAre("Synth"));
     EXPECT_TRUE(log.contains("error: updateInstanceClient: not registered (drums)"));
     EXPECT_TRUE(log.contains("error: showClientNotification: not registered (drums)"));
-    EXPECT_TRUE(log.contains("error: removeInstanceClient: not registered (drums)"));
+    EXPECT_TRUE(log.contains("warning: DeviceClientManager::removeInstanceClient: client not registered (drums)"));
 }
 
 TEST_F(ParserMediator, TheAssetCacheAnswersTheHandshakeAndTakesTheAgentsChanges)

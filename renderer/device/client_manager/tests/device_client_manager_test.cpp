@@ -12,6 +12,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace vq::odr::renderer {
 namespace {
@@ -21,6 +24,18 @@ using testing::recording_device_communicator;
 using testing::recording_event_sender;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+// What the manager logs, without the focus switcher's trace.
+std::vector<std::string> messages(const vq::testing::log_capture& log)
+{
+    std::vector<std::string> kept;
+    for (auto& line : log.lines()) {
+        if (!line.starts_with("trace: ")) {
+            kept.push_back(std::move(line));
+        }
+    }
+    return kept;
+}
 
 class ClientManager : public os::testing::board_test {
 protected:
@@ -62,8 +77,133 @@ TEST_F(ClientManager, AFailingInstanceUpdateIsLoggedAndTheNextOneRuns)
     int runs = 0;
     manager.updateInstanceClient(synth, [&runs](pmx::instance_client&) { ++runs; });
     EXPECT_EQ(runs, 1);
-    EXPECT_THAT(log.lines(), ElementsAre("error: updateInstanceClient: update of synth failed: bad state",
+    EXPECT_THAT(messages(log), ElementsAre("error: updateInstanceClient: update of synth failed: bad state",
                                          "error: updateInstanceClient: update of synth failed"));
+}
+
+client_odr_client_name name(std::string_view text)
+{
+    return client_odr_client_name(vq::symbol(text));
+}
+
+// Two on-device clients registered as the manager registers them, then the
+// agent's instances.
+class ClientManagerInstances : public ClientManager {
+protected:
+    ClientManagerInstances()
+    {
+        manager.focusSwitcher().register_device_client(genericdaw);
+        manager.focusSwitcher().register_device_client(standalone);
+        genericdaw->acquires = false;
+    }
+
+    void addInstances(std::initializer_list<std::string_view> names)
+    {
+        for (const auto instance : names) {
+            manager.addInstanceClient(name(instance), {});
+        }
+    }
+    void focus(std::string_view client) { manager.focusClient(name(client)); }
+    std::optional<client_odr_client_name> focused() const { return manager.focusedClient(); }
+
+    std::shared_ptr<recording_client> genericdaw = std::make_shared<recording_client>("genericdaw");
+    std::shared_ptr<recording_client> standalone = std::make_shared<recording_client>("standalone_midi");
+};
+
+TEST_F(ClientManagerInstances, AnInstanceAddedTwiceKeepsTheFirstAndGetsNoFocus)
+{
+    vq::testing::log_capture log;
+    manager.addInstanceClient(name("instance_00"), {"Synth", "1.0", instance_type::vst3});
+    manager.addInstanceClient(name("instance_00"), {"Drums", "2.0", instance_type::audio_unit});
+    // An on-device client's name is taken as well.
+    manager.addInstanceClient(name("standalone_midi"), {});
+
+    ASSERT_EQ(manager.instanceClients().size(), 1U);
+    EXPECT_EQ(manager.instanceClients().at(name("instance_00"))->info.name, "Synth");
+    EXPECT_EQ(manager.focusSwitcher().find_client(name("instance_00")), manager.instanceClients().at(name("instance_00")));
+    EXPECT_EQ(focused(), std::nullopt);
+    EXPECT_THAT(messages(log), ElementsAre("error: DeviceClientManager: instance already present instance_00",
+                                         "error: DeviceClientManager: instance already present standalone_midi"));
+}
+
+TEST_F(ClientManagerInstances, RemovingTheFocusedInstanceFocusesTheLastActiveClientAndAnUnfocusedOneKeepsTheFocus)
+{
+    vq::testing::log_capture log;
+    addInstances({"instance_00", "instance_01", "instance_02"});
+    focus("instance_00");
+    focus("instance_01");
+    focus("instance_02");
+
+    manager.removeInstanceClient(name("instance_00"));
+    EXPECT_EQ(focused(), name("instance_02"));
+    manager.removeInstanceClient(name("instance_02"));
+    EXPECT_EQ(focused(), name("instance_01"));
+    manager.removeInstanceClient(name("instance_02"));
+    EXPECT_EQ(manager.focusSwitcher().find_client(name("instance_02")), nullptr);
+    EXPECT_THAT(manager.instanceClients(), ElementsAre(::testing::Key(name("instance_01"))));
+    EXPECT_THAT(messages(log),
+                ElementsAre("info: DeviceClientManager::focusClient: instance_00",
+                            "info: DeviceClientManager::focusClient: instance_01",
+                            "info: DeviceClientManager::focusClient: instance_02",
+                            "warning: DeviceClientManager::removeInstanceClient: client not registered (instance_02)"));
+}
+
+TEST_F(ClientManagerInstances, UpdatesReachOnlyRegisteredInstances)
+{
+    vq::testing::log_capture log;
+    int runs = 0;
+    const auto count = [&runs](pmx::instance_client&) { ++runs; };
+    manager.updateInstanceClient(name("instance_07"), count);
+    manager.updateInstanceClient(name("standalone_midi"), count);
+    EXPECT_EQ(runs, 0);
+    EXPECT_THAT(messages(log), ElementsAre("error: updateInstanceClient: not registered (instance_07)",
+                                         "error: updateInstanceClient: client not an instance client "
+                                         "(standalone_midi)"));
+
+    // A job that removes its own client still runs on a live one.
+    addInstances({"instance_00"});
+    manager.updateInstanceClient(name("instance_00"), [this, &runs](pmx::instance_client& client) {
+        manager.removeInstanceClient(client.name());
+        client.info.name = "gone";
+        ++runs;
+    });
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(ClientManagerInstances, TheAgentsReleaseFocusesTheLeastRecentlyActiveOtherInstance)
+{
+    addInstances({"instance_00", "instance_01", "instance_02"});
+    focus("instance_01");
+    focus("instance_02");
+    focus("instance_00");
+
+    // Only the focused client gives the focus back.
+    manager.releaseClientFocus(name("instance_01"));
+    EXPECT_EQ(focused(), name("instance_00"));
+
+    // The activity list runs instance_01, instance_02 from the front: the
+    // less recently active one is taken.
+    manager.releaseClientFocus(name("instance_00"));
+    EXPECT_EQ(focused(), name("instance_01"));
+}
+
+TEST_F(ClientManagerInstances, WithoutAnotherInstanceTheReleaseFallsBackToTheDawOrStandaloneClient)
+{
+    addInstances({"instance_00"});
+    for (const bool dawConnected : {false, true}) {
+        SCOPED_TRACE(dawConnected);
+        genericdaw->acquires = dawConnected;
+        focus("instance_00");
+        manager.releaseClientFocus(name("instance_00"));
+        EXPECT_EQ(focused(), dawConnected ? name("genericdaw") : name("standalone_midi"));
+    }
+
+    // With neither registered the focus stays where it is.
+    manager.focusSwitcher().unregister_device_client(genericdaw);
+    manager.focusSwitcher().unregister_device_client(standalone);
+    focus("instance_00");
+    manager.releaseClientFocus(name("instance_00"));
+    EXPECT_EQ(focused(), name("instance_00"));
 }
 
 TEST_F(ClientManager, UsageDataFollowTheSettingAndReachTheAgentWhileOneIsConnected)
