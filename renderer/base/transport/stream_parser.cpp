@@ -83,9 +83,11 @@ void stream_parser::store(const std::byte* data, std::size_t size)
 {
     if (!skipping_) {
         try {
-            // A frame longer than the buffer gets its whole length at once.
-            if (buffer_.capacity() < length_) {
-                buffer_.reserve(length_);
+            // The buffer grows with what has arrived, doubling up to the
+            // announced length: a length word alone never reserves its claim.
+            const std::size_t needed = buffer_.size() + size;
+            if (buffer_.capacity() < needed) {
+                buffer_.reserve(std::min<std::size_t>(length_, std::max(needed, 2 * buffer_.capacity())));
             }
             buffer_.insert(buffer_.end(), data, data + size);
         } catch (const std::exception& error) {

@@ -67,7 +67,8 @@ private:
     bool take_length(const std::uint8_t* word, std::size_t rest_of_chunk);
     // Calls on_message for a frame that lies whole in the chunk.
     void deliver(const std::byte* data, std::size_t size);
-    // Keeps payload bytes of a frame that continues in a later chunk.
+    // Keeps payload bytes of a frame that continues in a later chunk; the
+    // buffer grows in steps as they arrive, never beyond the frame's length.
     void store(const std::byte* data, std::size_t size);
     void complete_stored_frame();
     // The frame is unfinished at the end of this chunk.

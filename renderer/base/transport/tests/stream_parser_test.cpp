@@ -169,17 +169,34 @@ TEST(StreamParser, ALargeFrameIsDeliveredWholeAndTheBufferShrinksBack)
     EXPECT_EQ(parser.buffer_capacity(), stream_parser::initial_buffer_capacity);
 
     const strings chunks = cut(frame(payload) + frame("next"), {496});
+    // The buffer grows as the payload arrives, up to its length and no further.
     parser.feed(chunks.front());
-    // The announced length is reserved at once: no regrowth while the frame arrives.
-    EXPECT_EQ(parser.buffer_capacity(), payload.size());
-    for (std::size_t i = 1; i < chunks.size(); ++i) {
+    EXPECT_EQ(parser.buffer_capacity(), stream_parser::initial_buffer_capacity);
+    for (std::size_t i = 1; i + 1 < chunks.size(); ++i) {
         parser.feed(chunks[i]);
     }
+    EXPECT_EQ(parser.buffer_capacity(), payload.size());
+    parser.feed(chunks.back());
 
     ASSERT_EQ(parser.payloads.size(), 2u);
     EXPECT_TRUE(parser.payloads[0] == payload);
     EXPECT_EQ(parser.payloads[1], "next");
     EXPECT_EQ(parser.buffer_capacity(), stream_parser::initial_buffer_capacity);
+}
+
+TEST(StreamParser, ALengthWordReservesOnlyWhatItsPayloadBrings)
+{
+    recording_parser parser;
+    constexpr std::uint32_t claim = 112u << 20;
+    const std::string claiming{static_cast<char>(claim & 0xFF), static_cast<char>((claim >> 8) & 0xFF),
+                               static_cast<char>((claim >> 16) & 0xFF), static_cast<char>(claim >> 24)};
+
+    parser.feed(claiming + "abc");
+    EXPECT_EQ(parser.buffer_capacity(), stream_parser::initial_buffer_capacity);
+    parser.feed(std::string(stream_parser::initial_buffer_capacity, 'x'));
+    EXPECT_EQ(parser.buffer_capacity(), 2 * stream_parser::initial_buffer_capacity);
+    EXPECT_TRUE(parser.frame_in_progress());
+    EXPECT_TRUE(parser.payloads.empty());
 }
 
 TEST(StreamParser, ATooLongLengthDropsTheRestOfItsChunk)
