@@ -2,6 +2,7 @@
 
 #include "viewmodels/device_info/device_info_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
+#include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
 
 #include <QObject>
@@ -11,13 +12,15 @@
 namespace vq::odr::renderer {
 
 // Every view model the screen shows and the page shown. For now it holds the
-// device information, the global view state and the focused instance's
-// state; the other view models join it with the screen's pages. GUI thread.
+// device information, the global view state, the focused instance's state
+// and the mixer page; the other view models join it with the screen's pages.
+// GUI thread.
 class DeviceDisplayModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(int activePage READ activePage NOTIFY activePageChanged)
     Q_PROPERTY(GlobalViewStateViewModel* globalViewState READ globalViewState CONSTANT)
     Q_PROPERTY(InstanceClientStateModel* instanceClientState READ instanceClientState CONSTANT)
+    Q_PROPERTY(MixerModel* mixerModel READ mixerModel CONSTANT)
 
 public:
     // The factory test page: once shown, it stays.
@@ -30,6 +33,8 @@ public:
     GlobalViewStateViewModel* globalViewState() const { return globalViewState_; }
     // The status line of the focused instance; never null.
     InstanceClientStateModel* instanceClientState() const { return instanceClientState_; }
+    // The mixer page; never null.
+    MixerModel* mixerModel() const { return mixerModel_; }
 
     // 0 (undefined) at first.
     int activePage() const { return activePage_; }
@@ -44,6 +49,7 @@ private:
     const std::shared_ptr<DeviceInfoModel> deviceInfo_;
     GlobalViewStateViewModel* const globalViewState_;
     InstanceClientStateModel* const instanceClientState_;
+    MixerModel* const mixerModel_;
     int activePage_ = 0;
 };
 

@@ -1,5 +1,5 @@
 #include "viewmodels/instance/instance_client_state_model.hpp"
-#include "viewmodels/mixer/mixer_channel.hpp"
+#include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
 #include "viewmodels/tarn_core.hpp"
 
@@ -98,28 +98,30 @@ import TarnCore 1.0
 
 Item {
     required property InstanceClientStateModel instance
-    required property MixerChannel channel
+    required property MixerModel mixer
     readonly property string line: instance.trackName + " " + instance.bpm
-    readonly property string strip: channel.name
+    readonly property string strip: mixer.channel0.name + " " + mixer.selectedTrackName + " " + mixer.dawTempo
 }
 )";
 
-TEST_F(TarnCoreQml, BindingsFollowTheInstanceStateAndTheChannelStrip)
+TEST_F(TarnCoreQml, BindingsFollowTheInstanceStateAndTheMixer)
 {
     InstanceClientStateModel instance;
-    MixerChannel channel;
+    MixerModel mixer(nullptr);
     const auto object =
-        create(status_line, {{"instance", QVariant::fromValue(&instance)}, {"channel", QVariant::fromValue(&channel)}});
+        create(status_line, {{"instance", QVariant::fromValue(&instance)}, {"mixer", QVariant::fromValue(&mixer)}});
     ASSERT_NE(object, nullptr) << error;
 
     pmx::instance::host_owned_instance_client_state_data state;
     state.current_track_name = "Keys";
     state.tempo = 120.0F;
     instance.setState(state);
-    channel.setName("Drums");
+    mixer.setChannelName(0, "Drums");
+    mixer.setChannelSelected(0, true);
+    mixer.setDawTempo(90.5F);
 
     EXPECT_EQ(object->property("line").toString(), "Keys 120.00 BPM");
-    EXPECT_EQ(object->property("strip").toString(), "Drums");
+    EXPECT_EQ(object->property("strip").toString(), "Drums Drums 90.50 BPM");
 }
 
 TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
@@ -130,7 +132,7 @@ TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
           "PercentageDiscreteErpValueModel", "NoteRangeErpValue", "MenuErpValueModel", "CollapsedMenuErpValueModel",
           "ToggleErpValueModel", "PowerToggleErpValueModel", "IconToggleErpValueModel", "ErpParameter",
           "ErpRowModel", "ErpTouchStateViewModel", "DialogModel", "GlobalViewStateViewModel", "ColorList", "MixerChannel",
-          "InstanceClientStateModel"}) {
+          "MixerModel", "InstanceClientStateModel"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;

@@ -43,5 +43,13 @@ TEST(DeviceDisplayModelPage, OwnsTheInstanceStateForQml)
     EXPECT_EQ(model.property("instanceClientState").value<InstanceClientStateModel*>(), model.instanceClientState());
 }
 
+TEST(DeviceDisplayModelPage, OwnsTheMixerPageForQml)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    ASSERT_NE(model.mixerModel(), nullptr);
+    EXPECT_EQ(model.mixerModel()->parent(), &model);
+    EXPECT_EQ(model.property("mixerModel").value<MixerModel*>(), model.mixerModel());
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
