@@ -97,6 +97,7 @@ set(M4_PROGRAM_SOURCES
   usb/usbd_dfu_rt.c
   usb/usbd_hid_class.c
   usb/usbd_midi.c
+  usb/usbd_midi_burst.c
   usb/usbd_midi_class.c
   usb/usbd_odr.c
   usb/usbd_vendor_requests.c)

@@ -33,6 +33,7 @@
 #include "system/trace_log.h"
 #include "usb/usbd_composite.h"
 #include "usb/usbd_composite_identity.h"
+#include "usb/usbd_midi.h"
 
 /* Ticks of 10 ms. */
 #define MAIN_ATTACHED_TICKS 30u
@@ -116,6 +117,7 @@ void Main_FSM_vInitStageAttached(SchEvent *psEvent) {
   MIDI_Embedded_vCreateTask();
   MIDI_Jack_In_vCreateTask();
   MIDI_Jack_Out_vCreateTask();
+  USBD_MIDI_vCreateTask();
 #if !defined(M4_MODEL_K32)
   Keybed_Copro_vCreateTask();
   ERP_Copro_vCreateTask();

@@ -1,5 +1,8 @@
 /* The USB MIDI function's class driver (interfaces 0 and 1): its
- * descriptors by operating mode. */
+ * descriptors by operating mode, bulk IN 0x81 and OUT 0x01, the alternate
+ * setting and the group terminal blocks. */
+#include <stdbool.h>
+
 #include "usb/usbd_classes.h"
 #include "usb/usbd_midi.h"
 
@@ -39,11 +42,96 @@ static const uint8_t cauConfigBlock[USBD_MIDI_BLOCK_MIDI2] = {
     0x07, 0x25, 0x02, 0x03, 0x01, 0x02, 0x04,             /* group terminal blocks 1, 2, 4 */
 };
 
+/* Read with GET_DESCRIPTOR type 0x26, alternate setting 1. */
+static const uint8_t USBD_MIDI_auGroupTerminalBlocksDesc[57] = {
+    0x05, 0x26, 0x01, 0x39, 0x00,                                           /* header */
+    0x0D, 0x26, 0x02, 0x01, 0x00, 0x00, 0x01, 0x0D, 0x01, 0x00, 0x00, 0x00, 0x00, /* Main */
+    0x0D, 0x26, 0x02, 0x02, 0x00, 0x01, 0x01, 0x0F, 0x01, 0x00, 0x00, 0x00, 0x00, /* DAW */
+    0x0D, 0x26, 0x02, 0x03, 0x02, 0x02, 0x01, 0x0E, 0x01, 0x00, 0x00, 0x01, 0x00, /* DIN in */
+    0x0D, 0x26, 0x02, 0x04, 0x01, 0x03, 0x01, 0x0E, 0x01, 0x01, 0x00, 0x00, 0x00, /* DIN out */
+};
+#define USBD_MIDI_GROUP_TERMINAL_BLOCKS 0x2601u
+
+static uint8_t uAltSettingReply;
+
 static const uint8_t *puGetConfigBlock(uint16_t *puLength) {
   *puLength = USBD_MIDI_uGetOpMode() == USBD_MIDI_OP_MODE_MIDI2 ? USBD_MIDI_BLOCK_MIDI2 : USBD_MIDI_BLOCK_MIDI1;
   return cauConfigBlock;
 }
 
+static uint8_t eInit(uint8_t uConfiguration) {
+  (void)uConfiguration;
+  if (USBD_eGetSpeed() != PORT_USB_SPEED_HIGH ||
+      USBD_eOpenEndpoint(USBD_MIDI_IN_ENDPOINT, PORT_USB_EP_TYPE_BULK, USBD_MIDI_BULK_SIZE) != USBD_OK ||
+      USBD_eOpenEndpoint(USBD_MIDI_OUT_ENDPOINT, PORT_USB_EP_TYPE_BULK, USBD_MIDI_BULK_SIZE) != USBD_OK) {
+    return USBD_FAIL;
+  }
+  MIDI_Init_HS();
+  return USBD_OK;
+}
+
+static uint8_t eDeInit(uint8_t uConfiguration) {
+  (void)uConfiguration;
+  USBD_vCloseEndpoint(USBD_MIDI_IN_ENDPOINT);
+  USBD_vCloseEndpoint(USBD_MIDI_OUT_ENDPOINT);
+  MIDI_DeInit_HS();
+  return USBD_OK;
+}
+
+static uint8_t eSetInterface(uint16_t uAltSetting) {
+  if (uAltSetting > 1u || (uAltSetting == 1u && USBD_MIDI_uGetOpMode() != USBD_MIDI_OP_MODE_MIDI2)) {
+    return USBD_FAIL;
+  }
+  USBD_MIDI_vSetAltSetting((uint8_t)uAltSetting);
+  MIDI_Flush_HS();
+  return USBD_OK;
+}
+
+static uint8_t eSetup(const UsbdSetupRequest *psRequest) {
+  if ((psRequest->bmRequestType & USBD_REQ_TYPE_MASK) != USBD_REQ_TYPE_STANDARD) {
+    return USBD_FAIL;
+  }
+  bool bConfigured = USBD_uGetDeviceState() == USBD_STATE_CONFIGURED;
+  switch (psRequest->bRequest) {
+    case USBD_REQ_GET_DESCRIPTOR:
+      if (psRequest->wValue != USBD_MIDI_GROUP_TERMINAL_BLOCKS) {
+        return USBD_FAIL;
+      }
+      return USBD_eCtlSendData(USBD_MIDI_auGroupTerminalBlocksDesc,
+                               psRequest->wLength < sizeof USBD_MIDI_auGroupTerminalBlocksDesc
+                                   ? psRequest->wLength
+                                   : (uint16_t)sizeof USBD_MIDI_auGroupTerminalBlocksDesc);
+    case USBD_REQ_CLEAR_FEATURE:
+      return USBD_OK;
+    case USBD_REQ_GET_INTERFACE:
+      if (!bConfigured) {
+        return USBD_FAIL;
+      }
+      uAltSettingReply = USBD_MIDI_GetAltSetting();
+      return USBD_eCtlSendData(&uAltSettingReply, 1u);
+    case USBD_REQ_SET_INTERFACE:
+      return bConfigured ? eSetInterface(psRequest->wValue) : USBD_FAIL;
+    default:
+      return USBD_FAIL;
+  }
+}
+
+static uint8_t eDataIn(uint8_t uEndpoint) {
+  if (uEndpoint == (USBD_MIDI_IN_ENDPOINT & 0x0Fu)) {
+    MIDI_TransmitCplt_HS();
+  }
+  return USBD_OK;
+}
+
+static uint8_t eDataOut(uint8_t uEndpoint) {
+  return MIDI_Receive_HS(USBD_uGetRxDataSize(uEndpoint));
+}
+
 const UsbdClass USBD_MIDI = {
+    .pfInit = eInit,
+    .pfDeInit = eDeInit,
+    .pfSetup = eSetup,
+    .pfDataIn = eDataIn,
+    .pfDataOut = eDataOut,
     .pfGetHSConfigDescriptor = puGetConfigBlock,
 };

@@ -1,0 +1,24 @@
+/*
+ * The burst buffer of the USB MIDI function: a ring of whole 32-bit words
+ * queued for the host. Appends come from any task, with interrupts
+ * disabled; chunks are taken by whoever starts the next IN transfer. A
+ * chunk stays untouched until the next chunk is taken (its transfer has
+ * ended by then) or the ring is flushed.
+ */
+#ifndef USBD_MIDI_BURST_H
+#define USBD_MIDI_BURST_H
+
+#include <stdint.h>
+
+#define USBD_MIDI_BURST_SIZE 2048u
+
+/* Empties the ring; queued words are discarded. */
+void USBD_MIDI_Burst_vFlush(void);
+/* Appends uLength bytes (a multiple of 4, never split across the wrap): 0,
+ * or 3 when there is no room (nothing is moved). */
+int32_t USBD_MIDI_Burst_eAppend(const void *pvData, uint32_t uLength);
+/* The next contiguous run of queued words: its length (0 for none) and
+ * start; the run taken before is given back. */
+uint32_t USBD_MIDI_Burst_uTakeChunk(const uint8_t **ppuChunk);
+
+#endif
