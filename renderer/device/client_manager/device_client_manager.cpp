@@ -2,11 +2,75 @@
 
 #include <spdlog/spdlog.h>
 
+#include <array>
+#include <cstdint>
 #include <exception>
-
+#include <string_view>
 #include <utility>
 
 namespace vq::odr::renderer {
+namespace {
+
+client_odr_client_name client_name(std::string_view text)
+{
+    return client_odr_client_name(vq::symbol(text));
+}
+
+// The on-device clients the manager asks for by name, interned once.
+struct on_device_names {
+    client_odr_client_name genericdaw = client_name("genericdaw");
+    client_odr_client_name mackiecontrol = client_name("mackiecontrol");
+    client_odr_client_name standalone_midi = client_name("standalone_midi");
+};
+
+const on_device_names& names()
+{
+    static const on_device_names known;
+    return known;
+}
+
+enum class midi_route : std::uint8_t { drop, standalone_midi, dawcontrol_then_mcu };
+
+// Who receives a packet, by message type, status and group.
+midi_route route_of(const midi::universal_packet& packet)
+{
+    using enum midi_route;
+    const std::uint8_t status = packet.status();
+    switch (packet.message_type()) {
+    case midi::message_type_system: {
+        // Bit n stands for status 0xF1 + n: 0xF4, 0xF5, 0xF7, 0xF9 and 0xFD
+        // are not taken. The range is checked before the shift.
+        constexpr std::uint16_t accepted = 0x6EA7;
+        if (status < 0xF1 || ((accepted >> (status - 0xF1)) & 1U) == 0) {
+            return drop;
+        }
+        break;
+    }
+    case midi::message_type_midi1_channel_voice:
+        if (status < 0x80 || status > 0xEF) {
+            return drop;
+        }
+        break;
+    default:
+        return drop;
+    }
+    static constexpr std::array<midi_route, 16> by_group{
+        standalone_midi, dawcontrol_then_mcu, standalone_midi, drop, standalone_midi, drop, drop, drop,
+        drop,            drop,                drop,            drop, drop,            drop, drop, drop};
+    return by_group[packet.group()];
+}
+
+}  // namespace
+
+template <typename Client>
+std::shared_ptr<Client> DeviceClientManager::onDeviceClient(client_odr_client_name name) const
+{
+    auto client = std::dynamic_pointer_cast<Client>(focusSwitcher_.find_client(name));
+    if (!client) {
+        spdlog::debug("DeviceClientManager: no {} client", name);
+    }
+    return client;
+}
 
 DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> device,
                                          std::shared_ptr<odr::pmx::settings::settings_model> settings,
@@ -141,17 +205,13 @@ std::optional<client_odr_client_name> DeviceClientManager::focusedClient() const
 
 void DeviceClientManager::focusFallbackClient()
 {
-    static const client_odr_client_name genericdaw{vq::symbol("genericdaw")};
-    static const client_odr_client_name standaloneMidi{vq::symbol("standalone_midi")};
-    auto fallback = focusSwitcher_.find_client(genericdaw);
+    auto fallback = focusSwitcher_.find_client(names().genericdaw);
     if (!fallback || !fallback->can_acquire_focus()) {
-        fallback = focusSwitcher_.find_client(standaloneMidi);
+        fallback = onDeviceClient<device_client>(names().standalone_midi);
     }
-    if (!fallback) {
-        spdlog::debug("DeviceClientManager: no client to fall back to");
-        return;
+    if (fallback) {
+        focusSwitcher_.focus_device_client(fallback, std::nullopt, true);
     }
-    focusSwitcher_.focus_device_client(fallback, std::nullopt, true);
 }
 
 void DeviceClientManager::showGlobalNotification(models::global_notification notification)
@@ -168,6 +228,42 @@ void DeviceClientManager::showClientNotification(client_odr_client_name client,
         return;
     }
     found->second->notifications.push_back(std::move(notification));
+}
+
+void DeviceClientManager::handleMidiEvent(const midi::universal_packet& packet)
+{
+    switch (route_of(packet)) {
+    case midi_route::drop:
+        return;
+    case midi_route::standalone_midi:
+        if (const auto standalone = onDeviceClient<abstract_midi_input_client>(names().standalone_midi)) {
+            standalone->handle_midi_input(packet);
+        }
+        return;
+    case midi_route::dawcontrol_then_mcu: {
+        const auto dawcontrol = onDeviceClient<device_client>(names().genericdaw);
+        if (const auto parser = std::dynamic_pointer_cast<abstract_dawcontrol_midi_client>(dawcontrol)) {
+            parser->handle_midi_input(packet);
+        }
+        // Without a DAW on the generic DAW protocol the DAW speaks Mackie Control.
+        if (!dawcontrol || !dawcontrol->can_acquire_focus()) {
+            if (const auto mcu = onDeviceClient<abstract_midi_input_client>(names().mackiecontrol)) {
+                mcu->handle_midi_input(packet);
+            }
+        }
+        return;
+    }
+    }
+}
+
+void DeviceClientManager::handleSysex7(std::uint8_t group, const midi::sysex7& message)
+{
+    if (group != 1) {
+        return;
+    }
+    if (const auto dawcontrol = onDeviceClient<abstract_dawcontrol_midi_client>(names().genericdaw)) {
+        dawcontrol->handle_sysex7(message);
+    }
 }
 
 void DeviceClientManager::handleMidiTemplateTransferResponse(protocol::midi_template_transfer_event event)

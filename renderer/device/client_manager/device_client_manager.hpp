@@ -2,6 +2,7 @@
 
 #include "device/client_manager/data_tracking_settings_observer.hpp"
 #include "device/client_manager/instance_client.hpp"
+#include "device/client_manager/midi_clients.hpp"
 #include "device/data_tracking/data_tracking_hub.hpp"
 #include "device/focus/device_communicator.hpp"
 #include "device/focus/focus_switcher.hpp"
@@ -88,6 +89,15 @@ public:
     const std::deque<models::global_notification>& globalNotifications() const { return globalNotifications_; }
     void showClientNotification(client_odr_client_name client, models::client_notification notification);
 
+    // A packet of the Event thread's MIDI queue goes to the client its group
+    // names: groups 0, 2 and 4 to the standalone MIDI client, group 1 to the
+    // DAW control client and, while no DAW speaks the generic DAW protocol,
+    // on to Mackie Control. Other message types, statuses and groups are
+    // dropped silently.
+    void handleMidiEvent(const midi::universal_packet& packet);
+    // Group 1 goes to the DAW control client; other groups are ignored.
+    void handleSysex7(std::uint8_t group, const midi::sysex7& message);
+
     // The host's answer to a MIDI template transfer; only logged until the
     // MIDI templates client joins.
     void handleMidiTemplateTransferResponse(protocol::midi_template_transfer_event event);
@@ -96,6 +106,10 @@ private:
     // The DAW control client while it can take the focus, else the standalone
     // MIDI client.
     void focusFallbackClient();
+    // The registered on-device client of that name as `Client`; null while
+    // it has not joined.
+    template <typename Client>
+    std::shared_ptr<Client> onDeviceClient(client_odr_client_name name) const;
 
     focus_switcher focusSwitcher_;
     std::shared_ptr<device_communicator> device_;

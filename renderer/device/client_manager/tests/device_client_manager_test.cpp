@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cstdint>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -204,6 +206,110 @@ TEST_F(ClientManagerInstances, WithoutAnotherInstanceTheReleaseFallsBackToTheDaw
     focus("instance_00");
     manager.releaseClientFocus(name("instance_00"));
     EXPECT_EQ(focused(), name("instance_00"));
+}
+
+// An on-device client that records the MIDI routed to it.
+class recording_midi_client final : public device_client, public abstract_dawcontrol_midi_client {
+public:
+    explicit recording_midi_client(std::string_view name) : device_client(client_odr_client_name(vq::symbol(name))) {}
+
+    void handle_client_action(const client_action& /*action*/, bool /*focused*/) override {}
+    bool can_acquire_focus() const override { return acquires; }
+    void focus_acquired() override {}
+    void focus_released() override {}
+    void handle_midi_input(const midi::universal_packet& packet) override { packets.push_back(packet.words[0]); }
+    void handle_sysex7(const midi::sysex7& message) override { sysex.push_back(message); }
+
+    bool acquires = false;
+    std::vector<std::uint32_t> packets;
+    std::vector<midi::sysex7> sysex;
+};
+
+class ClientManagerMidi : public ClientManager {
+protected:
+    ClientManagerMidi()
+    {
+        for (const auto& client : {genericdaw, mcu, standalone}) {
+            manager.focusSwitcher().register_device_client(client);
+        }
+    }
+
+    // Who received the packet: "daw", "mcu", "standalone" in that order.
+    std::vector<std::string> receivers(std::uint32_t word)
+    {
+        for (const auto& client : {genericdaw, mcu, standalone}) {
+            client->packets.clear();
+        }
+        manager.handleMidiEvent(midi::universal_packet{{word, 0, 0, 0}});
+        std::vector<std::string> found;
+        for (const auto& [client, label] : {std::pair{genericdaw, "daw"}, {mcu, "mcu"}, {standalone, "standalone"}}) {
+            if (client->packets == std::vector{word}) {
+                found.emplace_back(label);
+            }
+        }
+        return found;
+    }
+
+    std::shared_ptr<recording_midi_client> genericdaw = std::make_shared<recording_midi_client>("genericdaw");
+    std::shared_ptr<recording_midi_client> mcu = std::make_shared<recording_midi_client>("mackiecontrol");
+    std::shared_ptr<recording_midi_client> standalone = std::make_shared<recording_midi_client>("standalone_midi");
+};
+
+TEST_F(ClientManagerMidi, PacketsGoByMessageTypeStatusAndGroup)
+{
+    using list = std::vector<std::string>;
+    const struct {
+        std::uint32_t word;
+        list without_daw;
+        list with_daw;
+    } cases[] = {
+        {0x20903C64, {"standalone"}, {"standalone"}},  // note on, group 0
+        {0x21903C64, {"daw", "mcu"}, {"daw"}},          // group 1: DAW first, then Mackie Control
+        {0x22B00740, {"standalone"}, {"standalone"}},
+        {0x23903C64, {}, {}},                           // group 3
+        {0x24903C64, {"standalone"}, {"standalone"}},
+        {0x25903C64, {}, {}},
+        {0x2F903C64, {}, {}},
+        {0x21F80000, {}, {}},  // a type-2 packet with a system status
+        {0x21703C64, {}, {}},
+        {0x11F80000, {"daw", "mcu"}, {"daw"}},  // clock
+        {0x10F10000, {"standalone"}, {"standalone"}},
+        {0x10FF0000, {"standalone"}, {"standalone"}},
+        {0x11F50000, {}, {}},
+        {0x10F40000, {}, {}},
+        {0x10F70000, {}, {}},
+        {0x10F90000, {}, {}},
+        {0x10FD0000, {}, {}},
+        {0x10F00000, {}, {}},  // below the accepted range
+        {0x10800000, {}, {}},
+        {0x30160000, {}, {}},  // seven-bit system exclusive
+        {0x41903C00, {}, {}},  // MIDI 2.0 channel voice
+        {0x01000000, {}, {}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << entry.word);
+        genericdaw->acquires = false;
+        EXPECT_EQ(receivers(entry.word), entry.without_daw);
+        genericdaw->acquires = true;
+        EXPECT_EQ(receivers(entry.word), entry.with_daw);
+    }
+}
+
+TEST_F(ClientManagerMidi, SystemExclusiveOfGroupOneGoesToTheDawControlClientAndMissingClientsDropTheRest)
+{
+    const midi::sysex7 message{0x00002109, {1, 2, 3}};
+    manager.handleSysex7(0, message);
+    manager.handleSysex7(2, message);
+    manager.handleSysex7(1, message);
+    EXPECT_THAT(genericdaw->sysex, ElementsAre(message));
+
+    // Without the DAW control client group 1 still reaches Mackie Control.
+    manager.focusSwitcher().unregister_device_client(genericdaw);
+    manager.focusSwitcher().unregister_device_client(standalone);
+    EXPECT_THAT(receivers(0x21903C64), ElementsAre("mcu"));
+    EXPECT_THAT(receivers(0x20903C64), IsEmpty());
+    manager.handleSysex7(1, message);
+    EXPECT_THAT(genericdaw->sysex, ElementsAre(message));
 }
 
 TEST_F(ClientManager, UsageDataFollowTheSettingAndReachTheAgentWhileOneIsConnected)
