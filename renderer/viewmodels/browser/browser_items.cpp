@@ -1,0 +1,77 @@
+#include "viewmodels/browser/browser_items.hpp"
+
+#include "viewmodels/store_and_notify.hpp"
+#include "viewmodels/utf8_text.hpp"
+
+namespace vq::odr::renderer {
+namespace {
+
+SoundResult::IconType icon_type(const std::optional<models::sound_icon>& icon)
+{
+    if (!icon) {
+        return SoundResult::None;
+    }
+    switch (*icon) {
+    case models::sound_icon::keyboard:
+        return SoundResult::Keyboard;
+    case models::sound_icon::multi:
+        return SoundResult::Multi;
+    }
+    return SoundResult::None;
+}
+
+}  // namespace
+
+void Brand::setName(std::string_view name)
+{
+    store_and_notify(this, name_, from_utf8(name), &Brand::nameChanged);
+}
+
+void Brand::setSelected(bool selected)
+{
+    store_and_notify(this, selected_, selected, &Brand::selectedChanged);
+}
+
+void Bank::setName(std::string_view name)
+{
+    store_and_notify(this, name_, from_utf8(name), &Bank::nameChanged);
+}
+
+void Bank::setSelected(bool selected)
+{
+    store_and_notify(this, selected_, selected, &Bank::selectedChanged);
+}
+
+void Tag::setTagData(const models::tag_item& tag)
+{
+    QString name = from_utf8(std::string_view(tag.name));
+    const State state = tag.dimmed ? Dimmed : Active;
+    if (name == name_ && state == state_) {
+        return;
+    }
+    name_ = std::move(name);
+    state_ = state;
+    emit dataChanged();
+}
+
+void Tag::setSelected(bool selected)
+{
+    store_and_notify(this, selected_, selected, &Tag::selectedChanged);
+}
+
+SoundResult::SoundResult(QObject* parent, int row, const models::device_sound_item& sound) : QObject(parent)
+{
+    setSoundData(row, sound);
+}
+
+void SoundResult::setSoundData(int row, const models::device_sound_item& sound)
+{
+    row_ = row;
+    name_ = from_utf8(std::string_view(sound.name));
+    isFavorite_ = sound.is_favorite;
+    isUser_ = sound.is_user_saved;
+    iconType_ = icon_type(sound.icon);
+    emit dataChanged();
+}
+
+}  // namespace vq::odr::renderer
