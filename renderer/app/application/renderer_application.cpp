@@ -140,19 +140,25 @@ std::shared_ptr<vq::midi_support::abstract_midi_sender> RendererApplication::mak
 
 void RendererApplication::connectMIDIQueues()
 {
-    // MIDI for the Event thread's clients; dropped until the client manager joins.
+    // MIDI for the Event thread's clients, through the client manager, which
+    // the queue does not outlive.
     class event_queue_consumer final : public abstract_midi_handler {
     public:
+        explicit event_queue_consumer(DeviceClientManager& clients) : clients_(clients) {}
+
         void handle_universal_packet(const midi::universal_packet& packet) override
         {
-            spdlog::trace("event_queue_consumer: dropped {:#010x}", packet.words[0]);
+            clients_.handleMidiEvent(packet);
         }
         void handle_sysex7(std::uint8_t group, midi::sysex7&& message) override
         {
-            spdlog::trace("event_queue_consumer: dropped {} bytes of group {}", message.size(), group);
+            clients_.handleSysex7(group, message);
         }
+
+    private:
+        DeviceClientManager& clients_;
     };
-    eventMIDIQueue_.set_consumer(std::make_shared<event_queue_consumer>());
+    eventMIDIQueue_.set_consumer(std::make_shared<event_queue_consumer>(clientManager_));
     midiOutputQueue_.set_consumer(std::make_shared<midi_output_queue_consumer>(midiLink_));
     // The MIDI thread fills the event-side queue and drains the output queue:
     // while it waits for room it keeps draining, so that the Event thread,

@@ -2,8 +2,10 @@
 
 #include "app/standin/simulated_board.hpp"
 #include "app/testing/input_reports.hpp"
+#include "app/testing/midi_stream.hpp"
 #include "app/testing/waiting.hpp"
 #include "clients/welcome/welcome_client.hpp"
+#include "device/client_manager/testing/recording_midi_client.hpp"
 #include "device/leds/ring_sets.hpp"
 #include "device/focus/testing/recording_client.hpp"
 #include "base/os/testing/board_test.hpp"
@@ -419,6 +421,39 @@ TEST_F(AgentLink, AHostConnectionFrameSetsTheDinMirrorAsTheRoutingSays)
     const std::array disconnected{std::byte{0}};
     ASSERT_TRUE(coprocessor.send_control_frame(0, disconnected));
     EXPECT_TRUE(mirror_becomes(false));
+}
+
+TEST_F(AgentLink, MidiFromTheCoprocessorReachesTheClientItsGroupNames)
+{
+    using testing::recording_midi_client;
+    const auto standalone = std::make_shared<recording_midi_client>("standalone_midi");
+    const auto genericdaw = std::make_shared<recording_midi_client>("genericdaw");
+    const auto mcu = std::make_shared<recording_midi_client>("mackiecontrol");
+    onEventThread([&] {
+        for (const auto& client : {standalone, genericdaw, mcu}) {
+            application->clientManager().focusSwitcher().register_device_client(client);
+        }
+        return true;
+    });
+
+    // Group 3 names nobody; group 1 goes on to Mackie Control while no DAW
+    // speaks the generic DAW protocol.
+    ASSERT_TRUE(simulated->coprocessor().send_midi(testing::midi_stream({
+        {{0x23903C64, 0, 0, 0}},
+        {{0x20903C64, 0, 0, 0}},
+        {{0x21B00740, 0, 0, 0}},
+        {{0x24803C00, 0, 0, 0}},
+    })));
+    ASSERT_TRUE(waitOnEventThread([&] { return standalone->packets.size() >= 2 && mcu->packets.size() >= 1; }));
+    onEventThread([&] {
+        EXPECT_THAT(standalone->packets, ElementsAre(0x20903C64, 0x24803C00));
+        EXPECT_THAT(genericdaw->packets, ElementsAre(0x21B00740));
+        EXPECT_THAT(mcu->packets, ElementsAre(0x21B00740));
+        for (const auto& client : {standalone, genericdaw, mcu}) {
+            application->clientManager().focusSwitcher().unregister_device_client(client);
+        }
+        return true;
+    });
 }
 
 TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyboard)

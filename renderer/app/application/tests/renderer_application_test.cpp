@@ -2,6 +2,7 @@
 
 #include "app/standin/simulated_board.hpp"
 #include "app/testing/board_files.hpp"
+#include "app/testing/midi_stream.hpp"
 #include "app/testing/waiting.hpp"
 #include "vqcore/board_root.hpp"
 #include "base/os/testing/board_test.hpp"
@@ -26,24 +27,10 @@ using namespace std::chrono_literals;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using bytes = std::vector<std::byte>;
+using testing::midi_stream;
 
 constexpr const char* main_qml = "DisplayRenderer: loading qrc:///qt/qml/TarnCore/resources/qt/mainEmbedded.qml";
 constexpr const char* update_qml = "DisplayRenderer: loading qrc:///qt/qml/TarnCore/resources/qt/mainCoproUpdate.qml";
-
-// Universal MIDI Packets as the MIDI channel carries them: words least
-// significant byte first.
-bytes midi_stream(const std::vector<midi::universal_packet>& packets)
-{
-    bytes stream;
-    for (const auto& packet : packets) {
-        for (std::size_t word = 0; word < packet.word_count(); ++word) {
-            for (int byte = 0; byte < 4; ++byte) {
-                stream.push_back(static_cast<std::byte>(packet.words[word] >> (8 * byte)));
-            }
-        }
-    }
-    return stream;
-}
 
 std::uint32_t command_of(const bytes& frame)
 {

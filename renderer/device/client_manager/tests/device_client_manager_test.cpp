@@ -1,6 +1,7 @@
 #include "device/client_manager/device_client_manager.hpp"
 #include "device/data_tracking/testing/recording_event_sender.hpp"
 #include "device/data_tracking/testing/test_dispatcher.hpp"
+#include "device/client_manager/testing/recording_midi_client.hpp"
 #include "device/focus/testing/recording_client.hpp"
 
 #include "base/os/testing/board_test.hpp"
@@ -24,6 +25,7 @@ namespace {
 using testing::recording_client;
 using testing::recording_device_communicator;
 using testing::recording_event_sender;
+using testing::recording_midi_client;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -207,23 +209,6 @@ TEST_F(ClientManagerInstances, WithoutAnotherInstanceTheReleaseFallsBackToTheDaw
     manager.releaseClientFocus(name("instance_00"));
     EXPECT_EQ(focused(), name("instance_00"));
 }
-
-// An on-device client that records the MIDI routed to it.
-class recording_midi_client final : public device_client, public abstract_dawcontrol_midi_client {
-public:
-    explicit recording_midi_client(std::string_view name) : device_client(client_odr_client_name(vq::symbol(name))) {}
-
-    void handle_client_action(const client_action& /*action*/, bool /*focused*/) override {}
-    bool can_acquire_focus() const override { return acquires; }
-    void focus_acquired() override {}
-    void focus_released() override {}
-    void handle_midi_input(const midi::universal_packet& packet) override { packets.push_back(packet.words[0]); }
-    void handle_sysex7(const midi::sysex7& message) override { sysex.push_back(message); }
-
-    bool acquires = false;
-    std::vector<std::uint32_t> packets;
-    std::vector<midi::sysex7> sysex;
-};
 
 class ClientManagerMidi : public ClientManager {
 protected:
