@@ -6,6 +6,7 @@
 
 #include "tests/link_fixture.hpp"
 #include "tests/m4_test_names.hpp"
+#include "tests/usb_host.hpp"
 
 extern "C" {
 #include "buttons/buttons.h"
@@ -15,7 +16,6 @@ extern "C" {
 #include "routing/routing.h"
 #include "sim/sim_buttons.h"
 #include "sim/sim_state.h"
-#include "usb/usbd_custom_hid_if.h"
 }
 
 #if !defined(M4_MODEL_K32)
@@ -138,22 +138,18 @@ TEST_F(BUTTONS, ATemplateButtonPlaysButtonBitXor4AndLightsItsLed) {
 }
 
 TEST_F(BUTTONS, ReportsGoByTheGroupsWhoseBytesChanged) {
-  CUSTOM_HID_Init_HS();
+  usbConfigure();
   destinations(0x10, 0x08);  // template buttons to Linux, the others to the USB host
   SimButtons_vSetBit(4, 0x20, true);  // byte 5 only: group 7
   runFor(4);
-  uint32_t length = 0;
-  const uint8_t *inFlight = CUSTOM_HID_puGetReportInFlight(&length);
-  ASSERT_NE(inFlight, nullptr);
-  EXPECT_EQ(Bytes(inFlight, inFlight + length), (Bytes{0x01, 0, 0, 0, 0, 0x20, 0}));
+  EXPECT_EQ(usbIn(0x82), (Bytes{0x01, 0, 0, 0, 0, 0x20, 0}));
   EXPECT_TRUE(reportsToLinux().empty());
-  CUSTOM_HID_InComplete_HS();
 
   destinations(0x00, 0x10);  // byte 3 only, group 6 without HID: nothing
   SimButtons_vSetBit(2, 0x80, true);
   runFor(4);
   EXPECT_TRUE(reportsToLinux().empty());
-  EXPECT_EQ(CUSTOM_HID_puGetReportInFlight(&length), nullptr);
+  EXPECT_EQ(usbIn(0x82), Bytes{});
 
   SimButtons_vSetBit(1, 0x10, true);  // Shift
   runFor(4);
@@ -217,11 +213,10 @@ TEST_F(BUTTONS_START, AFailedFirstReadLetsTheFirstSnapshotBeTheReference) {
   SimButtons_vSetBit(1, 0x10, true);  // Shift held from the start
   ASSERT_TRUE(Sim_bBoot());
   EXPECT_GE(Sim_uGetNowUs(), us(1000));
-  CUSTOM_HID_Init_HS();  // the other buttons go to the USB host by default
+  usbConfigure();  // the other buttons go to the USB host by default
   Sim_vRunUntil(Sim_uGetNowUs() + us(20));
   EXPECT_EQ(Buttons_eGetShiftState(), 1);
-  uint32_t length = 0;
-  EXPECT_EQ(CUSTOM_HID_puGetReportInFlight(&length), nullptr);
+  EXPECT_EQ(usbIn(0x82), Bytes{});
 }
 
 }  // namespace

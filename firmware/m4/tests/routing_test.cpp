@@ -5,6 +5,7 @@
 
 #include "tests/link_fixture.hpp"
 #include "tests/m4_test_names.hpp"
+#include "tests/usb_host.hpp"
 
 extern "C" {
 #include "hid/hid_out.h"
@@ -14,7 +15,6 @@ extern "C" {
 #include "routing/routing.h"
 #include "routing/routing_indicators.h"
 #include "routing/routing_midi.h"
-#include "usb/usbd_custom_hid_if.h"
 }
 
 namespace m4_test {
@@ -133,14 +133,11 @@ TEST_F(ROUTING, AControlUmpReachesLinuxWithGroup4) {
 }
 
 TEST_F(ROUTING, InputReportsGoWhereTheirGroupsSay) {
-  CUSTOM_HID_Init_HS();
+  usbConfigure();
   linuxOpen(kHid);
   const Bytes report = {0x01, 0, 0x10, 0, 0, 0, 0};  // Shift held
   EXPECT_EQ(ROUTING_CONTROLS_iHIDReportTx(report.data(), 7, 0x80), 0);
-  uint32_t length = 0;
-  const uint8_t *inFlight = CUSTOM_HID_puGetReportInFlight(&length);
-  ASSERT_NE(inFlight, nullptr);
-  EXPECT_EQ(Bytes(inFlight, inFlight + length), report);
+  EXPECT_EQ(usbIn(0x82), report);
 
   ASSERT_EQ(operatingModes({1, 8, 8, 8, 8, 8, 8, 0x10, 3, 3, 3, 3, 3, 3}), 0);
   EXPECT_EQ(ROUTING_CONTROLS_iHIDReportTx(report.data(), 7, 0x80), 0);

@@ -14,9 +14,12 @@
 extern "C" {
 #include "main/main_startup.h"
 #include "sim/sim_usb.h"
+#include "hid/hid_report_descriptor.h"
+#include "leds/leds_globals.h"
 #include "usb/usbd_composite.h"
 #include "usb/usbd_composite_identity.h"
 #include "usb/usbd_core.h"
+#include "usb/usbd_custom_hid_if.h"
 #include "usb/usbd_midi.h"
 #include "system/trace_log.h"
 #include "persistent/persistent_data.h"
@@ -415,6 +418,47 @@ TEST_F(USB_DEVICE, InTimeoutMidTransferOnlyLogsAndInTheStatusStageGoesIdle) {
   EXPECT_TRUE(traceHas("]HAL_PCD_DataInTimeoutCallback: Unhandled IN timeout. EP0 status: 0.\n"));
   // The next control transfer runs as usual.
   EXPECT_EQ(descriptor(1, 0).size(), 18u);
+}
+
+// The HID interface: its report descriptor, GET_REPORT of the current
+// reports, input reports on 0x82 and output reports from 0x02 handed over
+// with the length that arrived.
+TEST_F(USB_DEVICE, HidSendsInputReportsAndHandsOverOutputReportsByTheirLength) {
+  start();
+  configure();
+  uint32_t length = 0;
+  const uint8_t *reportDescriptor = HID_puGetReportDescriptor(&length);
+  Bytes data(2048);
+  ASSERT_EQ(control(0x81, 6, 0x2200, 2, data), SIM_USB_ACK);
+  EXPECT_EQ(data, Bytes(reportDescriptor, reportDescriptor + length));
+  data.resize(64);
+  ASSERT_EQ(control(0x81, 6, 0x2100, 2, data), SIM_USB_ACK);
+  EXPECT_EQ(Bytes(data.begin(), data.begin() + 3), (Bytes{0x09, 0x21, 0x11}));
+  data.resize(64);
+  ASSERT_EQ(control(0xA1, 0x01, 0x0301, 2, data), SIM_USB_ACK);
+  EXPECT_EQ(data.at(0), 0x01);
+  data.resize(64);
+  EXPECT_EQ(control(0xA1, 0x01, 0x0377, 2, data), SIM_USB_STALL);
+
+  const Bytes report = {0x01, 0, 0x10, 0, 0, 0, 0};
+  EXPECT_EQ(CUSTOM_HID_SendReport(report.data(), 7), 0);
+  EXPECT_EQ(CUSTOM_HID_SendReport(report.data(), 7), USBD_CUSTOM_HID_RESULT_BUSY);
+  EXPECT_EQ(usbIn(0x82), report);
+  EXPECT_EQ(usbIn(0x82), Bytes{});
+  EXPECT_EQ(CUSTOM_HID_SendReport(report.data(), 7), 0);
+
+  // A brightness report is taken; one cut short is refused; either way the
+  // endpoint is armed again for the next report.
+  const Bytes brightness = {0xF3, 0x21};
+  ASSERT_EQ(SimUsb_eOut(0x02, brightness.data(), 2), SIM_USB_ACK);
+  EXPECT_EQ(LEDs_Globals_uGetBrightnessSetpoint(), 0x21u);
+  ASSERT_EQ(SimUsb_eOut(0x02, brightness.data(), 1), SIM_USB_ACK);
+  EXPECT_EQ(LEDs_Globals_uGetBrightnessSetpoint(), 0x21u);
+  const Bytes dimmer = {0xF3, 0x10};
+  ASSERT_EQ(SimUsb_eOut(0x02, dimmer.data(), 2), SIM_USB_ACK);
+  EXPECT_EQ(LEDs_Globals_uGetBrightnessSetpoint(), 0x10u);
+  SimUsb_vDetach();
+  EXPECT_EQ(CUSTOM_HID_SendReport(report.data(), 7), USBD_CUSTOM_HID_RESULT_FAIL);
 }
 
 // The device shows itself when the main stage starts and hides at shutdown;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 extern "C" {
 #include "sim/sim.h"
 #include "sim/sim_usb.h"
@@ -16,6 +18,18 @@ inline SimUsbResult usbRequest(uint8_t type, uint8_t request, uint16_t value, ui
   SimUsbSetup setup{type, request, value, index, 0};
   uint32_t length = 0;
   return SimUsb_eControl(&setup, nullptr, &length);
+}
+
+// What the device sent on an IN endpoint: one transfer, empty when it had
+// nothing armed.
+inline std::vector<uint8_t> usbIn(uint8_t endpoint) {
+  std::vector<uint8_t> data(4096);
+  uint32_t length = 0;
+  if (SimUsb_eIn(endpoint, data.data(), static_cast<uint32_t>(data.size()), &length) != SIM_USB_ACK) {
+    length = 0;
+  }
+  data.resize(length);
+  return data;
 }
 
 // Plugs the host in (starting the device first when it is not shown yet),
