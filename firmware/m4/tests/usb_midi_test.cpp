@@ -130,6 +130,8 @@ TEST_F(USB_MIDI, AlternateSettingOneOnlyInTheMidi2ModeAndItsChangeFlushesTheBurs
   EXPECT_EQ(toHost({0x42903C40u, 0xFFFF0000u}), 0);
   EXPECT_EQ(toHost({0x25903C40u}), 0);
   EXPECT_EQ(hostReads(), umpBytes({0x42903C40u, 0xFFFF0000u, 0x25903C40u}));
+  // The idle callback left with the first configuration and came back.
+  EXPECT_EQ(linesContaining("USB MIDI callback"), 0u);
 }
 
 TEST_F(USB_MIDI, UmpsFromTheHostAreWalkedByLengthAndATruncatedOneIsDropped) {
