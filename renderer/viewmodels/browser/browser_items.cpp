@@ -22,24 +22,14 @@ SoundResult::IconType icon_type(const std::optional<models::sound_icon>& icon)
 
 }  // namespace
 
-void Brand::setName(std::string_view name)
+void FilterEntry::setName(std::string_view name)
 {
-    store_and_notify(this, name_, from_utf8(name), &Brand::nameChanged);
+    store_and_notify(this, name_, from_utf8(name), &FilterEntry::nameChanged);
 }
 
-void Brand::setSelected(bool selected)
+void FilterEntry::setSelected(bool selected)
 {
-    store_and_notify(this, selected_, selected, &Brand::selectedChanged);
-}
-
-void Bank::setName(std::string_view name)
-{
-    store_and_notify(this, name_, from_utf8(name), &Bank::nameChanged);
-}
-
-void Bank::setSelected(bool selected)
-{
-    store_and_notify(this, selected_, selected, &Bank::selectedChanged);
+    store_and_notify(this, selected_, selected, &FilterEntry::selectedChanged);
 }
 
 void Tag::setTagData(const models::tag_item& tag)

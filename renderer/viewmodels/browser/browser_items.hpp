@@ -13,15 +13,15 @@
 // tags of the type columns, each filled from the host's record. GUI thread.
 namespace vq::odr::renderer {
 
-class Brand : public QObject {
+// A named entry of a single-choice filter list.
+class FilterEntry : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("created from c++")
+    QML_ANONYMOUS
     Q_PROPERTY(QString name READ name NOTIFY nameChanged FINAL)
     Q_PROPERTY(bool selected READ selected NOTIFY selectedChanged FINAL)
 
 public:
-    explicit Brand(QObject* parent = nullptr) : QObject(parent) {}
+    explicit FilterEntry(QObject* parent = nullptr) : QObject(parent) {}
 
     QString name() const { return name_; }
     bool selected() const { return selected_; }
@@ -38,29 +38,23 @@ private:
     bool selected_ = false;
 };
 
-// A bank or a sub-bank.
-class Bank : public QObject {
+class Brand : public FilterEntry {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created from c++")
-    Q_PROPERTY(QString name READ name NOTIFY nameChanged FINAL)
-    Q_PROPERTY(bool selected READ selected NOTIFY selectedChanged FINAL)
 
 public:
-    explicit Bank(QObject* parent = nullptr) : QObject(parent) {}
+    explicit Brand(QObject* parent = nullptr) : FilterEntry(parent) {}
+};
 
-    QString name() const { return name_; }
-    bool selected() const { return selected_; }
-    void setName(std::string_view name);
-    void setSelected(bool selected);
+// A bank or a sub-bank.
+class Bank : public FilterEntry {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created from c++")
 
-signals:
-    void nameChanged();
-    void selectedChanged();
-
-private:
-    QString name_;
-    bool selected_ = false;
+public:
+    explicit Bank(QObject* parent = nullptr) : FilterEntry(parent) {}
 };
 
 class Tag : public QObject {
