@@ -124,12 +124,11 @@ TEST_F(USB_MIDI, AlternateSettingOneOnlyInTheMidi2ModeAndItsChangeFlushesTheBurs
   SimUsbSetup get{0x81, 10, 0, 1, 1};
   ASSERT_EQ(SimUsb_eControl(&get, alternate.data(), &length), SIM_USB_ACK);
   EXPECT_EQ(alternate, Bytes{1});
-  EXPECT_EQ(hostReads(), (Bytes{0x09, 0x90, 0x3C, 0x40}));
-
-  // UMPs leave as they are, whatever their group and length.
+  // UMPs leave as they are, whatever their group and length; the packet
+  // under way during the change still leaves whole.
   EXPECT_EQ(toHost({0x42903C40u, 0xFFFF0000u}), 0);
   EXPECT_EQ(toHost({0x25903C40u}), 0);
-  EXPECT_EQ(hostReads(), umpBytes({0x42903C40u, 0xFFFF0000u, 0x25903C40u}));
+  EXPECT_EQ(hostReads(), concat({Bytes{0x09, 0x90, 0x3C, 0x40}, umpBytes({0x42903C40u, 0xFFFF0000u, 0x25903C40u})}));
   // The idle callback left with the first configuration and came back.
   EXPECT_EQ(linesContaining("USB MIDI callback"), 0u);
 }

@@ -111,7 +111,7 @@ int32_t USBD_MIDI_In_Event_Callback(const Ump *psUmp) {
   return eStart != 0 ? eStart : eResult;
 }
 
-void MIDI_Flush_HS(void) { USBD_MIDI_Burst_vFlush(); }
+void MIDI_Flush_HS(void) { USBD_MIDI_Burst_vDiscardQueued(); }
 
 /* ---- from the host -------------------------------------------------------- */
 

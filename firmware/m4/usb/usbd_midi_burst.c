@@ -26,6 +26,13 @@ void USBD_MIDI_Burst_vFlush(void) {
   Port_vIrqRestore(uMask);
 }
 
+void USBD_MIDI_Burst_vDiscardQueued(void) {
+  uint32_t uMask = Port_uIrqSaveDisable();
+  asBufferUSBDMidiInBurst.uWrite = asBufferUSBDMidiInBurst.uRead;
+  asBufferUSBDMidiInBurst.uTop = asBufferUSBDMidiInBurst.uRead;
+  Port_vIrqRestore(uMask);
+}
+
 /* Where the append may start, or USBD_MIDI_BURST_SIZE when there is no
  * room: write may reach the end of the ring, but never the first byte still
  * queued or in flight (write = read means empty). */

@@ -12,8 +12,10 @@
 
 #define USBD_MIDI_BURST_SIZE 2048u
 
-/* Empties the ring; queued words are discarded. */
+/* Empties the ring: no transfer may be under way. */
 void USBD_MIDI_Burst_vFlush(void);
+/* Discards the queued words; the chunk being sent stays untouched. */
+void USBD_MIDI_Burst_vDiscardQueued(void);
 /* Appends uLength bytes (a multiple of 4, never split across the wrap): 0,
  * or 3 when there is no room (nothing is moved). */
 int32_t USBD_MIDI_Burst_eAppend(const void *pvData, uint32_t uLength);
