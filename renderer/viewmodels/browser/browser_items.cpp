@@ -3,6 +3,8 @@
 #include "viewmodels/store_and_notify.hpp"
 #include "viewmodels/utf8_text.hpp"
 
+#include <QMetaMethod>
+
 namespace vq::odr::renderer {
 namespace {
 
@@ -62,6 +64,11 @@ void SoundResult::setSoundData(int row, const models::device_sound_item& sound)
     isUser_ = sound.is_user_saved;
     iconType_ = icon_type(sound.icon);
     emit dataChanged();
+}
+
+bool SoundResult::bound() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&SoundResult::dataChanged));
 }
 
 }  // namespace vq::odr::renderer

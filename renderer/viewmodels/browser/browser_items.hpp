@@ -112,6 +112,8 @@ public:
     IconType iconType() const { return iconType_; }
     // Announced every time.
     void setSoundData(int row, const models::device_sound_item& sound);
+    // A QML delegate still shows this result.
+    bool bound() const;
 
 signals:
     void dataChanged();

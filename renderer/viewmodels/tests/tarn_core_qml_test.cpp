@@ -132,7 +132,8 @@ TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
           "PercentageDiscreteErpValueModel", "NoteRangeErpValue", "MenuErpValueModel", "CollapsedMenuErpValueModel",
           "ToggleErpValueModel", "PowerToggleErpValueModel", "IconToggleErpValueModel", "ErpParameter",
           "ErpRowModel", "ErpTouchStateViewModel", "DialogModel", "GlobalViewStateViewModel", "ColorList", "MixerChannel",
-          "MixerModel", "InstanceClientStateModel", "Brand", "Bank", "Tag", "SoundResult", "TagModel"}) {
+          "MixerModel", "InstanceClientStateModel", "Brand", "Bank", "Tag", "SoundResult", "TagModel",
+          "SoundModel"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
