@@ -7,6 +7,7 @@
 #include <exception>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vq::odr::renderer {
 namespace {
@@ -97,13 +98,22 @@ DeviceClientManager::~DeviceClientManager()
 void DeviceClientManager::handleAgentConnectionChanged(bool connected)
 {
     spdlog::trace("DeviceClientManager: agent connected {}", connected);
-    if (connected && !hostConnected_) {
-        spdlog::warn("handshake received, but host not connected. calling handleHostConnectionChanged manually");
-        handleHostConnectionChanged(true);
+    if (connected) {
+        removeAllInstanceClients();
+        if (!hostConnected_) {
+            spdlog::warn("handshake received, but host not connected. calling handleHostConnectionChanged manually");
+            handleHostConnectionChanged(true);
+        }
     }
     agentConnected_ = connected;
-    // The hub records "Device connected" and hands over what it stored.
-    dataTrackingHub_->set_event_sender(connected ? dataTrackingSender_ : nullptr);
+    broadcastConnectionState();
+    if (connected) {
+        // The hub records "Device connected" and hands over what it stored.
+        dataTrackingHub_->set_event_sender(dataTrackingSender_);
+    } else {
+        removeAllInstanceClients();
+        dataTrackingHub_->set_event_sender(nullptr);
+    }
 }
 
 void DeviceClientManager::handleHostConnectionChanged(bool connected)
@@ -112,10 +122,44 @@ void DeviceClientManager::handleHostConnectionChanged(bool connected)
     if (connected == hostConnected_) {
         return;
     }
+    if (connected) {
+        removeAllInstanceClients();
+    }
     hostConnected_ = connected;
+    broadcastConnectionState();
     device_->set_usb_host_connected(connected);
-    if (!connected) {
-        dataTrackingHub_->set_event_sender(nullptr);
+    if (connected) {
+        return;
+    }
+    removeAllInstanceClients();
+    // Without a host there is no DAW to control.
+    if (focusSwitcher_.is_focused(names().genericdaw) || focusSwitcher_.is_focused(names().mackiecontrol)) {
+        if (const auto standalone = onDeviceClient<device_client>(names().standalone_midi)) {
+            focusSwitcher_.focus_device_client(standalone, std::nullopt, true);
+        }
+    }
+    dataTrackingHub_->set_event_sender(nullptr);
+}
+
+void DeviceClientManager::broadcastConnectionState()
+{
+    focusSwitcher_.handle(client_actions::focus_events_device_connection_state{hostConnected_, agentConnected_});
+}
+
+void DeviceClientManager::removeAllInstanceClients()
+{
+    // Copied: the map changes while the clients go.
+    std::vector<std::shared_ptr<pmx::instance_client>> instances;
+    instances.reserve(instanceClients_.size());
+    for (const auto& [name, instance] : instanceClients_) {
+        instances.push_back(instance);
+    }
+    for (const auto& instance : instances) {
+        focusSwitcher_.unregister_device_client(instance);
+        instanceClients_.erase(instance->name());
+    }
+    if (!focusSwitcher_.focused_client()) {
+        focusFallbackClient();
     }
 }
 

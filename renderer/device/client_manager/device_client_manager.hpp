@@ -50,10 +50,14 @@ public:
     DeviceClientManager(const DeviceClientManager&) = delete;
     DeviceClientManager& operator=(const DeviceClientManager&) = delete;
 
-    // A connected agent implies a connected host: when the host is not
-    // marked connected, it is marked now (with a warning).
+    // Every change of either connection goes to all clients. A connected
+    // agent implies a connected host: when the host is not marked connected,
+    // it is marked now (with a warning). A handshake and a lost agent remove
+    // the instance clients.
     void handleAgentConnectionChanged(bool connected);
-    // A change is passed on to the device.
+    // A change is passed on to the device and removes the instance clients;
+    // a lost host moves the focus of the DAW control and Mackie Control
+    // clients to the standalone MIDI client.
     void handleHostConnectionChanged(bool connected);
 
     // Records "Device Booted"; once at every start.
@@ -106,6 +110,9 @@ private:
     // The DAW control client while it can take the focus, else the standalone
     // MIDI client.
     void focusFallbackClient();
+    void broadcastConnectionState();
+    // Then, when nobody holds the focus, the fallback client takes it.
+    void removeAllInstanceClients();
     // The registered on-device client of that name as `Client`; null while
     // it has not joined.
     template <typename Client>

@@ -210,6 +210,53 @@ TEST_F(ClientManagerInstances, WithoutAnotherInstanceTheReleaseFallsBackToTheDaw
     EXPECT_EQ(focused(), name("instance_00"));
 }
 
+TEST_F(ClientManagerInstances, AHandshakeWithoutHostBroadcastsTwiceAndEveryConnectionChangeRemovesTheInstances)
+{
+    vq::testing::log_capture log;
+    addInstances({"instance_00", "instance_01"});
+    focus("instance_01");
+    using state = client_actions::focus_events_device_connection_state;
+    const auto broadcasts = [](const recording_client& client) {
+        std::vector<state> seen;
+        for (const auto& received : client.actions) {
+            if (const auto* change = std::get_if<state>(&received.action)) {
+                seen.push_back(*change);
+            }
+        }
+        return seen;
+    };
+
+    manager.handleAgentConnectionChanged(true);
+    EXPECT_THAT(manager.instanceClients(), IsEmpty());
+    // Nobody holds the focus: without a DAW it goes to the standalone MIDI client.
+    EXPECT_EQ(focused(), name("standalone_midi"));
+    EXPECT_THAT(broadcasts(*genericdaw), ElementsAre(state{true, false}, state{true, true}));
+    EXPECT_THAT(broadcasts(*standalone), ElementsAre(state{true, false}, state{true, true}));
+    EXPECT_TRUE(log.contains("warning: handshake received, but host not connected. calling "
+                             "handleHostConnectionChanged manually"));
+
+    addInstances({"instance_02"});
+    focus("instance_02");
+    manager.handleAgentConnectionChanged(false);
+    EXPECT_THAT(manager.instanceClients(), IsEmpty());
+    EXPECT_EQ(focused(), name("standalone_midi"));
+    EXPECT_THAT(broadcasts(*genericdaw), ElementsAre(state{true, false}, state{true, true}, state{true, false}));
+}
+
+TEST_F(ClientManagerInstances, ALostHostMovesTheDawFocusToTheStandaloneClient)
+{
+    manager.handleHostConnectionChanged(true);
+    genericdaw->acquires = true;
+    manager.focusSwitcher().focus_device_client(genericdaw, std::nullopt, true);
+    addInstances({"instance_00"});
+
+    manager.handleHostConnectionChanged(false);
+    EXPECT_EQ(focused(), name("standalone_midi"));
+    EXPECT_THAT(manager.instanceClients(), IsEmpty());
+    EXPECT_EQ(manager.focusSwitcher().find_client(name("instance_00")), nullptr);
+    EXPECT_THAT(device->host_connected, ElementsAre(true, false));
+}
+
 class ClientManagerMidi : public ClientManager {
 protected:
     ClientManagerMidi()
