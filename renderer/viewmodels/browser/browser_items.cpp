@@ -34,6 +34,30 @@ void FilterEntry::setSelected(bool selected)
     store_and_notify(this, selected_, selected, &FilterEntry::selectedChanged);
 }
 
+void Product::setData(const models::product_item<protocol::device_asset_id>& product)
+{
+    QString name = from_utf8(std::string_view(product.name));
+    bool changed = name != name_;
+    name_ = std::move(name);
+    // The host's list says nothing of a missing spoken name: it counts as new.
+    changed = changed || !product.accessible_name || *product.accessible_name != accessibleName_;
+    accessibleName_ = product.accessible_name.value_or(std::string());
+    QUrl thumbnail;
+    if (product.thumbnail_image) {
+        thumbnail = QUrl(QStringLiteral("image://vq_asset/%1").arg(product.thumbnail_image->value()), QUrl::StrictMode);
+    }
+    changed = changed || thumbnail != thumbnail_;
+    thumbnail_ = std::move(thumbnail);
+    if (changed) {
+        emit dataChanged();
+    }
+}
+
+void Product::setSelected(bool selected)
+{
+    store_and_notify(this, selected_, selected, &Product::selectedChanged);
+}
+
 void Tag::setTagData(const models::tag_item& tag)
 {
     QString name = from_utf8(std::string_view(tag.name));

@@ -5,8 +5,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <string>
 #include <string_view>
 
 // The entries the browser page lists: brands, banks, found sounds and the
@@ -55,6 +57,38 @@ class Bank : public FilterEntry {
 
 public:
     explicit Bank(QObject* parent = nullptr) : FilterEntry(parent) {}
+};
+
+class Product : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created from c++")
+    Q_PROPERTY(QString name READ name NOTIFY dataChanged FINAL)
+    Q_PROPERTY(QUrl thumbnail READ thumbnail NOTIFY dataChanged FINAL)
+    Q_PROPERTY(bool selected READ selected NOTIFY selectedChanged FINAL)
+
+public:
+    explicit Product(QObject* parent = nullptr) : QObject(parent) {}
+
+    QString name() const { return name_; }
+    // The spoken name; empty when the host gave none.
+    const std::string& accessibleName() const { return accessibleName_; }
+    // "image://vq_asset/<id>", or empty without a thumbnail.
+    QUrl thumbnail() const { return thumbnail_; }
+    bool selected() const { return selected_; }
+    // Announced once when anything changed, and always without a spoken name.
+    void setData(const models::product_item<protocol::device_asset_id>& product);
+    void setSelected(bool selected);
+
+signals:
+    void dataChanged();
+    void selectedChanged();
+
+private:
+    QString name_;
+    std::string accessibleName_;
+    QUrl thumbnail_;
+    bool selected_ = false;
 };
 
 class Tag : public QObject {

@@ -133,7 +133,7 @@ TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
           "ToggleErpValueModel", "PowerToggleErpValueModel", "IconToggleErpValueModel", "ErpParameter",
           "ErpRowModel", "ErpTouchStateViewModel", "DialogModel", "GlobalViewStateViewModel", "ColorList", "MixerChannel",
           "MixerModel", "InstanceClientStateModel", "Brand", "Bank", "Tag", "SoundResult", "TagModel",
-          "SoundModel"}) {
+          "SoundModel", "Product", "ProductModel", "BrandModel", "BankModel"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
