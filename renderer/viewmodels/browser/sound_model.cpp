@@ -1,6 +1,7 @@
 #include "viewmodels/browser/sound_model.hpp"
 
 #include "viewmodels/store_and_notify.hpp"
+#include "viewmodels/utf8_text.hpp"
 
 #include <spdlog/spdlog.h>
 
@@ -26,6 +27,11 @@ QVariant SoundModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> SoundModel::roleNames() const
 {
     return {{RoleSound, "sound"}};
+}
+
+QString SoundModel::soundName(int row) const
+{
+    return from_utf8(std::string_view(sounds_[static_cast<std::size_t>(row)].name));
 }
 
 void SoundModel::setSounds(std::vector<models::device_sound_item> sounds, std::optional<std::int32_t> selection)

@@ -38,6 +38,8 @@ public:
     int selectedIndex() const { return selectedIndex_; }
     bool selectedIsFavorite() const { return selectedIsFavorite_; }
     const SoundListCache& cache() const { return *cache_; }
+    // The row must be inside the list.
+    QString soundName(int row) const;
 
     // A new list: the model resets and every result object goes.
     void setSounds(std::vector<models::device_sound_item> sounds, std::optional<std::int32_t> selection);
