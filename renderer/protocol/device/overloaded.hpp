@@ -8,4 +8,8 @@ struct overloaded : Handlers... {
     using Handlers::operator()...;
 };
 
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class... Handlers>
+overloaded(Handlers...) -> overloaded<Handlers...>;
+
 }  // namespace vq::odr
