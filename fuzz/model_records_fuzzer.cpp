@@ -31,7 +31,6 @@
 #include "models/parameters/view_navigation.hpp"
 #include "models/plugin_chain/plugin_chain_model_data.hpp"
 
-#include <spdlog/sinks/null_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <array>
@@ -435,10 +434,10 @@ void read_everything(const msgpack::object& object, const symbol_registry* regis
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Log lines are formatted (the printer runs) but go nowhere.
-    auto logger = std::make_shared<spdlog::logger>("fuzz", std::make_shared<spdlog::sinks::null_sink_mt>());
-    logger->set_level(spdlog::level::trace);
-    spdlog::set_default_logger(logger);
+    // No log line is formatted: the readers log every field they refuse, and
+    // formatting those lines would take most of each run. The printer of
+    // outside data runs in the harnesses that format their logs.
+    spdlog::set_level(spdlog::level::off);
     return 0;
 }
 

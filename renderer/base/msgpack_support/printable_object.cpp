@@ -3,6 +3,7 @@
 #include "base/msgpack_support/text_printer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <ostream>
 #include <streambuf>
 
@@ -10,38 +11,52 @@ namespace vq::msgpack_support {
 namespace {
 
 // Passes at most `limit` characters on to `target`, then refuses the rest
-// (so the stream writing to it fails and writers stop early).
+// (so the stream writing to it fails and writers stop early). Characters are
+// gathered in a put area of its own and passed on in blocks; the area never
+// holds more than the limit leaves, so nothing past it is formatted.
 class bounded_buffer final : public std::streambuf {
 public:
-    bounded_buffer(std::streambuf* target, std::size_t limit) : target_(target), remaining_(limit) {}
+    bounded_buffer(std::streambuf* target, std::size_t limit) : target_(target), remaining_(limit) { open_area(); }
 
     bool cut() const noexcept { return cut_; }
 
 protected:
     int_type overflow(int_type c) override
     {
+        if (!pass_on()) {
+            return traits_type::eof();
+        }
         if (traits_type::eq_int_type(c, traits_type::eof())) {
             return traits_type::not_eof(c);
         }
-        const char character = traits_type::to_char_type(c);
-        return xsputn(&character, 1) == 1 ? c : traits_type::eof();
+        if (pptr() == epptr()) {
+            cut_ = true;
+            return traits_type::eof();
+        }
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+        return c;
     }
 
-    std::streamsize xsputn(const char* text, std::streamsize count) override
-    {
-        const auto kept = static_cast<std::streamsize>(std::min<std::size_t>(remaining_, static_cast<std::size_t>(count)));
-        if (kept < count) {
-            cut_ = true;
-        }
-        const std::streamsize written = kept > 0 ? target_->sputn(text, kept) : 0;
-        remaining_ -= static_cast<std::size_t>(written);
-        return written;
-    }
+    int sync() override { return pass_on() ? 0 : -1; }
 
 private:
+    void open_area() { setp(area_.data(), area_.data() + std::min(area_.size(), remaining_)); }
+
+    // Hands what the put area holds to the target and opens it again.
+    bool pass_on()
+    {
+        const auto held = static_cast<std::streamsize>(pptr() - pbase());
+        const std::streamsize written = held > 0 ? target_->sputn(pbase(), held) : 0;
+        remaining_ -= static_cast<std::size_t>(written);
+        open_area();
+        return written == held;
+    }
+
     std::streambuf* target_;
     std::size_t remaining_;
     bool cut_ = false;
+    std::array<char, 256> area_;
 };
 
 }  // namespace
@@ -57,6 +72,7 @@ std::ostream& operator<<(std::ostream& stream, const printable_object& printable
     } else {
         bounded << *printable.object;
     }
+    buffer.pubsync();
     if (buffer.cut()) {
         stream << "...";
     }

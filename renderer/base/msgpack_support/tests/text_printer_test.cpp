@@ -203,6 +203,12 @@ TEST(text_printer, printable_text_of_outside_data_is_cut)
     std::ostringstream exact;
     exact << vq::msgpack_support::printable_object(huge.get().via.array.ptr[0], true, 102);
     EXPECT_EQ(exact.str(), "\"" + std::string(100, 'a') + "\"");
+
+    // A text longer than what the printer gathers at a time, within the limit.
+    const auto long_text = packed([](packer& p) { pack_text(p, std::string(998, 'b')); });
+    std::ostringstream whole;
+    whole << vq::msgpack_support::printable_object(long_text.get(), true, 1000);
+    EXPECT_EQ(whole.str(), "\"" + std::string(998, 'b') + "\"");
 }
 
 }  // namespace
