@@ -1,6 +1,7 @@
 #include "device/play_assist/play_assist_event_controller.hpp"
 
 #include "device/data_tracking/focus_changed_event.hpp"
+#include "engines/scales/scale_selection.hpp"
 
 #include <spdlog/spdlog.h>
 
@@ -13,9 +14,6 @@
 namespace vq::odr::renderer {
 namespace {
 
-// Every bank holds this many scales.
-constexpr std::int32_t scales_per_bank = 15;
-constexpr std::int32_t bank_count = 8;
 constexpr float step = 0.01F;
 
 // Thrown for a value of the wrong kind; caught before it leaves the handler.
@@ -58,30 +56,6 @@ void store_fitting(Field& field, std::int64_t value)
 void step_clamped(float& field, float direction, float low, float high)
 {
     field = std::clamp(direction > 0.0F ? field + step : field - step, low, high);
-}
-
-scale_selection scale_of_bank(std::int32_t bank, std::int32_t index)
-{
-    const auto scale = static_cast<std::uint32_t>(index);
-    switch (static_cast<scale_bank>(bank)) {
-    case scale_bank::main:
-        return main_scale{scale};
-    case scale_bank::modes:
-        return modes_scale{scale};
-    case scale_bank::jazz:
-        return jazz_scale{scale};
-    case scale_bank::world:
-        return world_scale{scale};
-    case scale_bank::pentatonic:
-        return pentatonic_scale{scale};
-    case scale_bank::modern:
-        return modern_scale{scale};
-    case scale_bank::major:
-        return major_scale{scale};
-    case scale_bank::minor:
-        break;
-    }
-    return minor_scale{scale};
 }
 
 bool is_first_main_scale(const scale_selection& scale)
@@ -159,17 +133,17 @@ bool play_assist_event_controller::apply_scale_edit(std::uint8_t parameter, cons
         }
         return true;
     case 2:
-        if (number >= 0 && number < bank_count) {
-            scale.scale = scale_of_bank(number, 0);
+        if (number >= 0 && static_cast<std::size_t>(number) < scale_bank_count) {
+            scale.scale = default_scale_selection(static_cast<std::size_t>(number));
         }
         return true;
     case 3:
-        if (number < 0 || number >= scales_per_bank) {
-            spdlog::warn("Invalid index: no scale in bank of index {}", number);
-            return false;
+        if (const auto chosen = with_scale_value(scale.scale, number)) {
+            scale.scale = *chosen;
+            return true;
         }
-        scale.scale = scale_of_bank(static_cast<std::int32_t>(scale.scale.index()), number);
-        return true;
+        spdlog::warn("Invalid index: no scale in bank of index {}", number);
+        return false;
     case 4:
         if (const auto mode = choice<models::mapping_mode>(number, 4)) {
             scale.mapping_mode = *mode;
