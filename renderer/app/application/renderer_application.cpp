@@ -7,6 +7,7 @@
 #include "app/threads/manual_reset_event.hpp"
 #include "device/client_manager/data_tracking_sender.hpp"
 #include "device/client_manager/main_thread_dispatcher.hpp"
+#include "device/client_manager/on_device_focus_observer.hpp"
 #include "board/files/application_data_paths.hpp"
 #include "board/model/hardware_model.hpp"
 #include "board/info/midi_function_data_provider.hpp"
@@ -74,7 +75,9 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
                      {std::make_shared<main_thread_dispatcher>(ioMediator_),
                       [this](std::function<void()> job) { boost::asio::post(eventLoop(), std::move(job)); },
                       std::make_shared<data_tracking_sender>(parserMediator_),
-                      vq::stm32mp1::datatracking_path()}),
+                      vq::stm32mp1::datatracking_path()},
+                     std::make_shared<OnDeviceFocusObserver>(parserMediator_,
+                                                             deviceApplication_->delegate_factory().global_state())),
       accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(sharedAccessibilityHub())),
       selfTester_(ioMediator_),
       eventMIDIQueue_(eventLoop()),

@@ -75,7 +75,8 @@ std::shared_ptr<Client> DeviceClientManager::onDeviceClient(client_odr_client_na
 
 DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> device,
                                          std::shared_ptr<odr::pmx::settings::settings_model> settings,
-                                         data_tracking_links dataTracking)
+                                         data_tracking_links dataTracking,
+                                         std::shared_ptr<abstract_focus_observer> focusObserver)
     : device_(std::move(device)),
       settings_(std::move(settings)),
       dataTrackingHub_(std::make_shared<data_tracking_hub>(std::move(dataTracking.folder),
@@ -86,6 +87,7 @@ DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> de
 {
     device_->set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());
     focusSwitcher_.set_device_communicator(device_);
+    focusSwitcher_.set_focus_observer(std::move(focusObserver));
     focusSwitcher_.set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());
     settings_->add_observer(dataTrackingSettingsObserver_);
 }
@@ -93,6 +95,7 @@ DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> de
 DeviceClientManager::~DeviceClientManager()
 {
     settings_->remove_observer(dataTrackingSettingsObserver_);
+    focusSwitcher_.set_focus_observer(nullptr);
 }
 
 void DeviceClientManager::handleAgentConnectionChanged(bool connected)

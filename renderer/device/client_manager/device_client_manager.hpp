@@ -42,9 +42,12 @@ public:
     };
 
     // Installs the focus switcher as the device's client action handler and
-    // follows the usage-data setting of `settings`.
+    // follows the usage-data setting of `settings`. The focus observer (none
+    // is allowed) is installed once the on-device clients are registered, so
+    // that only the clients registered later count as instances.
     DeviceClientManager(std::shared_ptr<device_communicator> device,
-                        std::shared_ptr<odr::pmx::settings::settings_model> settings, data_tracking_links dataTracking);
+                        std::shared_ptr<odr::pmx::settings::settings_model> settings, data_tracking_links dataTracking,
+                        std::shared_ptr<abstract_focus_observer> focusObserver);
     ~DeviceClientManager();
 
     DeviceClientManager(const DeviceClientManager&) = delete;

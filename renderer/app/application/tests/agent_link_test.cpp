@@ -423,6 +423,32 @@ TEST_F(AgentLink, AHostConnectionFrameSetsTheDinMirrorAsTheRoutingSays)
     EXPECT_TRUE(mirror_becomes(false));
 }
 
+TEST_F(AgentLink, TheAgentsInstancesTakePartInFocusAndTheAgentHearsOfEveryChange)
+{
+    handshake();
+    ASSERT_TRUE(waitForMessages(3));
+    for (const char* instance : {"instance_00", "instance_01"}) {
+        send(array({2, "client_instance_add", array({instance, map({{"name", "Synth"}, {"type", "vst3"}})})}));
+    }
+    send(array({2, "client_focus_acquire", array({"instance_01"})}));
+    send(array({2, "client_focus_release", array({"instance_01"})}));
+
+    // The release hands the focus to the other instance.
+    const auto focusSent = [&] {
+        std::vector<std::string> names;
+        for_each_notification(agent->received(), [&](const std::string& method, const msgpack::object& parameter) {
+            if (method == "set_focus" && parameter.type == msgpack::type::STR) {
+                names.push_back(parameter.as<std::string>());
+            }
+        });
+        return names;
+    };
+    ASSERT_TRUE(testing::process_events_until([&] { return focusSent().size() >= 2; }));
+    EXPECT_THAT(focusSent(), ElementsAre("instance_01", "instance_00"));
+    EXPECT_EQ(onEventThread([&] { return application->clientManager().focusedClient(); }),
+              client_odr_client_name(vq::symbol("instance_00")));
+}
+
 TEST_F(AgentLink, MidiFromTheCoprocessorReachesTheClientItsGroupNames)
 {
     using testing::recording_midi_client;

@@ -109,7 +109,8 @@ private:
         std::make_shared<recording_device_communicator>(),
         std::shared_ptr<odr::pmx::settings::settings_model>(std::shared_ptr<void>(), &settings),
         {std::make_shared<test_dispatcher>(), [](std::function<void()> job) { job(); }, usageData_,
-         vq::os::board_path("/vq/datatracking/")}};
+         vq::os::board_path("/vq/datatracking/")},
+        nullptr};
     // Switched on, so that the agent's status stays; its events go nowhere.
     accessibility_hub accessibilityHub_{[](const protocol::accessibility_event&) {}};
     protocol::testing::sent_frames sent_;

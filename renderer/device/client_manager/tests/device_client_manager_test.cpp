@@ -50,7 +50,8 @@ protected:
     DeviceClientManager manager{device, settings,
                                 {std::make_shared<testing::test_dispatcher>(),
                                  [](std::function<void()> job) { job(); }, sender,
-                                 os::board_path("/vq/datatracking/")}};
+                                 os::board_path("/vq/datatracking/")},
+                                nullptr};
 };
 
 TEST_F(ClientManager, TheDeviceHandsItsActionsToTheFocusSwitcherAndLearnsEveryHostChange)
