@@ -22,6 +22,7 @@ struct on_device_names {
     client_odr_client_name genericdaw = client_name("genericdaw");
     client_odr_client_name mackiecontrol = client_name("mackiecontrol");
     client_odr_client_name standalone_midi = client_name("standalone_midi");
+    client_odr_client_name notification = client_name("notification");
 };
 
 const on_device_names& names()
@@ -269,9 +270,17 @@ void DeviceClientManager::showGlobalNotification(models::global_notification not
 void DeviceClientManager::showClientNotification(client_odr_client_name client,
                                                  models::client_notification notification)
 {
+    // The notification page shows it for the client that handed it the focus.
+    const bool shown = focusSwitcher_.is_focused(client) ||
+                       (focusSwitcher_.is_focused(names().notification) && focusSwitcher_.is_last_active(client));
+    if (!shown) {
+        spdlog::info("{} client notification: '{}' ignored since client not focused", client,
+                     notification.notification.title);
+        return;
+    }
     const auto found = instanceClients_.find(client);
     if (found == instanceClients_.end()) {
-        spdlog::error("showClientNotification: not registered ({})", client);
+        spdlog::debug("DeviceClientManager: no notification client for {}", client);
         return;
     }
     found->second->notifications.push_back(std::move(notification));

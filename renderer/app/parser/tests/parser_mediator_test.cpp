@@ -234,7 +234,7 @@ TEST_F(ParserMediator, AnInstanceClientsJobRunsOnItOrTheUnknownNameIsLogged)
 
     EXPECT_THAT(ran, ElementsAre("Synth"));
     EXPECT_TRUE(log.contains("error: updateInstanceClient: not registered (drums)"));
-    EXPECT_TRUE(log.contains("error: showClientNotification: not registered (drums)"));
+    EXPECT_TRUE(log.contains("info: drums client notification: '' ignored since client not focused"));
     EXPECT_TRUE(log.contains("warning: DeviceClientManager::removeInstanceClient: client not registered (drums)"));
 }
 

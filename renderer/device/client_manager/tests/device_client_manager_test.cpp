@@ -211,6 +211,38 @@ TEST_F(ClientManagerInstances, WithoutAnotherInstanceTheReleaseFallsBackToTheDaw
     EXPECT_EQ(focused(), name("instance_00"));
 }
 
+TEST_F(ClientManagerInstances, ANotificationIsKeptForTheFocusedClientOrTheOneBehindTheNotificationPage)
+{
+    vq::testing::log_capture log;
+    const auto notice = [](const char* title) {
+        models::client_notification made;
+        made.notification.title = title;
+        return made;
+    };
+    const auto notifications = std::make_shared<recording_client>("notification");
+    manager.focusSwitcher().register_device_client(notifications);
+    addInstances({"instance_00", "instance_01"});
+    focus("instance_00");
+    manager.showClientNotification(name("instance_00"), notice("focused"));
+    manager.showClientNotification(name("instance_01"), notice("unfocused"));
+    manager.focusSwitcher().focus_device_client(notifications, std::nullopt, true);
+    manager.showClientNotification(name("instance_00"), notice("behind the page"));
+    manager.showClientNotification(name("instance_01"), notice("not behind the page"));
+
+    const auto titles = [this](std::string_view instance) {
+        std::vector<std::string> kept;
+        for (const auto& notification : manager.instanceClients().at(name(instance))->notifications) {
+            kept.push_back(notification.notification.title);
+        }
+        return kept;
+    };
+    EXPECT_THAT(titles("instance_00"), ElementsAre("focused", "behind the page"));
+    EXPECT_THAT(titles("instance_01"), IsEmpty());
+    EXPECT_TRUE(log.contains("info: instance_01 client notification: 'unfocused' ignored since client not focused"));
+    EXPECT_TRUE(
+        log.contains("info: instance_01 client notification: 'not behind the page' ignored since client not focused"));
+}
+
 TEST_F(ClientManagerInstances, AHandshakeWithoutHostBroadcastsTwiceAndEveryConnectionChangeRemovesTheInstances)
 {
     vq::testing::log_capture log;
