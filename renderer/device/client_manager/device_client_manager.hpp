@@ -21,9 +21,10 @@
 // device hands its client actions to, the host's instance clients registered
 // with it and the notifications waiting to be shown. The on-device clients
 // join with their subsystem; until then a step that needs one finds it
-// registered under its name or logs at debug level and drops. It owns the usage-data hub, hands its
-// trackers to the device and the focus switcher and installs the agent's
-// event sender while an agent is connected. Event thread.
+// registered under its name or logs at debug level and drops. It owns the
+// usage-data hub, hands its trackers to the device and the focus switcher
+// and installs the agent's event sender while an agent is connected. Event
+// thread.
 namespace vq::odr::renderer {
 
 class DeviceClientManager {
@@ -94,6 +95,8 @@ public:
     // Queued for the notification client, in arrival order.
     void showGlobalNotification(models::global_notification notification);
     const std::deque<models::global_notification>& globalNotifications() const { return globalNotifications_; }
+    // Kept for an instance client that holds the focus or handed it to the
+    // notification page; otherwise logged as ignored.
     void showClientNotification(client_odr_client_name client, models::client_notification notification);
 
     // A packet of the Event thread's MIDI queue goes to the client its group
