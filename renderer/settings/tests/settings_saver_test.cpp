@@ -70,7 +70,9 @@ TEST_F(SettingsSaver, ABurstIsWrittenOnceAboutASecondAfterItsFirstChangeWithTheL
     EXPECT_EQ(replacements(user_data), 0U);
 
     ASSERT_TRUE(process_events_until_replaced(user_data));
-    EXPECT_GE(std::chrono::steady_clock::now() - first, 900ms);
+    // The very coarse timer keeps whole seconds only: it may fire up to half
+    // a second early.
+    EXPECT_GE(std::chrono::steady_clock::now() - first, 500ms);
     EXPECT_EQ(read_registry_file(user_data), file_of(with_brightness(0.6F)));
     process_events_for(1500ms);
     EXPECT_EQ(replacements(user_data), 1U);

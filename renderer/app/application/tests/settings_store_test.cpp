@@ -169,7 +169,9 @@ TEST_F(SettingsStore, AnAgentsSettingReachesTheUserFileASecondLaterAndTheNextSta
 
     ASSERT_TRUE(::vq::odr::renderer::testing::process_events_until(
         [&] { return read_registry_file("UserData.msgpack").has_value(); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - sent, 900ms);
+    // The very coarse timer keeps whole seconds only: it may fire up to half
+    // a second early.
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, 500ms);
 
     restart();
     EXPECT_EQ(application->settingsModel().get_data().led_brightness, 0.25F);
