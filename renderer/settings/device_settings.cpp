@@ -20,6 +20,7 @@ DeviceSettings::DeviceSettings(std::unique_ptr<AbstractDeviceSpecificSettings> d
     load_play_assist_data(engineModel_->data());
     load_global_play_assist_focus(globalPlayAssistModel_->data());
 
+    settingsSaver_->remember_loaded(settingsModel_->data());
     settingsModel_->add_observer(settingsSaver_);
     playAssistSaver_->remember_loaded(engineModel_->data());
     engineModel_->add_observer(playAssistSaver_);

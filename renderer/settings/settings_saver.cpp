@@ -20,9 +20,18 @@ settings_saver::~settings_saver()
 bool settings_saver::keep(const settings_model_data& settings)
 {
     std::lock_guard lock(mutex_);
+    if (!pending_ && stored_ == settings) {
+        return false;  // the file holds it already
+    }
     const bool was_empty = !pending_;
     pending_ = settings;
     return was_empty;
+}
+
+void settings_saver::remember_loaded(const settings_model_data& settings)
+{
+    std::lock_guard lock(mutex_);
+    stored_ = settings;
 }
 
 void settings_saver::model_changed(const settings_model_data& settings)
@@ -64,6 +73,8 @@ void settings_saver::store(on_failure failure)
     });
     if (written) {
         retries_.succeeded();
+        std::lock_guard lock(mutex_);
+        stored_ = std::move(record);
         return;
     }
     if (failure == on_failure::give_up || !retries_.failed("UserData.msgpack")) {

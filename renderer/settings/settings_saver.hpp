@@ -25,6 +25,9 @@ public:
 
     // Writes the waiting record, if any. GUI thread (or the destroying one).
     void store_cached_settings_from_main_thread();
+    // What the file holds after loading: a notification of the same record
+    // (the start-up announcement) writes nothing.
+    void remember_loaded(const odr::pmx::settings::settings_model_data& settings);
 
 private:
     enum class on_failure { retry, give_up };
@@ -35,6 +38,7 @@ private:
 
     std::mutex mutex_;
     std::optional<odr::pmx::settings::settings_model_data> pending_;
+    std::optional<odr::pmx::settings::settings_model_data> stored_;
     write_retries retries_;
     store_timer timer_;  // last: gone before what its calls use
 };

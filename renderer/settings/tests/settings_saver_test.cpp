@@ -84,6 +84,20 @@ TEST_F(SettingsSaver, ABurstIsWrittenOnceAboutASecondAfterItsFirstChangeWithTheL
     EXPECT_EQ(read_registry_file(user_data), file_of(with_brightness(0.8F)));
 }
 
+// The start-up announcement of what was loaded leaves the file alone.
+TEST_F(SettingsSaver, TheLoadedRecordIsNotWrittenAgain)
+{
+    saver->remember_loaded(with_brightness(0.5F));
+    change(with_brightness(0.5F));
+    process_events_for(1500ms);
+    EXPECT_EQ(posted_calls(), 0);
+    EXPECT_EQ(replacements(user_data), 0U);
+
+    change(with_brightness(0.7F));
+    ASSERT_TRUE(process_events_until_replaced(user_data));
+    EXPECT_EQ(read_registry_file(user_data), file_of(with_brightness(0.7F)));
+}
+
 TEST_F(SettingsSaver, AUsbMidi2ChangeWritesAtOnceWithTheWaitingChangeAndTheTimerThenWritesNothing)
 {
     change(with_brightness(0.3F));
