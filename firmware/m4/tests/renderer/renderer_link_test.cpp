@@ -223,8 +223,22 @@ TEST_F(RendererLink, AKeyOnTheKeybedReachesTheApplicationAsMidi)
     start();
     ASSERT_TRUE(pumpUntil([] { return eStateMainFSM == MAIN_STATE_MAIN; })) << Sim_pcGetTrace();
     gate->set();  // the application is up: the MIDI thread starts
-    SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, 27, 1000));  // the K61's lowest key
-    ASSERT_TRUE(pumpUntil([&] { return !client->midi().empty(); })) << Sim_pcGetTrace();
+    // The renderer's configuration reaches the firmware in its own time: a
+    // key played before it is not routed to Linux, so the key is played again
+    // until its note arrives.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (client->midi().empty() && std::chrono::steady_clock::now() < deadline) {
+        SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, 27, 1000));  // the K61's lowest key
+        const auto heard = std::chrono::steady_clock::now() + 500ms;
+        while (client->midi().empty() && std::chrono::steady_clock::now() < heard) {
+            firmware.pump();
+            std::this_thread::sleep_for(100us);
+        }
+        if (client->midi().empty()) {
+            SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_UP, 27, 0));
+        }
+    }
+    ASSERT_FALSE(client->midi().empty()) << Sim_pcGetTrace();
     const std::uint32_t word = client->midi().front();
     EXPECT_EQ(word >> 28, 2U);                  // a MIDI 1.0 channel voice message
     EXPECT_EQ((word >> 16) & 0xF0U, 0x90U);     // note on
