@@ -75,7 +75,14 @@ std::optional<scale_engine_settings> make_scale_engine_settings(const models::sc
         if (set == nullptr) {
             return std::nullopt;
         }
-        settings.engine = chord_set_engine_settings{root, set->chords, set->bass, scale.position, scale.auto_position};
+        // Filled in place: a moved temporary makes GCC see the chord lists'
+        // unused storage as read.
+        auto& chord_set = settings.engine.emplace<chord_set_engine_settings>();
+        chord_set.root_note = root;
+        chord_set.chords = set->chords;
+        chord_set.bass_offsets = set->bass;
+        chord_set.position = scale.position;
+        chord_set.auto_position = scale.auto_position;
         break;
     }
     default:
