@@ -24,6 +24,9 @@ option(VQ_WERROR "Treat warnings in our own code as errors" OFF)
 function(vq_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     $<$<BOOL:${VQ_WERROR}>:-Werror>
+    # GCC's optimiser reports unset storage it only imagines (inside optional
+    # and variant moves): still shown, never fatal.
+    $<$<AND:$<BOOL:${VQ_WERROR}>,$<CXX_COMPILER_ID:GNU>>:-Wno-error=maybe-uninitialized>
     $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 endfunction()
 
