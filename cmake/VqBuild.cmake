@@ -26,7 +26,7 @@ function(vq_warnings target)
     $<$<BOOL:${VQ_WERROR}>:-Werror>
     # GCC's optimiser reports unset storage it only imagines (inside optional
     # and variant moves): still shown, never fatal.
-    $<$<AND:$<BOOL:${VQ_WERROR}>,$<CXX_COMPILER_ID:GNU>>:-Wno-error=maybe-uninitialized>
+    $<$<AND:$<BOOL:${VQ_WERROR}>,$<OR:$<COMPILE_LANG_AND_ID:CXX,GNU>,$<COMPILE_LANG_AND_ID:C,GNU>>>:-Wno-error=maybe-uninitialized>
     $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 endfunction()
 
