@@ -1,0 +1,118 @@
+#pragma once
+
+#include "display/assets/decoded_picture_cache.hpp"
+#include "display/assets/image_future.hpp"
+#include "models/connection/handshake.hpp"
+#include "models/identifiers/identifiers.hpp"
+
+#include <QImage>
+#include <QSize>
+#include <QThreadPool>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <memory_resource>
+#include <mutex>
+#include <span>
+#include <vector>
+
+// The pictures the host sends as assets: the encoded bytes of one image under
+// a 64-bit asset id of the host's choice, stored as a file named by the
+// bytes' SHA-256 (64 lower-case hexadecimal digits) in one folder, so that
+// they survive a restart. At start the folder is read back: its files get
+// the ids 0, 1, 2 ... in the order the folder lists them.
+//
+// File work (the start-up scan, writes, removals, resets) runs on a thread
+// of the cache's own, one job at a time in the order the calls came, so the
+// agent's commands take effect in its order. Records, waiting requests and
+// decoded pictures are guarded by one mutex, which the image response also
+// takes around `loadQImage` and its clean-up. The destructor waits for the
+// queued file jobs.
+namespace vq::odr::renderer {
+
+class AssetCache {
+public:
+    using checksum_type = std::array<std::byte, 32>;
+    using record = protocol::pmx::handshake_asset;
+
+    // The id that stands for no asset.
+    static constexpr std::uint64_t no_asset = ~std::uint64_t{0};
+    // Pictures announcing a larger side than this are not decoded: nothing
+    // this screen shows comes near it.
+    static constexpr int max_picture_side = 4096;
+    // Until `setSpace`: room for the asset files, in bytes.
+    static constexpr std::uint64_t default_space = 104857600;
+
+    // Creates the folder (`assetFolder()` below the board root) and starts
+    // reading it; with TARN_RESET_ASSETS set and not empty the folder is
+    // emptied first.
+    AssetCache();
+    explicit AssetCache(std::filesystem::path folder);
+    virtual ~AssetCache();
+
+    AssetCache(const AssetCache&) = delete;
+    AssetCache& operator=(const AssetCache&) = delete;
+
+    // The total size of asset files the cache holds; an asset that would
+    // exceed it is refused with an error line.
+    void setSpace(std::uint64_t bytes);
+
+    // Stores a copy of the bytes under their checksum and records them as
+    // `id` (a record of `id` keeps its id and takes the new bytes); then the
+    // requests waiting for `id` get their pictures. Returns at once.
+    void addAsset(protocol::device_asset_id id, std::span<const std::byte, 32> checksum,
+                  std::span<const std::byte> data);
+    // Forgets `id` and removes its file unless another record names it.
+    void removeAsset(protocol::device_asset_id id);
+    // Removes every entry of the folder and forgets every record and
+    // decoded picture; at once, or in turn with the other file jobs.
+    void resetAssetFolder(bool synchronous);
+    // The records in ascending order of asset id, once every file job queued
+    // before the call (the start-up scan first) has run.
+    std::vector<record> assets();
+
+    // The picture of an asset at the requested size (exactly that size when
+    // it is valid, else its own), or a null picture. The caller holds
+    // `mutex()`.
+    QImage loadQImage(protocol::device_asset_id id, QSize requestedSize);
+    // Delivers the picture to `request` at once, or keeps the request
+    // waiting until the asset has been written.
+    void loadQImageAsync(std::shared_ptr<QImageFuture> request, protocol::device_asset_id id, QSize requestedSize);
+    // Takes one request out of the waiting list; the caller holds `mutex()`.
+    void forgetRequest(protocol::device_asset_id id, const QImageFuture* request);
+
+    std::mutex& mutex() { return mutex_; }
+
+    // "<shared cache path>/tarn_assets" below the board root.
+    static std::filesystem::path assetFolder();
+    std::filesystem::path assetFilePath(const checksum_type& checksum) const;
+
+private:
+    void populateFromCache();
+    void writeAssetToDisk(protocol::device_asset_id id, const checksum_type& checksum,
+                          const std::vector<std::byte>& bytes);
+    void removeAssetFile(protocol::device_asset_id id);
+    void removeFolderEntries();
+    std::uint64_t bytesInUse(protocol::device_asset_id except) const;
+    // Under the mutex: ends the waiting requests of `id`.
+    void serveWaiting(protocol::device_asset_id id);
+    void cancelWaiting(protocol::device_asset_id id);
+    template <class Job>
+    void queueFileJob(Job job);
+
+    std::filesystem::path folder_;
+    std::mutex mutex_;
+    std::pmr::unsynchronized_pool_resource pool_;
+    std::pmr::map<protocol::device_asset_id, record> records_;
+    std::pmr::multimap<protocol::device_asset_id, std::shared_ptr<QImageFuture>> waiting_;
+    DecodedPictureCache decoded_;
+    std::uint64_t space_ = default_space;
+    // Last, so that it is stopped first: its jobs use everything above.
+    QThreadPool fileJobs_;
+};
+
+}  // namespace vq::odr::renderer
