@@ -7,9 +7,8 @@ namespace vq::odr::renderer {
 DeviceDisplayModel::DeviceDisplayModel(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent)
     : QObject(parent), deviceInfo_(std::move(deviceInfo)), globalViewState_(new GlobalViewStateViewModel(this)),
       instanceClientState_(new InstanceClientStateModel(this)),
-      // The plug-in chain page joins before the mixer once it exists; until
-      // then the mixer's parameter buttons stay empty.
-      mixerModel_(new MixerModel(nullptr, this))
+      // The chains come first: the mixer shows the DAW chain row.
+      pluginChain_(new PluginChainModel(this)), mixerModel_(new MixerModel(pluginChain_, this))
 {
 }
 

@@ -4,6 +4,7 @@
 #include "viewmodels/instance/instance_client_state_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
+#include "viewmodels/plugin_chain/plugin_chain_model.hpp"
 
 #include <QObject>
 
@@ -12,14 +13,15 @@
 namespace vq::odr::renderer {
 
 // Every view model the screen shows and the page shown. For now it holds the
-// device information, the global view state, the focused instance's state
-// and the mixer page; the other view models join it with the screen's pages.
+// device information, the global view state, the focused instance's state,
+// the plug-in chains and the mixer page; the other view models join it with the screen's pages.
 // GUI thread.
 class DeviceDisplayModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(int activePage READ activePage NOTIFY activePageChanged)
     Q_PROPERTY(GlobalViewStateViewModel* globalViewState READ globalViewState CONSTANT)
     Q_PROPERTY(InstanceClientStateModel* instanceClientState READ instanceClientState CONSTANT)
+    Q_PROPERTY(PluginChainModel* pluginChain READ pluginChain CONSTANT)
     Q_PROPERTY(MixerModel* mixerModel READ mixerModel CONSTANT)
 
 public:
@@ -33,6 +35,9 @@ public:
     GlobalViewStateViewModel* globalViewState() const { return globalViewState_; }
     // The status line of the focused instance; never null.
     InstanceClientStateModel* instanceClientState() const { return instanceClientState_; }
+    // The plug-in chains of the focused instance, whose rows the mixer and
+    // parameter pages show; never null.
+    PluginChainModel* pluginChain() const { return pluginChain_; }
     // The mixer page; never null.
     MixerModel* mixerModel() const { return mixerModel_; }
 
@@ -49,6 +54,7 @@ private:
     const std::shared_ptr<DeviceInfoModel> deviceInfo_;
     GlobalViewStateViewModel* const globalViewState_;
     InstanceClientStateModel* const instanceClientState_;
+    PluginChainModel* const pluginChain_;
     MixerModel* const mixerModel_;
     int activePage_ = 0;
 };

@@ -51,5 +51,19 @@ TEST(DeviceDisplayModelPage, OwnsTheMixerPageForQml)
     EXPECT_EQ(model.property("mixerModel").value<MixerModel*>(), model.mixerModel());
 }
 
+TEST(DeviceDisplayModelPage, TheMixerNamesThePluginSelectedInTheChainsItOwns)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    PluginChainModel* chain = model.pluginChain();
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->parent(), &model);
+    EXPECT_EQ(model.property("pluginChain").value<PluginChainModel*>(), chain);
+
+    QSignalSpy name(model.mixerModel(), &MixerModel::selectedTrackPluginNameChanged);
+    chain->setDawPluginChain({{"EQ", 0, 0, 0, 2, 0}, {"Comp", 0, 0, 0, 2, 0}}, 1, true, 0);
+    EXPECT_GE(name.count(), 1);
+    EXPECT_EQ(model.mixerModel()->selectedTrackPluginName(), "Comp");
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
