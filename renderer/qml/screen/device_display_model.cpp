@@ -8,7 +8,8 @@ DeviceDisplayModel::DeviceDisplayModel(std::shared_ptr<DeviceInfoModel> deviceIn
     : QObject(parent), deviceInfo_(std::move(deviceInfo)), globalViewState_(new GlobalViewStateViewModel(this)),
       instanceClientState_(new InstanceClientStateModel(this)),
       // The chains come first: the mixer shows the DAW chain row.
-      pluginChain_(new PluginChainModel(this)), mixerModel_(new MixerModel(pluginChain_, this))
+      pluginChain_(new PluginChainModel(this)), mixerModel_(new MixerModel(pluginChain_, this)),
+      tempoConfigModel_(new TempoConfigModel(this))
 {
 }
 

@@ -65,5 +65,13 @@ TEST(DeviceDisplayModelPage, TheMixerNamesThePluginSelectedInTheChainsItOwns)
     EXPECT_EQ(model.mixerModel()->selectedTrackPluginName(), "Comp");
 }
 
+TEST(DeviceDisplayModelPage, OwnsTheTempoPageForQml)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    ASSERT_NE(model.tempoConfigModel(), nullptr);
+    EXPECT_EQ(model.tempoConfigModel()->parent(), &model);
+    EXPECT_EQ(model.property("tempoConfigModel").value<TempoConfigModel*>(), model.tempoConfigModel());
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
