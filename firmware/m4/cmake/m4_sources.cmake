@@ -81,7 +81,13 @@ set(M4_PROGRAM_SOURCES
   midi_jack/midi_jack_out_merge.c
   midi_jack/midi_jack_out_ring.c
   midi_jack/midi_jack_uart.c
+  odr/intercore_odr_async_callbacks.c
+  odr/intercore_odr_async_out_fsm.c
+  odr/intercore_odr_pipes.c
   odr/intercore_odr_streams.c
+  odr/intercore_odr_sync_callbacks.c
+  odr/intercore_odr_sync_in_fsm.c
+  odr/intercore_odr_sync_out_fsm.c
   openamp/openamp.c
   routing/routing.c
   routing/routing_midi.c

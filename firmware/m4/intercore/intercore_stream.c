@@ -21,7 +21,9 @@ void Intercore_vOpenStream(VirtStreamRecord *psStream, const VirtStreamConfig *p
       bRegister(psStream, VIRT_STREAM_CALLBACK_DATA, psCallbacks->pfData != NULL,
                 (VirtStreamCallback){.pfData = psCallbacks->pfData}) &&
       bRegister(psStream, VIRT_STREAM_CALLBACK_TX_CRITICAL, psCallbacks->pfTxCritical != NULL,
-                (VirtStreamCallback){.pfLevel = psCallbacks->pfTxCritical});
+                (VirtStreamCallback){.pfLevel = psCallbacks->pfTxCritical}) &&
+      bRegister(psStream, VIRT_STREAM_CALLBACK_TX_LOW, psCallbacks->pfTxLow != NULL,
+                (VirtStreamCallback){.pfLevel = psCallbacks->pfTxLow});
   if (!bRegistered) {
     TraceLog_vError("Intercore %s Stream callback registration failed.\r\n", pcChannel);
   }

@@ -10,6 +10,7 @@ typedef struct {
   VirtStreamOpenCallback pfOpen;
   VirtStreamDataCallback pfData;
   VirtStreamLevelCallback pfTxCritical;
+  VirtStreamLevelCallback pfTxLow;
 } IntercoreStreamCallbacks;
 
 /* Creates the stream, registers its callbacks and the idle callback that

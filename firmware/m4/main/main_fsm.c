@@ -78,6 +78,7 @@ static const FsmCallback aaMainFSMEventCallbacks[MAIN_STATE_COUNT][MAIN_SIGNAL_C
         },
     [MAIN_STATE_MAIN] =
         {
+            [MAIN_SIGNAL_TICK] = Main_FSM_vServiceMain,
             [MAIN_SIGNAL_USB_DFU_DETACH] = Main_FSM_vDetachDFU,
             [MAIN_SIGNAL_SHUT_DOWN] = Main_FSM_vShutdown,
         },

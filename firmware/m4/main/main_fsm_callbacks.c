@@ -23,6 +23,7 @@
 #include "midi_embedded/midi_embedded_interface.h"
 #include "midi_jack/midi_jack_in.h"
 #include "midi_jack/midi_jack_out_fsm.h"
+#include "odr/intercore_odr_pipes.h"
 #include "odr/intercore_odr_streams.h"
 #include "openamp/openamp.h"
 #include "persistent/persistent_data.h"
@@ -47,13 +48,20 @@
 #define MAIN_USB_PHY_PLL_LOCK_MS 10u
 /* Linux needs a moment to take the reboot request before the shutdown. */
 #define MAIN_DFU_REQUEST_SETTLE_MS 2u
+/* Ticks the device must have been configured before the host counts as
+ * connected. */
+#define MAIN_USB_DEBOUNCE_TICKS 50u
 
 static uint32_t uCounterTicks;
 static uint32_t uCounterTicksDFU;
+static uint32_t uCounterDebounceUSB;
+static uint8_t uStateUSBReported;
 
 void Main_FSM_vResetCounters(void) {
   uCounterTicks = 0;
   uCounterTicksDFU = 0;
+  uCounterDebounceUSB = 0;
+  uStateUSBReported = USBD_STATE_DEFAULT;
 }
 
 static void vPostToSelf(uint32_t uSignal) { (void)Sch_ePostEvent(MAIN_FSM_PRIORITY, uSignal, 0); }
@@ -146,6 +154,7 @@ void Main_FSM_vInitStageHandshake(SchEvent *psEvent) {
   if (OPENAMP_iInit() != 0) {
     Error_Handler();
   }
+  ODR_vCreateTasks();
   ODR_Sync_vOpenStream();
   ODR_Async_vOpenStream();
   Intercore_Control_vCreateTask();
@@ -184,6 +193,31 @@ void Main_FSM_vInitStageMain(SchEvent *psEvent) {
   MX_USB_DEVICE_Init();
   if (Sch_eRegisterCallbackIdle(SchProj_vResetTimerWatchdog) != SCH_OK) {
     Error_Handler();
+  }
+}
+
+/* The host counts as connected after the device has been configured for 50
+ * ticks, and as gone at the first tick it is not; Linux and the host-data
+ * pipes learn of each change once Linux has taken the report (a failed
+ * report is tried again at the next tick). */
+void Main_FSM_vServiceMain(SchEvent *psEvent) {
+  (void)psEvent;
+  uint8_t uState = MX_USB_DEVICE_uGetDeviceState();
+  if (uStateUSBReported != USBD_STATE_CONFIGURED) {
+    if (uState != USBD_STATE_CONFIGURED) {
+      return;
+    }
+    if (uCounterDebounceUSB < MAIN_USB_DEBOUNCE_TICKS) {
+      uCounterDebounceUSB++;
+    }
+    if (uCounterDebounceUSB >= MAIN_USB_DEBOUNCE_TICKS && Intercore_Control_eNotifyHostConnection(1u) == 0) {
+      uStateUSBReported = USBD_STATE_CONFIGURED;
+      ODR_vNotifyHostConnection(true);
+    }
+  } else if (uState != USBD_STATE_CONFIGURED && Intercore_Control_eNotifyHostConnection(0u) == 0) {
+    uStateUSBReported = uState;
+    uCounterDebounceUSB = 0;
+    ODR_vNotifyHostConnection(false);
   }
 }
 

@@ -15,6 +15,7 @@ void Main_FSM_vServiceAttached(SchEvent *psEvent);
 void Main_FSM_vInitStageHandshake(SchEvent *psEvent);
 void Main_FSM_vServiceHandshake(SchEvent *psEvent);
 void Main_FSM_vInitStageMain(SchEvent *psEvent);
+void Main_FSM_vServiceMain(SchEvent *psEvent);
 void Main_FSM_vDetachDFU(SchEvent *psEvent);
 void Main_FSM_vShutdown(SchEvent *psEvent);
 void Main_FSM_vInitDFU(SchEvent *psEvent);

@@ -1,13 +1,13 @@
 #include "odr/intercore_odr_streams.h"
 
-#include "stream/virt_stream.h"
-#include "system/trace_log.h"
+#include "intercore/intercore_stream.h"
+#include "odr/intercore_odr_async_callbacks.h"
+#include "odr/intercore_odr_sync_callbacks.h"
 
 #define ODR_SYNC_TX_SIZE 1024u
 #define ODR_SYNC_TX_CRITICAL 512u
 #define ODR_SDB_TX_SIZE 128u
 #define ODR_SDB_TX_CRITICAL 112u
-#define ODR_SDB_MESSAGE_SIZE 16
 #define ODR_SDB_RX_SIZE 128u
 
 static uint8_t auODRSyncStreamTx[ODR_SYNC_TX_SIZE];
@@ -21,6 +21,20 @@ void ODR_vResetStreams(void) {
   sODRSdbStream = (VirtStreamRecord){0};
 }
 
+VirtStreamRecord *ODR_Sync_psGetStream(void) { return &sODRSyncStream; }
+
+VirtStreamRecord *ODR_Async_psGetStream(void) { return &sODRSdbStream; }
+
+static void vServiceSyncStream(void) {
+  VIRT_STREAM_vServiceRx(&sODRSyncStream);
+  VIRT_STREAM_vServiceTx(&sODRSyncStream);
+}
+
+static void vServiceSdbStream(void) {
+  VIRT_STREAM_vServiceRx(&sODRSdbStream);
+  VIRT_STREAM_vServiceTx(&sODRSdbStream);
+}
+
 void ODR_Sync_vOpenStream(void) {
   static const VirtStreamConfig csConfig = {
       .pcName = "rpmsg-vq-odr",
@@ -31,9 +45,13 @@ void ODR_Sync_vOpenStream(void) {
       .iPayloadMax = VIRT_STREAM_NO_PAYLOAD_LIMIT,
       .uModeOpen = 1,
   };
-  if (VIRT_STREAM_eInit(&sODRSyncStream, &csConfig) != 0) {
-    TraceLog_vError("ODR Sync Stream initialisation failed.\r\n");
-  }
+  static const IntercoreStreamCallbacks csCallbacks = {
+      .pfOpen = ODR_Sync_vStreamOpenCallback,
+      .pfData = ODR_SyncIn_vRemoteRxCallback,
+      .pfTxCritical = ODR_SyncOut_vStreamCriticalCallback,
+      .pfTxLow = ODR_SyncOut_vStreamLowCallback,
+  };
+  Intercore_vOpenStream(&sODRSyncStream, &csConfig, &csCallbacks, vServiceSyncStream, "ODR Sync");
 }
 
 void ODR_Async_vOpenStream(void) {
@@ -48,7 +66,10 @@ void ODR_Async_vOpenStream(void) {
       .uSizeRx = ODR_SDB_RX_SIZE,
       .uModeOpen = 0,
   };
-  if (VIRT_STREAM_eInit(&sODRSdbStream, &csConfig) != 0) {
-    TraceLog_vError("ODR Async Stream initialisation failed.\r\n");
-  }
+  static const IntercoreStreamCallbacks csCallbacks = {
+      .pfData = vSDBRxCallback,
+      .pfTxCritical = ODR_Async_vStreamCriticalCallback,
+      .pfTxLow = ODR_Async_vStreamLowCallback,
+  };
+  Intercore_vOpenStream(&sODRSdbStream, &csConfig, &csCallbacks, vServiceSdbStream, "ODR Async");
 }

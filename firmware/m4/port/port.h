@@ -312,6 +312,13 @@ void Port_vIpccTakeOver(uint32_t uChannel, PortIpccCallback pfCallback);
 /* Notifies Linux on a channel (its transmit side). */
 void Port_vIpccNotify(uint32_t uChannel);
 
+/* ---- memory Linux lends ------------------------------------------------ */
+
+/* Where the coprocessor may write the uSize bytes Linux lent it at the
+ * address uAddress; NULL when the range is empty or leaves the memory window
+ * Linux shares with the coprocessor. */
+uint8_t *Port_puMapSharedBuffer(uint32_t uAddress, uint32_t uSize);
+
 /* The standard CRC-32 of the chip's 96-bit unique id, in memory order. */
 uint32_t Port_uCrcUniqueId(void);
 

@@ -67,6 +67,13 @@ const SimDinByte *Sim_psDinGetSent(uint32_t *puCount);
 /* Every line logged since power-on, in order. */
 const char *Sim_pcGetTrace(void);
 
+/* The memory window Linux shares with the coprocessor (the buffers it lends
+ * for the Async OUT pipe): its bytes at an address inside the window, NULL
+ * outside. Zero at power-on. */
+#define SIM_SHARED_MEMORY_BASE 0x10050000u
+#define SIM_SHARED_MEMORY_SIZE 0x10000u
+uint8_t *Sim_puSharedMemory(uint32_t uAddress);
+
 #ifdef __cplusplus
 }
 #endif

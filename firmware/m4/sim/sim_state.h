@@ -93,6 +93,8 @@ typedef struct {
 
   char acTrace[SIM_TRACE_CAPTURE_SIZE];
   uint32_t uTraceLength;
+
+  uint8_t auSharedMemory[SIM_SHARED_MEMORY_SIZE];
 } SimState;
 
 extern SimState sSim;

@@ -11,7 +11,7 @@
 #include "leds/leds_self_test.h"
 #include "midi_embedded/midi_embedded_interface.h"
 #include "midi_jack/midi_jack_out_fsm.h"
-#include "odr/intercore_odr_streams.h"
+#include "odr/intercore_odr_pipes.h"
 #include "openamp/openamp.h"
 #include "routing/routing.h"
 #include "usb/usbd_cdc_if.h"
@@ -36,7 +36,7 @@
 void Program_vResetState(void) {
   ArbiterI2C_vResetState();
   OPENAMP_vResetState();
-  ODR_vResetStreams();
+  ODR_vResetState();
   Intercore_Control_vResetState();
   Intercore_HID_Out_vResetState();
   Intercore_MIDI_vResetState();

@@ -230,6 +230,17 @@ void Port_vIpccNotify(uint32_t uChannel) {
   }
 }
 
+uint8_t *Port_puMapSharedBuffer(uint32_t uAddress, uint32_t uSize) {
+  uint32_t uOffset = uAddress - SIM_SHARED_MEMORY_BASE;
+  if (uSize == 0u || uAddress < SIM_SHARED_MEMORY_BASE || uOffset >= SIM_SHARED_MEMORY_SIZE ||
+      uSize > SIM_SHARED_MEMORY_SIZE - uOffset) {
+    return NULL;
+  }
+  return &sSim.auSharedMemory[uOffset];
+}
+
+uint8_t *Sim_puSharedMemory(uint32_t uAddress) { return Port_puMapSharedBuffer(uAddress, 1u); }
+
 uint32_t Port_uCrcUniqueId(void) {
   uint8_t auBytes[12];
   memcpy(auBytes, sSim.auUniqueId, sizeof auBytes); /* memory order of a little-endian chip */

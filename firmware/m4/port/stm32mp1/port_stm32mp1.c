@@ -1,4 +1,6 @@
 /* The STM32MP1 Cortex-M4 side of the port, on the chip's registers. */
+#include <stddef.h>
+
 #include "port/cortexm/cortexm.h"
 #include "port/port.h"
 #include "port/stm32mp1/port_stm32mp1_i2c.h"
@@ -286,6 +288,15 @@ void Port_vIpccTakeOver(uint32_t uChannel, PortIpccCallback pfCallback) {
 
 void Port_vIpccNotify(uint32_t uChannel) {
   STM32MP1_REG(STM32MP1_IPCC_C2SCR) = 1u << (STM32MP1_IPCC_C2SCR_SET_SHIFT + uChannel - 1u);
+}
+
+uint8_t *Port_puMapSharedBuffer(uint32_t uAddress, uint32_t uSize) {
+  uint32_t uOffset = uAddress - STM32MP1_SHARED_BUFFERS_BASE;
+  if (uSize == 0u || uAddress < STM32MP1_SHARED_BUFFERS_BASE || uOffset >= STM32MP1_SHARED_BUFFERS_SIZE ||
+      uSize > STM32MP1_SHARED_BUFFERS_SIZE - uOffset) {
+    return NULL;
+  }
+  return (uint8_t *)(uintptr_t)uAddress;
 }
 
 uint32_t Port_uCrcUniqueId(void) {

@@ -204,6 +204,11 @@
 /* The chip's 96-bit unique id. */
 #define STM32MP1_UID 0x5C005234u
 
+/* SRAM4: the memory Linux reserves for the buffers it lends the coprocessor
+ * (its device tree gives this region to the shared-data-buffer driver). */
+#define STM32MP1_SHARED_BUFFERS_BASE 0x10050000u
+#define STM32MP1_SHARED_BUFFERS_SIZE 0x10000u
+
 #define STM32MP1_MCU_CLOCK_HZ 208880000u
 
 #endif

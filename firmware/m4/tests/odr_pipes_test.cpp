@@ -1,0 +1,372 @@
+// The host-data pipes between the simulator's USB host and its Linux: Sync
+// OUT and IN over "rpmsg-vq-odr", Async OUT into the buffers Linux lends over
+// "rpmsg-sdb-channel", and the main stage's host-connection reports.
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "tests/link_fixture.hpp"
+#include "tests/m4_test_names.hpp"
+#include "tests/usb_host.hpp"
+
+extern "C" {
+#include "odr/intercore_odr_async_out_fsm.h"
+#include "odr/intercore_odr_pipes.h"
+#include "odr/intercore_odr_sync_in_fsm.h"
+#include "odr/intercore_odr_sync_out_fsm.h"
+#include "usb/usbd_odr_if.h"
+}
+
+namespace m4_test {
+namespace {
+
+constexpr uint8_t kSyncOut = 0x03;
+constexpr uint8_t kSyncIn = 0x83;
+constexpr uint8_t kAsyncOut = 0x04;
+constexpr uint32_t kBufferSize = 512;
+
+uint32_t bufferAddress(uint32_t index) { return SIM_SHARED_MEMORY_BASE + index * kBufferSize; }
+
+Bytes sdbMessage(uint32_t type, uint32_t word1, uint32_t word2, uint32_t word3) {
+  return concat({u32le(type), u32le(word1), u32le(word2), u32le(word3)});
+}
+
+Bytes pattern(size_t length, uint8_t seed) {
+  Bytes bytes(length);
+  std::iota(bytes.begin(), bytes.end(), seed);
+  return bytes;
+}
+
+#define ODR_PIPES M4_SUITE(OdrPipes)
+class ODR_PIPES : public LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    bootToHandshake();
+  }
+
+  // The device configured by the host and the pipes told, as the main stage
+  // does once the configuration has held.
+  static void hostConnects() {
+    usbConfigure();
+    ODR_vNotifyHostConnection(true);
+    runFor(1);
+  }
+
+  static SimUsbResult hostSends(uint8_t endpoint, const Bytes &bytes) {
+    SimUsbResult result = SimUsb_eOut(endpoint, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    runFor(1);
+    return result;
+  }
+
+  // Linux's registrations, eight to a message, indices from..to-1.
+  static void registerBuffers(uint32_t from = 0, uint32_t to = 128) {
+    for (uint32_t first = from; first < to; first += 8) {
+      Bytes messages;
+      for (uint32_t index = first; index < std::min(first + 8, to); ++index) {
+        const Bytes one = sdbMessage(1, index, bufferAddress(index), kBufferSize);
+        messages.insert(messages.end(), one.begin(), one.end());
+      }
+      ASSERT_TRUE(linuxSend(kSdb, messages));
+      runFor(1);
+    }
+  }
+
+  static void giveBack(uint32_t index) {
+    ASSERT_TRUE(linuxSend(kSdb, sdbMessage(3, 0, bufferAddress(index), 0)));
+    runFor(1);
+  }
+
+  // The type-2 messages the coprocessor sent, as {index, address, bytes}.
+  static std::vector<std::vector<uint32_t>> filled() {
+    std::vector<std::vector<uint32_t>> reports;
+    const std::vector<uint32_t> words = wordsOf(streamFrom(kSdb));
+    for (size_t i = 0; i + 4 <= words.size(); i += 4) {
+      EXPECT_EQ(words[i], 2u);
+      reports.push_back({words[i + 1], words[i + 2], words[i + 3]});
+    }
+    return reports;
+  }
+
+  static Bytes sharedMemory(uint32_t address, size_t length) {
+    const uint8_t *bytes = Sim_puSharedMemory(address);
+    return Bytes(bytes, bytes + length);
+  }
+};
+
+// The Sync pipes start once the host is connected and Linux has opened the
+// channel, in either order.
+TEST_F(ODR_PIPES, SyncPipesStartInEitherOrder) {
+  for (bool linuxFirst : {true, false}) {
+    SCOPED_TRACE(linuxFirst ? "Linux first" : "host first");
+    SetUp();
+    if (linuxFirst) {
+      linuxOpen(kOdr);
+      EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_LINUX_OPEN);
+      EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_LINUX_OPEN);
+      hostConnects();
+    } else {
+      hostConnects();
+      EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_HOST);
+      EXPECT_EQ(hostSends(kSyncOut, {1}), SIM_USB_NAK);  // not armed yet
+      linuxOpen(kOdr);
+    }
+    EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_RUNNING);
+    EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_IDLE);
+
+    const Bytes toLinux = pattern(300, 7);
+    ASSERT_EQ(hostSends(kSyncOut, toLinux), SIM_USB_ACK);
+    ASSERT_EQ(hostSends(kSyncOut, {0xAB}), SIM_USB_ACK);  // re-armed after each packet
+    EXPECT_EQ(streamFrom(kOdr), concat({toLinux, {0xAB}}));
+
+    const Bytes toHost = pattern(100, 40);
+    ASSERT_TRUE(linuxSend(kOdr, toHost));
+    runFor(1);
+    EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);  // sent in place from Linux's buffer
+    EXPECT_EQ(usbIn(kSyncIn), toHost);
+    runFor(1);
+    EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+    EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_IDLE);
+    EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
+  }
+}
+
+// With the renderer not reading, the computer is held off by NAKs once more
+// than 512 bytes wait, and nothing is lost.
+TEST_F(ODR_PIPES, SyncOutHoldsTheHostOffWhileLinuxIsBehind) {
+  linuxOpen(kOdr);
+  hostConnects();
+  SimRpmsg_vSetLinuxReading(false);
+  Bytes sent;
+  int packets = 0;
+  for (; packets < 100; ++packets) {
+    const Bytes packet = pattern(512, static_cast<uint8_t>(packets));
+    if (hostSends(kSyncOut, packet) != SIM_USB_ACK) {
+      break;
+    }
+    sent.insert(sent.end(), packet.begin(), packet.end());
+  }
+  ASSERT_LT(packets, 100);
+  EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_PAUSED);
+
+  SimRpmsg_vSetLinuxReading(true);
+  runFor(5);
+  EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_RUNNING);
+  ASSERT_EQ(hostSends(kSyncOut, {0x42}), SIM_USB_ACK);
+  sent.push_back(0x42);
+  runFor(5);
+  EXPECT_EQ(streamFrom(kOdr), sent);
+}
+
+// Linux's data while no host is connected is dropped with a warning; with
+// the host, a piece goes out in place from Linux's buffer.
+TEST_F(ODR_PIPES, SyncInDropsDataWithoutHostAndSendsInPlaceWithIt) {
+  linuxOpen(kOdr);
+  ASSERT_TRUE(linuxSend(kOdr, {1, 2, 3}));
+  runFor(1);
+  EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: Received message when USB not ready."), 1u);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+
+  hostConnects();
+  const Bytes piece = pattern(496, 1);  // the largest rpmsg payload
+  ASSERT_TRUE(linuxSend(kOdr, piece));
+  runFor(1);
+  EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_SENDING);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+  EXPECT_EQ(usbIn(kSyncIn), piece);
+  runFor(1);
+  EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_IDLE);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+  EXPECT_EQ(SimUsb_uGetZeroLengthPackets(kSyncIn), 0u);
+}
+
+// The class ends a transfer of whole packets with a zero-length packet
+// before it reports the completion.
+TEST_F(ODR_PIPES, SyncInTransferOfWholePacketsEndsWithAZeroLengthPacket) {
+  usbConfigure();
+  Sch_vLockTask(ODR_SYNC_IN_PRIORITY);  // the completion stays queued
+  static const Bytes transfer = pattern(1024, 0);
+  ASSERT_EQ(ODR_DataTXSync(transfer.data(), static_cast<uint32_t>(transfer.size())), 0u);
+  EXPECT_EQ(ODR_DataTXSync(transfer.data(), 1u), 1u);  // busy
+  EXPECT_EQ(usbIn(kSyncIn), transfer);
+  EXPECT_EQ(ODR_uGetTxState(), USBD_ODR_TX_BUSY);
+  EXPECT_EQ(usbIn(kSyncIn), Bytes{});
+  EXPECT_EQ(SimUsb_uGetZeroLengthPackets(kSyncIn), 1u);
+  EXPECT_EQ(ODR_uGetTxState(), USBD_ODR_TX_IDLE);
+}
+
+// A transfer the class refuses, or one cut short, drops that piece and the
+// pipe goes on with the next; a disconnection resets the pipes.
+TEST_F(ODR_PIPES, RefusedOrShortSyncInTransfersLeaveThePipeWorking) {
+  linuxOpen(kOdr);
+  hostConnects();
+  ASSERT_TRUE(linuxSend(kOdr, {1, 2, 3}));
+  runFor(1);
+  ASSERT_EQ(ODR_uGetTxState(), USBD_ODR_TX_BUSY);
+
+  // The host resets the bus while the transfer waits: the class stops.
+  ASSERT_EQ(SimUsb_eAttach(PORT_USB_SPEED_HIGH), SIM_USB_ACK);
+  ASSERT_TRUE(linuxSend(kOdr, {4, 5}));
+  runFor(1);
+  EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_SENDING);
+  ODR_vNotifyHostConnection(false);  // the main stage's report
+  runFor(1);
+  EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_LINUX_OPEN);
+  EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_LINUX_OPEN);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+
+  // A start the class refuses (not configured) drops the piece.
+  ODR_vNotifyHostConnection(true);
+  runFor(1);
+  ASSERT_TRUE(linuxSend(kOdr, {6}));
+  runFor(1);
+  EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: USB transfer refused."), 1u);
+  EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_IDLE);
+
+  // A completion that does not match the piece is logged, the piece dropped.
+  ASSERT_EQ(usbRequest(0x00, 5, 7, 0), SIM_USB_ACK);
+  ASSERT_EQ(usbRequest(0x00, 9, 1, 0), SIM_USB_ACK);
+  ASSERT_TRUE(linuxSend(kOdr, {7, 8, 9}));
+  runFor(1);
+  ASSERT_EQ(Sch_ePostEvent(ODR_SYNC_IN_PRIORITY, ODR_SYNC_IN_SIGNAL_USB_TX_COMPLETE, 2), SCH_OK);
+  runFor(1);
+  EXPECT_EQ(linesContaining("[ERR  ]ODR Sync In: 2 of 3 bytes sent."), 1u);
+  EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_IDLE);
+  EXPECT_EQ(usbIn(kSyncIn), (Bytes{7, 8, 9}));
+  runFor(1);
+  ASSERT_TRUE(linuxSend(kOdr, {10}));
+  runFor(1);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+}
+
+// Registration in order fills the ring; each transfer lands in Linux's
+// buffer and is reported; a zero-length transfer re-arms the same buffer.
+TEST_F(ODR_PIPES, AsyncOutReceivesIntoLinuxBuffersInOrder) {
+  hostConnects();
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_HOST);
+  registerBuffers(0, 127);
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_HOST);
+  registerBuffers(127, 128);
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_RECEIVING);
+
+  const Bytes first = pattern(1000, 3);  // two packets into a 512-byte buffer: the rest is dropped
+  ASSERT_EQ(hostSends(kAsyncOut, Bytes(first.begin(), first.begin() + 300)), SIM_USB_ACK);
+  ASSERT_EQ(hostSends(kAsyncOut, {}), SIM_USB_ACK);
+  ASSERT_EQ(hostSends(kAsyncOut, {0x11, 0x22}), SIM_USB_ACK);
+  EXPECT_EQ(sharedMemory(bufferAddress(0), 300), Bytes(first.begin(), first.begin() + 300));
+  EXPECT_EQ(sharedMemory(bufferAddress(1), 2), (Bytes{0x11, 0x22}));
+  EXPECT_EQ(filled(), (std::vector<std::vector<uint32_t>>{{0, bufferAddress(0), 300}, {1, bufferAddress(1), 2}}));
+  EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
+}
+
+TEST_F(ODR_PIPES, AsyncOutRegistrationRefusesWrongIndicesBuffersOutsideTheWindowAndExtras) {
+  registerBuffers(0, 4);
+  ASSERT_TRUE(linuxSend(kSdb, concat({sdbMessage(1, 5, bufferAddress(5), kBufferSize),
+                                      sdbMessage(1, 4, SIM_SHARED_MEMORY_BASE + SIM_SHARED_MEMORY_SIZE - 100, 512),
+                                      sdbMessage(1, 4, 0x20000000u, 512), sdbMessage(1, 4, bufferAddress(4), 0),
+                                      sdbMessage(9, 0, 0, 0)})));
+  runFor(1);
+  EXPECT_EQ(linesContaining("[ERR  ]Wrong buffer received index: 5 awaited index: 4"), 1u);
+  EXPECT_EQ(linesContaining("[ERR  ]ODR Async: buffer 4 outside the shared memory"), 3u);
+  EXPECT_EQ(linesContaining("[ERR  ]ODR Command Parser: Unknown command 00000009."), 1u);
+  registerBuffers(4, 128);
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_REGISTERED);
+  ASSERT_TRUE(linuxSend(kSdb, sdbMessage(1, 128, bufferAddress(0), kBufferSize)));
+  runFor(1);
+  EXPECT_EQ(linesContaining("[ERR  ]Too many buffers. Max buffers: 128"), 1u);
+}
+
+// Buffers come back in the order they were filled: one out of order is
+// refused and the pipe holds once every buffer is Linux's.
+TEST_F(ODR_PIPES, AsyncOutGiveBackOrderAndAllBuffersInUse) {
+  registerBuffers();
+  hostConnects();
+  for (uint32_t i = 0; i < 128; ++i) {
+    ASSERT_EQ(hostSends(kAsyncOut, {static_cast<uint8_t>(i)}), SIM_USB_ACK) << i;
+    if (i % 6 == 5) {
+      runFor(2);  // Linux reads the messages as they come
+    }
+  }
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_ALL_USED);
+  EXPECT_EQ(hostSends(kAsyncOut, {0xFF}), SIM_USB_NAK);
+  EXPECT_EQ(filled().size(), 128u);
+
+  giveBack(1);
+  EXPECT_EQ(linesContaining("ODR Async: Pop buffer address mismatch. Expected: 0x10050000, received: 0x10050200."),
+            1u);
+  EXPECT_EQ(hostSends(kAsyncOut, {0xFF}), SIM_USB_NAK);
+  giveBack(0);
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_RECEIVING);
+  ASSERT_EQ(hostSends(kAsyncOut, {0xFE, 0xFD}), SIM_USB_ACK);
+  EXPECT_EQ(sharedMemory(bufferAddress(0), 2), (Bytes{0xFE, 0xFD}));
+  EXPECT_EQ(filled().back(), (std::vector<uint32_t>{0, bufferAddress(0), 2}));
+}
+
+// While Linux does not read the messages (more than seven queued), the pipe
+// does not re-arm; the empty queue resumes it.
+TEST_F(ODR_PIPES, AsyncOutPausesWhileLinuxIsNotReadingTheMessages) {
+  registerBuffers();
+  hostConnects();
+  SimRpmsg_vSetLinuxReading(false);
+  int transfers = 0;
+  for (; transfers < 40; ++transfers) {
+    if (hostSends(kAsyncOut, {static_cast<uint8_t>(transfers)}) != SIM_USB_ACK) {
+      break;
+    }
+  }
+  ASSERT_LT(transfers, 40);
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_PAUSED);
+  SimRpmsg_vSetLinuxReading(true);
+  runFor(5);
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_RECEIVING);
+  EXPECT_EQ(hostSends(kAsyncOut, {0x77}), SIM_USB_ACK);
+  runFor(5);
+  EXPECT_EQ(filled().size(), static_cast<size_t>(transfers + 1));
+}
+
+// A partial message stops the pipe; the next disconnection starts it over.
+TEST_F(ODR_PIPES, AsyncOutPartialMessageStopsThePipeUntilTheHostReconnects) {
+  registerBuffers();
+  hostConnects();
+  ASSERT_TRUE(linuxSend(kSdb, Bytes(20, 0)));
+  runFor(1);
+  EXPECT_EQ(linesContaining("[ERR  ]SDB: Partial message received. Not supported."), 1u);
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_ERROR);
+
+  ODR_vNotifyHostConnection(false);
+  runFor(1);
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_REGISTERED);
+  ODR_vNotifyHostConnection(true);
+  runFor(1);
+  EXPECT_EQ(eStateODRAsyncOutFSM, ODR_ASYNC_OUT_STATE_RECEIVING);
+  EXPECT_EQ(hostSends(kAsyncOut, {0x33}), SIM_USB_ACK);
+  EXPECT_EQ(filled().size(), 1u);
+}
+
+// The main stage reports the host after 50 configured ticks and its loss at
+// once, to Linux (control command 0) and to the pipes.
+TEST_F(ODR_PIPES, MainStageDebouncesTheHostConnection) {
+  linuxOpen(kCtrl);
+  linuxOpen(kOdr);
+  ASSERT_GT(runUntilMainState(MAIN_STATE_MAIN, us(12000), 1000), 0u);
+  usbConfigure();
+  const size_t before = messagesFrom(kCtrl).size();
+  runFor(480);
+  EXPECT_EQ(messagesFrom(kCtrl).size(), before);
+  EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_LINUX_OPEN);
+  runFor(30);
+  ASSERT_EQ(messagesFrom(kCtrl).size(), before + 1);
+  EXPECT_EQ(messagesFrom(kCtrl).back().bytes, controlFrame(0, {1}));
+  EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_RUNNING);
+  ASSERT_EQ(hostSends(kSyncOut, {5}), SIM_USB_ACK);
+
+  SimUsb_vDetach();
+  runFor(15);
+  ASSERT_EQ(messagesFrom(kCtrl).size(), before + 2);
+  EXPECT_EQ(messagesFrom(kCtrl).back().bytes, controlFrame(0, {0}));
+  EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_LINUX_OPEN);
+}
+
+}  // namespace
+}  // namespace m4_test
