@@ -1,0 +1,90 @@
+#include "engines/clock/midi_clock_sender.hpp"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <utility>
+
+namespace vq::odr::renderer {
+namespace {
+
+using midi_timing::ticks_per_clock;
+
+// The transport tick of the 392-tick boundary at or before the position,
+// counted from the bar line.
+std::int64_t clock_boundary(const midi_timing::transport_position& position)
+{
+    return (position.position_in_bar / ticks_per_clock) * ticks_per_clock - position.position_in_bar +
+           position.ticks_since_start;
+}
+
+midi::universal_packet timing_clock_packet(std::uint8_t group)
+{
+    return {{0x10F80000u | (std::uint32_t{group} << 24), 0, 0, 0}};
+}
+
+// Universal Real Time, all call, notation information, bar number: a signed
+// 14-bit bar, low 7 bits first; bars past 8191 are sent as 8191.
+midi::universal_packet bar_marker_packet(std::uint8_t group, std::int32_t bar)
+{
+    const auto capped = static_cast<std::int16_t>(std::min(bar, 8191));
+    const auto bits = static_cast<std::uint16_t>(capped) & 0x3FFFu;
+    return {{0x30067F7Fu | (std::uint32_t{group} << 24),
+             0x03010000u | ((bits & 0x7Fu) << 8) | (bits >> 7), 0, 0}};
+}
+
+}  // namespace
+
+midi_clock_sender::midi_clock_sender(std::shared_ptr<midi_clock> clock) : clock_(std::move(clock)) {}
+
+void midi_clock_sender::schedule_next_clock_tick(const midi_timing::transport_position& position)
+{
+    const auto at = clock_->transport_start() + position.ticks_since_start +
+                    (position.position_in_bar / ticks_per_clock + 1) * ticks_per_clock - position.position_in_bar;
+    pendingTick_ = clock_->schedule_at(at, [this] {});
+}
+
+void midi_clock_sender::transport_position_changed(const midi_timing::transport_position& position)
+{
+    if (!sendClock_) {
+        return;
+    }
+    if (hasLastTick_) {
+        const auto boundary = clock_boundary(position);
+        if (lastTick_ < boundary) {
+            std::array<midi::universal_packet, 2> packets;
+            std::size_t count = 0;
+            if (position.bar != lastBar_) {
+                packets[count++] = bar_marker_packet(group_, position.bar);
+                lastBar_ = position.bar;
+            }
+            packets[count++] = timing_clock_packet(group_);
+            clock_->send_packets(std::span(packets.data(), count));
+            lastTick_ = boundary;
+        }
+    }
+    schedule_next_clock_tick(position);
+}
+
+void midi_clock_sender::transport_started(const midi_timing::transport_position& position)
+{
+    std::array<midi::universal_packet, 1> packets;
+    std::size_t count = 0;
+    if (sendClock_) {
+        lastTick_ = clock_boundary(position);
+        hasLastTick_ = true;
+        lastBar_ = position.bar;
+        packets[count++] = timing_clock_packet(group_);
+    }
+    clock_->send_packets(std::span(packets.data(), count));
+    if (sendClock_) {
+        schedule_next_clock_tick(position);
+    }
+}
+
+void midi_clock_sender::transport_continued(const midi_timing::transport_position& position)
+{
+    transport_started(position);
+}
+
+}  // namespace vq::odr::renderer
