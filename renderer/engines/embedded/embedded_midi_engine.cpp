@@ -20,6 +20,16 @@ bool is_played(const midi::universal_packet& packet)
     return kind == note_off || kind == note_on || kind == poly_pressure || kind == channel_pressure;
 }
 
+// Timing clock, start, continue, stop and song position: what an outside clock sends.
+bool is_clock_message(const midi::universal_packet& packet)
+{
+    if (packet.message_type() != midi::message_type_system) {
+        return false;
+    }
+    const std::uint8_t status = packet.status();
+    return status == 0xF8 || status == 0xFA || status == 0xFB || status == 0xFC || status == 0xF2;
+}
+
 }  // namespace
 
 embedded_midi_engine::embedded_midi_engine(boost::asio::io_context& midi_context,
@@ -29,7 +39,7 @@ embedded_midi_engine::embedded_midi_engine(boost::asio::io_context& midi_context
     : output_(output),
       dataProvider_(std::move(data_provider)),
       trackingSender_(std::make_shared<midi_note_on_state_tracking_sender>(output_)),
-      fluxplayEngine_(trackingSender_),
+      fluxplayEngine_(midi_context, trackingSender_),
       controller_(std::make_shared<embedded_midi_engine_controller>()),
       mediator_(midi_context, event_context, fluxplayEngine_, *controller_)
 {
@@ -39,6 +49,13 @@ embedded_midi_engine::embedded_midi_engine(boost::asio::io_context& midi_context
 
 void embedded_midi_engine::handle_midi_input(const midi::universal_packet& packet)
 {
+    if (is_clock_message(packet)) {
+        // Only for the outside clock's parser, while it is followed; never forwarded.
+        if (fluxplayEngine_.uses_external_midi_clock()) {
+            fluxplayEngine_.handle_input(packet);
+        }
+        return;
+    }
     if (!is_played(packet)) {
         return;
     }
@@ -49,10 +66,9 @@ void embedded_midi_engine::handle_midi_input(const midi::universal_packet& packe
     }
 }
 
-void embedded_midi_engine::handle_sysex(std::uint8_t, const midi::sysex7&)
+void embedded_midi_engine::handle_sysex(std::uint8_t group, const midi::sysex7& message)
 {
-    // Nothing takes system-exclusive messages until the MIDI-CI functions and
-    // the outside clock join.
+    fluxplayEngine_.handle_sysex(group, message);
 }
 
 }  // namespace vq::odr::renderer

@@ -22,8 +22,10 @@
 // unchanged (the direct path). Everything the engine plays leaves through the
 // tracking sender, whose table of sounding notes reaches the Event thread
 // through the mediator, which also carries the settings from the Event
-// thread's controller to the Fluxplay engine. Other messages neither enter
-// nor leave. The MIDI-CI functions join here.
+// thread's controller to the Fluxplay engine. While the engine follows an
+// outside clock, the system messages of that clock (timing clock, start,
+// continue, stop, song position) and every sysex go to its parser. Other
+// messages neither enter nor leave. The MIDI-CI functions join here.
 namespace vq::odr::renderer {
 
 class alignas(64) embedded_midi_engine {

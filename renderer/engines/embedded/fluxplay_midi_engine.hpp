@@ -1,10 +1,16 @@
 #pragma once
 
 #include "base/midi/delegating_midi_sender.hpp"
+#include "base/midi/midi_clock_parser.hpp"
 #include "engines/arpeggiator/arpeggiator_engine.hpp"
+#include "engines/clock/midi_clock.hpp"
+#include "engines/clock/midi_clock_sender.hpp"
+#include "engines/clock/midi_clock_transport_controller.hpp"
 #include "engines/mediator/abstract_engine_settings_target.hpp"
 #include "engines/scales/scale_engine_set.hpp"
 #include "engines/tracking/midi_note_on_state_tracking_sender.hpp"
+
+#include <boost/asio/io_context.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -13,19 +19,31 @@
 // go through the scale engines and, while the arpeggiator is on, into it;
 // everything played leaves through the tracking sender. The scale engines'
 // output points at the arpeggiator while it is on, else at the tracking
-// sender (the arpeggiator's input then also sees it). The MIDI clock, its
-// sender and the parser of an outside clock join with the clock.
+// sender (the arpeggiator's input then also sees it).
+//
+// The MIDI clock runs on the MIDI loop and sends through the tracking sender.
+// While the experimental features and send_midi_clock are on and the clock is
+// internal, the clock sender is attached and the engine's run request keeps
+// the transport running. With use_external_midi_clock the clock follows the
+// outside clock's parser: its transport, tempo, time signature and song
+// position, from the system messages and the notation sysex that arrive.
 namespace vq::odr::renderer {
 
 class fluxplay_midi_engine final : public abstract_engine_settings_target {
 public:
-    explicit fluxplay_midi_engine(std::shared_ptr<midi_note_on_state_tracking_sender> output);
+    fluxplay_midi_engine(boost::asio::io_context& midi_context,
+                         std::shared_ptr<midi_note_on_state_tracking_sender> output);
+    // Detaches the clock sender, which holds the clock.
+    ~fluxplay_midi_engine() override;
 
     fluxplay_midi_engine(const fluxplay_midi_engine&) = delete;
     fluxplay_midi_engine& operator=(const fluxplay_midi_engine&) = delete;
 
-    // One incoming note or pressure message.
+    // One incoming note or pressure message, or a system message for the
+    // outside clock's parser.
     void handle_input(const midi::universal_packet& packet);
+    // Sysex of any group: the outside clock's notation messages.
+    void handle_sysex(std::uint8_t group, const midi::sysex7& message);
     // True while the scale engines or the arpeggiator are on: they then take
     // the input.
     bool is_active() const { return scaleEngines_.is_active() || arpeggiator_.is_enabled(); }
@@ -40,21 +58,28 @@ public:
     std::uint8_t input_note_group() const { return inputNoteGroup_; }
     const arpeggiator_engine& arpeggiator() const { return arpeggiator_; }
     const scale_engine_set& scale_engines() const { return scaleEngines_; }
+    const midi_clock& clock() const { return *clock_; }
+    bool uses_external_midi_clock() const { return useExternalMidiClock_; }
 
 private:
     std::shared_ptr<vq::midi_support::abstract_midi_sender> make_scale_to_arpeggiator_midi_sender();
     std::shared_ptr<vq::midi_support::abstract_midi_sender> make_scale_to_output_tracking_midi_sender();
+    std::shared_ptr<vq::midi_support::midi_clock_parser::observer> make_clock_observer();
 
     std::shared_ptr<midi_note_on_state_tracking_sender> output_;
-    // Joins here: the MIDI clock, whether it follows an outside clock, the
-    // outside clock's parser and the clock sender.
+    std::shared_ptr<midi_clock> clock_;
+    bool useExternalMidiClock_ = false;
+    vq::midi_support::midi_clock_parser clockParser_;
+    std::shared_ptr<midi_clock_sender> clockSender_;
     std::shared_ptr<vq::midi_support::abstract_midi_sender> toArpeggiator_;
     std::shared_ptr<vq::midi_support::abstract_midi_sender> toOutput_;
     std::shared_ptr<vq::midi_support::delegating_midi_sender> scaleOutput_;
     scale_engine_set scaleEngines_;
     std::uint8_t inputNoteGroup_ = 0;
     arpeggiator_engine arpeggiator_;
-    // Joins here: the clock's run request while MIDI clock is sent.
+    // Started while MIDI clock is sent.
+    std::shared_ptr<midi_clock_transport_controller> clockRunRequest_;
+    bool sendingClock_ = false;
 };
 
 }  // namespace vq::odr::renderer

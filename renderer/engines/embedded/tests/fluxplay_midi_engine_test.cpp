@@ -1,14 +1,21 @@
 #include "engines/embedded/fluxplay_midi_engine.hpp"
 
+#include "base/midi/notation_messages.hpp"
 #include "base/midi/tests/recording_midi_sender.hpp"
+#include "base/testing/log_capture.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <thread>
 #include <vector>
 
 namespace vq::odr::renderer {
 namespace {
 
+using namespace std::chrono_literals;
 using vq::midi_support::testing::recording_midi_sender;
 
 constexpr midi::universal_packet channel_pressure{{0x20D02000, 0, 0, 0}};
@@ -31,7 +38,8 @@ protected:
     std::shared_ptr<recording_midi_sender> target = std::make_shared<recording_midi_sender>();
     std::shared_ptr<midi_note_on_state_tracking_sender> output =
         std::make_shared<midi_note_on_state_tracking_sender>(target);
-    fluxplay_midi_engine engine{output};
+    boost::asio::io_context midi;
+    fluxplay_midi_engine engine{midi, output};
 };
 
 TEST_F(FluxplayMidiEngine, IsActiveWhileScalesOrArpeggiatorAreOn)
@@ -94,6 +102,87 @@ TEST_F(FluxplayMidiEngine, MidiConfigurationSetsTheGroups)
     engine.handle_input({{0x20903C64, 0, 0, 0}});
     engine.handle_input({{0x24903C64, 0, 0, 0}});
     EXPECT_EQ(engine.arpeggiator().held_notes().size(), 1U);
+}
+
+TEST_F(FluxplayMidiEngine, MidiClockIsSentOnlyWithExperimentalFeaturesSendingAndTheInternalClock)
+{
+    constexpr midi::universal_packet timing_clock{{0x15F80000, 0, 0, 0}};
+    const struct {
+        bool experimental, send, external, sends;
+    } cases[] = {
+        {true, true, false, true},
+        {false, true, false, false},
+        {true, false, false, false},
+        {true, true, true, false},
+        {true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        models::midi_configuration_data configuration;
+        configuration.destination_group = 5;
+        configuration.experimental_features_enabled = c.experimental;
+        configuration.send_midi_clock = c.send;
+        configuration.use_external_midi_clock = c.external;
+        target->calls.clear();
+        engine.apply_midi_configuration(configuration);
+        EXPECT_EQ(engine.clock().transport_running(), c.sends) << c.experimental << c.send << c.external;
+        const bool clock_sent = !target->calls.empty() && target->calls.back().packets == std::vector{timing_clock};
+        EXPECT_EQ(clock_sent, c.sends) << c.experimental << c.send << c.external;
+    }
+    // A second configuration while sending neither restarts nor resends.
+    models::midi_configuration_data same;
+    same.destination_group = 5;
+    same.experimental_features_enabled = true;
+    same.send_midi_clock = true;
+    target->calls.clear();
+    engine.apply_midi_configuration(same);
+    EXPECT_TRUE(target->calls.empty());
+}
+
+TEST_F(FluxplayMidiEngine, AnOutsideClockDrivesTheTransportAndTheConfiguredTempoWaits)
+{
+    vq::testing::log_capture log;
+    models::midi_configuration_data configuration;
+    configuration.tempo = 100.0F;
+    engine.apply_midi_configuration(configuration);
+    EXPECT_EQ(engine.clock().tempo(), 100.0F);
+    configuration.use_external_midi_clock = true;
+    configuration.tempo = 140.0F;
+    engine.apply_midi_configuration(configuration);
+    EXPECT_EQ(engine.clock().tempo(), 100.0F);
+
+    engine.handle_input({{0x1AFA0000, 0, 0, 0}});  // start, on any group
+    EXPECT_TRUE(engine.clock().transport_running());
+    engine.handle_input({{0x10FC0000, 0, 0, 0}});  // stop
+    EXPECT_FALSE(engine.clock().transport_running());
+    engine.handle_input({{0x10FB0000, 0, 0, 0}});  // continue
+    EXPECT_TRUE(engine.clock().transport_running());
+
+    // Time signatures: the note value from its power of two; a deferred one logs and applies at once.
+    engine.handle_sysex(0, vq::midi_support::make_time_signature_sysex(6, 3, 24, 8, true));
+    EXPECT_EQ(engine.clock().transport_position().signature(), midi_timing::make_time_signature(6, 8));
+    engine.handle_sysex(2, vq::midi_support::make_time_signature_sysex(3, 2, 24, 8, false));
+    EXPECT_EQ(engine.clock().transport_position().signature(), midi_timing::make_time_signature(3, 4));
+    EXPECT_THAT(log.lines(), ::testing::Contains("error: deferred time signature changes should only take effect "
+                                                 "after the next bar marker "));
+    engine.handle_sysex(0, vq::midi_support::make_time_signature_sysex(0, 2, 24, 8, true));
+    engine.handle_sysex(0, vq::midi_support::make_time_signature_sysex(4, 8, 24, 8, true));  // 1/256
+    EXPECT_EQ(engine.clock().transport_position().signature(), midi_timing::make_time_signature(3, 4));
+    EXPECT_TRUE(log.contains("warning: midi_clock_observer: time signature 4/2^8 refused"));
+
+    // Timing clocks 10 ms apart: a tempo near 250 reaches the clock.
+    for (int i = 0; i < 12; ++i) {
+        engine.handle_input({{0x10F80000, 0, 0, 0}});
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_GT(engine.clock().tempo(), 100.0F);
+    EXPECT_LE(engine.clock().tempo(), 999.0F);
+
+    // Back on the internal clock the configured tempo applies; system messages are not parsed.
+    configuration.use_external_midi_clock = false;
+    engine.apply_midi_configuration(configuration);
+    EXPECT_EQ(engine.clock().tempo(), 140.0F);
+    engine.handle_input({{0x10FC0000, 0, 0, 0}});
+    EXPECT_TRUE(engine.clock().transport_running());
 }
 
 }  // namespace
