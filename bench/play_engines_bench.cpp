@@ -4,15 +4,23 @@
 // application on the MIDI thread, and from a sounding-note table on the MIDI
 // thread to the Event thread, both under a 1 kHz note load (goal p99 under
 // 1 ms on a quiet machine). "allocations" counts per iteration once warmed up
-// (goal 0).
+// (goal 0). Note-on/note-off pairs through the Fluxplay engine: the simple
+// scale engine (C major, mapped), the chord set with automatic position and
+// the diatonic harmonizer (root, third and fifth), against the direct path
+// of the engines switched off, each pair timed on its own: "median_ns" and
+// "p99_ns" per pair (goal median at most 1 us for each engine). The keys walk
+// an octave up and down, so that automatic position keeps steering.
 
 #include "allocation_counter.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/midi/delegating_midi_sender.hpp"
+#include "engines/embedded/fluxplay_midi_engine.hpp"
 #include "engines/mediator/embedded_midi_engine_controller.hpp"
 #include "engines/mediator/embedded_midi_engine_thread_mediator.hpp"
+#include "engines/scales/scale_engine_settings.hpp"
 #include "engines/tracking/midi_note_on_state_tracking_sender.hpp"
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -179,6 +188,84 @@ void settings_and_notes_across_threads(benchmark::State& state)
     state.counters["notes_p99_us"] = percentile(notes_latency, 99);
 }
 BENCHMARK(settings_and_notes_across_threads)->UseRealTime()->Iterations(2000);
+
+// The engine with `scale` applied, as the MIDI thread holds it; the direct
+// path sends what the switched-off engine lets pass through the tracking sender.
+void note_pairs(benchmark::State& state, std::optional<models::scale_model_data> scale)
+{
+    auto tracking = std::make_shared<midi_note_on_state_tracking_sender>(std::make_shared<discarding_sender>());
+    tracking->set_observer(std::make_shared<discarding_observer>());
+    boost::asio::io_context midi;
+    fluxplay_midi_engine engine(midi, tracking);
+    engine.apply_midi_configuration(models::midi_configuration_data{});
+    if (scale) {
+        scale->scale = vq::odr::renderer::main_scale{1};
+        scale->enabled = true;
+        engine.apply_scale_settings(*make_scale_engine_settings(*scale));
+    }
+    const auto play = [&](const midi::universal_packet& packet) {
+        engine.handle_input(packet);
+        if (!engine.is_active()) {
+            tracking->send_universal_packet(packet);
+        }
+    };
+
+    constexpr std::uint32_t walk[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
+    std::vector<double> pairs;
+    pairs.reserve(4'000'000);
+    std::size_t step = 0;
+    for (int warm_up = 0; warm_up < 100; ++warm_up) {
+        const std::uint32_t key = walk[step++ % std::size(walk)] << 8;
+        play({{0x20900064u | key, 0, 0, 0}});
+        play({{0x20800040u | key, 0, 0, 0}});
+    }
+    const auto before = vq::bench::allocation_count();
+    for (auto _ : state) {
+        const std::uint32_t key = walk[step++ % std::size(walk)] << 8;
+        const auto start = clock_type::now();
+        play({{0x20900064u | key, 0, 0, 0}});
+        play({{0x20800040u | key, 0, 0, 0}});
+        const auto end = clock_type::now();
+        if (pairs.size() < pairs.capacity()) {
+            pairs.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+        }
+    }
+    report_allocations(state, before);
+    state.counters["median_ns"] = percentile(pairs, 50);
+    state.counters["p99_ns"] = percentile(pairs, 99);
+}
+
+void direct_path(benchmark::State& state)
+{
+    note_pairs(state, std::nullopt);
+}
+BENCHMARK(direct_path);
+
+void simple_scale_engine(benchmark::State& state)
+{
+    models::scale_model_data scale;
+    scale.mapping_mode = models::mapping_mode::mapped;
+    note_pairs(state, scale);
+}
+BENCHMARK(simple_scale_engine);
+
+void chord_set_auto_position(benchmark::State& state)
+{
+    models::scale_model_data scale;
+    scale.scale_mode = models::scale_mode::chord_set;
+    scale.auto_position = true;
+    note_pairs(state, scale);
+}
+BENCHMARK(chord_set_auto_position);
+
+void diatonic_harmonizer(benchmark::State& state)
+{
+    models::scale_model_data scale;
+    scale.scale_mode = models::scale_mode::harmonizer;
+    scale.diatonic_chord = models::diatonic_chord::root_3rd_5th;
+    note_pairs(state, scale);
+}
+BENCHMARK(diatonic_harmonizer);
 
 }  // namespace
 
