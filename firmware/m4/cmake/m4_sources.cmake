@@ -106,7 +106,9 @@ set(M4_PROGRAM_SOURCES
   usb/usbd_midi_burst.c
   usb/usbd_midi_class.c
   usb/usbd_odr.c
-  usb/usbd_vendor_requests.c)
+  usb/usbd_vendor_requests.c
+  usb/usbd_vendor_requests_controls.c
+  usb/usbd_vendor_requests_leds.c)
 
 # The model's tables of the LEDs (wiring, driver chips, animations),
 # part of the core.

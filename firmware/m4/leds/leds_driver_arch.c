@@ -34,18 +34,45 @@ static void vSelect(uint32_t uChip, bool bSelected) {
   Port_vWritePin(LEDS_CHIP_SELECT_PORT, casBindings[uChip].uChipSelectPin, !bSelected);
 }
 
-static int32_t iTransmit(uint32_t uChip, const uint8_t *puBytes, uint32_t uLength) {
+/* The LED task's blocking transfer under way, per bus: the USB interrupt's
+ * register access must not cut into it. */
+static volatile bool abBlockingBusy[PORT_SPI_COUNT];
+
+static int32_t iTransmitWithin(uint32_t uChip, const uint8_t *puBytes, uint32_t uLength, uint32_t uTimeoutMs) {
+  PortSpi eSpi = casBindings[uChip].eSpi;
+  abBlockingBusy[eSpi] = true;
   vSelect(uChip, true);
-  int32_t iResult = Port_iSpiTransmit(casBindings[uChip].eSpi, puBytes, uLength, LEDS_SPI_TIMEOUT_MS);
+  int32_t iResult = Port_iSpiTransmit(eSpi, puBytes, uLength, uTimeoutMs);
   vSelect(uChip, false);
+  abBlockingBusy[eSpi] = false;
   return iResult;
 }
 
-static int32_t iTransmitReceive(uint32_t uChip, const uint8_t *puTx, uint8_t *puRx, uint32_t uLength) {
+static int32_t iTransmitReceiveWithin(uint32_t uChip, const uint8_t *puTx, uint8_t *puRx, uint32_t uLength,
+                                      uint32_t uTimeoutMs) {
+  PortSpi eSpi = casBindings[uChip].eSpi;
+  abBlockingBusy[eSpi] = true;
   vSelect(uChip, true);
-  int32_t iResult = Port_iSpiTransmitReceive(casBindings[uChip].eSpi, puTx, puRx, uLength, LEDS_SPI_TIMEOUT_MS);
+  int32_t iResult = Port_iSpiTransmitReceive(eSpi, puTx, puRx, uLength, uTimeoutMs);
   vSelect(uChip, false);
+  abBlockingBusy[eSpi] = false;
   return iResult;
+}
+
+static int32_t iTransmit(uint32_t uChip, const uint8_t *puBytes, uint32_t uLength) {
+  return iTransmitWithin(uChip, puBytes, uLength, LEDS_SPI_TIMEOUT_MS);
+}
+
+static int32_t iTransmitReceive(uint32_t uChip, const uint8_t *puTx, uint8_t *puRx, uint32_t uLength) {
+  return iTransmitReceiveWithin(uChip, puTx, puRx, uLength, LEDS_SPI_TIMEOUT_MS);
+}
+
+static int32_t iTransmitRegister(uint32_t uChip, const uint8_t *puBytes, uint32_t uLength) {
+  return iTransmitWithin(uChip, puBytes, uLength, LEDS_SPI_REGISTER_TIMEOUT_MS);
+}
+
+static int32_t iTransmitReceiveRegister(uint32_t uChip, const uint8_t *puTx, uint8_t *puRx, uint32_t uLength) {
+  return iTransmitReceiveWithin(uChip, puTx, puRx, uLength, LEDS_SPI_REGISTER_TIMEOUT_MS);
 }
 
 static int32_t iTransmitDma(uint32_t uChip, const uint8_t *puBytes, uint32_t uLength) {
@@ -61,6 +88,9 @@ static int32_t iTransmitDma(uint32_t uChip, const uint8_t *puBytes, uint32_t uLe
 }
 
 static const Mbia128Bus csBus = {iTransmit, iTransmitReceive, iTransmitDma};
+/* The vendor requests' register access, from the USB interrupt: no frames,
+ * and a short wait. */
+static const Mbia128Bus csRegisterBus = {iTransmitRegister, iTransmitReceiveRegister, NULL};
 
 /* SPI or DMA interrupt: the frame is out. */
 static void vTxComplete(PortSpi eSpi) {
@@ -183,18 +213,35 @@ int32_t LEDs_DriverArch_iAbortTransfer(void) {
   return iResult;
 }
 
-int32_t LEDs_DriverArch_iReadRegister(uint32_t uChip, uint8_t uRegister, uint8_t *puValue) {
+/* The chip on the register bus; false when there is none or its bus is
+ * sending a frame or in the LED task's own transfer. */
+static bool bRegisterAccess(uint32_t uChip, Mbia128Chip *psAccess) {
   if (uChip >= LEDS_DRIVER_COUNT || asDrivers[uChip].psBus == NULL) {
+    return false;
+  }
+  PortSpi eSpi = casBindings[uChip].eSpi;
+  if (auChipInFlight[eSpi] != LEDS_NO_CHIP || abBlockingBusy[eSpi]) {
+    return false;
+  }
+  *psAccess = asDrivers[uChip];
+  psAccess->psBus = &csRegisterBus;
+  return true;
+}
+
+int32_t LEDs_DriverArch_iReadRegister(uint32_t uChip, uint8_t uRegister, uint8_t *puValue) {
+  Mbia128Chip sAccess;
+  if (!bRegisterAccess(uChip, &sAccess)) {
     return -1;
   }
-  return MBIA128_iReadRegister(&asDrivers[uChip], uRegister, puValue);
+  return MBIA128_iReadRegister(&sAccess, uRegister, puValue);
 }
 
 int32_t LEDs_DriverArch_iWriteRegister(uint32_t uChip, uint8_t uRegister, uint8_t uValue) {
-  if (uChip >= LEDS_DRIVER_COUNT || asDrivers[uChip].psBus == NULL) {
+  Mbia128Chip sAccess;
+  if (!bRegisterAccess(uChip, &sAccess)) {
     return -1;
   }
-  return MBIA128_iWriteRegister(&asDrivers[uChip], uRegister, uValue);
+  return MBIA128_iWriteRegister(&sAccess, uRegister, uValue);
 }
 
 void LEDs_DriverArch_vToggleBreathingModeAll(void) {
@@ -221,5 +268,6 @@ void LEDs_DriverArch_vResetState(void) {
   }
   for (uint32_t i = 0; i < PORT_SPI_COUNT; i++) {
     auChipInFlight[i] = LEDS_NO_CHIP;
+    abBlockingBusy[i] = false;
   }
 }

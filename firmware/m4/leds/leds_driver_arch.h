@@ -23,6 +23,9 @@
 #define LEDS_CHIP_SELECT_PORT 'E'
 #define LEDS_RESET_PIN 12u
 #define LEDS_SPI_TIMEOUT_MS 1000u
+/* A 3-byte register access takes microseconds: the USB interrupt waits no
+ * longer than this for it. */
+#define LEDS_SPI_REGISTER_TIMEOUT_MS 2u
 #define LEDS_RESET_PULSE_MS 2u
 
 typedef struct {
@@ -51,8 +54,9 @@ int32_t LEDs_DriverArch_iLatchGroup(uint32_t uGroup);
 /* Aborts the frame transfer under way, chip select raised; 0 done. */
 int32_t LEDs_DriverArch_iAbortTransfer(void);
 
-/* One blocking register access; -1 for a chip beyond the model's or not
- * initialised. */
+/* One blocking register access (USB interrupt); -1 for a chip beyond the
+ * model's or not bound, or while its bus is busy with a frame or with a
+ * transfer of the LED task. */
 int32_t LEDs_DriverArch_iReadRegister(uint32_t uChip, uint8_t uRegister, uint8_t *puValue);
 int32_t LEDs_DriverArch_iWriteRegister(uint32_t uChip, uint8_t uRegister, uint8_t uValue);
 void LEDs_DriverArch_vToggleBreathingModeAll(void);

@@ -306,6 +306,8 @@ TEST_F(USB_DEVICE, VendorRequestsReadWithTheirOffsetsClampsAndStalls) {
       {0xC0, 0xB3, 0, 1, 4, imageBytes(284, 4)},
       {0xC0, 0xB3, 0, 28, 0, std::nullopt},
       {0xC0, 0xB3, 0, 5, 4, std::nullopt},
+      {0xC0, 0xB3, 0, 29, 4, std::nullopt},  // no coprocessor identified yet
+      {0xC0, 0xB3, 0, 31, 4, std::nullopt},
       {0xC0, 0xB3, 0, 32, 4, std::nullopt},
       {0xC0, 0xB0, 0, 5, 40, std::nullopt},
       {0xC0, 0xD1, 0, 0, 20, std::nullopt},

@@ -12,6 +12,7 @@
 #include "system/firmware_version.h"
 #include "system/trace_log.h"
 #include "usb/usbd_composite.h"
+#include "usb/usbd_vendor_handlers.h"
 
 #define VENDOR_IMAGE_SIZE 512u
 #define VENDOR_IMAGE_HALF 256u
@@ -20,17 +21,17 @@
 #define VENDOR_INFO_CHECK_CODE 284u
 #define VENDOR_STATS_ENTRY_MAX 16u
 
-typedef uint8_t (*VendorHandler)(const UsbdSetupRequest *psRequest);
-
-typedef struct {
-  uint8_t uRequest;
-  VendorHandler pfHandler;
-} VendorRequest;
-
 static uint8_t auReply[4];
 
 static uint16_t uClamp(uint32_t uAvailable, uint16_t uAsked) {
   return (uint16_t)(uAvailable < uAsked ? uAvailable : uAsked);
+}
+
+uint8_t USBD_Vendor_eSendClamped(const uint8_t *puData, uint32_t uAvailable, uint16_t uAsked) {
+  if (uAsked == 0u) {
+    return USBD_OK;
+  }
+  return USBD_eCtlSendData(puData, uClamp(uAvailable, uAsked));
 }
 
 /* The image bytes a 0x12 or 0x13 request addresses (0x13 adds 256 and may
@@ -93,6 +94,7 @@ static uint32_t uHardwareRevision(void) {
 }
 
 static uint8_t eInformation(const UsbdSetupRequest *psRequest) {
+  uint32_t uVersion = 0;
   if (psRequest->wLength == 0u) {
     return USBD_FAIL;
   }
@@ -106,7 +108,10 @@ static uint8_t eInformation(const UsbdSetupRequest *psRequest) {
     case 28:
       return eSendWord(FIRMWARE_VERSION_WORD, psRequest->wLength);
     default:
-      return USBD_FAIL;
+      if (!USBD_Vendor_bGetCoprocessorVersion(psRequest->wIndex, &uVersion)) {
+        return USBD_FAIL;
+      }
+      return eSendWord(uVersion, psRequest->wLength);
   }
 }
 
@@ -123,10 +128,7 @@ static uint8_t eStatistics(const UsbdSetupRequest *psRequest) {
 }
 
 static uint8_t eLog(const UsbdSetupRequest *psRequest) {
-  if (psRequest->wLength == 0u) {
-    return USBD_OK;
-  }
-  return USBD_eCtlSendData((const uint8_t *)TraceLog_pcGetBuffer(), uClamp(TRACE_LOG_SIZE, psRequest->wLength));
+  return USBD_Vendor_eSendClamped((const uint8_t *)TraceLog_pcGetBuffer(), TRACE_LOG_SIZE, psRequest->wLength);
 }
 
 static uint8_t eSanity(const UsbdSetupRequest *psRequest) {
@@ -176,10 +178,26 @@ static const VendorRequest casRequestsOut[] = {
     {0xD2, eClearStatistics},
 };
 
-static VendorHandler pfFind(const VendorRequest *psTable, uint32_t uCount, uint8_t uRequest) {
-  for (uint32_t i = 0; i < uCount; i++) {
-    if (psTable[i].uRequest == uRequest) {
-      return psTable[i].pfHandler;
+typedef struct {
+  const VendorRequest *psRequests;
+  uint32_t uCount;
+} VendorTable;
+
+/* The image and information requests, the LED requests, the settings. */
+static VendorHandler pfFind(bool bIn, uint8_t uRequest) {
+  const VendorTable asTables[] = {
+      bIn ? (VendorTable){casRequestsIn, sizeof casRequestsIn / sizeof casRequestsIn[0]}
+          : (VendorTable){casRequestsOut, sizeof casRequestsOut / sizeof casRequestsOut[0]},
+      bIn ? (VendorTable){USBD_Vendor_asLedRequestsIn, USBD_Vendor_uLedRequestsInCount}
+          : (VendorTable){USBD_Vendor_asLedRequestsOut, USBD_Vendor_uLedRequestsOutCount},
+      bIn ? (VendorTable){USBD_Vendor_asControlRequestsIn, USBD_Vendor_uControlRequestsInCount}
+          : (VendorTable){USBD_Vendor_asControlRequestsOut, USBD_Vendor_uControlRequestsOutCount},
+  };
+  for (uint32_t t = 0; t < sizeof asTables / sizeof asTables[0]; t++) {
+    for (uint32_t i = 0; i < asTables[t].uCount; i++) {
+      if (asTables[t].psRequests[i].uRequest == uRequest) {
+        return asTables[t].psRequests[i].pfHandler;
+      }
     }
   }
   return NULL;
@@ -187,9 +205,7 @@ static VendorHandler pfFind(const VendorRequest *psTable, uint32_t uCount, uint8
 
 uint8_t USBD_COMPOSITE_Device_Vendor_Request(const UsbdSetupRequest *psRequest) {
   bool bIn = (psRequest->bmRequestType & PORT_USB_EP_IN) != 0u;
-  VendorHandler pfHandler =
-      bIn ? pfFind(casRequestsIn, sizeof casRequestsIn / sizeof casRequestsIn[0], psRequest->bRequest)
-          : pfFind(casRequestsOut, sizeof casRequestsOut / sizeof casRequestsOut[0], psRequest->bRequest);
+  VendorHandler pfHandler = pfFind(bIn, psRequest->bRequest);
   if (pfHandler == NULL || pfHandler(psRequest) != USBD_OK) {
     USBD_vCtlError();
     return USBD_FAIL;
