@@ -4,6 +4,7 @@
 #include "viewmodels/instance/instance_client_state_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
+#include "viewmodels/fluxplay/fluxplay_model.hpp"
 #include "viewmodels/tempo/tempo_config_model.hpp"
 #include "viewmodels/plugin_chain/plugin_chain_model.hpp"
 
@@ -24,6 +25,7 @@ class DeviceDisplayModel : public QObject {
     Q_PROPERTY(InstanceClientStateModel* instanceClientState READ instanceClientState CONSTANT)
     Q_PROPERTY(PluginChainModel* pluginChain READ pluginChain CONSTANT)
     Q_PROPERTY(MixerModel* mixerModel READ mixerModel CONSTANT)
+    Q_PROPERTY(FluxplayModel* fluxplayModel READ fluxplayModel CONSTANT)
     Q_PROPERTY(TempoConfigModel* tempoConfigModel READ tempoConfigModel CONSTANT)
 
 public:
@@ -42,6 +44,8 @@ public:
     PluginChainModel* pluginChain() const { return pluginChain_; }
     // The mixer page; never null.
     MixerModel* mixerModel() const { return mixerModel_; }
+    // The Fluxplay page; never null.
+    FluxplayModel* fluxplayModel() const { return fluxplayModel_; }
     // The tempo page; never null.
     TempoConfigModel* tempoConfigModel() const { return tempoConfigModel_; }
 
@@ -60,6 +64,7 @@ private:
     InstanceClientStateModel* const instanceClientState_;
     PluginChainModel* const pluginChain_;
     MixerModel* const mixerModel_;
+    FluxplayModel* const fluxplayModel_;
     TempoConfigModel* const tempoConfigModel_;
     int activePage_ = 0;
 };

@@ -65,6 +65,14 @@ TEST(DeviceDisplayModelPage, TheMixerNamesThePluginSelectedInTheChainsItOwns)
     EXPECT_EQ(model.mixerModel()->selectedTrackPluginName(), "Comp");
 }
 
+TEST(DeviceDisplayModelPage, OwnsTheFluxplayPageForQml)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    ASSERT_NE(model.fluxplayModel(), nullptr);
+    EXPECT_EQ(model.fluxplayModel()->parent(), &model);
+    EXPECT_EQ(model.property("fluxplayModel").value<FluxplayModel*>(), model.fluxplayModel());
+}
+
 TEST(DeviceDisplayModelPage, OwnsTheTempoPageForQml)
 {
     DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
