@@ -38,6 +38,8 @@ embedded_midi_engine::embedded_midi_engine(boost::asio::io_context& midi_context
                                            std::shared_ptr<abstract_midi_function_data_provider> data_provider)
     : output_(output),
       dataProvider_(std::move(data_provider)),
+      mainFunction_(output_, dataProvider_),
+      dawFunction_(output_, dataProvider_),
       trackingSender_(std::make_shared<midi_note_on_state_tracking_sender>(output_)),
       fluxplayEngine_(midi_context, trackingSender_),
       controller_(std::make_shared<embedded_midi_engine_controller>()),

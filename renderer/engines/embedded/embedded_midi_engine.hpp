@@ -5,6 +5,7 @@
 #include "base/midi/universal_packet.hpp"
 #include "board/info/abstract_midi_function_data_provider.hpp"
 #include "engines/embedded/fluxplay_midi_engine.hpp"
+#include "engines/midi_ci/midi_function.hpp"
 #include "engines/mediator/embedded_midi_engine_controller.hpp"
 #include "engines/mediator/embedded_midi_engine_thread_mediator.hpp"
 #include "engines/tracking/midi_note_on_state_tracking_sender.hpp"
@@ -25,7 +26,9 @@
 // thread's controller to the Fluxplay engine. While the engine follows an
 // outside clock, the system messages of that clock (timing clock, start,
 // continue, stop, song position) and every sysex go to its parser. Other
-// messages neither enter nor leave. The MIDI-CI functions join here.
+// messages neither enter nor leave. The engine holds the two MIDI-CI
+// functions (main on group 0, DAW on group 1) with their own copies of the
+// output and the data provider.
 namespace vq::odr::renderer {
 
 class alignas(64) embedded_midi_engine {
@@ -53,13 +56,16 @@ public:
     void reset_arpeggiator() { fluxplayEngine_.reset_arpeggiator(); }
 
     // MIDI thread.
+    main_midi_function& main_function() { return mainFunction_; }
+    daw_midi_function& daw_function() { return dawFunction_; }
     const fluxplay_midi_engine& fluxplay_engine() const { return fluxplayEngine_; }
     const midi_note_on_state& sounding_notes() const { return trackingSender_->state(); }
 
 private:
     const std::shared_ptr<vq::midi_support::abstract_midi_sender> output_;
     const std::shared_ptr<abstract_midi_function_data_provider> dataProvider_;
-    // Joins here: the main and the DAW MIDI-CI functions.
+    main_midi_function mainFunction_;
+    daw_midi_function dawFunction_;
     const std::shared_ptr<midi_note_on_state_tracking_sender> trackingSender_;
     fluxplay_midi_engine fluxplayEngine_;
     const std::shared_ptr<embedded_midi_engine_controller> controller_;

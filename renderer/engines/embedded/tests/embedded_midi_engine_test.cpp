@@ -1,5 +1,6 @@
 #include "engines/embedded/embedded_midi_engine.hpp"
 
+#include "base/midi/notation_messages.hpp"
 #include "base/midi/tests/recording_midi_sender.hpp"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,31 @@ TEST_F(EmbeddedMidiEngine, ResetArpeggiatorLetsGoOfHeldNotesAndSwitchesItOff)
     engine.reset_arpeggiator();
     EXPECT_EQ(engine.fluxplay_engine().arpeggiator().held_notes().size(), 0U);
     EXPECT_FALSE(engine.fluxplay_engine().is_active());
+}
+
+TEST_F(EmbeddedMidiEngine, TheOutsideClockIsParsedOnlyWhileFollowedAndNeverForwarded)
+{
+    constexpr midi::universal_packet start{{0x10FA0000, 0, 0, 0}};
+    engine.handle_midi_input(start);
+    EXPECT_FALSE(engine.fluxplay_engine().clock().transport_running());
+
+    model->data().midi_configuration.use_external_midi_clock = true;
+    model->notify_midi_configuration_changed();
+    settle();
+    engine.handle_midi_input(start);
+    EXPECT_TRUE(engine.fluxplay_engine().clock().transport_running());
+    engine.handle_sysex(1, vq::midi_support::make_time_signature_sysex(3, 2, 24, 8, true));
+    EXPECT_EQ(engine.fluxplay_engine().clock().transport_position().signature(),
+              midi_timing::make_time_signature(3, 4));
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(EmbeddedMidiEngine, HoldsTheMainAndTheDawMidiCiFunctions)
+{
+    EXPECT_EQ(engine.main_function().group(), 0);
+    EXPECT_EQ(engine.daw_function().group(), 1);
+    EXPECT_EQ(engine.main_function().sender(), output);
+    EXPECT_EQ(engine.daw_function().channel_list(), R"([{"title":"MCU","channel":1}])");
 }
 
 }  // namespace
