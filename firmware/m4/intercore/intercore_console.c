@@ -11,8 +11,9 @@
 
 static uint8_t auIntercoreConsoleStreamTx[INTERCORE_CONSOLE_TX_SIZE];
 static VirtStreamRecord sIntercoreConsoleStream;
-/* The piece handed to the serial interface (0: none) and when. */
-static uint32_t uLengthPop;
+/* The piece handed to the serial interface (0: none) and when; the
+ * interface forgets it when it stops (USB interrupt). */
+static volatile uint32_t uLengthPop;
 static uint32_t uTickPrev;
 
 void Intercore_Console_vResetState(void) {
@@ -79,6 +80,8 @@ void Intercore_Console_vInit(void) {
   uLengthPop = 0;
   Intercore_vOpenStream(&sIntercoreConsoleStream, &csConfig, &csCallbacks, vServiceStream, "Console");
 }
+
+void Intercore_Console_vSerialStopped(void) { uLengthPop = 0; }
 
 void Intercore_Console_vUSBRxCallback(const uint8_t *puBytes, uint32_t uLength) {
   uint32_t uTaken = VIRT_STREAM_uTransmit(&sIntercoreConsoleStream, puBytes, uLength);

@@ -19,6 +19,10 @@ void Intercore_Console_vInit(void);
  * dropped with a message. */
 void Intercore_Console_vUSBRxCallback(const uint8_t *puBytes, uint32_t uLength);
 
+/* The serial interface stopped (USB interrupt): a piece handed over and
+ * not sent stays on offer, to go out once the interface runs again. */
+void Intercore_Console_vSerialStopped(void);
+
 void Intercore_Console_vResetState(void);
 
 #endif

@@ -7,6 +7,7 @@
 #ifndef INTERCORE_CONTROL_FSM_H
 #define INTERCORE_CONTROL_FSM_H
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #include "scheduler/scheduler_core.h"
@@ -42,6 +43,9 @@ void vIntercoreControlFSMTask(SchEvent *psEvent);
 
 /* Creates the task (the handshake stage); its init event opens the channel. */
 void Intercore_Control_vCreateTask(void);
+/* Linux's persistent image is arriving: a frame of command 0 is being
+ * parsed and its payload is not complete yet. */
+bool Intercore_Control_bPersistentDataTransferOpen(void);
 
 /* State 1, parser idle: the state at reset. */
 void Intercore_Control_vResetState(void);

@@ -80,6 +80,11 @@ static void vResynchronise(void) {
   vPost(INTERCORE_CONTROL_SIGNAL_CHANNEL_OPENED);
 }
 
+bool Intercore_Control_bPersistentDataTransferOpen(void) {
+  return eStateIntercoreControlFSM == INTERCORE_CONTROL_STATE_PAYLOAD &&
+         uIDCommandCurr == INTERCORE_CONTROL_IN_PERSISTENT_DATA;
+}
+
 void Intercore_Control_vSizeParse(SchEvent *psEvent) {
   (void)psEvent;
   if (uLengthBufferRemaining < INTERCORE_CONTROL_WORD) {

@@ -180,6 +180,20 @@ TEST_F(CONSOLE, AfterTheSerialPortWentAwayTheNextPieceIsSent) {
   EXPECT_EQ(hostTakes(), Bytes{'b'});
 }
 
+// The computer enumerates the device again before the idle loop has seen the
+// serial interface stop: the piece handed over then still goes out.
+TEST_F(CONSOLE, APieceCutOffByAReEnumerationIsSentAgain) {
+  usbConfigure();
+  ASSERT_TRUE(linuxSend(kTty, {'a'}));
+  runFor(1);
+  ASSERT_EQ(inTransfer(), Bytes{'a'});
+  usbConfigure();  // bus reset and configuration at once
+  runFor(1);
+  EXPECT_EQ(hostTakes(), Bytes{'a'});
+  runFor(1);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+}
+
 TEST_F(CONSOLE, ComputerInputArrivesOnEndpoint5) {
   usbConfigure();
   const Bytes typed = {'l', 's', '\n'};

@@ -11,6 +11,7 @@ extern "C" {
 #include "leds/leds_frame_buffer.h"
 #include "leds/leds_fsm.h"
 #include "leds/mbia128.h"
+#include "persistent/persistent_data.h"
 #include "sim/sim_leds.h"
 #if defined(M4_MODEL_K32)
 #include "k32/k32_main_copro_config.h"
@@ -118,6 +119,24 @@ TEST_F(USB_VENDOR, LedTaskRequestsPauseTestAndShowWhatTheChipsGet) {
   const uint32_t before = chip->uLogCount + chip->uLogDropped;
   EXPECT_EQ(out(0x87, 0, 0), SIM_USB_ACK);
   EXPECT_EQ(chip->uLogCount + chip->uLogDropped, before + 1);
+}
+
+// Image writes from the computer are refused while Linux's image is arriving.
+TEST_F(USB_VENDOR, ImageWritesWaitForLinuxTransferToEnd) {
+  linuxOpen(kCtrl);
+  const Bytes frame = controlFrame(0, Bytes(512, 0x11));
+  ASSERT_TRUE(linuxSend(kCtrl, Bytes(frame.begin(), frame.begin() + 496)));
+  runFor(1);
+  Bytes write = {1, 2, 3, 4};
+  EXPECT_EQ(request(0x40, 0x12, 0, 8, write), SIM_USB_STALL);
+  ASSERT_TRUE(linuxSend(kCtrl, Bytes(frame.begin() + 496, frame.end())));
+  runFor(1);
+  write = {1, 2, 3, 4};
+  EXPECT_EQ(request(0x40, 0x12, 0, 8, write), SIM_USB_ACK);
+  uint8_t *image = nullptr;
+  uint32_t available = 0;
+  ASSERT_EQ(PERSISTENT_DATA_iGetPtr(&image, 4, &available), 0);
+  EXPECT_EQ(Bytes(image, image + 12), (Bytes{0x11, 0x11, 0x11, 0x11, 1, 2, 3, 4, 0x11, 0x11, 0x11, 0x11}));
 }
 
 #if defined(M4_MODEL_K32)

@@ -134,6 +134,31 @@ TEST_F(VIRT_STREAM, AWholeTransmitThatDoesNotFitTakesNothingFromATaskOrAnInterru
   EXPECT_EQ(streamFrom(kChannel), (Bytes{'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A'}));
 }
 
+// An append that wraps takes only the room left behind the unsent bytes.
+TEST_F(VIRT_STREAM, AnAppendAcrossTheWrapKeepsTheUnsentBytes) {
+  const VirtStreamConfig config = {
+      .pcName = "test-stream",
+      .puBufferTx = tx.data(),
+      .uSizeTx = 10,
+      .uLevelCritical = 10,
+      .uLevelLow = 0,
+      .iPayloadMax = 4,
+      .puBufferRx = nullptr,
+      .uSizeRx = 0,
+      .uModeOpen = 0,
+  };
+  ASSERT_EQ(VIRT_STREAM_eInit(&stream, &config), 0);
+  EXPECT_EQ(transmit("12345678"), 8u);
+  ASSERT_TRUE(linuxSend(kChannel, {'!'}));
+  idle();  // "1234" leaves: the ring holds 5-8 at its end
+  EXPECT_EQ(transmit("ABCDEFGH"), 6u);  // two before the wrap, four after it
+  for (int i = 0; i < 4; ++i) {
+    idle();
+  }
+  const Bytes sent = streamFrom(kChannel);
+  EXPECT_EQ(std::string(sent.begin(), sent.end()), "12345678ABCDEF");
+}
+
 TEST_F(VIRT_STREAM, AnOpenStreamSendsAtOnceAndQueuesWhatOneMessageCannotHold) {
   create(1024, 0);
   ASSERT_TRUE(linuxSend(kChannel, {'!'}));

@@ -45,7 +45,10 @@ const uint8_t *CDC_puGetTxDataHS(uint32_t *puLength) {
 
 void CDC_Init_HS(void) { eTxState = USBD_CDC_TX_IDLE; }
 
-void CDC_DeInit_HS(void) { CDC_vResetState(); }
+void CDC_DeInit_HS(void) {
+  CDC_vResetState();
+  Intercore_Console_vSerialStopped();
+}
 
 void CDC_TransmitCplt_HS(void) {
   if (eTxState == USBD_CDC_TX_BUSY) {

@@ -5,6 +5,7 @@
 
 #include "board/sanity_checkers.h"
 #include "intercore/intercore_control_commands_out.h"
+#include "intercore/intercore_control_fsm.h"
 #include "persistent/persistent_data.h"
 #include "port/port.h"
 #include "scheduler/scheduler_core.h"
@@ -154,11 +155,12 @@ static uint8_t eStoreImage(const UsbdSetupRequest *psRequest) {
   return USBD_OK;
 }
 
-/* The data stage lands in the RAM copy; nothing is stored before 0x10. */
+/* The data stage lands in the RAM copy; nothing is stored before 0x10.
+ * Refused while Linux's image is arriving, which would overwrite it. */
 static uint8_t eWriteImage(const UsbdSetupRequest *psRequest) {
   uint32_t uAvailable = 0;
   uint8_t *puImage = puImageAt(psRequest, &uAvailable);
-  if (puImage == NULL || psRequest->wLength == 0u || (psRequest->wLength % VENDOR_IMAGE_ALIGN) != 0u ||
+  if (puImage == NULL || Intercore_Control_bPersistentDataTransferOpen() || psRequest->wLength == 0u || (psRequest->wLength % VENDOR_IMAGE_ALIGN) != 0u ||
       psRequest->wLength > uAvailable) {
     return USBD_FAIL;
   }
