@@ -11,6 +11,7 @@
 #include "tests/usb_host.hpp"
 
 extern "C" {
+#include "intercore/intercore_control_commands_out.h"
 #include "odr/intercore_odr_async_out_fsm.h"
 #include "odr/intercore_odr_pipes.h"
 #include "odr/intercore_odr_sync_in_fsm.h"
@@ -366,6 +367,28 @@ TEST_F(ODR_PIPES, MainStageDebouncesTheHostConnection) {
   ASSERT_EQ(messagesFrom(kCtrl).size(), before + 2);
   EXPECT_EQ(messagesFrom(kCtrl).back().bytes, controlFrame(0, {0}));
   EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_LINUX_OPEN);
+}
+
+// A report Linux's channel cannot take is tried again at every tick; the
+// pipes start only once it went out.
+TEST_F(ODR_PIPES, MainStageRetriesAFailedHostReport) {
+  linuxOpen(kCtrl);
+  linuxOpen(kOdr);
+  ASSERT_GT(runUntilMainState(MAIN_STATE_MAIN, us(12000), 1000), 0u);
+  SimRpmsg_vSetLinuxReading(false);
+  while (Intercore_Control_eStorePersistentDataRange(0, 256) == 0) {
+  }
+  while (Intercore_Control_eNotifyHostConnection(0) == 0) {
+  }
+  usbConfigure();
+  runFor(600);
+  EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_LINUX_OPEN);
+  EXPECT_GE(linesContaining("[ERR  ]eSendCommandOut: send failed."), 2u + 10u);  // the fillers, then ticks 50-60
+
+  SimRpmsg_vSetLinuxReading(true);
+  runFor(30);
+  EXPECT_EQ(eStateODRSyncOutFSM, ODR_SYNC_OUT_STATE_RUNNING);
+  EXPECT_EQ(messagesFrom(kCtrl).back().bytes, controlFrame(0, {1}));
 }
 
 }  // namespace
