@@ -69,3 +69,12 @@ add_executable(vq_m4_keybed_qemu ${M4_CORE_SOURCES} ${M4_CORE_MODEL_SOURCES_K61}
 target_compile_definitions(vq_m4_keybed_qemu PRIVATE M4_MODEL_K61)
 target_link_options(vq_m4_keybed_qemu PRIVATE -T${CMAKE_CURRENT_SOURCE_DIR}/port/qemu/mps2_an386.ld)
 m4_image_report(vq_m4_keybed_qemu 4194304 4194304)
+
+# The USB MIDI burst buffer's interrupts-off append, for a run by hand under
+# QEMU's virtual clock (bench/m4_usb_qemu.c).
+add_executable(vq_m4_usb_qemu ${M4_CORE_SOURCES} ${M4_CORE_MODEL_SOURCES_K61} ${M4_CORTEXM_SOURCES}
+  usb/usbd_midi_burst.c port/qemu/port_qemu.c port/qemu/semihosting.c port/qemu/vectors_qemu.c
+  ${CMAKE_CURRENT_SOURCE_DIR}/../../bench/m4_usb_qemu.c)
+target_compile_definitions(vq_m4_usb_qemu PRIVATE M4_MODEL_K61)
+target_link_options(vq_m4_usb_qemu PRIVATE -T${CMAKE_CURRENT_SOURCE_DIR}/port/qemu/mps2_an386.ld)
+m4_image_report(vq_m4_usb_qemu 4194304 4194304)
