@@ -5,6 +5,7 @@
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
+#include "viewmodels/settings/settings_model.hpp"
 #include "viewmodels/tempo/tempo_config_model.hpp"
 #include "viewmodels/plugin_chain/plugin_chain_model.hpp"
 
@@ -25,6 +26,7 @@ class DeviceDisplayModel : public QObject {
     Q_PROPERTY(InstanceClientStateModel* instanceClientState READ instanceClientState CONSTANT)
     Q_PROPERTY(PluginChainModel* pluginChain READ pluginChain CONSTANT)
     Q_PROPERTY(MixerModel* mixerModel READ mixerModel CONSTANT)
+    Q_PROPERTY(SettingsModel* settings READ settings CONSTANT)
     Q_PROPERTY(FluxplayModel* fluxplayModel READ fluxplayModel CONSTANT)
     Q_PROPERTY(TempoConfigModel* tempoConfigModel READ tempoConfigModel CONSTANT)
 
@@ -44,6 +46,8 @@ public:
     PluginChainModel* pluginChain() const { return pluginChain_; }
     // The mixer page; never null.
     MixerModel* mixerModel() const { return mixerModel_; }
+    // The settings page; never null.
+    SettingsModel* settings() const { return settings_; }
     // The Fluxplay page; never null.
     FluxplayModel* fluxplayModel() const { return fluxplayModel_; }
     // The tempo page; never null.
@@ -64,6 +68,7 @@ private:
     InstanceClientStateModel* const instanceClientState_;
     PluginChainModel* const pluginChain_;
     MixerModel* const mixerModel_;
+    SettingsModel* const settings_;
     FluxplayModel* const fluxplayModel_;
     TempoConfigModel* const tempoConfigModel_;
     int activePage_ = 0;

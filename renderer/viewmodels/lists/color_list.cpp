@@ -1,8 +1,25 @@
 #include "viewmodels/lists/color_list.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace vq::odr::renderer {
+namespace {
+
+constexpr int grey_index = 30;
+constexpr std::array<const char*, 17> color_names{
+    "Black", "Red",  "Orange",    "Light Orange", "Warm Yellow", "Yellow", "Lime",    "Green",  "Mint",
+    "Cyan",  "Turquoise", "Blue", "Plum",         "Violet",      "Purple", "Magenta", "Fuchsia"};
+
+}  // namespace
+
+QString ColorList::colorNameForIndex(int index)
+{
+    if (index >= 0 && index < static_cast<int>(color_names.size())) {
+        return QString::fromLatin1(color_names[static_cast<std::size_t>(index)]);
+    }
+    return index == grey_index ? QStringLiteral("Grey") : QStringLiteral("White");
+}
 
 ColorList::ColorList(int count, QObject* parent) : QAbstractListModel(parent), colors_(std::max(count, 0)) {}
 

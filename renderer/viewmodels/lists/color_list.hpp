@@ -22,6 +22,10 @@ public:
 
     explicit ColorList(int count, QObject* parent = nullptr);
 
+    // The display name of an LED colour code or palette index ("Black" 0 to
+    // "Fuchsia" 16, "Grey" 30); any other number is "White".
+    static QString colorNameForIndex(int index);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

@@ -65,6 +65,15 @@ TEST(DeviceDisplayModelPage, TheMixerNamesThePluginSelectedInTheChainsItOwns)
     EXPECT_EQ(model.mixerModel()->selectedTrackPluginName(), "Comp");
 }
 
+TEST(DeviceDisplayModelPage, OwnsTheSettingsPageForQml)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    ASSERT_NE(model.settings(), nullptr);
+    EXPECT_EQ(model.settings()->parent(), &model);
+    EXPECT_EQ(model.property("settings").value<SettingsModel*>(), model.settings());
+    EXPECT_EQ(model.settings()->generalSettingsModel()->currentHardwareParam()->valueString(), "K61");
+}
+
 TEST(DeviceDisplayModelPage, OwnsTheFluxplayPageForQml)
 {
     DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
