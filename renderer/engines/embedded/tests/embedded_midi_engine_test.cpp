@@ -142,6 +142,18 @@ TEST_F(EmbeddedMidiEngine, TheOutsideClockIsParsedOnlyWhileFollowedAndNeverForwa
     EXPECT_TRUE(sent().empty());
 }
 
+TEST_F(EmbeddedMidiEngine, ScaleSettingsFromTheModelMapTheKeys)
+{
+    model->data().scale_model.scale = main_scale{1};
+    model->data().scale_model.enabled = true;
+    model->notify_scale_changed();
+    settle();
+    ASSERT_TRUE(engine.fluxplay_engine().is_active());
+    engine.handle_midi_input({{0x20903D64, 0, 0, 0}});
+    engine.handle_midi_input({{0x20803D40, 0, 0, 0}});
+    EXPECT_EQ(sent(), (std::vector<midi::universal_packet>{{{0x20903E64, 0, 0, 0}}, {{0x20803E40, 0, 0, 0}}}));
+}
+
 TEST_F(EmbeddedMidiEngine, HoldsTheMainAndTheDawMidiCiFunctions)
 {
     EXPECT_EQ(engine.main_function().group(), 0);
