@@ -1,6 +1,9 @@
+#include "viewmodels/fluxplay/fluxplay_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
+#include "viewmodels/settings/settings_model.hpp"
+#include "viewmodels/tempo/tempo_config_model.hpp"
 #include "viewmodels/tarn_core.hpp"
 
 #include <QGuiApplication>
@@ -135,6 +138,69 @@ TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
           "MixerModel", "InstanceClientStateModel", "Brand", "Bank", "Tag", "SoundResult", "TagModel",
           "SoundModel", "Product", "ProductModel", "BrandModel", "BankModel",
           "BrowserModel", "PluginChainModel"}) {
+        const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
+        EXPECT_EQ(object, nullptr) << type;
+        EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
+    }
+}
+
+constexpr const char* pages = R"(
+import QtQuick
+import TarnCore 1.0
+
+Item {
+    required property SettingsModel settings
+    required property FluxplayModel fluxplay
+    required property TempoConfigModel tempo
+    readonly property string tab: settings.tab + " " + settings.usageDataModel.dataTrackingParam.value.valueString
+    readonly property string engines: (fluxplay.onBoardSelected ? "on board " : "external ")
+                                      + fluxplay.arpEngine.engine.noteRepeatSelected + " "
+                                      + fluxplay.scaleEngine.scaleMode.scaleRowModel.erp0.value.valueString
+    readonly property string bpm: tempo.midiClockTempo
+}
+)";
+
+TEST_F(TarnCoreQml, BindingsFollowTheSettingsFluxplayAndTempoPages)
+{
+    SettingsModel settings(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"), QString());
+    FluxplayModel fluxplay;
+    TempoConfigModel tempo;
+    const auto object = create(pages, {{"settings", QVariant::fromValue(&settings)},
+                                       {"fluxplay", QVariant::fromValue(&fluxplay)},
+                                       {"tempo", QVariant::fromValue(&tempo)}});
+    ASSERT_NE(object, nullptr) << error;
+    EXPECT_EQ(object->property("tab").toString(), "0 No");
+    EXPECT_EQ(object->property("engines").toString(), "on board true C");
+    EXPECT_EQ(object->property("bpm").toString(), "0.00");
+
+    settings.setViewState(4);
+    pmx::settings::settings_model_data data;
+    data.usage_data_tracking_enabled = true;
+    settings.setModelData(data);
+    models::fluxplay_engine_model_data engines;
+    engines.arpeggiator_model.mode = models::arpeggiator_mode::arpeggiator;
+    engines.scale_model.root_note = models::root_note::e;
+    engines.midi_configuration.tempo = 97.5F;
+    fluxplay.setModelData(engines);
+    tempo.setMidiClockTempo(engines);
+    EXPECT_EQ(object->property("tab").toString(), "4 Yes");
+    EXPECT_EQ(object->property("engines").toString(), "on board false E");
+    EXPECT_EQ(object->property("bpm").toString(), "97.50");
+
+    models::global_play_assist_data source;
+    source.active_focus = models::play_assist_focus::external;
+    fluxplay.setExternalAvailable(source);
+    EXPECT_EQ(object->property("engines").toString(), "external true ");
+}
+
+TEST_F(TarnCoreQml, NoPageOfTheSettingsFluxplayOrTempoCanBeCreatedFromQml)
+{
+    for (const char* type :
+         {"ArpModel", "ArpEngineModel", "OnboardArpEngineModel", "ExternalArpEngineModel",
+          "FluxplayFloatRangeErpValue", "FluxplayNoteRangeErpValue", "ScaleMode", "ScaleEngineModel",
+          "OnBoardScaleEngineModel", "ExternalScaleEngineModel", "FluxplayModel", "TempoConfigModel",
+          "SettingsModel", "KeybedSettingsModel", "HardwareSettingsModel", "GeneralSettingsModel",
+          "DeviceInfoErpValueModel", "LicenseModel", "AccessMidiTemplateModel", "UsageDataModel"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
