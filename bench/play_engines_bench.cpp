@@ -10,10 +10,19 @@
 // of the engines switched off, each pair timed on its own: "median_ns" and
 // "p99_ns" per pair (goal median at most 1 us for each engine). The keys walk
 // an octave up and down, so that automatic position keeps steering.
+// The MIDI clock: `schedule_at` and `cancel` with 2,000 pending note-offs
+// (16 channels x 128 notes), cost per operation (goal median at most 1 us,
+// allocations 0: events and heap nodes come from the TLSF pool); and its
+// Timing Clock output on the real timerfd over 10 s at 120 bpm: "clocks"
+// per quarter (goal exactly 24) and the interval jitter p50/p99 in us (goal
+// p99 under 1 ms on a quiet machine).
 
 #include "allocation_counter.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/midi/delegating_midi_sender.hpp"
+#include "engines/clock/midi_clock.hpp"
+#include "engines/clock/midi_clock_sender.hpp"
+#include "engines/clock/midi_clock_transport_controller.hpp"
 #include "engines/embedded/fluxplay_midi_engine.hpp"
 #include "engines/mediator/embedded_midi_engine_controller.hpp"
 #include "engines/mediator/embedded_midi_engine_thread_mediator.hpp"
@@ -27,6 +36,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -266,6 +276,95 @@ void diatonic_harmonizer(benchmark::State& state)
     note_pairs(state, scale);
 }
 BENCHMARK(diatonic_harmonizer);
+
+void clock_schedule_and_cancel(benchmark::State& state)
+{
+    boost::asio::io_context midi;
+    const auto clock = std::make_shared<midi_clock>(midi, std::make_shared<discarding_sender>());
+    constexpr std::uint32_t pending_count = 16 * 128;
+    const auto note_off = [](std::uint32_t i) {
+        return midi::universal_packet{{0x20800000u | ((i / 128 % 16) << 16) | ((i % 128) << 8), 0, 0, 0}};
+    };
+    std::vector<std::weak_ptr<midi_clock::scheduled_event>> pending;
+    pending.reserve(pending_count);
+    for (std::uint32_t i = 0; i < pending_count; ++i) {
+        pending.push_back(clock->schedule_packet_at(1'000'000 + i * 97 % 50'000, note_off(i)));
+    }
+    std::vector<double> operations;
+    operations.reserve(4'000'000);
+    std::uint32_t i = 0;
+    const auto before = vq::bench::allocation_count();
+    for (auto _ : state) {
+        auto& slot = pending[i % pending_count];
+        const auto start = clock_type::now();
+        clock->cancel(slot);
+        slot = clock->schedule_packet_at(1'000'000 + i * 7919 % 50'000, note_off(i));
+        const auto end = clock_type::now();
+        if (operations.size() < operations.capacity()) {
+            operations.push_back(std::chrono::duration<double, std::nano>(end - start).count() / 2);
+        }
+        ++i;
+    }
+    report_allocations(state, before);
+    state.counters["median_ns"] = percentile(operations, 50);
+    state.counters["p99_ns"] = percentile(operations, 99);
+}
+BENCHMARK(clock_schedule_and_cancel);
+
+// Notes when each Timing Clock leaves.
+class clock_timing_sender final : public vq::midi_support::abstract_midi_sender {
+public:
+    clock_timing_sender() { times.reserve(1000); }
+    void send_universal_packet(const midi::universal_packet& packet) override
+    {
+        send_universal_packets(std::span(&packet, 1));
+    }
+    void send_universal_packets(std::span<const midi::universal_packet> packets) override
+    {
+        for (const auto& packet : packets) {
+            if (packet.words[0] == 0x10F80000u && times.size() < times.capacity()) {
+                times.push_back(clock_type::now());
+            }
+        }
+    }
+    void send_sysex7(std::uint8_t, midi::sysex7&&) override {}
+    void send_sysex7(std::uint8_t, const midi::sysex7&) override {}
+    std::vector<clock_type::time_point> times;
+};
+
+void clock_output_on_the_timerfd(benchmark::State& state)
+{
+    for (auto _ : state) {
+        boost::asio::io_context midi;
+        const auto output = std::make_shared<clock_timing_sender>();
+        const auto clock = std::make_shared<midi_clock>(midi, output);
+        clock->set_tempo(120.0F);
+        const auto sender = std::make_shared<midi_clock_sender>(clock);
+        sender->set_send_clock(true);
+        clock->add_observer(sender);
+        const auto request = clock->make_transport_controller();
+        request->start();
+        midi.run_for(std::chrono::seconds(10));
+        request->stop();
+        clock->remove_observer(sender);
+
+        constexpr double nominal_us = 1e6 / 48.0;  // 120 bpm, 24 a quarter
+        std::vector<double> jitter;
+        for (std::size_t i = 1; i < output->times.size(); ++i) {
+            const auto interval =
+                std::chrono::duration<double, std::micro>(output->times[i] - output->times[i - 1]).count();
+            jitter.push_back(std::abs(interval - nominal_us));
+        }
+        // The first clock leaves at the start: the others fall 24 to each half second.
+        const double elapsed_quarters =
+            std::chrono::duration<double>(output->times.back() - output->times.front()).count() * 2.0;
+        state.counters["clocks_per_quarter"] = static_cast<double>(output->times.size() - 1) / elapsed_quarters;
+        state.counters["clocks"] = static_cast<double>(output->times.size());
+        state.counters["jitter_p50_us"] = percentile(jitter, 50);
+        state.counters["jitter_p99_us"] = percentile(jitter, 99);
+    }
+}
+BENCHMARK(clock_output_on_the_timerfd)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
