@@ -15,6 +15,11 @@ inline QString from_utf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+inline QString from_utf8(const std::string& text)
+{
+    return from_utf8(std::string_view(text));
+}
+
 // Empty when absent.
 inline QString from_utf8(const std::optional<std::string>& text)
 {

@@ -3,7 +3,6 @@
 #include "viewmodels/store_and_notify.hpp"
 #include "viewmodels/utf8_text.hpp"
 
-#include <string_view>
 #include <utility>
 
 namespace vq::odr::renderer {
@@ -66,7 +65,7 @@ void PluginChainModel::updateHostButtons()
 {
     const models::plugin_chain_entry* current = hostChain_.current_plugin();
     if (currentPluginButton_) {
-        currentPluginButton_->setText(current ? from_utf8(std::string_view(current->name)) : no_instrument);
+        currentPluginButton_->setText(current ? from_utf8(current->name) : no_instrument);
         currentPluginButton_->setEnabled(hostChain_.has_plugins());
         currentPluginButton_->setLeftEnabled(hostChain_.has_previous_plugin());
         currentPluginButton_->setRightEnabled(hostChain_.has_next_plugin());
@@ -176,7 +175,7 @@ void PluginChainModel::setParameterEditMode(bool editMode)
 QString PluginChainModel::selectedDawPluginName() const
 {
     const DawChainEntry* selected = selectedDawEntry();
-    return selected ? from_utf8(std::string_view(selected->name)) : QString();
+    return selected ? from_utf8(selected->name) : QString();
 }
 
 const DawChainEntry* PluginChainModel::selectedDawEntry() const
@@ -232,7 +231,7 @@ void PluginChainModel::updateDawChainButtons()
             continue;
         }
         const DawChainEntry& shown = dawChain_[entry];
-        button->setText(from_utf8(std::string_view(shown.name)));
+        button->setText(from_utf8(shown.name));
         button->setVisible(true);
         button->setEnabled(true);
         button->setCheckable(true);

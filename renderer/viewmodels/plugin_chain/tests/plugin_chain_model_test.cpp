@@ -1,4 +1,5 @@
 #include "viewmodels/plugin_chain/plugin_chain_model.hpp"
+#include "viewmodels/testing/button_texts.hpp"
 #include "viewmodels/testing/qt_application.hpp"
 
 #include <QSignalSpy>
@@ -28,17 +29,6 @@ models::plugin_chain_entry plugin(const char* name, models::plugin_type type = m
     return entry;
 }
 
-// The texts of the shown entry buttons, "-" for a hidden one.
-std::vector<QString> shown(const ButtonViewModel& row)
-{
-    std::vector<QString> texts;
-    for (int index = 0; index < ButtonViewModel::single_count; ++index) {
-        const SingleScreenButton* button = row.button(index);
-        texts.push_back(button->visible() ? button->text() : QStringLiteral("-"));
-    }
-    return texts;
-}
-
 class PluginChainModels : public ::testing::Test {
 protected:
     testing::qt_application app;
@@ -64,7 +54,7 @@ TEST_F(PluginChainModels, StartsWithTheHostButtonsAndABlankDawRow)
 TEST_F(PluginChainModels, UpToEightEntriesNeedNoPager)
 {
     model.setDawPluginChain(entries(8), 0, false, 0);
-    EXPECT_EQ(shown(row), (std::vector<QString>{"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7"}));
+    EXPECT_EQ(testing::button_texts(row), (std::vector<QString>{"P0", "P1", "P2", "P3", "P4", "P5", "P6", "P7"}));
     EXPECT_FALSE(row.dualButton(0)->visible());
     EXPECT_EQ(row.button(0)->buttonType(), 1);
     EXPECT_TRUE(row.button(0)->checkable());
@@ -73,7 +63,7 @@ TEST_F(PluginChainModels, UpToEightEntriesNeedNoPager)
 TEST_F(PluginChainModels, MoreThanEightEntriesShowTabsOfSixBehindThePager)
 {
     model.setDawPluginChain(entries(9), 0, false, 0);
-    EXPECT_EQ(shown(row), (std::vector<QString>{"-", "-", "P0", "P1", "P2", "P3", "P4", "P5"}));
+    EXPECT_EQ(testing::button_texts(row), (std::vector<QString>{"-", "-", "P0", "P1", "P2", "P3", "P4", "P5"}));
     const DualScreenButton& pager = *row.dualButton(0);
     EXPECT_TRUE(pager.visible());
     EXPECT_EQ(pager.text(), "Tab 1/2");
@@ -81,14 +71,14 @@ TEST_F(PluginChainModels, MoreThanEightEntriesShowTabsOfSixBehindThePager)
     EXPECT_TRUE(pager.rightEnabled());
 
     model.setDawChainViewOffset(6);
-    EXPECT_EQ(shown(row), (std::vector<QString>{"-", "-", "P6", "P7", "P8", "-", "-", "-"}));
+    EXPECT_EQ(testing::button_texts(row), (std::vector<QString>{"-", "-", "P6", "P7", "P8", "-", "-", "-"}));
     EXPECT_EQ(pager.text(), "Tab 2/2");
     EXPECT_TRUE(pager.leftEnabled());
     EXPECT_FALSE(pager.rightEnabled());
 
     // Back to a short list: the pager goes and the entries start at 0.
     model.setDawPluginChain(entries(3), 0, false, 6);
-    EXPECT_EQ(shown(row), (std::vector<QString>{"P0", "P1", "P2", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(testing::button_texts(row), (std::vector<QString>{"P0", "P1", "P2", "-", "-", "-", "-", "-"}));
     EXPECT_FALSE(pager.visible());
     EXPECT_EQ(model.dawChainViewOffset(), 0U);
 }
