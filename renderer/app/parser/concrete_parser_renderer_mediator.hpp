@@ -136,8 +136,11 @@ public:
             auto& model = application_->settingsModel();
             odr::pmx::settings::settings_model_data settings = model.get_data();
             update.apply_to(settings);
-            if (!settings.find_midi_template_index(settings.active_midi_template)) {
-                spdlog::error("settings_set: no MIDI template named \"{}\"; the settings are kept",
+            // The observers rely on a valid record: an active template that
+            // exists and templates with pages.
+            if (!settings.is_valid()) {
+                spdlog::error("settings_set: invalid settings (active MIDI template \"{}\" missing or a template "
+                              "without pages); the settings are kept",
                               settings.active_midi_template);
                 return;
             }

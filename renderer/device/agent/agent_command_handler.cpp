@@ -123,6 +123,10 @@ void AgentCommandHandler::assets_add(protocol::device_asset_id id, std::span<con
                                      std::span<const std::byte> data)
 {
     device::assets_add(id, checksum, data);
+    if (data.size() > total_asset_space) {
+        spdlog::error("assets_add {}: {} bytes do not fit the asset space; refused", id, data.size());
+        return;
+    }
     if (auto* const cache = mediator_->assetCache()) {
         cache->add(id, checksum, data);
     }
@@ -142,6 +146,175 @@ void AgentCommandHandler::assets_reset()
     if (auto* const cache = mediator_->assetCache()) {
         cache->reset();
     }
+}
+
+void AgentCommandHandler::page_set(client_odr_client_name client, vq::symbol page)
+{
+    mediator_->updateInstanceClient(client, [page](pmx::instance_client& instance) { instance.set_page(page); });
+}
+
+void AgentCommandHandler::instance_set_host_owned_instance_client_state(
+    client_odr_client_name client, odr::pmx::instance::host_owned_instance_client_state_data state)
+{
+    mediator_->updateInstanceClient(client, [state = std::move(state)](pmx::instance_client& instance) mutable {
+        instance.set_host_owned_state(std::move(state));
+    });
+}
+
+void AgentCommandHandler::mixer_model_set(client_odr_client_name client, models::mixer_model_track_data data)
+{
+    mediator_->updateInstanceClient(client, [data = std::move(data)](pmx::instance_client& instance) mutable {
+        instance.set_mixer_data(std::move(data));
+    });
+}
+
+void AgentCommandHandler::mixer_model_update_track_property(client_odr_client_name /*client*/, int /*track*/,
+                                                            models::track_info_property /*property*/,
+                                                            models::track_info_property_value /*value*/)
+{
+    spdlog::info("mixer_model_update_track_property not implemented");
+}
+
+void AgentCommandHandler::mixer_model_meters(client_odr_client_name client, std::span<const models::track_meter> meters)
+{
+    mediator_->updateInstanceClient(client,
+                                    [meters = models::mixer_meters(meters.begin(), meters.end())](
+                                        pmx::instance_client& instance) { instance.set_mixer_meters(meters); });
+}
+
+void AgentCommandHandler::parameter_page_set_model(
+    client_odr_client_name client, models::parameter_page_viewmodel_data<protocol::device_asset_id> data)
+{
+    mediator_->updateInstanceClient(client, [data = std::move(data)](pmx::instance_client& instance) mutable {
+        instance.set_parameter_page(std::move(data));
+    });
+}
+
+void AgentCommandHandler::parameter_page_set_plugin_data(
+    client_odr_client_name client, models::parameter_page_plugin_data<protocol::device_asset_id> data)
+{
+    mediator_->updateInstanceClient(client, [data = std::move(data)](pmx::instance_client& instance) mutable {
+        instance.set_plugin_data(std::move(data));
+    });
+}
+
+void AgentCommandHandler::parameter_page_model_set_device_owned_viewstate(
+    client_odr_client_name client, models::parameter_page_device_owned_viewstate viewstate)
+{
+    mediator_->updateInstanceClient(client, [viewstate = std::move(viewstate)](pmx::instance_client& instance) mutable {
+        instance.set_parameter_device_owned_viewstate(std::move(viewstate));
+    });
+}
+
+void AgentCommandHandler::parameter_page_model_set_host_owned_viewstate(
+    client_odr_client_name client, models::parameter_page_host_owned_viewstate viewstate)
+{
+    mediator_->updateInstanceClient(client, [viewstate = std::move(viewstate)](pmx::instance_client& instance) mutable {
+        instance.set_parameter_host_owned_viewstate(std::move(viewstate));
+    });
+}
+
+void AgentCommandHandler::parameter_page_model_update_parameter_value(client_odr_client_name client,
+                                                                      parameter_id parameter,
+                                                                      models::parameter_value value)
+{
+    mediator_->updateInstanceClient(client, [parameter, value](pmx::instance_client& instance) {
+        instance.update_parameter_value(parameter, value);
+    });
+}
+
+void AgentCommandHandler::browser_set_data(client_odr_client_name client, models::device_browser_data data)
+{
+    mediator_->updateInstanceClient(client, [data = std::move(data)](pmx::instance_client& instance) mutable {
+        instance.set_browser_data(std::move(data));
+    });
+}
+
+void AgentCommandHandler::browser_set_sounds(client_odr_client_name client, models::device_sound_results sounds)
+{
+    mediator_->updateInstanceClient(client, [sounds = std::move(sounds)](pmx::instance_client& instance) mutable {
+        instance.set_sounds(std::move(sounds));
+    });
+}
+
+void AgentCommandHandler::browser_set_filters(client_odr_client_name client, models::device_browser_filters filters)
+{
+    mediator_->updateInstanceClient(client, [filters = std::move(filters)](pmx::instance_client& instance) mutable {
+        instance.set_filters(std::move(filters));
+    });
+}
+
+void AgentCommandHandler::browser_set_filter(client_odr_client_name client, models::browser_filters_property property,
+                                             models::device_browser_filter_value filter)
+{
+    mediator_->updateInstanceClient(client,
+                                    [property, filter = std::move(filter)](pmx::instance_client& instance) mutable {
+                                        instance.set_filter(property, std::move(filter));
+                                    });
+}
+
+void AgentCommandHandler::browser_set_filter_selection(client_odr_client_name client,
+                                                       models::browser_filters_property property,
+                                                       models::browser_filter_selection selection)
+{
+    mediator_->updateInstanceClient(client, [property, selection = std::move(selection)](pmx::instance_client& instance) {
+        instance.set_filter_selection(property, selection);
+    });
+}
+
+void AgentCommandHandler::browser_set_settings(client_odr_client_name client, models::browser_settings settings)
+{
+    mediator_->updateInstanceClient(
+        client, [settings](pmx::instance_client& instance) { instance.set_browser_settings(settings); });
+}
+
+void AgentCommandHandler::browser_set_sound_selection(client_odr_client_name client, std::optional<int> selection)
+{
+    mediator_->updateInstanceClient(
+        client, [selection](pmx::instance_client& instance) { instance.set_sound_selection(selection); });
+}
+
+void AgentCommandHandler::browser_set_sound_item(client_odr_client_name client, int index,
+                                                 models::device_sound_item item)
+{
+    mediator_->updateInstanceClient(client, [index, item = std::move(item)](pmx::instance_client& instance) mutable {
+        instance.set_sound_item(index, std::move(item));
+    });
+}
+
+void AgentCommandHandler::plugin_chain_model_set(client_odr_client_name client, models::plugin_chain_model_data chain)
+{
+    mediator_->updateInstanceClient(client, [chain = std::move(chain)](pmx::instance_client& instance) mutable {
+        instance.set_plugin_chain(std::move(chain));
+    });
+}
+
+void AgentCommandHandler::plugin_chain_index_set(client_odr_client_name client, int index)
+{
+    mediator_->updateInstanceClient(client,
+                                    [index](pmx::instance_client& instance) { instance.set_plugin_index(index); });
+}
+
+void AgentCommandHandler::fluxplay_set_data(client_odr_client_name client, models::fluxplay_engine_state state)
+{
+    mediator_->updateInstanceClient(client, [state = std::move(state)](pmx::instance_client& instance) mutable {
+        instance.set_fluxplay_state(std::move(state));
+    });
+}
+
+void AgentCommandHandler::fluxplay_set_device_owned_viewstate(client_odr_client_name client,
+                                                              models::fluxplay_device_owned_viewstate viewstate)
+{
+    mediator_->updateInstanceClient(client, [viewstate = std::move(viewstate)](pmx::instance_client& instance) mutable {
+        instance.set_fluxplay_viewstate(std::move(viewstate));
+    });
+}
+
+void AgentCommandHandler::keyglow_set_model(client_odr_client_name client, odr::pmx::keyglow::keyglow_model_data keyglow)
+{
+    mediator_->updateInstanceClient(client, [keyglow = std::move(keyglow)](pmx::instance_client& instance) mutable {
+        instance.set_keyglow(std::move(keyglow));
+    });
 }
 
 void AgentCommandHandler::settings_get()

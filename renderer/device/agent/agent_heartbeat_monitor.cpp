@@ -30,6 +30,12 @@ void AgentHeartbeatMonitor::arm()
         armed_ = false;
         pendingValid_.reset();
         timedOut_();
+    },
+    [valid](std::string_view error) {
+        // The monitor stays as it is: no timeout is declared.
+        if (*valid) {
+            spdlog::error("AgentHeartbeatMonitor timer error: {}", error);
+        }
     });
 }
 

@@ -18,7 +18,7 @@ public:
     static constexpr std::chrono::steady_clock::duration timeout = std::chrono::seconds(10);
 
     // `timedOut` runs on the timer's loop when a deadline passes; the monitor
-    // is then unarmed.
+    // is then unarmed. A failed wait is logged and changes nothing.
     AgentHeartbeatMonitor(std::unique_ptr<deadline_timer> timer, std::function<void()> timedOut);
     ~AgentHeartbeatMonitor();
 

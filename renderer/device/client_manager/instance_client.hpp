@@ -1,18 +1,43 @@
 #pragma once
 
 #include "device/focus/device_client.hpp"
+#include "models/browser/browser_model.hpp"
 #include "models/connection/instance_info.hpp"
 #include "models/connection/notifications.hpp"
+#include "models/fluxplay/fluxplay_model.hpp"
+#include "models/instance/instance_client_state.hpp"
+#include "models/key_glow/client_keyglow_model.hpp"
+#include "models/mixer/mixer_viewmodel.hpp"
+#include "models/parameters/parameter_page_model.hpp"
+#include "models/plugin_chain/plugin_chain_model.hpp"
 #include "protocol/symbols/client_name.hpp"
+#include "vqcore/symbol.hpp"
 
 #include <deque>
+#include <memory>
+#include <optional>
 #include <utility>
 
 // The client of one host plug-in instance, as far as the client manager
 // holds it: it takes the focus, ignores the device's actions, and keeps what
-// the agent announced of it and the notifications waiting to be shown on it.
-// Its pages join with its models. Event thread.
+// the agent announced of it, the notifications waiting to be shown on it and
+// the instance's models, which the agent's commands fill. Each command's
+// operation applies its value to the model and notifies the model's
+// observer. Its pages join with its models. Event thread.
 namespace vq::odr::renderer::pmx {
+
+// The models of one instance, shared with the observers that show them.
+struct instance_models {
+    std::shared_ptr<odr::pmx::instance::instance_client_state> state =
+        std::make_shared<odr::pmx::instance::instance_client_state>();
+    std::shared_ptr<models::mixer_viewmodel> mixer = std::make_shared<models::mixer_viewmodel>();
+    std::shared_ptr<models::device_parameter_page_model> parameters =
+        std::make_shared<models::device_parameter_page_model>();
+    std::shared_ptr<models::device_browser_model> browser = std::make_shared<models::device_browser_model>();
+    std::shared_ptr<models::plugin_chain_model> plugin_chain = std::make_shared<models::plugin_chain_model>();
+    std::shared_ptr<models::fluxplay_model> fluxplay = std::make_shared<models::fluxplay_model>();
+    std::shared_ptr<odr::pmx::client_keyglow_model> keyglow = std::make_shared<odr::pmx::client_keyglow_model>();
+};
 
 class instance_client final : public device_client {
 public:
@@ -23,8 +48,49 @@ public:
     void focus_acquired() override {}
     void focus_released() override {}
 
+    // The mixer, browser, parameter and Fluxplay pages.
+    static bool has_page(vq::symbol page);
+    // A page the instance does not have is logged and changes nothing.
+    void set_page(vq::symbol page);
+    std::optional<vq::symbol> page() const { return page_; }
+
+    void set_host_owned_state(odr::pmx::instance::host_owned_instance_client_state_data state);
+    void set_mixer_data(models::mixer_model_track_data data);
+    // One pair a track, from the first track on; pairs past the last track
+    // are dropped, tracks past the last pair keep their meters.
+    void set_mixer_meters(const models::mixer_meters& meters);
+    void set_parameter_page(models::parameter_page_viewmodel_data<protocol::device_asset_id> data);
+    void set_plugin_data(models::parameter_page_plugin_data<protocol::device_asset_id> data);
+    void set_parameter_device_owned_viewstate(models::parameter_page_device_owned_viewstate viewstate);
+    void set_parameter_host_owned_viewstate(models::parameter_page_host_owned_viewstate viewstate);
+    // An unknown parameter or a value of another kind is logged and dropped.
+    void update_parameter_value(parameter_id parameter, const models::parameter_value& value);
+    void set_browser_data(models::device_browser_data data);
+    void set_sounds(models::device_sound_results sounds);
+    void set_filters(models::device_browser_filters filters);
+    // A value that does not fit the filter is logged and dropped.
+    void set_filter(models::browser_filters_property property, models::device_browser_filter_value filter);
+    void set_filter_selection(models::browser_filters_property property,
+                              const models::browser_filter_selection& selection);
+    void set_browser_settings(models::browser_settings settings);
+    void set_sound_selection(std::optional<int> selection);
+    // An index outside the sound list is logged and dropped.
+    void set_sound_item(int index, models::device_sound_item item);
+    void set_plugin_chain(models::plugin_chain_model_data chain);
+    void set_plugin_index(int index);
+    void set_fluxplay_state(models::fluxplay_engine_state state);
+    void set_fluxplay_viewstate(models::fluxplay_device_owned_viewstate viewstate);
+    // Key lights naming a key below 0 are refused whole.
+    void set_keyglow(odr::pmx::keyglow::keyglow_model_data keyglow);
+
+    const instance_models& models() const { return models_; }
+
     instance_info info;
     std::deque<models::client_notification> notifications;
+
+private:
+    instance_models models_;
+    std::optional<vq::symbol> page_;
 };
 
 }  // namespace vq::odr::renderer::pmx

@@ -181,7 +181,8 @@ TEST_F(ParserMediator, SettingsNamingNoTemplateAreRefusedWhole)
                            array({map({{"led_brightness", 0.25}, {"active_midi_template", "missing"}})})}));
     EXPECT_EQ(harness.settings.get_data(), before);
     EXPECT_EQ(observer->changes, 0);
-    EXPECT_TRUE(log.contains("error: settings_set: no MIDI template named \"missing\"; the settings are kept"));
+    EXPECT_TRUE(log.contains("error: settings_set: invalid settings (active MIDI template \"missing\" missing or a "
+                             "template without pages); the settings are kept"));
 
     harness.deliver(array({2, "settings_set", array({map({{"led_brightness", 0.25}})})}));
     EXPECT_EQ(observer->changes, 1);

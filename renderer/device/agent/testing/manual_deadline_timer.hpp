@@ -4,6 +4,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include <string>
 #include <utility>
 
 // The stand-in deadline: time passes only when the test says so. A deadline
@@ -15,22 +16,33 @@ class manual_deadline_timer final : public deadline_timer {
 public:
     explicit manual_deadline_timer(boost::asio::io_context& loop) : loop_(loop) {}
 
-    void start(duration after, std::function<void()> expired) override
+    void start(duration after, std::function<void()> expired, failure_handler failed) override
     {
-        deadline_ = now_ + after;
+        deadline_ = after > duration::max() - now_ ? duration::max() : now_ + after;
         expired_ = std::move(expired);
+        failed_ = std::move(failed);
         pending_ = true;
     }
 
     void cancel() override { pending_ = false; }
 
-    // Moves virtual time on; a deadline reached queues its handler.
+    // Moves virtual time on, up to the clock's end; a deadline reached queues
+    // its handler.
     void advance(duration by)
     {
-        now_ += by;
+        now_ = by > duration::max() - now_ ? duration::max() : now_ + by;
         if (pending_ && now_ >= deadline_) {
             pending_ = false;
             boost::asio::post(loop_, std::move(expired_));
+        }
+    }
+
+    // The pending wait fails: its failure handler is queued.
+    void fail(std::string error)
+    {
+        if (pending_) {
+            pending_ = false;
+            boost::asio::post(loop_, [failed = std::move(failed_), error = std::move(error)] { failed(error); });
         }
     }
 
@@ -41,6 +53,7 @@ private:
     duration now_{};
     duration deadline_{};
     std::function<void()> expired_;
+    failure_handler failed_;
     bool pending_ = false;
 };
 

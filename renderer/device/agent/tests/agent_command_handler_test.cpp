@@ -5,13 +5,22 @@
 #include "base/testing/log_capture.hpp"
 #include "device/agent/testing/manual_deadline_timer.hpp"
 #include "board/system/system_clock.hpp"
+#include "device/client_manager/instance_client.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/testing/recording_message_sender.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -23,6 +32,12 @@ using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+using ::testing::Optional;
+
+std::string name(client_odr_client_name client)
+{
+    return fmt::format("{}", client);
+}
 
 // Records what the command handler hands on; the clock is set as the
 // application's mediator sets it, through the system-call seam.
@@ -46,7 +61,74 @@ public:
     void handleSettingsGet() override { calls.emplace_back("handleSettingsGet"); }
     void sendDeviceSetting(odr::pmx::settings::settings_model_data) override { calls.emplace_back("sendDeviceSetting"); }
 
+    // The host's instance commands, and where the mediator runs each
+    // command: at once, on the Event thread or on the GUI thread.
+    void updateInstanceClient(client_odr_client_name client, instance_client_job job) override
+    {
+        calls.push_back("Event: updateInstanceClient " + name(client));
+        jobs.push_back(std::move(job));
+    }
+    void showGlobalNotification(models::global_notification notification) override
+    {
+        calls.push_back("Event: showGlobalNotification " + notification.notification.title);
+    }
+    void showClientNotification(client_odr_client_name client, models::client_notification notification) override
+    {
+        calls.push_back("Event: showClientNotification " + name(client) + " " +
+                        notification.notification.title);
+    }
+    void addInstanceClient(client_odr_client_name client, instance_info info) override
+    {
+        calls.push_back("Event: addInstanceClient " + name(client) + " " + info.name);
+    }
+    void removeInstanceClient(client_odr_client_name client) override
+    {
+        calls.push_back("Event: removeInstanceClient " + name(client));
+    }
+    void focusClient(client_odr_client_name client) override
+    {
+        calls.push_back("Event: focusClient " + name(client));
+    }
+    void releaseClientFocus(client_odr_client_name client) override
+    {
+        calls.push_back("Event: releaseClientFocus " + name(client));
+    }
+    void setAccessibilityStatus(protocol::accessibility_status status) override
+    {
+        calls.push_back(std::string("Event: setAccessibilityStatus ") + (status.connected ? "on" : "off"));
+    }
+    void handleMidiTemplateTransferResponse(protocol::midi_template_transfer_event) override
+    {
+        calls.emplace_back("Event: handleMidiTemplateTransferResponse");
+    }
+    void handleSystemCommand(system::system_command command) override
+    {
+        calls.push_back("GUI: handleSystemCommand " + std::string(system::system_command_name(command)));
+    }
+    asset_cache_access* assetCache() override { return &cache; }
+
+    // The asset cache is called at once.
+    class recording_cache final : public asset_cache_access {
+    public:
+        explicit recording_cache(std::vector<std::string>& calls) : calls_(calls) {}
+        std::vector<protocol::pmx::handshake_asset> assets() override { return {}; }
+        void add(protocol::device_asset_id id, std::span<const std::byte, 32>, std::span<const std::byte> data) override
+        {
+            calls_.push_back("now: add asset " + std::to_string(id.value()) + " " + std::to_string(data.size()));
+        }
+        void remove(protocol::device_asset_id id) override
+        {
+            calls_.push_back("now: remove asset " + std::to_string(id.value()));
+        }
+        void reset() override { calls_.emplace_back("now: reset assets"); }
+
+    private:
+        std::vector<std::string>& calls_;
+    };
+
     std::vector<std::string> calls;
+    std::vector<instance_client_job> jobs;
+    recording_cache cache{calls};
 };
 
 msgpack_literal handshake(const msgpack_literal& names, std::string_view clock, bool heartbeatValidationDisabled = false)
@@ -225,6 +307,66 @@ TEST_F(AgentCommands, WithoutHeartbeatValidationHeartbeatsAreIgnoredAndNothingTi
     EXPECT_FALSE(heartbeatTimer.pending());
 }
 
+TEST_F(AgentCommands, AHeartbeatBeforeAnyHandshakeAsksForOneOnceAndSupervises)
+{
+    heartbeat();
+    EXPECT_THAT(mediator->calls, ElementsAre("requestHandshake"));
+    EXPECT_TRUE(heartbeatTimer.pending());
+    deliver(handshake(array({}), clock));
+    pass(9s);
+    heartbeat();
+    pass(9s);
+    EXPECT_THAT(mediator->calls, ElementsAre("requestHandshake", "setSystemDate", "handleHandshake 2.4.1 agent 5"));
+}
+
+TEST_F(AgentCommands, AGoodbyeThenAHeartbeatAsksForAHandshake)
+{
+    deliver(handshake(array({}), clock));
+    deliver(array({2, "goodbye", array({})}));
+    pass(0s);
+    EXPECT_FALSE(heartbeatTimer.pending());
+    heartbeat();
+    EXPECT_THAT(mediator->calls,
+                ElementsAre("setSystemDate", "handleHandshake 2.4.1 agent 5", "handleGoodbye", "requestHandshake"));
+}
+
+TEST_F(AgentCommands, ASecondHandshakeRestartsTheDeadline)
+{
+    deliver(handshake(array({}), clock));
+    pass(6s);
+    deliver(handshake(array({}), clock));
+    pass(6s);
+    EXPECT_FALSE(log.contains(timedOut));
+    pass(4s);
+    EXPECT_TRUE(log.contains(timedOut));
+    EXPECT_EQ(std::ranges::count(mediator->calls, std::string("handleGoodbye")), 1);
+}
+
+// A handshake that switches the supervision off leaves no earlier deadline
+// behind that could still declare the agent gone.
+TEST_F(AgentCommands, AHandshakeWithoutValidationAfterASupervisedOneLeavesNoStaleDeadline)
+{
+    deliver(handshake(array({}), clock));
+    pass(5s);
+    deliver(handshake(array({}), clock, true));
+    pass(1h);
+    EXPECT_FALSE(log.contains(timedOut));
+    EXPECT_FALSE(heartbeatTimer.pending());
+}
+
+TEST_F(AgentCommands, ATimerErrorIsLoggedAndTheSupervisionKept)
+{
+    deliver(handshake(array({}), clock));
+    heartbeatTimer.fail("Bad file descriptor");
+    pass(0s);
+    EXPECT_TRUE(log.contains("error: AgentHeartbeatMonitor timer error: Bad file descriptor"));
+    EXPECT_THAT(mediator->calls, ElementsAre("setSystemDate", "handleHandshake 2.4.1 agent 5"));
+    // Still supervised: the next heartbeat re-arms without asking for a handshake.
+    heartbeat();
+    pass(10s);
+    EXPECT_THAT(mediator->calls, ElementsAre("setSystemDate", "handleHandshake 2.4.1 agent 5", "handleGoodbye"));
+}
+
 TEST_F(AgentCommands, AfterAGoodbyeMethodsStillArriveByTheLastHandshakesIds)
 {
     deliver(handshake(array({"settings_get", "goodbye"}), clock, true));
@@ -240,6 +382,223 @@ TEST_F(AgentCommands, SettingsGoToTheMediatorWithTheKeysThatCame)
     deliver(array({2, "settings_set", array({map({{"led_brightness", 0.5}, {"keyglow_enabled", false}})})}));
 
     EXPECT_THAT(mediator->calls, ElementsAre("handleSettingsSet 00000000000101"));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
+
+namespace vq::odr::renderer {
+namespace {
+
+// One host method, the parameters it comes with, where the command takes
+// effect and, for the instance commands, what the job does to the instance.
+struct command_case {
+    std::string method;
+    std::vector<msgpack_literal> parameters;
+    std::vector<std::string> calls;
+    std::function<void(const pmx::instance_client&)> check;
+};
+
+// [2, method, parameters] as the agent sends it.
+std::vector<std::uint8_t> notification(const std::string& method, const std::vector<msgpack_literal>& parameters)
+{
+    std::vector<std::uint8_t> message = array({2, std::string_view(method)}).encoded();
+    message.front() = 0x93;
+    message.push_back(static_cast<std::uint8_t>(0x90 | parameters.size()));
+    for (const msgpack_literal& parameter : parameters) {
+        message.insert(message.end(), parameter.encoded().begin(), parameter.encoded().end());
+    }
+    return message;
+}
+
+// An instance with two tracks, three sounds and a toggle parameter 300.
+void prepare(pmx::instance_client& instance)
+{
+    models::mixer_model_track_data tracks;
+    tracks.track_infos.resize(2);
+    instance.set_mixer_data(tracks);
+    models::device_sound_results sounds;
+    sounds.items.resize(3);
+    instance.set_sounds(sounds);
+    models::parameter_page_plugin_data<protocol::device_asset_id> plugin;
+    plugin.parameters.emplace(parameter_id(300), models::toggle_parameter{});
+    instance.set_plugin_data(plugin);
+}
+
+std::vector<command_case> command_cases()
+{
+    using I = const pmx::instance_client&;
+    const std::string job = "Event: updateInstanceClient Synth";
+    // The SHA-256 of "data".
+    const std::uint8_t digest[32] = {0x3a, 0x6e, 0xb0, 0x79, 0x0f, 0x39, 0xac, 0x87, 0xc9, 0x4f, 0x38,
+                                     0x56, 0xb2, 0xdd, 0x2c, 0x5d, 0x11, 0x0e, 0x68, 0x11, 0x60, 0x22,
+                                     0x61, 0xa9, 0xa9, 0x23, 0xd3, 0xbb, 0x23, 0xad, 0xc8, 0xb7};
+    const std::string checksum(reinterpret_cast<const char*>(digest), sizeof digest);
+    return {
+        {"global_notification", {map({{"notification", map({{"title", "Update"}})}})},
+         {"Event: showGlobalNotification Update"}, nullptr},
+        {"client_notification", {"Synth", map({{"notification", map({{"title", "Hi"}})}})},
+         {"Event: showClientNotification Synth Hi"}, nullptr},
+        {"client_instance_add", {"Synth", map({{"name", "Synth"}, {"version", "1.0"}, {"type", "vst3"}})},
+         {"Event: addInstanceClient Synth Synth"}, nullptr},
+        {"client_instance_remove", {"Synth"}, {"Event: removeInstanceClient Synth"}, nullptr},
+        {"client_focus_acquire", {"Synth"}, {"Event: focusClient Synth"}, nullptr},
+        {"client_focus_release", {"Synth"}, {"Event: releaseClientFocus Synth"}, nullptr},
+        {"assets_add", {7u, bin(checksum), bin("data")}, {"now: add asset 7 4"}, nullptr},
+        {"assets_remove", {7u}, {"now: remove asset 7"}, nullptr},
+        {"assets_reset", {}, {"now: reset assets"}, nullptr},
+        {"client_page_set", {"Synth", "browser"}, {job},
+         [](I i) { EXPECT_EQ(i.page(), std::optional(vq::symbol("browser"))); }},
+        {"client_instance_set_host_owned_instance_client_state", {"Synth", map({{"tempo", 120.0}})}, {job},
+         [](I i) { EXPECT_THAT(i.models().state->get_host_owned_state().tempo, Optional(120.0F)); }},
+        {"client_instance_mixer_set_track_data", {"Synth", map({{"focused_track", 3}})}, {job},
+         [](I i) { EXPECT_EQ(i.models().mixer->get_data().focused_track, 3); }},
+        {"client_instance_mixer_update_property", {"Synth", "focused_track", 2}, {}, nullptr},
+        {"client_instance_mixer_update_track_property", {"Synth", 1, "volume", 1}, {}, nullptr},
+        {"client_instance_mixer_set_meters", {"Synth", array({array({0.5, 1}), array({0.25, 0})})}, {job},
+         [](I i) {
+             EXPECT_EQ(i.models().mixer->get_data().track_infos[0].meter, (models::track_meter{0.5F, 1.0F}));
+             EXPECT_EQ(i.models().mixer->get_data().track_infos[1].meter, (models::track_meter{0.25F, 0.0F}));
+         }},
+        {"client_instance_parameter_page_model_set", {"Synth", map({})}, {job},
+         [](I i) { EXPECT_TRUE(i.models().parameters->get_data().plugin_data.parameters.empty()); }},
+        {"client_instance_parameter_page_model_set_plugin_data", {"Synth", map({{"name", "Reverb"}})}, {job},
+         [](I i) { EXPECT_EQ(i.models().parameters->get_data().plugin_data.name, "Reverb"); }},
+        {"client_instance_parameter_page_model_set_device_owned_viewstate",
+         {"Synth", map({{"view_address", map({{"vts1_view_address", 2}})}, {"force_host_viewstate", true}})}, {job},
+         [](I i) { EXPECT_TRUE(i.models().parameters->get_data().device_owned_viewstate.force_host_viewstate); }},
+        {"client_instance_parameter_page_model_set_host_owned_viewstate", {"Synth", map({})}, {job}, nullptr},
+        {"client_instance_parameter_page_model_update_property", {"Synth", "name", "Delay"}, {}, nullptr},
+        {"client_instance_parameter_page_model_update_parameter_value",
+         {"Synth", 300u, map({{"toggle_parameter", map({{"value", true}})}})}, {job},
+         [](I i) {
+             const auto& parameter = i.models().parameters->get_data().plugin_data.parameters.at(parameter_id(300));
+             EXPECT_TRUE(std::get<models::toggle_parameter>(parameter).parameter_value.value);
+         }},
+        {"client_instance_browser_set_data_model", {"Synth", map({})}, {job},
+         [](I i) { EXPECT_TRUE(i.models().browser->get_data().sounds.items.empty()); }},
+        {"client_instance_browser_set_sounds", {"Synth", map({{"selected_index", 4}})}, {job},
+         [](I i) { EXPECT_THAT(i.models().browser->get_data().sounds.selected_index, Optional(4)); }},
+        {"client_instance_browser_set_filters", {"Synth", map({{"user_saved", true}})}, {job},
+         [](I i) { EXPECT_TRUE(i.models().browser->get_data().filters.user_saved); }},
+        {"client_instance_browser_set_filter", {"Synth", "favorites", true}, {job},
+         [](I i) { EXPECT_TRUE(i.models().browser->get_data().filters.favorites); }},
+        {"client_instance_browser_set_filter_selection", {"Synth", "favorites", false}, {job},
+         [](I i) { EXPECT_FALSE(i.models().browser->get_data().filters.favorites); }},
+        {"client_instance_browser_set_settings", {"Synth", map({{"prehear_enabled", true}})}, {job},
+         [](I i) { EXPECT_TRUE(i.models().browser->get_settings().prehear_enabled); }},
+        {"client_instance_browser_set_sound_selection", {"Synth", 2}, {job},
+         [](I i) { EXPECT_THAT(i.models().browser->get_data().sounds.selected_index, Optional(2)); }},
+        {"client_instance_browser_set_sound_item", {"Synth", 2, map({{"name", "Piano"}})}, {job},
+         [](I i) { EXPECT_EQ(i.models().browser->get_data().sounds.items[2].name, "Piano"); }},
+        {"client_instance_plugin_chain_model_set", {"Synth", map({{"current_plugin_index", 1}})}, {job},
+         [](I i) { EXPECT_EQ(i.models().plugin_chain->get_data().current_plugin_index, 1); }},
+        {"client_instance_plugin_chain_model_set_current_index", {"Synth", 2}, {job},
+         [](I i) { EXPECT_EQ(i.models().plugin_chain->get_data().current_plugin_index, 2); }},
+        {"client_instance_fluxplay_set_data", {"Synth", map({})}, {job}, nullptr},
+        {"client_instance_fluxplay_set_device_owned_viewstate", {"Synth", map({{"focus", "scale"}, {"page", 1}})},
+         {job},
+         [](I i) {
+             EXPECT_EQ(i.models().fluxplay->get_device_owned_viewstate(),
+                       (models::fluxplay_device_owned_viewstate{models::fluxplay_focus_engine::scale, 1}));
+         }},
+        {"client_instance_keyglow_set", {"Synth", map({{"client_midi_addressing", array({array({60, 0})})}})}, {job},
+         [](I i) {
+             const auto& lights = std::get<odr::pmx::keyglow::key_lights>(i.models().keyglow->get_data());
+             ASSERT_EQ(lights.size(), 1U);
+             EXPECT_EQ(lights[0].first.value(), 60);
+         }},
+        {"settings_get", {}, {"handleSettingsGet"}, nullptr},
+        {"system_command", {"reboot_for_dfu"}, {"GUI: handleSystemCommand reboot_for_dfu"}, nullptr},
+        {"accessibility_set_status", {map({{"connected", true}})}, {"Event: setAccessibilityStatus on"}, nullptr},
+        {"midi_template_transfer_response", {map({{"command", "abort"}, {"data", array({})}})},
+         {"Event: handleMidiTemplateTransferResponse"}, nullptr},
+    };
+}
+
+// Each command reaches its place; an instance command's job owns its
+// argument: it runs after the message's bytes have been overwritten.
+TEST_F(AgentCommands, EveryCommandTakesEffectWhereItBelongsAndInstanceJobsOwnTheirArguments)
+{
+    for (const command_case& command : command_cases()) {
+        SCOPED_TRACE(command.method);
+        mediator->calls.clear();
+        mediator->jobs.clear();
+        std::vector<std::uint8_t> buffer = notification(command.method, command.parameters);
+        handler.on_message(reinterpret_cast<const std::byte*>(buffer.data()), buffer.size());
+        std::ranges::fill(buffer, std::uint8_t{0xc1});
+
+        EXPECT_EQ(mediator->calls, command.calls);
+        if (command.check) {
+            pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {});
+            prepare(instance);
+            ASSERT_THAT(mediator->jobs, SizeIs(1));
+            mediator->jobs.front()(instance);
+            command.check(instance);
+        }
+    }
+}
+
+TEST_F(AgentCommands, UpdatePropertyCommandsOnlyLogAndARemoveAlwaysLogs)
+{
+    deliver(array({2, "client_instance_mixer_update_property", array({"Synth", "focused_track", 2})}));
+    deliver(array({2, "client_instance_mixer_update_track_property", array({"Synth", 1, "volume", 1})}));
+    deliver(array({2, "client_instance_parameter_page_model_update_property", array({"Synth", "name", "Delay"})}));
+    deliver(array({2, "client_instance_remove", array({"Nobody"})}));
+
+    EXPECT_TRUE(log.contains("info: Synth: mixer_model_update_property focused_track"));
+    EXPECT_TRUE(log.contains("info: mixer_model_update_track_property not implemented"));
+    EXPECT_TRUE(log.contains("info: Synth: parameter_page_model_update_property name"));
+    EXPECT_TRUE(log.contains("info: remove instance Nobody"));
+    EXPECT_THAT(mediator->calls, ElementsAre("Event: removeInstanceClient Nobody"));
+}
+
+TEST_F(AgentCommands, MetersWithoutPairsArriveAsAnEmptyList)
+{
+    deliver(array({2, "client_instance_mixer_set_meters", array({"Synth", array({})})}));
+    pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {});
+    prepare(instance);
+    models::mixer_model_track_data tracks;
+    tracks.track_infos.resize(1);
+    tracks.track_infos[0].meter = {0.5F, 0.5F};
+    instance.set_mixer_data(tracks);
+    ASSERT_THAT(mediator->jobs, SizeIs(1));
+    mediator->jobs.front()(instance);
+    EXPECT_EQ(instance.models().mixer->get_data().track_infos[0].meter, (models::track_meter{0.5F, 0.5F}));
+}
+
+// Values that do not fit the instance are logged and change nothing.
+TEST_F(AgentCommands, InstanceValuesThatDoNotFitAreRefusedWhole)
+{
+    deliver(array({2, "client_instance_keyglow_set",
+                   array({"Synth", map({{"client_midi_addressing", array({array({60, 0}), array({-1, 0})})}})})}));
+    deliver(array({2, "client_instance_browser_set_sound_item", array({"Synth", 3, map({{"name", "Piano"}})})}));
+    deliver(array({2, "client_instance_browser_set_sound_item", array({"Synth", -1, map({{"name", "Piano"}})})}));
+    deliver(array({2, "client_page_set", array({"Synth", "settings"})}));
+    pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {});
+    prepare(instance);
+    const auto sounds = instance.models().browser->get_data().sounds;
+    ASSERT_THAT(mediator->jobs, SizeIs(4));
+    for (const auto& job : mediator->jobs) {
+        job(instance);
+    }
+
+    EXPECT_TRUE(std::holds_alternative<odr::pmx::keyglow::device_owned_keyglow>(instance.models().keyglow->get_data()));
+    EXPECT_EQ(instance.models().browser->get_data().sounds, sounds);
+    EXPECT_EQ(instance.page(), std::nullopt);
+    EXPECT_TRUE(log.contains("error: instance client Synth: key lights with a key below 0 refused"));
+    EXPECT_TRUE(log.contains("error: instance client Synth: sound item 3 outside the 3 sounds"));
+    EXPECT_TRUE(log.contains("error: instance client Synth: sound item -1 outside the 3 sounds"));
+    EXPECT_TRUE(log.contains("error: instance client: unknown page settings"));
+}
+
+TEST_F(AgentCommands, AnAssetLargerThanTheAnnouncedSpaceIsRefusedBeforeTheCacheSeesIt)
+{
+    const std::array<std::byte, 32> checksum{};
+    const std::vector<std::byte> asset(AgentCommandHandler::total_asset_space + 1);
+    handler.assets_add(protocol::device_asset_id(7), checksum, asset);
+    EXPECT_THAT(mediator->calls, IsEmpty());
+    EXPECT_TRUE(log.contains("error: assets_add 7: 104857601 bytes do not fit the asset space; refused"));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <string_view>
 
 // Both sides of the deadline: a passed deadline runs its handler on the loop,
 // a cancelled or replaced one does not.
@@ -12,6 +14,8 @@ namespace vq::odr::renderer {
 namespace {
 
 using namespace std::chrono_literals;
+
+void ignore_failure(std::string_view /*error*/) {}
 
 template <class Timer>
 class DeadlineTimer : public ::testing::Test {
@@ -37,7 +41,7 @@ TYPED_TEST_SUITE(DeadlineTimer, Sides);
 
 TYPED_TEST(DeadlineTimer, APassedDeadlineRunsItsHandlerOnce)
 {
-    this->timer.start(0s, [this] { ++this->expired; });
+    this->timer.start(0s, [this] { ++this->expired; }, ignore_failure);
     this->pass(0s);
     this->pass(1s);
     EXPECT_EQ(this->expired, 1);
@@ -45,15 +49,35 @@ TYPED_TEST(DeadlineTimer, APassedDeadlineRunsItsHandlerOnce)
 
 TYPED_TEST(DeadlineTimer, ACancelledOrReplacedDeadlineDoesNotRun)
 {
-    this->timer.start(0s, [this] { this->expired += 10; });
+    this->timer.start(0s, [this] { this->expired += 10; }, ignore_failure);
     this->timer.cancel();
     this->pass(0s);
     EXPECT_EQ(this->expired, 0);
 
-    this->timer.start(0s, [this] { this->expired += 10; });
-    this->timer.start(0s, [this] { ++this->expired; });
+    this->timer.start(0s, [this] { this->expired += 10; }, ignore_failure);
+    this->timer.start(0s, [this] { ++this->expired; }, ignore_failure);
     this->pass(0s);
     EXPECT_EQ(this->expired, 1);
+}
+
+TYPED_TEST(DeadlineTimer, ADeadlinePastTheClocksEndDoesNotRun)
+{
+    this->timer.start(deadline_timer::duration::max(), [this] { ++this->expired; }, ignore_failure);
+    this->pass(24h);
+    this->pass(deadline_timer::duration::max() / 2);
+    EXPECT_EQ(this->expired, 0);
+}
+
+TEST(ManualDeadlineTimer, AFailedWaitRunsItsFailureHandlerInstead)
+{
+    boost::asio::io_context loop;
+    testing::manual_deadline_timer timer{loop};
+    std::string failure;
+    timer.start(10s, [&] { failure = "expired"; }, [&](std::string_view error) { failure = error; });
+    timer.fail("Bad file descriptor");
+    timer.advance(10s);
+    loop.poll();
+    EXPECT_EQ(failure, "Bad file descriptor");
 }
 
 TEST(ManualDeadlineTimer, RunsNothingBeforeItsTime)
@@ -61,7 +85,7 @@ TEST(ManualDeadlineTimer, RunsNothingBeforeItsTime)
     boost::asio::io_context loop;
     testing::manual_deadline_timer timer{loop};
     bool expired = false;
-    timer.start(10s, [&] { expired = true; });
+    timer.start(10s, [&] { expired = true; }, ignore_failure);
     timer.advance(9s);
     loop.poll();
     EXPECT_FALSE(expired);
