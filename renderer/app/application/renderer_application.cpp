@@ -13,6 +13,7 @@
 #include "board/info/midi_function_data_provider.hpp"
 #include "board/system/remoteproc.hpp"
 #include "device/pmx_mk3/device_specific_settings.hpp"
+#include "display/observers/plugin_chain_observer.hpp"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -45,6 +46,15 @@ std::shared_ptr<accessibility_hub> makeAccessibilityHub(RendererApplication* app
     });
 }
 
+// What the device application drives without making it: the screen's
+// observers that it moves between the models of the page shown.
+pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayController> display)
+{
+    pmx_mk3::PMX_MK3::parts parts;
+    parts.displayObservers.plugin_chain = std::make_shared<DeviceDisplayPluginChainModelObserver>(std::move(display));
+    return parts;
+}
+
 }  // namespace
 
 // The accessibility hub comes first, before the bases.
@@ -66,7 +76,7 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
           displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr, nullptr,
           sharedAccessibilityHub(), [this](bool toDevice) { setEngineOutputToDevice(toDevice); },
-          pmx_mk3::PMX_MK3::parts{})),
+          makeDeviceParts(displayController_))),
       midiEngine_(std::make_shared<embedded_midi_engine>(intercoreIO_.midi_context(), eventLoop(),
                                                          makeMidiThreadMidiSender(),
                                                          std::make_shared<pmx_mk3::MIDIFunctionDataProvider>())),

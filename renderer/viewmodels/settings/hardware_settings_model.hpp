@@ -37,7 +37,7 @@ public:
     QObject* dialog() const override { return dialog_; }
     ErpRowModel* parameters() const { return erpRow_; }
 
-    void setModelData(const pmx::settings::settings_model_data& data);
+    void setModelData(const odr::pmx::settings::settings_model_data& data);
     // The "Send Clock" button shows while `available`, checked while `on`.
     void setSendClock(bool available, bool on);
     // Byte 1 of the settings page's view state.
@@ -55,7 +55,7 @@ private:
     QPointer<ErpRowModel> erpRow_;
     QPointer<Dialog> dialog_;
     bool usbMidi2Enabled_ = false;
-    pmx::settings::midi_output_port outputPort_ = pmx::settings::midi_output_port::usb_priority;
+    odr::pmx::settings::midi_output_port outputPort_ = odr::pmx::settings::midi_output_port::usb_priority;
     bool sendClockOn_ = false;
     bool sendClockAvailable_ = false;
 };

@@ -28,7 +28,7 @@ public:
     QObject* erpRowModel() const override { return erpRow_; }
     ErpRowModel* parameters() const { return erpRow_; }
 
-    void setModelData(const pmx::settings::settings_model_data& data);
+    void setModelData(const odr::pmx::settings::settings_model_data& data);
 
 private:
     void showAftertouchParameters();

@@ -53,7 +53,7 @@ public:
     // dialog, byte 3 the experimental-features dialog.
     void setViewState(std::uint32_t viewState);
     // Announces modelDataChanged on every call.
-    void setModelData(const pmx::settings::settings_model_data& data);
+    void setModelData(const odr::pmx::settings::settings_model_data& data);
     void setSendClock(bool available, bool on) { hardware_->setSendClock(available, on); }
 
     QString activeMidiTemplate() const { return activeMidiTemplate_; }

@@ -4,7 +4,9 @@
 #include "app/testing/input_reports.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
+#include "models/plugin_chain/plugin_chain_model.hpp"
 
+#include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +16,8 @@
 #include <vector>
 
 // The renderer as the stand-in runs it: held and touched controls of the
-// coprocessor simulator reach the screen's global view state.
+// coprocessor simulator reach the screen's global view state; the plug-in
+// chain of the page shown reaches the plug-in chain page.
 namespace vq::odr::renderer {
 namespace {
 
@@ -89,6 +92,37 @@ TEST_F(DisplayParts, TouchedEncoderHeldDisplayButtonAndShiftReachTheGlobalViewSt
         [&] { return !state().shiftPressed() && !state().erpTouchStateViewModel()->erp0Touched(); }));
     EXPECT_EQ(state().buttonViewModel(), normal);
     state().setPageButtonViewModel(nullptr);
+}
+
+TEST_F(DisplayParts, ThePluginChainOfThePageShownReachesThePluginChainPage)
+{
+    auto chain = std::make_shared<models::plugin_chain_model>();
+    for (const char* plugin : {"Synth", "Delay"}) {
+        models::plugin_chain_entry entry;
+        entry.name = plugin;
+        entry.can_bypass = true;
+        chain->data().plugins.push_back(entry);
+    }
+    chain->data().current_plugin_index = 1;
+    // The Event thread gives the chain to the device application and shows
+    // the parameter page, as an instance client does.
+    pmx_mk3::PMX_MK3& device = application->deviceApplication();
+    boost::asio::post(application->eventLoop(), [&device, chain] {
+        device.handle_action(actions::device_actions::set_odr_model{vq::symbol("plugin_chain"), chain});
+        device.handle_action(actions::device_actions::set_page{vq::symbol("parameter")});
+    });
+    PluginChainModel& page = *application->displayRenderer().deviceDisplayModel().pluginChain();
+    ASSERT_TRUE(testing::process_events_until([&] { return page.currentPluginButton()->text() == "Delay"; }));
+    EXPECT_TRUE(page.currentPluginButton()->leftEnabled());
+    EXPECT_FALSE(page.currentPluginButton()->rightEnabled());
+    EXPECT_TRUE(page.bypassButton()->enabled());
+
+    boost::asio::post(application->eventLoop(), [chain] {
+        chain->data().current_plugin_index = 0;
+        chain->notify_current_plugin_index_changed();
+    });
+    ASSERT_TRUE(testing::process_events_until([&] { return page.currentPluginButton()->text() == "Synth"; }));
+    EXPECT_FALSE(page.currentPluginButton()->leftEnabled());
 }
 
 }  // namespace
