@@ -71,7 +71,7 @@ std::optional<int> pid_of_entry(const char* entry_name)
 
 }  // namespace
 
-void reboot()
+bool reboot()
 {
     const int status = os::sys().shell("systemctl reboot", reboot_time_limit);
     if (status == -1 && errno == ETIMEDOUT) {
@@ -81,6 +81,7 @@ void reboot()
     } else if (status != 0) {
         spdlog::error("`systemctl reboot` returned {}", status);
     }
+    return status == 0;
 }
 
 int pid_of_process(std::string_view name)

@@ -8,8 +8,8 @@
 namespace vq::system {
 
 // Asks systemd to reboot ("systemctl reboot") and returns; the caller goes
-// on until systemd stops the renderer. A failure is only logged.
-void reboot();
+// on until systemd stops the renderer. A failure is logged and gives false.
+bool reboot();
 
 // The id of the first process whose kernel command name is `name`, or -1.
 // Command names are cut to 15 characters by the kernel, so a name longer than

@@ -19,7 +19,7 @@ class Reboot : public os::testing::board_test {};
 TEST_F(Reboot, AsksSystemdAndLogsNothingOnSuccess)
 {
     testing::log_capture log;
-    reboot();
+    EXPECT_TRUE(reboot());
     EXPECT_THAT(board().fake_program_calls(), ElementsAre("systemctl reboot"));
     EXPECT_THAT(log.lines(), ElementsAre());
 }
@@ -28,7 +28,7 @@ TEST_F(Reboot, LogsTheRawWaitStatusOfAFailedSystemctl)
 {
     board().script_exit_codes("systemctl", {3});
     testing::log_capture log;
-    reboot();
+    EXPECT_FALSE(reboot());
     EXPECT_THAT(log.lines(), ElementsAre("error: `systemctl reboot` returned 768"));
 }
 
@@ -36,7 +36,7 @@ TEST_F(Reboot, LogsWhenNoShellCanBeStarted)
 {
     board().calls().fail("shell", EAGAIN);
     testing::log_capture log;
-    reboot();
+    EXPECT_FALSE(reboot());
     EXPECT_THAT(log.lines(), ElementsAre("error: `systemctl reboot` failed: Resource temporarily unavailable"));
     EXPECT_THAT(board().fake_program_calls(), ElementsAre());
 }
