@@ -67,6 +67,8 @@ VirtualUSBDevice::VirtualUSBDevice(DeviceSpec spec) : spec_(std::move(spec))
 
 std::vector<std::uint8_t> VirtualUSBDevice::deviceDescriptor() const
 {
+    if (spec_.rawDevice)
+        return *spec_.rawDevice;
     const std::uint8_t manufacturer = spec_.manufacturer.empty() ? 0 : 1;
     const std::uint8_t product = spec_.product.empty() ? 0 : 2;
     const std::uint8_t serial = spec_.serialNumber.empty() ? 0 : 3;
@@ -238,17 +240,21 @@ ControlReply VirtualUSBDevice::hostControl(ControlSetup const& setup, std::span<
 ControlReply VirtualUSBDevice::answerControl(ControlSetup const& setup, std::span<std::uint8_t const> out)
 {
     ControlHandler handler;
+    const bool standard = (setup.requestType & kRequestTypeMask) == kStandardRequest;
     {
         std::lock_guard lock(mutex_);
         ++controlRequestCount_;
-        if ((setup.requestType & kRequestTypeMask) == kStandardRequest)
-            return standardRequest(setup).value_or(ControlReply::stall());
-        controlRequests_.push_back({setup, {out.begin(), out.end()}});
-        changed_.notify_all();
-        if (stalledRequests_.contains({setup.requestType, setup.request}))
-            return ControlReply::stall();
-        if (holdRequests_)
-            return ControlReply::noReply();
+        if (standard) {
+            if (!spec_.standardRequestsToHandler)
+                return standardRequest(setup).value_or(ControlReply::stall());
+        } else {
+            controlRequests_.push_back({setup, {out.begin(), out.end()}});
+            changed_.notify_all();
+            if (stalledRequests_.contains({setup.requestType, setup.request}))
+                return ControlReply::stall();
+            if (holdRequests_)
+                return ControlReply::noReply();
+        }
         handler = controlHandler_;
     }
     if (handler)
@@ -258,6 +264,8 @@ ControlReply VirtualUSBDevice::answerControl(ControlSetup const& setup, std::spa
         }
 
     std::lock_guard lock(mutex_);
+    if (standard)
+        return standardRequest(setup).value_or(ControlReply::stall());
     const std::uint8_t type = high(setup.value);
     const std::uint8_t id = low(setup.value);
     if (setup.requestType == kClassInterfaceIn && setup.request == kGetReport) {

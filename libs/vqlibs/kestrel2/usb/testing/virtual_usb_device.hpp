@@ -58,6 +58,12 @@ struct DeviceSpec {
     std::vector<InterfaceSpec> interfaces;
     // Served instead of the configuration built from `interfaces`.
     std::optional<std::vector<std::uint8_t>> rawConfiguration;
+    // Served instead of the device descriptor built from the fields above.
+    std::optional<std::vector<std::uint8_t>> rawDevice;
+    // Standard requests go to the control handler first (a device that
+    // answers them itself: string 0xEE, class descriptors, SET_INTERFACE);
+    // what it leaves is answered as usual.
+    bool standardRequestsToHandler = false;
 };
 
 struct ControlSetup {

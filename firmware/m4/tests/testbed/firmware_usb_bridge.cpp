@@ -1,0 +1,202 @@
+#include "tests/testbed/firmware_usb_bridge.hpp"
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <utility>
+
+extern "C" {
+#include "main/main_fsm.h"
+#include "main/main_startup.h"
+#include "sim/sim.h"
+#include "sim/sim_usb.h"
+}
+
+namespace m4_test {
+
+namespace {
+
+using VQ::Kestrel2::Testing::ControlReply;
+using VQ::Kestrel2::Testing::ControlSetup;
+using VQ::Kestrel2::Testing::DeviceSpec;
+using VQ::Kestrel2::Testing::EndpointSpec;
+using VQ::Kestrel2::Testing::InterfaceSpec;
+
+constexpr uint64_t kMainStageLimitUs = 12'000'000;
+constexpr uint64_t kStepUs = 1000;
+constexpr int kOutRetries = 1000;
+constexpr uint32_t kInTransferMax = 4096;
+constexpr uint8_t kDirectionIn = 0x80;
+
+void runFor(uint64_t microseconds) { Sim_vRunUntil(Sim_uGetNowUs() + microseconds); }
+
+std::optional<std::vector<uint8_t>> controlIn(uint8_t type, uint8_t request, uint16_t value, uint16_t index,
+                                              uint16_t length) {
+  SimUsbSetup setup{type, request, value, index, length};
+  std::vector<uint8_t> data(length);
+  uint32_t received = 0;
+  if (SimUsb_eControl(&setup, data.data(), &received) != SIM_USB_ACK) {
+    return std::nullopt;
+  }
+  data.resize(received);
+  return data;
+}
+
+bool controlOut(uint8_t request, uint16_t value) {
+  SimUsbSetup setup{0x00, request, value, 0, 0};
+  uint32_t length = 0;
+  return SimUsb_eControl(&setup, nullptr, &length) == SIM_USB_ACK;
+}
+
+// Boots to the main stage, which starts the device, and enumerates it at
+// high speed: its device and configuration descriptors.
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> bootAndEnumerate() {
+  Sim_vPowerOn();
+  Sim_vScheduleIpcc(1, MAIN_IPCC_CHANNEL_ATTACH);
+  if (!Sim_bBoot()) {
+    throw std::runtime_error("the firmware stopped at boot");
+  }
+  while (eStateMainFSM != MAIN_STATE_MAIN && Sim_uGetNowUs() < kMainStageLimitUs) {
+    runFor(kStepUs * 10);
+  }
+  if (eStateMainFSM != MAIN_STATE_MAIN || SimUsb_eAttach(PORT_USB_SPEED_HIGH) != SIM_USB_ACK ||
+      !controlOut(5, 7) || !controlOut(9, 1)) {
+    throw std::runtime_error("the firmware's device did not enumerate");
+  }
+  auto device = controlIn(0x80, 6, 0x0100, 0, 18);
+  auto header = controlIn(0x80, 6, 0x0200, 0, 9);
+  if (!device || !header || header->size() < 4) {
+    throw std::runtime_error("the firmware gave no descriptors");
+  }
+  auto configuration = controlIn(0x80, 6, 0x0200, 0, static_cast<uint16_t>((*header)[2] | (*header)[3] << 8));
+  if (!configuration) {
+    throw std::runtime_error("the firmware gave no configuration");
+  }
+  return {*device, *configuration};
+}
+
+// The interfaces and endpoints of a configuration descriptor, for claims.
+std::vector<InterfaceSpec> interfacesOf(const std::vector<uint8_t> &configuration, std::vector<uint8_t> &inEndpoints) {
+  std::vector<InterfaceSpec> interfaces;
+  for (size_t at = 0; at + 2 <= configuration.size() && configuration[at] >= 2; at += configuration[at]) {
+    const uint8_t *descriptor = &configuration[at];
+    if (descriptor[1] == 4 && at + 9 <= configuration.size()) {
+      interfaces.push_back({descriptor[2], descriptor[3], descriptor[5], descriptor[6], descriptor[7], {}, {}, {}});
+    } else if (descriptor[1] == 5 && at + 7 <= configuration.size() && !interfaces.empty()) {
+      const uint8_t address = descriptor[2];
+      interfaces.back().endpoints.push_back(
+          EndpointSpec{address, descriptor[3], static_cast<uint16_t>(descriptor[4] | descriptor[5] << 8), descriptor[6]});
+      if ((address & kDirectionIn) != 0) {
+        inEndpoints.push_back(address);
+      }
+    }
+  }
+  return interfaces;
+}
+
+ControlReply forwardControl(const ControlSetup &setup, std::span<const uint8_t> out) {
+  SimUsbSetup simSetup{setup.requestType, setup.request, setup.value, setup.index, setup.length};
+  const bool in = (setup.requestType & kDirectionIn) != 0;
+  std::vector<uint8_t> data = in ? std::vector<uint8_t>(setup.length) : std::vector<uint8_t>(out.begin(), out.end());
+  uint32_t length = 0;
+  const SimUsbResult result = SimUsb_eControl(&simSetup, data.empty() ? nullptr : data.data(), &length);
+  runFor(kStepUs);  // what the request asked of the tasks
+  if (result != SIM_USB_ACK) {
+    return ControlReply::stall();
+  }
+  data.resize(in ? length : 0);
+  return ControlReply::withData(std::move(data));
+}
+
+}  // namespace
+
+FirmwareUSBBridge::FirmwareUSBBridge(VQ::Kestrel2::Testing::USBTestbed &testbed)
+    : testbed_(testbed), worker_([this] { run(); }) {
+  std::tie(deviceDescriptor_, configuration_) = onFirmware(bootAndEnumerate);
+  DeviceSpec spec;
+  spec.vendorId = static_cast<uint16_t>(deviceDescriptor_[8] | deviceDescriptor_[9] << 8);
+  spec.productId = static_cast<uint16_t>(deviceDescriptor_[10] | deviceDescriptor_[11] << 8);
+  spec.version = static_cast<uint16_t>(deviceDescriptor_[12] | deviceDescriptor_[13] << 8);
+  spec.interfaces = interfacesOf(configuration_, inEndpoints_);
+  spec.rawDevice = deviceDescriptor_;
+  spec.rawConfiguration = configuration_;
+  spec.standardRequestsToHandler = true;
+  auto device = testbed_.plug(std::move(spec));
+  device->setControlHandler([this](const ControlSetup &setup, std::span<const uint8_t> out) {
+    return std::optional<ControlReply>(onFirmware([&] { return forwardControl(setup, out); }));
+  });
+  device->setOutHandler([this](uint8_t endpoint, std::span<const uint8_t> data) {
+    std::vector<uint8_t> bytes(data.begin(), data.end());
+    onFirmware([&] {
+      for (int attempt = 0; attempt < kOutRetries; ++attempt) {
+        if (SimUsb_eOut(endpoint, bytes.data(), static_cast<uint32_t>(bytes.size())) != SIM_USB_NAK) {
+          return;
+        }
+        runFor(kStepUs);
+      }
+    });
+  });
+  std::lock_guard lock(mutex_);
+  device_ = std::move(device);
+}
+
+FirmwareUSBBridge::~FirmwareUSBBridge() {
+  if (device_) {
+    testbed_.unplug(*device_);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void FirmwareUSBBridge::post(std::function<void()> job) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_all();
+}
+
+// What the firmware has armed goes to the host's waiting IN requests.
+void FirmwareUSBBridge::serveInEndpoints() {
+  for (uint8_t endpoint : inEndpoints_) {
+    while (device_->pendingIn(endpoint) > 0) {
+      std::vector<uint8_t> data(kInTransferMax);
+      uint32_t length = 0;
+      if (SimUsb_eIn(endpoint, data.data(), kInTransferMax, &length) != SIM_USB_ACK) {
+        break;
+      }
+      data.resize(length);
+      device_->queueIn(endpoint, std::move(data));
+    }
+  }
+}
+
+// Jobs first; in between, the host's IN requests are served and virtual time
+// runs on with real time.
+void FirmwareUSBBridge::run() {
+  std::unique_lock lock(mutex_);
+  while (!stop_) {
+    if (!jobs_.empty()) {
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+      continue;
+    }
+    if (device_) {
+      lock.unlock();
+      serveInEndpoints();
+      runFor(kStepUs);
+      lock.lock();
+    }
+    wake_.wait_for(lock, std::chrono::milliseconds(1), [this] { return stop_ || !jobs_.empty(); });
+  }
+}
+
+}  // namespace m4_test
