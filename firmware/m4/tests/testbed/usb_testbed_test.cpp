@@ -1,6 +1,6 @@
-// The firmware's USB device on the project's emulated USB bus, as lsusb sees
-// it: the descriptors the firmware gives, its strings and its class
-// descriptors, through the real libusb and usbfs code paths.
+// The firmware's USB device on the project's emulated USB bus, through the
+// real libusb and usbfs code paths: lsusb lists the descriptors and strings
+// the firmware gives, VQUSBTool runs its vendor self test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,10 @@
 
 #include "kestrel2/usb/testing/program_run.hpp"
 #include "tests/testbed/firmware_usb_bridge.hpp"
+
+extern "C" {
+#include "persistent/persistent_data.h"
+}
 
 namespace m4_test {
 namespace {
@@ -56,6 +60,32 @@ TEST_F(FirmwareOnTheBus, LsusbListsTheFirmwaresDescriptors) {
   for (const char *pipe : {"0x03", "0x83", "0x04"}) {
     EXPECT_NE(std::find(endpoints.begin(), endpoints.end(), pipe), endpoints.end()) << pipe;
   }
+}
+
+std::vector<uint8_t> persistentImage() {
+  uint8_t *image = nullptr;
+  uint32_t length = PERSISTENT_DATA_SIZE;
+  if (PERSISTENT_DATA_iGetPtr(&image, 0, &length) != 0) {
+    return {};
+  }
+  return std::vector<uint8_t>(image, image + length);
+}
+
+// VQUSBTool's vendor self test: the information requests, the persistent
+// image's two halves read, written, verified and restored, the stalls.
+TEST_F(FirmwareOnTheBus, UsbToolSelfTestRunsOnThePersistentImage) {
+  FirmwareUSBBridge bridge(testbed);
+  const std::vector<uint8_t> before = bridge.onFirmware(persistentImage);
+  const auto run = VQ::Kestrel2::Testing::runOnBus({VQ_USBTOOL_PROGRAM, "-d", "0x2110", "-t"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char *line : {"TAMSOR K61 MK3\n", "Firmware Rev. 0x0341, 3.4.1\n",
+                           "Get Flash ID:          0x73743332 - STMicroelectronics STM32 Family\n",
+                           "Get PIC/FPGA(0) FW Version: 0x0341 (833)\n", "Get Device ID:  not supported\n",
+                           "Set Device Data block: succeeded (read/write/verify/restore)\n",
+                           "Stall unsupported requests: succeeded\n", "BCD Firmware Version: succeeded\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  }
+  EXPECT_EQ(bridge.onFirmware(persistentImage), before);
 }
 
 }  // namespace
