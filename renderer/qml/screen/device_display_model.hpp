@@ -4,6 +4,7 @@
 #include "viewmodels/instance/instance_client_state_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
+#include "viewmodels/parameter_page/vts_parameter_page_model.hpp"
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
 #include "viewmodels/settings/settings_model.hpp"
 #include "viewmodels/tempo/tempo_config_model.hpp"
@@ -26,6 +27,7 @@ class DeviceDisplayModel : public QObject {
     Q_PROPERTY(InstanceClientStateModel* instanceClientState READ instanceClientState CONSTANT)
     Q_PROPERTY(PluginChainModel* pluginChain READ pluginChain CONSTANT)
     Q_PROPERTY(MixerModel* mixerModel READ mixerModel CONSTANT)
+    Q_PROPERTY(VTSParameterPageModel* parameterPageModel READ parameterPageModel CONSTANT)
     Q_PROPERTY(SettingsModel* settings READ settings CONSTANT)
     Q_PROPERTY(FluxplayModel* fluxplayModel READ fluxplayModel CONSTANT)
     Q_PROPERTY(TempoConfigModel* tempoConfigModel READ tempoConfigModel CONSTANT)
@@ -46,6 +48,8 @@ public:
     PluginChainModel* pluginChain() const { return pluginChain_; }
     // The mixer page; never null.
     MixerModel* mixerModel() const { return mixerModel_; }
+    // The focused plug-in's parameter page; never null.
+    VTSParameterPageModel* parameterPageModel() const { return parameterPageModel_; }
     // The settings page; never null.
     SettingsModel* settings() const { return settings_; }
     // The Fluxplay page; never null.
@@ -68,6 +72,7 @@ private:
     InstanceClientStateModel* const instanceClientState_;
     PluginChainModel* const pluginChain_;
     MixerModel* const mixerModel_;
+    VTSParameterPageModel* const parameterPageModel_;
     SettingsModel* const settings_;
     FluxplayModel* const fluxplayModel_;
     TempoConfigModel* const tempoConfigModel_;

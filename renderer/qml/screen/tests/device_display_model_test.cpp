@@ -65,6 +65,16 @@ TEST(DeviceDisplayModelPage, TheMixerNamesThePluginSelectedInTheChainsItOwns)
     EXPECT_EQ(model.mixerModel()->selectedTrackPluginName(), "Comp");
 }
 
+TEST(DeviceDisplayModelPage, OwnsTheParameterPageShowingTheChainsRows)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    VTSParameterPageModel* page = model.parameterPageModel();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->parent(), &model);
+    EXPECT_EQ(model.property("parameterPageModel").value<VTSParameterPageModel*>(), page);
+    EXPECT_EQ(page->pageButtons()->defaultState(), model.pluginChain()->hostChainRow());
+}
+
 TEST(DeviceDisplayModelPage, OwnsTheSettingsPageForQml)
 {
     DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
