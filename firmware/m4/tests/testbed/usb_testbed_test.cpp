@@ -1,6 +1,7 @@
 // The firmware's USB device on the project's emulated USB bus, through the
 // real libusb and usbfs code paths: lsusb lists the descriptors and strings
-// the firmware gives, VQUSBTool runs its vendor self test.
+// the firmware gives, VQUSBTool runs its vendor self test, VQHIDTool
+// describes the reports and fills the LEDs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,11 @@
 #include "tests/testbed/firmware_usb_bridge.hpp"
 
 extern "C" {
+#include "leds/leds_frame_buffer.h"
 #include "persistent/persistent_data.h"
+#include "routing/routing_indicators.h"
+#include "sim/sim.h"
+#include "sim/sim_leds.h"
 }
 
 namespace m4_test {
@@ -86,6 +91,63 @@ TEST_F(FirmwareOnTheBus, UsbToolSelfTestRunsOnThePersistentImage) {
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   }
   EXPECT_EQ(bridge.onFirmware(persistentImage), before);
+}
+
+// VQHIDTool describes the device from the firmware's report descriptor.
+TEST_F(FirmwareOnTheBus, HidToolDescribesTheReports) {
+  FirmwareUSBBridge bridge(testbed);
+  const auto run = VQ::Kestrel2::Testing::runOnBus({VQ_HIDTOOL_PROGRAM, "-d", "0x2110", "-i"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char *line : {"TAMSOR K61 MK3\n", "Firmware Rev. 0x0341, 3.4.1\n",
+                           "Report(I): ID(01) Size(1) Count(40) Size(4) Count(2) \n",
+                           "Report(O): ID(80) Size(8) Count(42) \n", "Report(F): ID(D9) Size(8) Count(32) \n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  }
+}
+
+// The sum of every colour the LED driver chips show.
+uint64_t shownByTheChips() {
+  uint64_t sum = 0;
+  for (uint32_t chip = 0; chip < SIM_LED_CHIPS; ++chip) {
+    for (uint32_t line = 0; line < 20; ++line) {
+      for (uint32_t triple = 0; triple < 4; ++triple) {
+        for (uint32_t colour = 0; colour < 3; ++colour) {
+          sum += SimLeds_uShownChannel(chip, line, triple, colour);
+        }
+      }
+    }
+  }
+  return sum;
+}
+
+// An LED report written by VQHIDTool fills the computer's layer, which the
+// driver chips then show.
+TEST_F(FirmwareOnTheBus, HidToolFillsTheLeds) {
+  FirmwareUSBBridge bridge(testbed);
+  constexpr uint8_t kUsbLayer = 0;
+  const uint64_t before = bridge.onFirmware([] {
+    const uint8_t sources[ROUTING_INDICATOR_GROUPS] = {kUsbLayer, kUsbLayer, kUsbLayer,
+                                                       kUsbLayer, kUsbLayer, kUsbLayer};
+    (void)ROUTING_INDICATORS_eUpdateSources(sources);
+    Sim_vRunUntil(Sim_uGetNowUs() + 30000);
+    return shownByTheChips();
+  });
+  std::vector<std::string> args = {VQ_HIDTOOL_PROGRAM, "-d", "0x2110", "-w", "0x80"};
+  args.insert(args.end(), 42, "0x25");
+  const auto run = VQ::Kestrel2::Testing::runOnBus(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  const std::vector<uint8_t> codes = bridge.onFirmware([] {
+    Sim_vRunUntil(Sim_uGetNowUs() + 30000);
+    const LedsFrameEntry *layer = nullptr;
+    std::vector<uint8_t> first(42);
+    if (LEDs_FrameBuffer_eGetPtrFrame(kUsbLayer, &layer) == 0) {
+      std::transform(layer, layer + first.size(), first.begin(), [](const LedsFrameEntry &led) { return led.uCode; });
+    }
+    return first;
+  });
+  EXPECT_EQ(codes, std::vector<uint8_t>(42, 0x25));
+  EXPECT_NE(bridge.onFirmware(shownByTheChips), before);
 }
 
 }  // namespace
