@@ -142,15 +142,35 @@ FirmwareUSBBridge::FirmwareUSBBridge(VQ::Kestrel2::Testing::USBTestbed &testbed)
 }
 
 FirmwareUSBBridge::~FirmwareUSBBridge() {
-  if (device_) {
-    testbed_.unplug(*device_);
-  }
+  unplug();
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
   wake_.notify_all();
   worker_.join();
+}
+
+bool FirmwareUSBBridge::waitUntilHidden(std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (onFirmware([] { return SimUsb_bDeviceConnected(); })) {
+    if (std::chrono::steady_clock::now() > end) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void FirmwareUSBBridge::unplug() {
+  std::shared_ptr<VQ::Kestrel2::Testing::VirtualUSBDevice> device;
+  {
+    std::lock_guard lock(mutex_);
+    device = std::exchange(device_, nullptr);
+  }
+  if (device) {
+    testbed_.unplug(*device);
+  }
 }
 
 void FirmwareUSBBridge::post(std::function<void()> job) {
@@ -162,16 +182,16 @@ void FirmwareUSBBridge::post(std::function<void()> job) {
 }
 
 // What the firmware has armed goes to the host's waiting IN requests.
-void FirmwareUSBBridge::serveInEndpoints() {
+void FirmwareUSBBridge::serveInEndpoints(VQ::Kestrel2::Testing::VirtualUSBDevice &device) {
   for (uint8_t endpoint : inEndpoints_) {
-    while (device_->pendingIn(endpoint) > 0) {
+    while (device.pendingIn(endpoint) > 0) {
       std::vector<uint8_t> data(kInTransferMax);
       uint32_t length = 0;
       if (SimUsb_eIn(endpoint, data.data(), kInTransferMax, &length) != SIM_USB_ACK) {
         break;
       }
       data.resize(length);
-      device_->queueIn(endpoint, std::move(data));
+      device.queueIn(endpoint, std::move(data));
     }
   }
 }
@@ -189,9 +209,9 @@ void FirmwareUSBBridge::run() {
       lock.lock();
       continue;
     }
-    if (device_) {
+    if (std::shared_ptr<VQ::Kestrel2::Testing::VirtualUSBDevice> device = device_) {
       lock.unlock();
-      serveInEndpoints();
+      serveInEndpoints(*device);
       runFor(kStepUs);
       lock.lock();
     }

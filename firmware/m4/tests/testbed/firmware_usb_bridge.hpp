@@ -6,6 +6,7 @@
 // runs on until it answers.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -34,6 +35,11 @@ class FirmwareUSBBridge {
   const std::vector<uint8_t> &deviceDescriptor() const { return deviceDescriptor_; }
   const std::vector<uint8_t> &configurationDescriptor() const { return configuration_; }
 
+  // Whether the firmware stopped showing its device (a shutdown), polled
+  // until the time-out; then the bridge takes it off the bus.
+  bool waitUntilHidden(std::chrono::milliseconds timeout);
+  void unplug();
+
   // Runs the function on the firmware's thread and returns its result.
   template <typename Function>
   auto onFirmware(Function function) -> decltype(function()) {
@@ -46,7 +52,7 @@ class FirmwareUSBBridge {
  private:
   void post(std::function<void()> job);
   void run();
-  void serveInEndpoints();
+  void serveInEndpoints(VQ::Kestrel2::Testing::VirtualUSBDevice &device);
 
   VQ::Kestrel2::Testing::USBTestbed &testbed_;
   std::vector<uint8_t> deviceDescriptor_;

@@ -1,24 +1,33 @@
 // The firmware's USB device on the project's emulated USB bus, through the
 // real libusb and usbfs code paths: lsusb lists the descriptors and strings
 // the firmware gives, VQUSBTool runs its vendor self test, VQHIDTool
-// describes the reports and fills the LEDs.
+// describes the reports and fills the LEDs, VQDFUTool detaches it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "dfutool/image/firmware_image.hpp"
+#include "dfutool/image/testing/tool_run.hpp"
+#include "kestrel2/usb/testing/emulated_dfu_device.hpp"
 #include "kestrel2/usb/testing/program_run.hpp"
 #include "tests/testbed/firmware_usb_bridge.hpp"
 
 extern "C" {
 #include "leds/leds_frame_buffer.h"
+#include "main/main_fsm.h"
 #include "persistent/persistent_data.h"
 #include "routing/routing_indicators.h"
 #include "sim/sim.h"
 #include "sim/sim_leds.h"
+#include "sim/sim_usb.h"
 }
 
 namespace m4_test {
@@ -148,6 +157,80 @@ TEST_F(FirmwareOnTheBus, HidToolFillsTheLeds) {
   });
   EXPECT_EQ(codes, std::vector<uint8_t>(42, 0x25));
   EXPECT_NE(bridge.onFirmware(shownByTheChips), before);
+}
+
+// A firmware image file for the K61, as the image converters write it.
+void writeImageFile(const std::string &path, const std::vector<uint8_t> &bytes) {
+  using dfutool::FirmwareImage;
+  auto image = FirmwareImage::create(static_cast<uint32_t>(bytes.size()), FirmwareImage::eFormatBIN);
+  image->resize(static_cast<uint32_t>(bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), image->data());
+  image->productId = 0x2110;
+  image->version = 0x0342;
+  ASSERT_TRUE(image->addSuffix(FirmwareImage::eFormatDFU));
+  std::FILE *file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(image->writeFile(file));
+  std::fclose(file);
+}
+
+// A string of the firmware's device, as text.
+std::string firmwareString(FirmwareUSBBridge &bridge, uint8_t index) {
+  return bridge.onFirmware([index] {
+    SimUsbSetup setup{0x80, 6, static_cast<uint16_t>(0x0300 | index), 0x0409, 255};
+    std::vector<uint8_t> data(255);
+    uint32_t length = 0;
+    std::string text;
+    if (SimUsb_eControl(&setup, data.data(), &length) == SIM_USB_ACK) {
+      for (uint32_t at = 2; at + 1 < length; at += 2) {
+        text.push_back(static_cast<char>(data[at]));
+      }
+    }
+    return text;
+  });
+}
+
+// VQDFUTool's detach reaches the firmware, which asks Linux for DFU mode and
+// shuts down; the keyboard then comes back as the boot loader's DFU device
+// (emulated here), and the tool writes the image into it.
+TEST_F(FirmwareOnTheBus, DfuToolDetachesTheFirmwareAndWritesTheBootLoader) {
+  FirmwareUSBBridge bridge(testbed);
+  dfutool::testing::TemporaryFolder folder;
+  const std::string path = folder / "fw.dfu";
+  std::vector<uint8_t> firmware(3000);
+  std::iota(firmware.begin(), firmware.end(), 0);
+  writeImageFile(path, firmware);
+
+  // The boot loader's device carries the keyboard's strings.
+  const std::string manufacturer = firmwareString(bridge, 1);
+  const std::string product = firmwareString(bridge, 2);
+  const std::string serial = firmwareString(bridge, 3);
+  std::unique_ptr<VQ::Kestrel2::Testing::EmulatedDFUDevice> bootLoader;
+  std::thread reboot([&] {
+    if (!bridge.waitUntilHidden(std::chrono::seconds(10))) {
+      return;
+    }
+    bridge.unplug();
+    VQ::Kestrel2::Testing::EmulatedDFUSpec spec;
+    spec.application.vendorId = static_cast<uint16_t>(bridge.deviceDescriptor()[8] | bridge.deviceDescriptor()[9] << 8);
+    spec.application.productId = 0x2110;
+    spec.application.manufacturer = manufacturer;
+    spec.application.product = product;
+    spec.application.serialNumber = serial;
+    spec.startInDFUMode = true;
+    spec.manifestationTime = std::chrono::milliseconds(10);
+    bootLoader = std::make_unique<VQ::Kestrel2::Testing::EmulatedDFUDevice>(
+        testbed, std::move(spec), VQ::Kestrel2::Testing::EmulatedDFUDevice::Timing::Real);
+  });
+  const auto run = VQ::Kestrel2::Testing::runOnBus({VQ_DFUTOOL_PROGRAM, "-w", path});
+  reboot.join();
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "\n-> sending DFU_DETACH...\n-> done.\n-> Waiting for device to re-enumerate...\n-> done.\n\n");
+  EXPECT_EQ(bridge.onFirmware([] { return eStateMainFSM; }), MAIN_STATE_SHUT_DOWN);
+  EXPECT_EQ(bridge.onFirmware([] { return std::string(Sim_pcGetTrace()); }).find("Request reboot for DFU failed."),
+            std::string::npos);
+  ASSERT_NE(bootLoader, nullptr);
+  EXPECT_EQ(bootLoader->flash(), firmware);
 }
 
 }  // namespace
