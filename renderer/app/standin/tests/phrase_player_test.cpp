@@ -141,5 +141,80 @@ TEST_F(PhrasePlayer, PlaysNotesAndModelWritesAndLogsWhatComesBack)
     EXPECT_TRUE(log.contains("info: phrase_player: received at "));
 }
 
+TEST_F(PhrasePlayer, TheScaleEnginesMapChordAndHarmonizeTheKeysPlayed)
+{
+    // The keybed plays on group 4, the engines answer on group 0. C major,
+    // mapped: key 61 plays 62. Then the chord set with automatic position:
+    // the first chord (key 61, over its bass 52) is the anchor, and key 72's
+    // chord 76 79 84 is steered down to 64 67 72 (its bass stays 60). Then
+    // the diatonic harmonizer adds the third.
+    const auto steps = steps_of("0 set scale_model.scale 0:1\n"
+                                "0 set scale_model.enabled true\n"
+                                "100 24903d64\n"
+                                "130 24803d40\n"
+                                "160 set scale_model.scale_mode 2\n"
+                                "160 set scale_model.auto_position true\n"
+                                "260 24903d64\n"
+                                "290 24803d40\n"
+                                "320 24904864\n"
+                                "350 24804840\n"
+                                "380 set scale_model.scale_mode 1\n"
+                                "380 set scale_model.diatonic_chord 1\n"
+                                "480 24903d64\n"
+                                "510 24803d40\n");
+    {
+        phrase_player player(steps, simulated->coprocessor(), application->fluxplayEngineModel(),
+                             [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); });
+        ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(22, 10s));
+    }
+    const auto notes = [](std::uint32_t status, std::vector<std::uint32_t> keys, std::uint32_t velocity) {
+        std::vector<midi::universal_packet> packets;
+        for (const std::uint32_t key : keys) {
+            packets.push_back({{0x20000000u | status << 16 | key << 8 | velocity, 0, 0, 0}});
+        }
+        return packets;
+    };
+    std::vector<midi::universal_packet> expected;
+    for (const auto& part : {notes(0x90, {62}, 100), notes(0x80, {62}, 64),
+                             notes(0x90, {52, 64, 67, 71}, 100), notes(0x80, {52, 64, 67, 71}, 64),
+                             notes(0x90, {60, 64, 67, 72}, 100), notes(0x80, {60, 64, 67, 72}, 64),
+                             notes(0x90, {62, 65}, 100), notes(0x80, {62, 65}, 64)}) {
+        expected.insert(expected.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(simulated->coprocessor().midi_packets(), expected);
+}
+
+TEST_F(PhrasePlayer, TheInternalClockSendsTimingClockAndBarMarkers)
+{
+    // 120 beats a minute: a Timing Clock every 20.83 ms, a Bar Marker before
+    // the 97th (the first of bar 1).
+    const auto steps = steps_of("0 set midi_configuration.experimental_features_enabled true\n"
+                                "0 set midi_configuration.send_midi_clock true\n");
+    constexpr midi::universal_packet timing_clock{{0x10F80000, 0, 0, 0}};
+    const midi::universal_packet bar_1{{0x30067F7F, 0x03010100, 0, 0}};
+    {
+        phrase_player player(steps, simulated->coprocessor(), application->fluxplayEngineModel(),
+                             [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); });
+        ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(100, 10s));
+    }
+    const auto packets = simulated->coprocessor().midi_packets();
+    const auto times = simulated->coprocessor().midi_packet_times();
+    ASSERT_EQ(times.size(), packets.size());
+    std::vector<std::chrono::steady_clock::time_point> clocks;
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        if (packets[i] == timing_clock) {
+            clocks.push_back(times[i]);
+        } else {
+            ASSERT_EQ(packets[i], bar_1) << i;
+            ASSERT_EQ(clocks.size(), 96U);  // right before the first clock of bar 1
+        }
+    }
+    ASSERT_GE(clocks.size(), 97U);
+    // 96 steps are one 4/4 bar, 2 s; a loaded machine may deliver late, never early.
+    const auto bar = clocks[96] - clocks[0];
+    EXPECT_GT(bar, 1900ms);
+    EXPECT_LT(bar, 3s);
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer::standin
