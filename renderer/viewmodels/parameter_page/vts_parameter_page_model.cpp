@@ -18,8 +18,8 @@ QColor toColor(const std::optional<models::rgb_color>& color, QColor absent)
     return color ? QColor(color->r, color->g, color->b) : absent;
 }
 
-// The sections of the page the address shows, the first one starting at the
-// address's own slot.
+}  // namespace
+
 models::layout_sections pageSections(const models::parameter_page_host_owned_viewstate& layout,
                                      const models::view_address& address)
 {
@@ -31,8 +31,6 @@ models::layout_sections pageSections(const models::parameter_page_host_owned_vie
     }
     return sections;
 }
-
-}  // namespace
 
 VTSParameterPageModel::VTSParameterPageModel(PluginChainModel* pluginChain, QObject* parent)
     : AbstractPageViewModel(parent), pluginChain_(pluginChain)

@@ -29,6 +29,11 @@ namespace vq::odr::renderer {
 using PluginPageData = models::parameter_page_plugin_data<protocol::device_asset_id>;
 using PluginPageRecord = models::parameter_page_viewmodel_data<protocol::device_asset_id>;
 
+// The sections of the page the address shows, the first one starting at the
+// address's own slot.
+models::layout_sections pageSections(const models::parameter_page_host_owned_viewstate& layout,
+                                     const models::view_address& address);
+
 class VTSParameterPageModel : public AbstractPageViewModel {
     Q_OBJECT
     QML_ELEMENT

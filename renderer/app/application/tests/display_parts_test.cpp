@@ -4,6 +4,7 @@
 #include "app/testing/input_reports.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
+#include "models/parameters/parameter_page_model.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
 
 #include <boost/asio/post.hpp>
@@ -17,7 +18,7 @@
 
 // The renderer as the stand-in runs it: held and touched controls of the
 // coprocessor simulator reach the screen's global view state; the plug-in
-// chain of the page shown reaches the plug-in chain page.
+// chain and the parameter page of the page shown reach their view models.
 namespace vq::odr::renderer {
 namespace {
 
@@ -123,6 +124,36 @@ TEST_F(DisplayParts, ThePluginChainOfThePageShownReachesThePluginChainPage)
     });
     ASSERT_TRUE(testing::process_events_until([&] { return page.currentPluginButton()->text() == "Synth"; }));
     EXPECT_FALSE(page.currentPluginButton()->leftEnabled());
+}
+
+TEST_F(DisplayParts, TheParameterPageOfThePageShownReachesTheParameterPageModel)
+{
+    auto parameters = std::make_shared<models::device_parameter_page_model>();
+    auto& data = parameters->data();
+    data.plugin_data.name = "Synth";
+    data.plugin_data.background = protocol::device_asset_id(7);
+    data.plugin_data.parameters.emplace(parameter_id(3), models::continuous_parameter{{0.25F, "25 %"}, {}});
+    data.host_owned_viewstate.vts1_layout =
+        models::vts1_layout{{models::layout_section{"Osc", {models::layout_parameter{3, "Cutoff"}}}}};
+    pmx_mk3::PMX_MK3& device = application->deviceApplication();
+    boost::asio::post(application->eventLoop(), [&device, parameters] {
+        device.handle_action(actions::device_actions::set_odr_model{vq::symbol("parameter"), parameters});
+        device.handle_action(actions::device_actions::set_page{vq::symbol("parameter")});
+    });
+    VTSParameterPageModel& page = *application->displayRenderer().deviceDisplayModel().parameterPageModel();
+    ErpParameter& cutoff = *page.parameters()->parameter(0);
+    ASSERT_TRUE(testing::process_events_until([&] { return page.name() == "Synth" && cutoff.visible(); }));
+    EXPECT_EQ(page.background(), QUrl("image://vq_asset/7"));
+    EXPECT_EQ(cutoff.name(), "Cutoff");
+    EXPECT_EQ(cutoff.valueString(), "25 %");
+
+    // The host moves the parameter: its new value reaches the encoder.
+    boost::asio::post(application->eventLoop(), [parameters] {
+        std::get<models::continuous_parameter>(parameters->data().plugin_data.parameters[parameter_id(3)])
+            .parameter_value = {0.5F, "50 %"};
+        parameters->notify_parameter_value_changed(parameter_id(3));
+    });
+    ASSERT_TRUE(testing::process_events_until([&] { return cutoff.valueString() == "50 %"; }));
 }
 
 }  // namespace
