@@ -176,6 +176,12 @@ TEST_F(FluxplayMidiEngine, AnOutsideClockDrivesTheTransportAndTheConfiguredTempo
     }
     EXPECT_GT(engine.clock().tempo(), 100.0F);
     EXPECT_LE(engine.clock().tempo(), 999.0F);
+    // 1 ms apart is far above the highest tempo the clock takes.
+    for (int i = 0; i < 12; ++i) {
+        engine.handle_input({{0x10F80000, 0, 0, 0}});
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(engine.clock().tempo(), 999.0F);
 
     // Back on the internal clock the configured tempo applies; system messages are not parsed.
     configuration.use_external_midi_clock = false;
