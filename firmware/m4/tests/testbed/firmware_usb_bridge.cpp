@@ -1,5 +1,6 @@
 #include "tests/testbed/firmware_usb_bridge.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <span>
@@ -77,7 +78,8 @@ std::pair<std::vector<uint8_t>, std::vector<uint8_t>> bootAndEnumerate() {
 }
 
 // The interfaces and endpoints of a configuration descriptor, for claims.
-std::vector<InterfaceSpec> interfacesOf(const std::vector<uint8_t> &configuration, std::vector<uint8_t> &inEndpoints) {
+std::vector<InterfaceSpec> interfacesOf(const std::vector<uint8_t> &configuration, std::vector<uint8_t> &inEndpoints,
+                                        std::map<uint8_t, size_t> &maxPackets) {
   std::vector<InterfaceSpec> interfaces;
   for (size_t at = 0; at + 2 <= configuration.size() && configuration[at] >= 2; at += configuration[at]) {
     const uint8_t *descriptor = &configuration[at];
@@ -90,6 +92,7 @@ std::vector<InterfaceSpec> interfacesOf(const std::vector<uint8_t> &configuratio
       if ((address & kDirectionIn) != 0) {
         inEndpoints.push_back(address);
       }
+      maxPackets[address] = static_cast<size_t>(descriptor[4] | descriptor[5] << 8);
     }
   }
   return interfaces;
@@ -118,7 +121,7 @@ FirmwareUSBBridge::FirmwareUSBBridge(VQ::Kestrel2::Testing::USBTestbed &testbed)
   spec.vendorId = static_cast<uint16_t>(deviceDescriptor_[8] | deviceDescriptor_[9] << 8);
   spec.productId = static_cast<uint16_t>(deviceDescriptor_[10] | deviceDescriptor_[11] << 8);
   spec.version = static_cast<uint16_t>(deviceDescriptor_[12] | deviceDescriptor_[13] << 8);
-  spec.interfaces = interfacesOf(configuration_, inEndpoints_);
+  spec.interfaces = interfacesOf(configuration_, inEndpoints_, maxPackets_);
   spec.rawDevice = deviceDescriptor_;
   spec.rawConfiguration = configuration_;
   spec.standardRequestsToHandler = true;
@@ -126,15 +129,21 @@ FirmwareUSBBridge::FirmwareUSBBridge(VQ::Kestrel2::Testing::USBTestbed &testbed)
   device->setControlHandler([this](const ControlSetup &setup, std::span<const uint8_t> out) {
     return std::optional<ControlReply>(onFirmware([&] { return forwardControl(setup, out); }));
   });
+  // The host's transfer goes out packet by packet, each one waiting while
+  // the firmware has nothing armed (its endpoints take one packet a
+  // transfer, the Async OUT buffer aside).
   device->setOutHandler([this](uint8_t endpoint, std::span<const uint8_t> data) {
-    std::vector<uint8_t> bytes(data.begin(), data.end());
+    const size_t packet = maxPacketOf(endpoint);
     onFirmware([&] {
-      for (int attempt = 0; attempt < kOutRetries; ++attempt) {
-        if (SimUsb_eOut(endpoint, bytes.data(), static_cast<uint32_t>(bytes.size())) != SIM_USB_NAK) {
-          return;
+      size_t at = 0;
+      do {
+        const auto length = static_cast<uint32_t>(std::min(packet, data.size() - at));
+        int attempt = 0;
+        while (SimUsb_eOut(endpoint, data.data() + at, length) == SIM_USB_NAK && ++attempt < kOutRetries) {
+          runFor(kStepUs);
         }
-        runFor(kStepUs);
-      }
+        at += length;
+      } while (at < data.size());
     });
   });
   std::lock_guard lock(mutex_);
@@ -149,6 +158,11 @@ FirmwareUSBBridge::~FirmwareUSBBridge() {
   }
   wake_.notify_all();
   worker_.join();
+}
+
+size_t FirmwareUSBBridge::maxPacketOf(uint8_t endpoint) const {
+  const auto found = maxPackets_.find(endpoint);
+  return found != maxPackets_.end() && found->second != 0 ? found->second : kInTransferMax;
 }
 
 bool FirmwareUSBBridge::waitUntilHidden(std::chrono::milliseconds timeout) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -53,11 +54,13 @@ class FirmwareUSBBridge {
   void post(std::function<void()> job);
   void run();
   void serveInEndpoints(VQ::Kestrel2::Testing::VirtualUSBDevice &device);
+  size_t maxPacketOf(uint8_t endpoint) const;
 
   VQ::Kestrel2::Testing::USBTestbed &testbed_;
   std::vector<uint8_t> deviceDescriptor_;
   std::vector<uint8_t> configuration_;
   std::vector<uint8_t> inEndpoints_;
+  std::map<uint8_t, size_t> maxPackets_;
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -1,7 +1,8 @@
 // The firmware's USB device on the project's emulated USB bus, through the
 // real libusb and usbfs code paths: lsusb lists the descriptors and strings
-// the firmware gives, VQUSBTool runs its vendor self test, VQHIDTool
-// describes the reports and fills the LEDs, VQDFUTool detaches it.
+// the firmware gives, the host-data pipes carry libusb's bulk transfers to
+// and from Linux, VQUSBTool runs its vendor self test, VQHIDTool describes
+// the reports and fills the LEDs, VQDFUTool detaches it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,9 +21,14 @@
 #include "kestrel2/usb/testing/program_run.hpp"
 #include "tests/testbed/firmware_usb_bridge.hpp"
 
+#include <libusb.h>
+
 extern "C" {
 #include "leds/leds_frame_buffer.h"
 #include "main/main_fsm.h"
+#include "odr/intercore_odr_sync_in_fsm.h"
+#include "odr/intercore_odr_sync_out_fsm.h"
+#include "openamp/rpmsg_virtio_sim.h"
 #include "persistent/persistent_data.h"
 #include "routing/routing_indicators.h"
 #include "sim/sim.h"
@@ -32,6 +38,8 @@ extern "C" {
 
 namespace m4_test {
 namespace {
+
+constexpr uint32_t kOdrChannel = 1024;  // "rpmsg-vq-odr" on the coprocessor
 
 // The values after every occurrence of the field name, as lsusb prints them.
 std::vector<std::string> fieldValues(const std::string &listing, const std::string &name) {
@@ -172,6 +180,64 @@ void writeImageFile(const std::string &path, const std::vector<uint8_t> &bytes) 
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(image->writeFile(file));
   std::fclose(file);
+}
+
+// The bytes the simulator's Linux received on "rpmsg-vq-odr" (firmware thread).
+std::vector<uint8_t> odrAtLinux;
+
+void recordAtLinux(void *, uint32_t source, uint32_t, const uint8_t *payload, uint32_t length) {
+  if (source == kOdrChannel) {
+    odrAtLinux.insert(odrAtLinux.end(), payload, payload + length);
+  }
+}
+
+// The host-data Sync pipes through the real libusb: the computer's bulk
+// transfer on 0x03 reaches Linux on "rpmsg-vq-odr", Linux's message there
+// reaches the computer's bulk read on 0x83.
+TEST_F(FirmwareOnTheBus, HostDataPipesCarryBytesBetweenLibusbAndLinux) {
+  FirmwareUSBBridge bridge(testbed);
+  const bool running = bridge.onFirmware([] {
+    odrAtLinux.clear();
+    SimRpmsg_vSetLinuxReceiver(recordAtLinux, nullptr);
+    const uint8_t open[2] = {0, 0};
+    (void)SimRpmsg_bLinuxSend(kOdrChannel + 0x1000, kOdrChannel, open, sizeof open);
+    Sim_vRunUntil(Sim_uGetNowUs() + 600000);  // the host reported after 50 configured ticks
+    return eStateODRSyncOutFSM == ODR_SYNC_OUT_STATE_RUNNING && eStateODRSyncInFSM == ODR_SYNC_IN_STATE_IDLE;
+  });
+  ASSERT_TRUE(running);
+
+  libusb_context *context = nullptr;
+  ASSERT_EQ(libusb_init(&context), 0);
+  const auto &device = bridge.deviceDescriptor();
+  libusb_device_handle *handle = libusb_open_device_with_vid_pid(
+      context, static_cast<uint16_t>(device[8] | device[9] << 8), static_cast<uint16_t>(device[10] | device[11] << 8));
+  ASSERT_NE(handle, nullptr);
+  ASSERT_EQ(libusb_claim_interface(handle, 3), 0);
+
+  std::vector<uint8_t> toLinux(700);
+  std::iota(toLinux.begin(), toLinux.end(), 0);
+  int transferred = 0;
+  EXPECT_EQ(libusb_bulk_transfer(handle, 0x03, toLinux.data(), static_cast<int>(toLinux.size()), &transferred, 2000), 0);
+  EXPECT_EQ(transferred, 700);
+  EXPECT_EQ(bridge.onFirmware([] {
+    Sim_vRunUntil(Sim_uGetNowUs() + 2000);
+    return odrAtLinux;
+  }),
+            toLinux);
+
+  const std::vector<uint8_t> toHost = {'h', 'e', 'l', 'l', 'o'};
+  ASSERT_TRUE(bridge.onFirmware([&toHost] {
+    return SimRpmsg_bLinuxSend(kOdrChannel + 0x1000, kOdrChannel, toHost.data(), static_cast<uint32_t>(toHost.size()));
+  }));
+  std::vector<uint8_t> received(512);
+  EXPECT_EQ(libusb_bulk_transfer(handle, 0x83, received.data(), static_cast<int>(received.size()), &transferred, 2000),
+            0);
+  received.resize(static_cast<size_t>(transferred));
+  EXPECT_EQ(received, toHost);
+
+  libusb_release_interface(handle, 3);
+  libusb_close(handle);
+  libusb_exit(context);
 }
 
 // A string of the firmware's device, as text.
