@@ -4,6 +4,7 @@
 #include "viewmodels/instance/instance_client_state_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
+#include "viewmodels/midi/standalone_midi_view_model.hpp"
 #include "viewmodels/parameter_page/vts_parameter_page_model.hpp"
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
 #include "viewmodels/settings/settings_model.hpp"
@@ -28,6 +29,7 @@ class DeviceDisplayModel : public QObject {
     Q_PROPERTY(PluginChainModel* pluginChain READ pluginChain CONSTANT)
     Q_PROPERTY(MixerModel* mixerModel READ mixerModel CONSTANT)
     Q_PROPERTY(VTSParameterPageModel* parameterPageModel READ parameterPageModel CONSTANT)
+    Q_PROPERTY(StandaloneMIDIViewModel* midiModel READ midiModel CONSTANT)
     Q_PROPERTY(SettingsModel* settings READ settings CONSTANT)
     Q_PROPERTY(FluxplayModel* fluxplayModel READ fluxplayModel CONSTANT)
     Q_PROPERTY(TempoConfigModel* tempoConfigModel READ tempoConfigModel CONSTANT)
@@ -50,6 +52,8 @@ public:
     MixerModel* mixerModel() const { return mixerModel_; }
     // The focused plug-in's parameter page; never null.
     VTSParameterPageModel* parameterPageModel() const { return parameterPageModel_; }
+    // The standalone MIDI page; never null.
+    StandaloneMIDIViewModel* midiModel() const { return midiModel_; }
     // The settings page; never null.
     SettingsModel* settings() const { return settings_; }
     // The Fluxplay page; never null.
@@ -73,6 +77,7 @@ private:
     PluginChainModel* const pluginChain_;
     MixerModel* const mixerModel_;
     VTSParameterPageModel* const parameterPageModel_;
+    StandaloneMIDIViewModel* const midiModel_;
     SettingsModel* const settings_;
     FluxplayModel* const fluxplayModel_;
     TempoConfigModel* const tempoConfigModel_;

@@ -75,6 +75,14 @@ TEST(DeviceDisplayModelPage, OwnsTheParameterPageShowingTheChainsRows)
     EXPECT_EQ(page->pageButtons()->defaultState(), model.pluginChain()->hostChainRow());
 }
 
+TEST(DeviceDisplayModelPage, OwnsTheStandaloneMidiPageForQml)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    ASSERT_NE(model.midiModel(), nullptr);
+    EXPECT_EQ(model.midiModel()->parent(), &model);
+    EXPECT_EQ(model.property("midiModel").value<StandaloneMIDIViewModel*>(), model.midiModel());
+}
+
 TEST(DeviceDisplayModelPage, OwnsTheSettingsPageForQml)
 {
     DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
