@@ -36,6 +36,8 @@ packages=(
   # server its screenshot test draws on
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qt-labs-platform xvfb xauth
+  # the screen's text faces, which the string cropper's tests measure
+  fonts-roboto-unhinted fonts-dejavu-core
   # locale used by the tools
   locales
   # firmware for the board's microcontrollers, built with the bare-metal ARM compiler

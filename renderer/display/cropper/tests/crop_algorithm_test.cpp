@@ -1,0 +1,154 @@
+#include "display/cropper/crop_algorithm.hpp"
+
+#include "display/cropper/qml_string_cropper.hpp"
+#include "display/cropper/tests/fixed_metrics.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vq::odr::renderer {
+namespace {
+
+using testing::FixedMetrics;
+using testing::widthFor;
+
+class CropAlgorithm : public ::testing::Test {
+protected:
+    std::string crop(const char16_t* text, int characters) const
+    {
+        return abbreviateToWidth(QString::fromUtf16(text), metrics, cropper.engine().groups(), widthFor(characters))
+            .toStdString();
+    }
+
+    QMLStringCropper cropper;
+    FixedMetrics metrics;
+};
+
+TEST_F(CropAlgorithm, TheIndexHasOneGroupPerKeyLengthLongestFirst)
+{
+    const AbbreviationGroups& groups = cropper.engine().groups();
+    std::vector<int> lengths;
+    for (const auto& [length, group] : groups) {
+        lengths.push_back(length);
+    }
+    EXPECT_EQ(lengths, (std::vector<int>{27, 22, 18, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4}));
+    EXPECT_EQ(groups.at(4).abbreviations.size(), 1u);
+    EXPECT_EQ(groups.at(11).abbreviations.size(), 24u);
+    std::size_t rows = 0;
+    for (const auto& [length, group] : groups) {
+        rows += group.abbreviations.size();
+    }
+    EXPECT_EQ(rows, 334u);
+    EXPECT_EQ(groups.at(16).pattern.pattern(), QStringLiteral("Neapolitan\\ Major|Neapolitan\\ Minor"));
+    EXPECT_TRUE(groupAbbreviationsByLength({}).empty());
+}
+
+TEST_F(CropAlgorithm, PatternsMatchKeysWithSignsLiterallyInAnyCase)
+{
+    const AbbreviationGroups& groups = cropper.engine().groups();
+    for (const char16_t* key : {u"Universal Audio (UADx)", u"1/4 Tone", u"Mezzo-forte", u"Bipolar 50%", u"Mixo ♭13"}) {
+        const QString text = QString::fromUtf16(key);
+        const auto& group = groups.at(static_cast<int>(text.size()));
+        for (const QString& variant : {text, text.toLower(), text.toUpper()}) {
+            const auto match = group.pattern.match(variant);
+            EXPECT_TRUE(match.hasMatch() && match.capturedLength() == text.size()) << variant.toStdString();
+        }
+        EXPECT_EQ(group.pattern.captureCount(), 0) << text.toStdString();
+    }
+    EXPECT_FALSE(groups.at(8).pattern.match(QStringLiteral("1x4 Tone")).hasMatch());
+    EXPECT_EQ(groups.at(8).abbreviations.find(QStringLiteral("RING MOD"))->second, QStringLiteral("RM"));
+}
+
+TEST(LongerFirstStringLess, LongerFirstThenIgnoringCase)
+{
+    const longerFirstStringLess less;
+    EXPECT_TRUE(less(u"Accordion", u"Accent"));
+    EXPECT_TRUE(less(u"Accordion", u"Amplifier"));
+    EXPECT_FALSE(less(u"Ring Mod", u"ring mod"));
+    EXPECT_FALSE(less(u"ring mod", u"Ring Mod"));
+}
+
+TEST_F(CropAlgorithm, AbbreviationsApplyOneAtATimeUntilTheTextFits)
+{
+    struct row {
+        const char16_t* text;
+        int characters;
+        const char* expected;
+    };
+    for (const row& each : std::vector<row>{
+             {u"Violoncello", 11, "Violoncello"},
+             {u"Violoncello", 5, "Cello"},
+             {u"Violoncello", 4, "Vcl"},
+             {u"VIOLONCELLO", 5, "Cello"},
+             {u"Sul ponticello", 8, "Sul pont"},
+             {u"Sul ponticello", 3, "SP"},
+             {u"Feedback Delay", 8, "Fb Delay"},
+             {u"Feedback Delay", 6, "Fb Del"},
+             {u"Transpose", 6, "Transp"},
+             {u"Transpose", 5, "Trans"},
+             {u"Transpose", 2, "Tr"},
+             {u"Portamento", 3, "Gld"},
+             {u"Saturation", 6, "Sation"},
+             {u"Quarter Tone", 2, "QT"},
+         }) {
+        EXPECT_EQ(crop(each.text, each.characters), each.expected)
+            << QString::fromUtf16(each.text).toStdString() << " in " << each.characters;
+    }
+}
+
+TEST_F(CropAlgorithm, WordCompactionGoesThroughItsStagesInOrder)
+{
+    struct row {
+        const char16_t* text;
+        std::vector<std::pair<int, const char*>> steps;
+    };
+    for (const row& each : std::vector<row>{
+             {u"Warm Tube Drive",
+              {{13, "WarmTubeDrive"}, {12, "WrmTbDrv"}, {8, "WrmTbDrv"}, {7, "WrTbDr"}, {6, "WrTbDr"}, {5, "WrTbD"},
+               {1, "W"}, {0, ""}}},
+             {u"  lead   synth ", {{9, "LeadSynth"}, {7, "LdSynth"}, {6, "LdSynt"}, {4, "LdSy"}, {3, "LdS"}, {1, "L"}}},
+             {u"Kick Drum2 Mix", {{12, "KickDrum2Mix"}, {9, "KckDrm2Mx"}, {8, "KcDrm2Mx"}, {7, "KcDrm2M"}}},
+             {u"Tune 440Hz Warm", {{12, "Tune40HzWarm"}, {9, "Tn40HzWrm"}}},
+             {u"A-B/C", {{4, "ABC"}}},
+             {u"---", {{2, ""}}},
+         }) {
+        for (const auto& [characters, expected] : each.steps) {
+            EXPECT_EQ(crop(each.text, characters), expected)
+                << QString::fromUtf16(each.text).toStdString() << " in " << characters;
+        }
+    }
+}
+
+TEST_F(CropAlgorithm, ATextFitsOnlyWhenStrictlyNarrower)
+{
+    const QString four = QStringLiteral("abcd");
+    EXPECT_FALSE(fitsWidth(metrics, four, 40));
+    EXPECT_TRUE(fitsWidth(metrics, four, 40.5));
+    EXPECT_FALSE(fitsWidth(metrics, four, 25));
+    // Near the limit the laid-out width decides; far from it the estimate.
+    metrics.kerning = 5;
+    EXPECT_TRUE(fitsWidth(metrics, four, 38));
+    EXPECT_FALSE(fitsWidth(metrics, four, 35));
+    metrics.kerning = 20;
+    EXPECT_FALSE(fitsWidth(metrics, four, 25));
+    EXPECT_EQ(compactToWidth(four, metrics, 45).toStdString(), "abcd");
+}
+
+TEST(CropWords, CollapseAndVowelRemoval)
+{
+    QString feedback = QStringLiteral("Feedback");
+    collapseRepeatedCharacters(feedback);
+    EXPECT_EQ(feedback, QStringLiteral("Fedback"));
+    QString twice = QStringLiteral("Aa");
+    collapseRepeatedCharacters(twice);
+    EXPECT_EQ(twice, QStringLiteral("Aa"));
+    QString vowels = QStringLiteral("AuEoiU");
+    removeInnerVowels(vowels);
+    EXPECT_EQ(vowels, QStringLiteral("AEU"));
+    EXPECT_EQ(joinWords({QStringLiteral("Ab"), QStringLiteral("Cd")}), QStringLiteral("AbCd"));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer

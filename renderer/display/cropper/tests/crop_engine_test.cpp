@@ -1,0 +1,150 @@
+#include "display/cropper/qml_string_cropper.hpp"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vq::odr::renderer {
+namespace {
+
+// The screen's text faces, where this machine has them.
+constexpr const char* font_files[] = {
+    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf",
+    "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Light.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+class CropCache : public ::testing::Test {
+protected:
+    CropCache()
+    {
+        for (const char* file : font_files) {
+            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+            if (id >= 0) {
+                for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+                    fonts.emplace_back(family, 14);
+                }
+            }
+        }
+    }
+
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[2] = {name, nullptr};
+    QGuiApplication app{argc, argv};
+    std::vector<QFont> fonts;
+    QMLStringCropper cropper;
+};
+
+TEST_F(CropCache, WithRealFontsEveryResultIsNarrowerThanTheWidthAndNoLonger)
+{
+    ASSERT_FALSE(fonts.empty());
+    const std::vector<QString> labels{
+        QStringLiteral("Violoncello Sul ponticello"), QStringLiteral("Feedback Delay Time"),
+        QStringLiteral("Warm Tube Drive"),           QStringLiteral("Kick Drum2 Mix Bus"),
+        QStringLiteral("Universal Audio (UADx) Comp"), QStringLiteral("Mixo ♭9♭13 Scale Lydian ♭7♭2"),
+        QStringLiteral("Reverb"),                    QStringLiteral("Wide Stereo Chorus Ensemble Pad"),
+    };
+    for (const QFont& font : fonts) {
+        const QFontMetricsF metrics(font);
+        for (const QString& label : labels) {
+            for (const int width : {8, 20, 40, 60, 90, 140, 400}) {
+                const QString cropped = cropper.cropString(label, font, width);
+                EXPECT_LE(cropped.size(), label.size());
+                if (!cropped.isEmpty()) {
+                    EXPECT_LT(metrics.boundingRect(cropped).width(), width)
+                        << font.family().toStdString() << " " << label.toStdString() << " -> "
+                        << cropped.toStdString() << " in " << width;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CropCache, EmptyTextsAndWidthsOfZeroOrLessGiveEmptyWithoutCaching)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 14);
+    EXPECT_EQ(cropper.cropString(QStringLiteral("Reverb"), font, 0), QString());
+    EXPECT_EQ(cropper.cropString(QStringLiteral("Reverb"), font, -5), QString());
+    EXPECT_EQ(cropper.cropString(QString(), font, 100), QString());
+    EXPECT_EQ(cropper.engine().cropResultCount(), 0u);
+    EXPECT_EQ(cropper.maxStringLengthWithoutCropping(font, -50), 0);
+    const QFontMetricsF metrics(font);
+    if (metrics.minLeftBearing() <= 0 && metrics.minRightBearing() <= 0) {
+        EXPECT_EQ(cropper.maxStringLengthWithoutCropping(font, 0), 0);
+    }
+}
+
+TEST_F(CropCache, ShortTextsPassUncachedAndResultsAreKeptPerFontWidthAndExactText)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 14);
+    const QFontMetricsF metrics(font);
+    int width = 1;
+    while (cropper.maxStringLengthWithoutCropping(font, width) < 8) {
+        ++width;
+    }
+    ASSERT_EQ(cropper.maxStringLengthWithoutCropping(font, width), 8);
+    EXPECT_EQ(cropper.cropString(QStringLiteral("iiiiiii"), font, width), QStringLiteral("iiiiiii"));
+    EXPECT_EQ(cropper.engine().cropResultCount(), 0u);
+    EXPECT_EQ(cropper.cropString(QStringLiteral("iiiiiiii"), font, width), QStringLiteral("iiiiiiii"));
+    EXPECT_EQ(cropper.engine().cropResultCount(), 1u);
+    cropper.cropString(QStringLiteral("iiiiiiii"), font, width);
+    EXPECT_EQ(cropper.engine().cropResultCount(), 1u);
+    cropper.cropString(QStringLiteral("Reverb Reverb"), font, width);
+    cropper.cropString(QStringLiteral("REVERB REVERB"), font, width);
+    cropper.cropString(QStringLiteral("Reverb Reverb"), font, width + 1);
+    cropper.cropString(QStringLiteral("Reverb Reverb"), QFont(QStringLiteral("DejaVu Sans"), 15), width);
+    EXPECT_EQ(cropper.engine().cropResultCount(), 5u);
+}
+
+TEST_F(CropCache, AFullCacheDropsThe128LeastRecentlyUsedResults)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 14);
+    auto text = [](int i) { return QStringLiteral("label %1").arg(i); };
+    for (int i = 0; i < 16383; ++i) {
+        cropper.cropString(text(i), font, 1);
+    }
+    EXPECT_EQ(cropper.engine().cropResultCount(), 16383u);
+    // Found again: now the most recently used.
+    cropper.cropString(text(0), font, 1);
+    cropper.cropString(text(16383), font, 1);
+    EXPECT_EQ(cropper.engine().cropResultCount(), 16256u);
+    cropper.cropString(text(0), font, 1);
+    EXPECT_EQ(cropper.engine().cropResultCount(), 16256u);
+    // Results 1 to 128 went.
+    cropper.cropString(text(128), font, 1);
+    EXPECT_EQ(cropper.engine().cropResultCount(), 16257u);
+    cropper.cropString(text(129), font, 1);
+    EXPECT_EQ(cropper.engine().cropResultCount(), 16257u);
+}
+
+TEST_F(CropCache, QmlCallsTheSingleton)
+{
+    registerStringCropper();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import TarnCore 1.0
+Item {
+    property string cropped: StringCropper.cropString("Violoncello", Qt.font({family: "DejaVu Sans", pixelSize: 14}), 60)
+    property int always: StringCropper.maxStringLengthWithoutCropping(Qt.font({family: "DejaVu Sans", pixelSize: 14}), 200)
+}
+)",
+                      QUrl(QStringLiteral("qrc:/cropper_test/Test.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("cropped").toString(), QStringLiteral("Cello"));
+    EXPECT_GT(object->property("always").toInt(), 0);
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
