@@ -63,6 +63,7 @@ pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayCon
 RendererApplication::RendererApplication(startup_future startup, int& argc, char** argv)
     : pmx_mk3::RendererApplicationBase(makeAccessibilityHub(this), argc, argv),
       displayRenderer_(makeDeviceInfoModel()),
+      assetCache_(std::make_unique<DisplayAssetCacheAccess>(*displayRenderer_.assetCache())),
       ioClient_(std::make_shared<application_io_client>(*this)),
       ioMediator_(std::make_shared<IOMediator>(eventLoop(), ioClient_)),
       parserMediator_(std::make_shared<ConcreteParserRendererMediator<RendererApplication>>(this)),

@@ -3,6 +3,7 @@
 #include "app/application/concrete_device_display_controller.hpp"
 #include "app/application/logging_active_note_observer.hpp"
 #include "app/application/coprocessor_update_handover.hpp"
+#include "app/application/display_asset_cache_access.hpp"
 #include "app/application/application_io_client.hpp"
 #include "app/application/pmx_mk3_renderer_application_base.hpp"
 #include "app/application/startup_settings.hpp"
@@ -81,9 +82,9 @@ public:
     void resendDeviceProperties() { deviceApplication_->resendDeviceProperties(); }
     // Event thread.
     DeviceClientManager& clientManager() { return clientManager_; }
-    // The display's asset cache for the host link; none until it joins the
-    // display renderer's image provider.
-    asset_cache_access* assetCache() { return nullptr; }
+    // The display's asset cache for the host link: the display renderer's
+    // image provider.
+    asset_cache_access* assetCache() { return assetCache_.get(); }
     // Logged and queued for the client manager's notification client. Event
     // thread.
     void showGlobalNotification(const models::global_notification& notification) override;
@@ -120,6 +121,7 @@ private:
     // Taken from the loaded settings before the start-up uses them.
     startup_settings settings_;
     DisplayRenderer displayRenderer_;
+    std::unique_ptr<DisplayAssetCacheAccess> assetCache_;
     std::shared_ptr<application_io_client> ioClient_;
     std::shared_ptr<IOMediator> ioMediator_;
     // Joins here: the accessible-display mediator.

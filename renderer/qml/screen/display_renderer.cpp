@@ -1,5 +1,6 @@
 #include "qml/screen/display_renderer.hpp"
 
+#include "display/cropper/qml_string_cropper.hpp"
 #include "viewmodels/tarn_core.hpp"
 
 #include <QQmlContext>
@@ -22,7 +23,11 @@ DisplayRenderer::DisplayRenderer(std::shared_ptr<DeviceInfoModel> deviceInfo, QO
     : QObject(parent), model_(std::move(deviceInfo))
 {
     registerTarnCoreTypes();
+    registerStringCropper();
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The engine owns the provider and deletes it with itself.
+    assetProvider_ = new AsyncAssetProvider();
+    engine_.addImageProvider(QString::fromLatin1(AsyncAssetProvider::provider_id), assetProvider_.data());
     engine_.rootContext()->setContextProperty(update_failed_property, false);
     engine_.rootContext()->setContextProperty(global_view_state_property, model_.globalViewState());
     connect(&engine_, &QQmlApplicationEngine::objectCreated, this, [this](QObject* object, const QUrl& url) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/assets/async_asset_provider.hpp"
 #include "qml/screen/device_display_model.hpp"
 
 #include <QList>
@@ -22,7 +23,9 @@ public:
     static constexpr const char* coprocessor_update_qml_file =
         "qrc:///qt/qml/TarnCore/resources/qt/mainCoproUpdate.qml";
 
-    // Builds the engine and the display model; loads no QML file.
+    // Builds the engine and the display model and registers the image
+    // provider "vq_asset", whose asset cache starts reading its folder;
+    // loads no QML file.
     explicit DisplayRenderer(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent = nullptr);
     // Deletes the root windows before the model and the engine go.
     ~DisplayRenderer() override;
@@ -34,6 +37,10 @@ public:
     // The engine that shows the screen; its root context offers
     // `globalViewState`.
     QQmlApplicationEngine& engine() { return engine_; }
+
+    // The asset cache of the image provider; null once the engine has
+    // deleted the provider.
+    AssetCache* assetCache() { return assetProvider_.data(); }
 
     // Closes the shown root window (deleted on the next event-loop turn),
     // clears the component cache and loads the main file.
@@ -48,6 +55,7 @@ private:
 
     QQmlApplicationEngine engine_;
     DeviceDisplayModel model_;
+    QPointer<AsyncAssetProvider> assetProvider_;
     QList<QPointer<QObject>> rootObjects_;
 };
 

@@ -4,6 +4,7 @@
 #include "base/testing/log_capture.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/host/host.hpp"
+#include "protocol/host/testing/agent_channel_sender.hpp"
 #include "protocol/host/testing/manual_host_executor.hpp"
 #include "protocol/testing/simulated_agent.hpp"
 
@@ -22,23 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Hands the host's frames to the simulated agent, which frames them again.
-class agent_channel_sender final : public transport::abstract_message_sender {
-public:
-    explicit agent_channel_sender(protocol::testing::simulated_agent& agent) : agent_(agent) {}
-
-    bool send_message(const std::byte* data, std::size_t size) override
-    {
-        const auto* payload = reinterpret_cast<const std::uint8_t*>(data) + 4;
-        const bool sent = agent_.send(std::vector<std::uint8_t>(payload, payload + size - 4));
-        EXPECT_TRUE(sent);
-        return sent;
-    }
-
-private:
-    protocol::testing::simulated_agent& agent_;
-};
-
 class end_to_end : public os::testing::board_test {
 protected:
     void SetUp() override
@@ -55,7 +39,7 @@ protected:
             registry->add(vq::symbol(name));
         }
         endpoint.emplace(executor, nullptr, host_options{.agent_version = "agent 7", .registry = registry, .flags = {}});
-        endpoint->set_message_sender(std::make_unique<agent_channel_sender>(*agent));
+        endpoint->set_message_sender(std::make_unique<testing::agent_channel_sender>(*agent));
     }
     void TearDown() override
     {

@@ -1,0 +1,204 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "base/testing/log_capture.hpp"
+#include "board/files/file_helpers.hpp"
+#include "protocol/host/host.hpp"
+#include "protocol/host/testing/agent_channel_sender.hpp"
+#include "protocol/host/testing/manual_host_executor.hpp"
+#include "protocol/testing/simulated_agent.hpp"
+
+#include <QBuffer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The agent's pictures on the screen: a host endpoint in this process
+// registers pictures, which travel over the simulated host-data channel into
+// the stand-in renderer; QML items of the renderer's engine show them.
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+using protocol::host_models::asset_checksum;
+
+struct picture {
+    std::vector<std::byte> bytes;
+    asset_checksum checksum{};
+};
+
+picture encoded(QColor colour, const char* format)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    picture encoded;
+    const auto* begin = reinterpret_cast<const std::byte*>(data.constData());
+    encoded.bytes.assign(begin, begin + data.size());
+    const auto digest = vq::stm32mp1::sha256(encoded.bytes.data(), encoded.bytes.size());
+    std::memcpy(encoded.checksum.data(), digest.data(), digest.size());
+    return encoded;
+}
+
+// Image.Ready of QML's Image.
+constexpr int image_ready = 1;
+
+bool near(QColor shown, QColor expected)
+{
+    return std::abs(shown.red() - expected.red()) < 16 && std::abs(shown.green() - expected.green()) < 16 &&
+           std::abs(shown.blue() - expected.blue()) < 16;
+}
+
+class HostPictures : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        standin::write_board_files();
+        start();
+    }
+    void TearDown() override { stop(); }
+
+    void start()
+    {
+        simulated = std::make_unique<standin::simulated_board>();
+        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
+        ASSERT_TRUE(agent->wait_for_link(10s));
+        auto registry = std::make_shared<msgpack_support::symbol_registry>();
+        for (const char* name : {"heartbeat", "handshake_reply", "device_setting"}) {
+            registry->add(vq::symbol(name));
+        }
+        endpoint.emplace(executor, nullptr,
+                         protocol::pmx::host_options{.agent_version = "agent 7", .registry = registry, .flags = {}});
+        endpoint->set_message_sender(std::make_unique<protocol::pmx::testing::agent_channel_sender>(*agent));
+        handed = 0;
+        endpoint->send_handshake();
+        ASSERT_TRUE(pump_until([&] { return endpoint->device().has_value(); }));
+    }
+    void stop()
+    {
+        if (window) {
+            // The pictures go while the window still renders, so that its
+            // scene graph releases their textures.
+            qDeleteAll(window->contentItem()->childItems());
+            window->grabWindow();
+            window->close();
+            window.release()->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        endpoint.reset();
+        application.reset();
+        simulated.reset();
+    }
+
+    // Hands the renderer's messages to the host and runs the GUI thread's
+    // events until `done`; false after 10 seconds.
+    bool pump_until(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!done()) {
+            const auto received = agent->received();
+            for (; handed < received.size(); ++handed) {
+                const auto& message = received[handed];
+                endpoint->on_message(reinterpret_cast<const std::byte*>(message.data()), message.size());
+            }
+            executor.run_pending();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A window of the renderer's engine with the two pictures side by side.
+    void show(std::uint64_t left, std::uint64_t right)
+    {
+        QQmlComponent component(&application->displayRenderer().engine());
+        component.setData(QStringLiteral(R"(
+import QtQuick
+Window {
+    width: 64; height: 32; visible: true; color: "white"
+    property alias leftStatus: leftImage.status
+    property alias rightStatus: rightImage.status
+    Image { id: leftImage; x: 0; width: 32; height: 32; cache: false; source: "image://vq_asset/%1" }
+    Image { id: rightImage; x: 32; width: 32; height: 32; cache: false; source: "image://vq_asset/%2" }
+}
+)")
+                              .arg(left)
+                              .arg(right)
+                              .toUtf8(),
+                          QUrl(QStringLiteral("qrc:/host_pictures_test/Pictures.qml")));
+        ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+        window.reset(qobject_cast<QQuickWindow*>(component.create()));
+        ASSERT_NE(window, nullptr) << component.errorString().toStdString();
+        ASSERT_TRUE(testing::process_events_until([&] {
+            return window->isExposed() && window->property("leftStatus").toInt() == image_ready &&
+                   window->property("rightStatus").toInt() == image_ready;
+        }));
+    }
+    QImage shown() { return window->grabWindow(); }
+
+    vq::testing::log_capture log;
+    std::unique_ptr<standin::simulated_board> simulated;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+    std::optional<protocol::testing::simulated_agent> agent;
+    protocol::pmx::testing::manual_host_executor executor;
+    std::optional<protocol::pmx::host> endpoint;
+    std::size_t handed = 0;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(HostPictures, PicturesFromTheAgentShowAndStayAcrossARestart)
+{
+    const picture red = encoded(QColor(255, 0, 0), "PNG");
+    const picture blue = encoded(QColor(0, 0, 255), "JPG");
+    auto redHandle = endpoint->assets().register_asset(red.bytes, red.checksum);
+    auto blueHandle = endpoint->assets().register_asset(blue.bytes, blue.checksum);
+    ASSERT_TRUE(redHandle && blueHandle);
+    ASSERT_TRUE(pump_until([&] { return log.contains("assets_add " + std::to_string(blueHandle->id())); }));
+
+    show(redHandle->id(), blueHandle->id());
+    EXPECT_TRUE(near(shown().pixelColor(8, 16), QColor(255, 0, 0)));
+    EXPECT_TRUE(near(shown().pixelColor(48, 16), QColor(0, 0, 255)));
+
+    redHandle.reset();
+    blueHandle.reset();
+    stop();
+    log.clear();
+    start();
+    // The handshake listed both: the host finds them on the device.
+    EXPECT_EQ(endpoint->assets().idle_assets(), 2u);
+    redHandle = endpoint->assets().register_asset(red.bytes, red.checksum);
+    blueHandle = endpoint->assets().register_asset(blue.bytes, blue.checksum);
+    ASSERT_TRUE(redHandle && blueHandle);
+    show(redHandle->id(), blueHandle->id());
+    EXPECT_TRUE(near(shown().pixelColor(8, 16), QColor(255, 0, 0)));
+    EXPECT_TRUE(near(shown().pixelColor(48, 16), QColor(0, 0, 255)));
+    for (const auto& line : log.lines()) {
+        EXPECT_FALSE(line.starts_with("info: assets_add")) << line;
+    }
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
