@@ -15,6 +15,7 @@
 #include "device/pmx_mk3/device_specific_settings.hpp"
 #include "display/observers/parameter_page_observer.hpp"
 #include "display/observers/plugin_chain_observer.hpp"
+#include "qml/accessible/display_accessible_mediator.hpp"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -57,6 +58,15 @@ pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayCon
     return parts;
 }
 
+// The screen as the screen reader sees it; its observers hear of it on the
+// Event thread.
+pmx_mk3::PMX_MK3::parts withAccessibleDisplay(pmx_mk3::PMX_MK3::parts parts, std::shared_ptr<IOMediator> io)
+{
+    parts.accessibleDisplay = std::make_shared<DisplayAccessibleMediator>(
+        [io = std::move(io)](std::function<void()> job) { io->dispatchOnEventThread(std::move(job)); });
+    return parts;
+}
+
 }  // namespace
 
 // The accessibility hub comes first, before the bases.
@@ -79,7 +89,7 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
           displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr, nullptr,
           sharedAccessibilityHub(), [this](bool toDevice) { setEngineOutputToDevice(toDevice); },
-          makeDeviceParts(displayController_))),
+          withAccessibleDisplay(makeDeviceParts(displayController_), ioMediator_))),
       midiEngine_(std::make_shared<embedded_midi_engine>(intercoreIO_.midi_context(), eventLoop(),
                                                          makeMidiThreadMidiSender(),
                                                          std::make_shared<pmx_mk3::MIDIFunctionDataProvider>())),

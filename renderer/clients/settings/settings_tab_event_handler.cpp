@@ -13,7 +13,7 @@ std::uint32_t pack_settings_view_state(const settings_page_view_state_model& vie
 }
 
 abstract_settings_client_tab_event_handler::abstract_settings_client_tab_event_handler(
-    std::shared_ptr<pmx::settings::settings_model> settings, std::shared_ptr<AbstractDeviceDisplayController> display,
+    std::shared_ptr<odr::pmx::settings::settings_model> settings, std::shared_ptr<AbstractDeviceDisplayController> display,
     std::shared_ptr<settings_page_view_state_model> view,
     std::shared_ptr<abstract_settings_device_specific_delegate> delegate)
     : settings_(std::move(settings)), display_(std::move(display)), view_(std::move(view)),

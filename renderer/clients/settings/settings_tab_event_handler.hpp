@@ -22,7 +22,7 @@ std::uint32_t pack_settings_view_state(const settings_page_view_state_model& vie
 class abstract_settings_client_tab_event_handler {
 public:
     // Any reference may be empty when the tab does not need it.
-    abstract_settings_client_tab_event_handler(std::shared_ptr<pmx::settings::settings_model> settings,
+    abstract_settings_client_tab_event_handler(std::shared_ptr<odr::pmx::settings::settings_model> settings,
                                                std::shared_ptr<AbstractDeviceDisplayController> display,
                                                std::shared_ptr<settings_page_view_state_model> view,
                                                std::shared_ptr<abstract_settings_device_specific_delegate> delegate);
@@ -42,7 +42,7 @@ protected:
     // Hands the packed view state to the settings page model.
     void update_view_state_model();
 
-    const std::shared_ptr<pmx::settings::settings_model> settings_;
+    const std::shared_ptr<odr::pmx::settings::settings_model> settings_;
     const std::shared_ptr<AbstractDeviceDisplayController> display_;
     const std::shared_ptr<settings_page_view_state_model> view_;
     const std::shared_ptr<abstract_settings_device_specific_delegate> delegate_;

@@ -27,7 +27,7 @@ bool reset_and_reboot()
 }
 
 settings_client_general_tab_event_handler::settings_client_general_tab_event_handler(
-    std::shared_ptr<pmx::settings::settings_model> settings, std::shared_ptr<AbstractDeviceDisplayController> display,
+    std::shared_ptr<odr::pmx::settings::settings_model> settings, std::shared_ptr<AbstractDeviceDisplayController> display,
     std::shared_ptr<settings_page_view_state_model> view,
     std::shared_ptr<abstract_settings_device_specific_delegate> delegate, factory_reset_function reset)
     : abstract_settings_client_tab_event_handler(std::move(settings), std::move(display), std::move(view),
@@ -99,7 +99,7 @@ void settings_client_general_tab_event_handler::confirm()
             // The device goes on without its settings files: it shows and
             // uses what a start without them would.
             spdlog::error("Factory reset: the reboot failed; the device defaults are in effect");
-            settings_->data() = pmx::settings::make_default_settings_model_data();
+            settings_->data() = odr::pmx::settings::make_default_settings_model_data();
             settings_->notify_model_changed();
         }
         view.reset_dialog_open = false;
@@ -156,7 +156,7 @@ void settings_client_license_tab_event_handler::handle(const client_actions::erp
 }
 
 settings_client_usage_data_tab_event_handler::settings_client_usage_data_tab_event_handler(
-    std::shared_ptr<pmx::settings::settings_model> settings)
+    std::shared_ptr<odr::pmx::settings::settings_model> settings)
     : abstract_settings_client_tab_event_handler(std::move(settings), nullptr, nullptr, nullptr)
 {
 }

@@ -22,7 +22,7 @@ bool reset_and_reboot();
 // experimental features on behind a warning and off at once.
 class settings_client_general_tab_event_handler final : public abstract_settings_client_tab_event_handler {
 public:
-    settings_client_general_tab_event_handler(std::shared_ptr<pmx::settings::settings_model> settings,
+    settings_client_general_tab_event_handler(std::shared_ptr<odr::pmx::settings::settings_model> settings,
                                               std::shared_ptr<AbstractDeviceDisplayController> display,
                                               std::shared_ptr<settings_page_view_state_model> view,
                                               std::shared_ptr<abstract_settings_device_specific_delegate> delegate,
@@ -55,7 +55,7 @@ private:
 // Encoder 1 switches the usage-data tracking.
 class settings_client_usage_data_tab_event_handler final : public abstract_settings_client_tab_event_handler {
 public:
-    explicit settings_client_usage_data_tab_event_handler(std::shared_ptr<pmx::settings::settings_model> settings);
+    explicit settings_client_usage_data_tab_event_handler(std::shared_ptr<odr::pmx::settings::settings_model> settings);
 
     void handle(const client_actions::erp_event& event) override;
     void handle_touch(const client_actions::erp_touch_event& event) override;

@@ -58,7 +58,7 @@ void HardwareSettingsModel::setUpButtons()
     checkMidiVersion();
 }
 
-void HardwareSettingsModel::setModelData(const pmx::settings::settings_model_data& data)
+void HardwareSettingsModel::setModelData(const odr::pmx::settings::settings_model_data& data)
 {
     if (erpRow_) {
         erpRow_->setDiscreteValue(DisplayBrightness, percent(data.display_brightness));
@@ -124,8 +124,8 @@ void HardwareSettingsModel::checkMidiVersion()
 void HardwareSettingsModel::checkOutputPort()
 {
     if (ButtonViewModel* buttons = row()) {
-        buttons->setButtonChecked(MidiOutUsb, outputPort_ == pmx::settings::midi_output_port::usb_priority);
-        buttons->setButtonChecked(MidiOutDual, outputPort_ == pmx::settings::midi_output_port::dual);
+        buttons->setButtonChecked(MidiOutUsb, outputPort_ == odr::pmx::settings::midi_output_port::usb_priority);
+        buttons->setButtonChecked(MidiOutDual, outputPort_ == odr::pmx::settings::midi_output_port::dual);
     }
 }
 

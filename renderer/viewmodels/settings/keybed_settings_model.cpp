@@ -38,7 +38,7 @@ KeybedSettingsModel::KeybedSettingsModel(QObject* parent) : AbstractPageViewMode
             Qt::DirectConnection);
 }
 
-void KeybedSettingsModel::setModelData(const pmx::settings::settings_model_data& data)
+void KeybedSettingsModel::setModelData(const odr::pmx::settings::settings_model_data& data)
 {
     if (!erpRow_) {
         return;

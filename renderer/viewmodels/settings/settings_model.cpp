@@ -86,7 +86,7 @@ void SettingsModel::setViewState(std::uint32_t viewState)
     emit viewStateModelChanged();
 }
 
-void SettingsModel::setModelData(const pmx::settings::settings_model_data& data)
+void SettingsModel::setModelData(const odr::pmx::settings::settings_model_data& data)
 {
     general_->setExperimentalFeatures(data.experimental_features_enabled);
     hardware_->setModelData(data);

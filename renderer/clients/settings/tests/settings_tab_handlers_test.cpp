@@ -41,9 +41,9 @@ public:
     int refreshes = 0;
 };
 
-class settings_observer final : public pmx::settings::settings_model::observer {
+class settings_observer final : public odr::pmx::settings::settings_model::observer {
 public:
-    void model_changed(const pmx::settings::settings_model_data&) override { ++changes; }
+    void model_changed(const odr::pmx::settings::settings_model_data&) override { ++changes; }
     int changes = 0;
 };
 
@@ -70,8 +70,8 @@ protected:
     LicenseModel& licenses() const { return *display->model.settings()->licenseModel(); }
 
     testing::qt_application app;
-    std::shared_ptr<pmx::settings::settings_model> settings =
-        std::make_shared<pmx::settings::settings_model>(pmx::settings::make_default_settings_model_data());
+    std::shared_ptr<odr::pmx::settings::settings_model> settings =
+        std::make_shared<odr::pmx::settings::settings_model>(odr::pmx::settings::make_default_settings_model_data());
     std::shared_ptr<display_controller> display = std::make_shared<display_controller>();
     std::shared_ptr<settings_page_view_state_model> view = std::make_shared<settings_page_view_state_model>();
     std::shared_ptr<settings_delegate> delegate = std::make_shared<settings_delegate>();
@@ -226,7 +226,7 @@ TEST_F(SettingsTabHandlers, AFailedRebootPutsTheDeviceDefaultsIntoTheSettings)
     vq::testing::log_capture log;
     press(handler, 8);
     press(handler, 8);
-    EXPECT_EQ(settings->get_data(), pmx::settings::make_default_settings_model_data());
+    EXPECT_EQ(settings->get_data(), odr::pmx::settings::make_default_settings_model_data());
     EXPECT_EQ(observer->changes, 1);
     EXPECT_FALSE(view->reset_dialog_open);
     EXPECT_THAT(log.lines(), ::testing::Contains("error: Factory reset: the reboot failed; the device defaults are in effect"));

@@ -170,11 +170,11 @@ TEST_F(SettingsPage, LicenceTextsLoadOnceWhenTheTabIsFirstShown)
 TEST_F(SettingsPage, ModelDataReachesEveryTabAndIsAnnouncedEveryTime)
 {
     QSignalSpy data(&model, &SettingsModel::modelDataChanged);
-    pmx::settings::settings_model_data settings;
+    odr::pmx::settings::settings_model_data settings;
     settings.experimental_features_enabled = true;
     settings.usage_data_tracking_enabled = true;
     settings.keyglow_enabled = false;
-    settings.velocity_curve = pmx::settings::velocity_curve::hard1;
+    settings.velocity_curve = odr::pmx::settings::velocity_curve::hard1;
     settings.active_midi_template = "My Template";
     model.setModelData(settings);
     model.setModelData(settings);

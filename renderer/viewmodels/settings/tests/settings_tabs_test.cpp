@@ -13,7 +13,7 @@
 namespace vq::odr::renderer {
 namespace {
 
-using pmx::settings::settings_model_data;
+using odr::pmx::settings::settings_model_data;
 
 std::shared_ptr<DeviceInfoModel> device_info()
 {
@@ -42,7 +42,7 @@ TEST_F(SettingsTabs, KeybedRoundsLevelsShowsAftertouchByModeAndNamesNoFixedCurve
     data.aftertouch_configuration.sensitivity = 0.25F;
     data.aftertouch_configuration.threshold = 0.005F;
     data.aftertouch_configuration.delay = std::chrono::milliseconds(200);
-    data.velocity_curve = pmx::settings::velocity_curve::soft3;
+    data.velocity_curve = odr::pmx::settings::velocity_curve::soft3;
     keybed.setModelData(data);
     EXPECT_EQ(text(row, KeybedSettingsModel::Velocity), "Soft 3");
     EXPECT_EQ(text(row, KeybedSettingsModel::Aftertouch), "Off");
@@ -62,7 +62,7 @@ TEST_F(SettingsTabs, KeybedRoundsLevelsShowsAftertouchByModeAndNamesNoFixedCurve
     QSignalSpy velocity(row.parameter(0), &ErpParameter::valueStringChanged);
     keybed.setModelData(data);
     EXPECT_EQ(velocity.count(), 0);
-    data.velocity_curve = static_cast<pmx::settings::velocity_curve>(7);
+    data.velocity_curve = static_cast<odr::pmx::settings::velocity_curve>(7);
     keybed.setModelData(data);
     EXPECT_EQ(text(row, KeybedSettingsModel::Velocity), "");
 }
@@ -119,7 +119,7 @@ TEST_F(SettingsTabs, HardwareRebootDialogTextButtonsAndUsbHost)
     hardware.setModelData(data);
     EXPECT_EQ(texts.count(), 0);
     data.usb_midi_2_enabled = true;
-    data.midi_output_port = pmx::settings::midi_output_port::dual;
+    data.midi_output_port = odr::pmx::settings::midi_output_port::dual;
     hardware.setModelData(data);
     EXPECT_EQ(texts.count(), 1);
     EXPECT_EQ(dialog->title(), "Reboot the keyboard to apply the selected MIDI version (MIDI 2.0)");
