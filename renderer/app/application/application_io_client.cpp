@@ -43,12 +43,14 @@ void application_io_client::storePedalCalibration(vq::symbol pedal, std::uint16_
 
 void application_io_client::showFactoryTestColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
-    spdlog::info("application_io_client::showFactoryTestColor: {} {} {} not shown", red, green, blue);
+    spdlog::info("application_io_client::showFactoryTestColor: {} {} {}", red, green, blue);
+    application_.displayRenderer().factoryTest().setColor(red, green, blue);
 }
 
 void application_io_client::runFactorySelfTest()
 {
-    spdlog::info("application_io_client::runFactorySelfTest: not run");
+    spdlog::info("application_io_client::runFactorySelfTest");
+    application_.displayRenderer().factoryTest().runSelfTest();
 }
 
 }  // namespace vq::odr::renderer

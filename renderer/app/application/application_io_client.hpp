@@ -11,9 +11,8 @@ class RendererApplication;
 // MIDI goes to the MIDI engine, control frames to the application's command
 // handling, device events to the device application, main-thread jobs to its
 // queue, the host connection to the parser mediator, pedal calibrations to the
-// settings store. The part that takes the rest (the factory test page) is not
-// part of the application yet: until it is, its input is dropped with a log
-// line.
+// settings store, the factory test's colour and self-test to the display
+// renderer's factory test model.
 class application_io_client final : public io_mediator_client, public intercore_command_receiver {
 public:
     // The application outlives the client's use: the mediator calls it only

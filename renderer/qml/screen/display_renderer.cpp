@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* update_failed_property = "firmwareUpdateFailed";
 constexpr const char* global_view_state_property = "globalViewState";
+constexpr const char* factory_test_property = "factoryTestModel";
 
 }  // namespace
 
@@ -30,6 +31,10 @@ DisplayRenderer::DisplayRenderer(std::shared_ptr<DeviceInfoModel> deviceInfo, QO
     engine_.addImageProvider(QString::fromLatin1(AsyncAssetProvider::provider_id), assetProvider_.data());
     engine_.rootContext()->setContextProperty(update_failed_property, false);
     engine_.rootContext()->setContextProperty(global_view_state_property, model_.globalViewState());
+    static const int factoryTestType = qmlRegisterUncreatableType<FactoryTestModel>(
+        "TarnCore", 1, 0, "FactoryTestModel", QStringLiteral("created from c++"));
+    (void)factoryTestType;
+    engine_.rootContext()->setContextProperty(factory_test_property, &factoryTest_);
     connect(&engine_, &QQmlApplicationEngine::objectCreated, this, [this](QObject* object, const QUrl& url) {
         if (object == nullptr) {
             spdlog::error("DisplayRenderer: {} could not be created", url.toString().toStdString());

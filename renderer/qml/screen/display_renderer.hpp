@@ -2,6 +2,7 @@
 
 #include "display/assets/async_asset_provider.hpp"
 #include "qml/screen/device_display_model.hpp"
+#include "viewmodels/factory_test/factory_test_model.hpp"
 
 #include <QList>
 #include <QObject>
@@ -34,8 +35,10 @@ public:
     DisplayRenderer& operator=(const DisplayRenderer&) = delete;
 
     DeviceDisplayModel& deviceDisplayModel() { return model_; }
+    // The factory test page's colour and self-test result.
+    FactoryTestModel& factoryTest() { return factoryTest_; }
     // The engine that shows the screen; its root context offers
-    // `globalViewState`.
+    // `globalViewState` and `factoryTestModel`.
     QQmlApplicationEngine& engine() { return engine_; }
 
     // The asset cache of the image provider; null once the engine has
@@ -53,6 +56,7 @@ public:
 private:
     void load(const char* file);
 
+    FactoryTestModel factoryTest_;
     QQmlApplicationEngine engine_;
     DeviceDisplayModel model_;
     QPointer<AsyncAssetProvider> assetProvider_;

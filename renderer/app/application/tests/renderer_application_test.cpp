@@ -293,6 +293,11 @@ TEST_F(Application, ControlFramesReachTheirHandlers)
     ASSERT_TRUE(coprocessor.send_control_frame(300, red));
 
     EXPECT_TRUE(testing::process_events_until([&] { return log.contains("showFactoryTestColor: 255 0 0"); }));
+    FactoryTestModel& factoryTest = application->displayRenderer().factoryTest();
+    EXPECT_EQ(factoryTest.color(), QColor(255, 0, 0));
+    // The board's self-test program passes: green.
+    ASSERT_TRUE(coprocessor.send_control_frame(301, {}));
+    EXPECT_TRUE(testing::process_events_until([&] { return factoryTest.color() == QColor(0, 255, 0); }));
     std::promise<bool> hostConnected;
     application->dispatchOnEventThread(
         [&] { hostConnected.set_value(application->clientManager().hostConnected()); });

@@ -60,7 +60,8 @@ const std::vector<std::string>& board_environment::fake_program_names()
 
 const std::vector<std::string>& board_environment::fake_program_paths()
 {
-    static const std::vector<std::string> paths{"/usr/bin/openocd", "/usr/bin/vq-update-fip"};
+    static const std::vector<std::string> paths{"/usr/bin/openocd", "/usr/bin/vq-update-fip",
+                                                "/usr/bin/vq-pmx-mk3-self-tests"};
     return paths;
 }
 

@@ -10,7 +10,8 @@
 // system-call seam and the fake board programs (systemctl, journalctl,
 // mkfs.ext4, mkswap, tar, openocd, vq-update-fip, vq-pmx-mk3-self-tests)
 // first on PATH, and those the renderer runs by absolute path also at that
-// path below the board root (/usr/bin/openocd, /usr/bin/vq-update-fip).
+// path below the board root (/usr/bin/openocd, /usr/bin/vq-update-fip,
+// /usr/bin/vq-pmx-mk3-self-tests).
 // Board test programs link vq_board_test_main, which sets it up once before
 // any test runs and removes it afterwards; vq-tarn-standin sets it up for its
 // whole run.
