@@ -1,5 +1,7 @@
 #include "engines/arpeggiator/arpeggiator_engine.hpp"
 
+#include "base/midi/value_scaling.hpp"
+
 namespace vq::odr::renderer {
 namespace {
 
@@ -20,9 +22,12 @@ void arpeggiator_engine::process(const midi::universal_packet& packet)
     // A MIDI 1.0 note on with velocity 0 is a note off.
     const bool silent_note_on = type == midi::message_type_midi1_channel_voice && (packet.words[0] & 0x7F) == 0;
     if (kind == note_off || (kind == note_on && silent_note_on)) {
-        heldNotes_.release(channel, note);
+        (*heldNotes_)[channel].release(note);
     } else if (kind == note_on) {
-        heldNotes_.press(channel, note);
+        const auto velocity = type == midi::message_type_midi1_channel_voice
+            ? static_cast<std::uint16_t>(midi_support::scale_7_to_16(packet.words[0] & 0x7F))
+            : static_cast<std::uint16_t>(packet.words[1] >> 16);
+        (*heldNotes_)[channel].add(note, velocity);
     }
 }
 
@@ -35,7 +40,7 @@ void arpeggiator_engine::process_packets(std::span<const midi::universal_packet>
 
 void arpeggiator_engine::reset()
 {
-    heldNotes_.clear();
+    heldNotes_->clear();
     settings_.enabled = false;
 }
 

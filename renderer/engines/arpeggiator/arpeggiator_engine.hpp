@@ -2,9 +2,10 @@
 
 #include "base/midi/universal_packet.hpp"
 #include "engines/arpeggiator/arpeggiator_settings.hpp"
-#include "engines/arpeggiator/held_note_table.hpp"
+#include "engines/arpeggiator/channel_note_table.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 // The arpeggiator on the MIDI thread. It sees every note of the input group,
@@ -26,11 +27,12 @@ public:
     // Lets go of every held note on all channels and switches off.
     void reset();
 
-    const held_note_table& held_notes() const { return heldNotes_; }
+    const held_note_tables& held_notes() const { return *heldNotes_; }
 
 private:
     arpeggiator_settings settings_;
-    held_note_table heldNotes_;
+    // Shared with the note generators, which only read it.
+    std::shared_ptr<held_note_tables> heldNotes_ = std::make_shared<held_note_tables>();
     std::uint8_t outputGroup_ = 0;
 };
 

@@ -1,7 +1,6 @@
 #include "viewmodels/factory_test/factory_test_model.hpp"
 
 #include "base/os/system_calls.hpp"
-#include "viewmodels/store_and_notify.hpp"
 #include "vqcore/board_root.hpp"
 
 #include <QCoreApplication>
@@ -22,17 +21,26 @@ FactoryTestModel::FactoryTestModel(QObject* parent) : QObject(parent) {}
 
 void FactoryTestModel::setColor(const QColor& color)
 {
-    store_and_notify(this, color_, color, &FactoryTestModel::changed);
+    if (color_ != color) {
+        color_ = color;
+        emit changed();
+    }
 }
 
 void FactoryTestModel::setSelfTestResult(const QString& result)
 {
-    store_and_notify(this, selfTestResult_, result, &FactoryTestModel::changed);
+    if (selfTestResult_ != result) {
+        selfTestResult_ = result;
+        emit changed();
+    }
 }
 
 void FactoryTestModel::setSelfTestExitCode(int exitCode)
 {
-    store_and_notify(this, selfTestExitCode_, exitCode, &FactoryTestModel::changed);
+    if (selfTestExitCode_ != exitCode) {
+        selfTestExitCode_ = exitCode;
+        emit changed();
+    }
 }
 
 void FactoryTestModel::setColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
