@@ -1,6 +1,7 @@
 #include "clients/utilities/erp_delta_accumulator.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vq::odr::renderer {
 
@@ -15,24 +16,43 @@ erp_delta_accumulator erp_delta_accumulator::fine(std::int32_t min_index, std::i
     return {0.025F, 0.015F, -0.015F, min_index, max_index, index, 0.0F};
 }
 
+namespace {
+
+// More steps than any two indexes lie apart: the index lands on the range's
+// end anyway.
+constexpr double most_steps = 8'589'934'592.0;
+
+// The whole steps that bring `remainder` to or past `threshold`, counted
+// without a loop, so that a huge delta costs no more than a small one.
+std::int64_t steps_beyond(float& remainder, float threshold, float step)
+{
+    const double count = std::ceil((static_cast<double>(remainder) - threshold) / step);
+    if (count >= most_steps) {
+        remainder = 0.0F;
+        return static_cast<std::int64_t>(most_steps);
+    }
+    // Rounding to float keeps the result at or below the (float) threshold.
+    remainder = static_cast<float>(static_cast<double>(remainder) - count * step);
+    return static_cast<std::int64_t>(count);
+}
+
+}  // namespace
+
 std::optional<std::int32_t> erp_delta_accumulator::accumulate(float delta)
 {
+    // A delta of no finite size moves nothing and keeps what was gathered;
+    // without a positive step nothing can be counted.
+    if (!std::isfinite(delta) || !std::isfinite(remainder + delta) || !(step > 0.0F)) {
+        return std::nullopt;
+    }
     remainder += delta;
     std::int64_t next = index;
     if (remainder > upper_threshold) {
-        std::int64_t count = 0;
-        do {
-            remainder -= step;
-            ++count;
-        } while (remainder > upper_threshold);
-        next = index + count;
+        next = index + steps_beyond(remainder, upper_threshold, step);
     } else if (remainder < lower_threshold) {
-        std::int64_t count = 0;
-        do {
-            remainder += step;
-            ++count;
-        } while (remainder < lower_threshold);
-        next = index - count;
+        remainder = -remainder;
+        next = index - steps_beyond(remainder, -lower_threshold, step);
+        remainder = -remainder;
     } else {
         return std::nullopt;
     }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace vq::odr::renderer {
 namespace {
 
@@ -45,6 +49,35 @@ TEST(ErpDeltaAccumulator, AnIndexLoadedOutsideTheRangeComesBackWithTheNextStep)
     }
     auto below = erp_delta_accumulator::coarse(0, 6, -3);
     EXPECT_EQ(below.accumulate(0.1F), 0);
+}
+
+TEST(ErpDeltaAccumulator, HugeDeltasEndAtTheRangeAndLeaveNoRemainder)
+{
+    constexpr float huge = std::numeric_limits<float>::max();
+    for (const float delta : {huge, -huge, 1.0e9F, -1.0e9F}) {
+        auto steps = erp_delta_accumulator::fine(std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max(), 0);
+        EXPECT_EQ(steps.accumulate(delta), delta > 0 ? steps.max_index : steps.min_index) << delta;
+        EXPECT_LE(std::abs(steps.remainder), steps.step) << delta;
+        // The encoder goes on counting from there.
+        EXPECT_EQ(steps.accumulate(delta > 0 ? -0.02F : 0.02F), delta > 0 ? steps.max_index - 1 : steps.min_index + 1);
+    }
+    // Counted, not looped: a delta of a million steps over a long range.
+    auto steps = erp_delta_accumulator::fine(0, 2'000'000, 0);
+    EXPECT_EQ(steps.accumulate(25'000.0F), 1'000'000);
+}
+
+TEST(ErpDeltaAccumulator, DeltasOfNoFiniteSizeChangeNothing)
+{
+    for (const float delta : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()}) {
+        auto steps = erp_delta_accumulator::coarse(0, 10, 5);
+        steps.remainder = 0.05F;
+        EXPECT_EQ(steps.accumulate(delta), std::nullopt) << delta;
+        EXPECT_EQ(steps.index, 5);
+        EXPECT_FLOAT_EQ(steps.remainder, 0.05F);
+        EXPECT_EQ(steps.accumulate(0.05F), 6);
+    }
 }
 
 }  // namespace
