@@ -8,7 +8,10 @@
 #include "persistent/persistent_data.h"
 #include "system/utils_mem.h"
 #if defined(M4_MODEL_K32)
+#include "k32/k32_capsense_copro.h"
 #include "k32/k32_copro_reports.h"
+#include "k32/k32_pitch_mod_copro.h"
+#include "k32/k32_touchstrip_copro.h"
 #else
 #include "erp/erp_copro_report.h"
 #include "touchstrip/touchstrip_copro_report.h"

@@ -1,8 +1,7 @@
 /*
- * The current input reports of the K32's coprocessors (lengths with the id):
- * 0x02 main coprocessor (23: encoders, two pedal inputs, pedal and
- * footswitch bits), 0x03 capacitive keys (3), 0x04 touch-strip slider (7),
- * 0x05 pitch and modulation sliders (13). All zero until read.
+ * The current input report of the K32's main coprocessor: 0x02 (23 bytes
+ * with the id: encoders, two pedal inputs, pedal and footswitch bits), zero
+ * until read; the lengths of the K32's other chips' reports.
  */
 #ifndef K32_COPRO_REPORTS_H
 #define K32_COPRO_REPORTS_H
@@ -15,14 +14,9 @@
 #define K32_REPORT_PITCH_MOD_LENGTH 13u
 
 uint8_t *K32_Main_Copro_puGetReport(void);
-uint8_t *K32_Capsense_Copro_puGetReport(void);
-uint8_t *K32_Touchstrip_Copro_puGetReport(void);
-uint8_t *K32_Pitch_Mod_Copro_puGetReport(void);
 
 /* Pedal input 0 or 1 (u16 at byte 17 + 2 input); 0 above 1. */
 int32_t K32_Main_Copro_iGetCurrValuePedal(uint32_t uInput);
-/* 0 the pitch position, 1 the modulation position; 0 otherwise. */
-int32_t K32_Pitch_Mod_Copro_iGetCurrValue(uint32_t uSlider);
 
 void K32_Copro_vResetReports(void);
 

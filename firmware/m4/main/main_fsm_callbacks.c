@@ -4,7 +4,11 @@
 #include "board/board_registers.h"
 #include "board/sanity_checkers.h"
 #include "buttons/buttons_report.h"
-#if !defined(M4_MODEL_K32)
+#if defined(M4_MODEL_K32)
+#include "k32/k32_capsense_copro.h"
+#include "k32/k32_pitch_mod_copro.h"
+#include "k32/k32_touchstrip_copro.h"
+#else
 #include "buttons/buttons.h"
 #include "erp/erp_copro_fsm.h"
 #include "keybed/keybed_copro_fsm.h"
@@ -126,7 +130,11 @@ void Main_FSM_vInitStageAttached(SchEvent *psEvent) {
   MIDI_Jack_In_vCreateTask();
   MIDI_Jack_Out_vCreateTask();
   USBD_MIDI_vCreateTask();
-#if !defined(M4_MODEL_K32)
+#if defined(M4_MODEL_K32)
+  K32_Capsense_Copro_vCreateTask();
+  K32_Touchstrip_Copro_vCreateTask();
+  K32_Pitch_Mod_Copro_vCreateTask();
+#else
   Keybed_Copro_vCreateTask();
   ERP_Copro_vCreateTask();
   Touchstrip_Copro_vCreateTask();

@@ -8,6 +8,7 @@
 #include "system/byte_order.h"
 #if defined(M4_MODEL_K32)
 #include "k32/k32_copro_reports.h"
+#include "k32/k32_pitch_mod_copro.h"
 #else
 #include "erp/erp_copro_report.h"
 #include "touchstrip/touchstrip_copro_report.h"

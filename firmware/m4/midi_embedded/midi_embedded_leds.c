@@ -4,7 +4,9 @@
 #include "config/m4_model.h"
 #include "midi_embedded/midi_embedded_keys.h"
 #include "midi_embedded/midi_embedded_template.h"
-#if !defined(M4_MODEL_K32)
+#if defined(M4_MODEL_K32)
+#include "k32/k32_slider_bars.h"
+#else
 #include "touchstrip/touchstrip_leds.h"
 #endif
 
@@ -52,8 +54,12 @@ uint8_t Touchstrip_uGetColourTail(void) { return MIDI_Template_psGet()->uTouchst
 void MIDI_Embedded_vInitLEDs(void) {
   Keybed_vInitLEDs();
   Buttons_vInitLEDs();
+#if defined(M4_MODEL_K32)
+  K32_Pitch_Mod_vInitLEDs();
+  K32_Touchstrip_vInitLEDs();
   OctaveSection_vInitLEDs();
-#if !defined(M4_MODEL_K32)
+#else
+  OctaveSection_vInitLEDs();
   Touchstrip_vInitLEDs();
 #endif
 }
@@ -61,7 +67,10 @@ void MIDI_Embedded_vInitLEDs(void) {
 void MIDI_Embedded_vRefreshLEDs(void) {
   Keybed_vInitLEDs();
   Buttons_vInitLEDs();
-#if !defined(M4_MODEL_K32)
+#if defined(M4_MODEL_K32)
+  K32_Pitch_Mod_vRefreshLEDs();
+  K32_Touchstrip_vRefreshLEDs();
+#else
   Touchstrip_vRefreshLEDs();
 #endif
 }

@@ -282,10 +282,13 @@ uint32_t MIDI_Mapper_uScaleTouchPosition(uint32_t uPosition) {
 }
 
 MidiMessage MIDI_Mapper_uTouchstrip(MidiControlRecord *psRecord, uint32_t uPosition) {
+  return MIDI_Mapper_uTouchstripScaled(psRecord, MIDI_Mapper_uScaleTouchPosition(uPosition));
+}
+
+MidiMessage MIDI_Mapper_uTouchstripScaled(MidiControlRecord *psRecord, uint32_t uScaled) {
   if (!bAssigned(psRecord) || psRecord->uValueB <= psRecord->uValueA) {
     return 0;
   }
-  uint32_t uScaled = MIDI_Mapper_uScaleTouchPosition(uPosition);
   uint32_t uRange = (uint32_t)psRecord->uValueB - psRecord->uValueA;
   uint32_t uValue;
   if (uScaled >= 513u) {

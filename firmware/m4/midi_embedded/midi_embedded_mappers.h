@@ -32,6 +32,8 @@ MidiMessage MIDI_Mapper_uWheel(MidiControlRecord *psRecord, uint32_t uLow, uint3
                                uint32_t uDeadZone, uint32_t uRaw);
 /* The touch strip's position 0-1023 from the strip, scaled to its ends first. */
 MidiMessage MIDI_Mapper_uTouchstrip(MidiControlRecord *psRecord, uint32_t uPosition);
+/* The same from a position already scaled to 0-1023. */
+MidiMessage MIDI_Mapper_uTouchstripScaled(MidiControlRecord *psRecord, uint32_t uScaled);
 uint32_t MIDI_Mapper_uScaleTouchPosition(uint32_t uPosition);
 
 /* Takes the message's value into a record of the same assignment, limited

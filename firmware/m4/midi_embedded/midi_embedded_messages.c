@@ -68,11 +68,34 @@ int32_t Wheels_iCreateMIDIMessage(uint32_t uWheel, uint32_t uValue, Ump *psUmp) 
                psUmp);
 }
 
+#if defined(M4_MODEL_K32)
+/* The K32's touch-strip slider reads 1-4095: scaled to 0-1023 between its
+ * ends. */
+#define TOUCHSTRIP_K32_LOW_EDGE 160u
+#define TOUCHSTRIP_K32_HIGH_EDGE 3952u
+#define TOUCHSTRIP_SCALED_MAX 1023u
+
+uint32_t Touchstrip_uScaleK32Position(uint32_t uPosition) {
+  if (uPosition <= TOUCHSTRIP_K32_LOW_EDGE) {
+    return 0;
+  }
+  if (uPosition >= TOUCHSTRIP_K32_HIGH_EDGE) {
+    return TOUCHSTRIP_SCALED_MAX;
+  }
+  return ((1024u * uPosition - 163840u) >> 4) / 237u;
+}
+#endif
+
 int32_t Touchstrip_iCreateMIDIMessage(uint32_t uStrip, uint32_t uPosition, Ump *psUmp) {
   if (uStrip != 0u) {
     return 1;
   }
+#if defined(M4_MODEL_K32)
+  uint32_t uScaled = Touchstrip_uScaleK32Position(uPosition);
+  return iMade(MIDI_Mapper_uTouchstripScaled(&MIDI_Template_psGet()->sTouchstrip, uScaled), psUmp);
+#else
   return iMade(MIDI_Mapper_uTouchstrip(&MIDI_Template_psGet()->sTouchstrip, uPosition), psUmp);
+#endif
 }
 
 int32_t Keybed_iCreateMIDIMessage(uint32_t uEvent, Ump *psUmp) { return iMade(MIDI_Keys_uMapEvent(uEvent), psUmp); }

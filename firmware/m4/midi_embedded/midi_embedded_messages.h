@@ -28,6 +28,10 @@ int32_t Pedals_iCreateMIDIMessageFootswitch(uint32_t uInput, uint32_t uPressed, 
 int32_t Wheels_iCreateMIDIMessage(uint32_t uWheel, uint32_t uValue, Ump *psUmp);
 /* Touch strip 0 at position 1-1023. */
 int32_t Touchstrip_iCreateMIDIMessage(uint32_t uStrip, uint32_t uPosition, Ump *psUmp);
+#if defined(M4_MODEL_K32)
+/* The K32 slider's position 1-4095 as 0-1023. */
+uint32_t Touchstrip_uScaleK32Position(uint32_t uPosition);
+#endif
 /* A keybed event word whose key byte is the key number. */
 int32_t Keybed_iCreateMIDIMessage(uint32_t uEvent, Ump *psUmp);
 

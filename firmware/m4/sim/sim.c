@@ -71,8 +71,8 @@ void Sim_vPowerOn(void) {
   SimLeds_vReset();
   SimI2c_vReset();
   SimUsart2_vReset();
-#if !defined(M4_MODEL_K32)
   SimCopro_vReset();
+#if !defined(M4_MODEL_K32)
   SimKeybed_vReset();
 #endif
   SimButtons_vReset();

@@ -31,6 +31,14 @@ typedef struct {
   uint32_t uControlReads;
 } SimCoproChip;
 
+#if defined(M4_MODEL_K32)
+/* Key state; the 16 sensitivities and their sum. */
+static const SimCoproRegister casBs83b16a[] = {{8, 2, false}, {216, 17, true}};
+
+/* The positions from the first (big-endian), the second alone; the
+ * sensitivity. */
+static const SimCoproRegister casMt6611[] = {{3, 4, false}, {5, 2, false}, {224, 1, true}};
+#else
 static const SimCoproRegister casSamd20[] = {
     {1, 1, false}, {2, 1, false}, {5, 27, false}, {6, 48, false},
     {112, 4, true}, {113, 4, true}, {114, 2, true}, {115, 2, true},
@@ -44,6 +52,7 @@ static const SimCoproRegister casStm32g0[] = {
     {1, 1, false}, {2, 1, false}, {5, 1, false}, {6, 1, false}, {7, 1, false},
     {8, 1, true},  {9, 1, true},  {10, 1, true}, {11, 1, true}, {12, 1, true},
 };
+#endif
 
 static SimCoproChip asChips[SIM_COPRO_CHIPS_MAX];
 static uint32_t uChipCount;
@@ -116,9 +125,15 @@ static void vAttach(uint8_t uAddress, char cResetPort, uint8_t uResetPin, const 
 void SimCopro_vReset(void) {
   memset(asChips, 0, sizeof asChips);
   uChipCount = 0;
+#if defined(M4_MODEL_K32)
+  vAttach(SIM_COPRO_BS83B16A, 'F', 3, casBs83b16a, sizeof casBs83b16a / sizeof casBs83b16a[0]);
+  vAttach(SIM_COPRO_MT6611_STRIP, 'D', 13, casMt6611, sizeof casMt6611 / sizeof casMt6611[0]);
+  vAttach(SIM_COPRO_MT6611_PITCH_MOD, 'D', 11, casMt6611, sizeof casMt6611 / sizeof casMt6611[0]);
+#else
   vAttach(SIM_COPRO_SAMD20, 'A', 13, casSamd20, sizeof casSamd20 / sizeof casSamd20[0]);
   vAttach(SIM_COPRO_CY8C4245AXI, 'F', 3, casCy8c4245axi, sizeof casCy8c4245axi / sizeof casCy8c4245axi[0]);
   vAttach(SIM_COPRO_STM32G0, 'I', 6, casStm32g0, sizeof casStm32g0 / sizeof casStm32g0[0]);
+#endif
 }
 
 uint8_t *SimCopro_puRegister(uint8_t uAddress, uint8_t uRegister) {

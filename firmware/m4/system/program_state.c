@@ -20,8 +20,11 @@
 #include "usb/usbd_custom_hid_if.h"
 #include "usb/usbd_midi.h"
 #if defined(M4_MODEL_K32)
+#include "k32/k32_capsense_copro.h"
 #include "k32/k32_copro_reports.h"
 #include "k32/k32_main_copro_config.h"
+#include "k32/k32_pitch_mod_copro.h"
+#include "k32/k32_touchstrip_copro.h"
 #else
 #include "erp/erp_copro_config.h"
 #include "erp/erp_copro_fsm.h"
@@ -56,6 +59,9 @@ void Program_vResetState(void) {
 #if defined(M4_MODEL_K32)
   K32_Copro_vResetReports();
   K32_Main_Copro_Config_vResetState();
+  K32_Capsense_Copro_vResetState();
+  K32_Touchstrip_Copro_vResetState();
+  K32_Pitch_Mod_Copro_vResetState();
 #else
   ERP_Copro_vResetReport();
   ERP_Copro_Config_vResetState();

@@ -390,7 +390,7 @@ TEST_F(TEMPLATE_MODE, MessageMakersPostTheirMessagesForFeedback) {
   EXPECT_EQ(ERP_iCreateMIDIMessageAngle(2, 1000, &ump), 1);
   EXPECT_EQ(ERP_iCreateMIDIMessageAngle(8, 10, &ump), 1);
   EXPECT_EQ(Touchstrip_iCreateMIDIMessage(1, 500, &ump), 1);
-  ASSERT_EQ(Touchstrip_iCreateMIDIMessage(0, 1023, &ump), 0);
+  ASSERT_EQ(Touchstrip_iCreateMIDIMessage(0, kK32 ? 4095 : 1023, &ump), 0);  // the strip's top
   EXPECT_EQ(ump.auWords[0], 0x20B0097Fu);
 }
 

@@ -14,7 +14,10 @@ extern "C" {
 #include "persistent/persistent_data.h"
 #include "sim/sim_leds.h"
 #if defined(M4_MODEL_K32)
+#include "k32/k32_capsense_copro.h"
 #include "k32/k32_main_copro_config.h"
+#include "k32/k32_pitch_mod_copro.h"
+#include "k32/k32_touchstrip_copro.h"
 #else
 #include "config/m4_model.h"
 #include "erp/erp_copro_config.h"
@@ -149,6 +152,20 @@ TEST_F(USB_VENDOR, MainCoprocessorItemsAreSetOrRefused) {
   EXPECT_EQ(out(0xE1, 1, 0), SIM_USB_STALL);  // no keybed test on the K32
   Bytes version;
   EXPECT_EQ(in(0xB3, 30, 4, version), SIM_USB_STALL);
+}
+
+// Sliders take any item; a capacitive key's sensitivity needs item 0 and a
+// key of 0-15 (key in the high byte of wValue).
+TEST_F(USB_VENDOR, SliderAndCapacitiveKeySensitivities) {
+  EXPECT_EQ(out(0xD5, 120, 7), SIM_USB_ACK);
+  EXPECT_EQ(K32_Pitch_Mod_Copro_Config_uGetSensitivity(), 120u);
+  EXPECT_EQ(out(0xD6, 90, 0), SIM_USB_ACK);
+  EXPECT_EQ(K32_Touchstrip_Copro_Config_uGetSensitivity(), 90u);
+  EXPECT_EQ(out(0xD7, 0x0F40, 0), SIM_USB_ACK);
+  EXPECT_EQ(K32_Capsense_Copro_Config_uGetSensitivity(15), 0x40u);
+  EXPECT_EQ(out(0xD7, 0x1040, 0), SIM_USB_STALL);  // key 16 is refused
+  EXPECT_EQ(out(0xD7, 0x0140, 1), SIM_USB_STALL);  // item 1 is refused
+  EXPECT_EQ(K32_Capsense_Copro_Config_uGetSensitivity(1), 16u);
 }
 
 #else

@@ -5,7 +5,10 @@
 
 #include "usb/usbd_vendor_handlers.h"
 #if defined(M4_MODEL_K32)
+#include "k32/k32_capsense_copro.h"
 #include "k32/k32_main_copro_config.h"
+#include "k32/k32_pitch_mod_copro.h"
+#include "k32/k32_touchstrip_copro.h"
 #else
 #include "erp/erp_copro_config.h"
 #include "keybed/keybed.h"
@@ -25,9 +28,28 @@ static uint8_t eMainCoproItem(const UsbdSetupRequest *psRequest) {
   return eResult(K32_Main_Copro_Config_eSetItem(uItemOf(psRequest), (uint8_t)psRequest->wValue));
 }
 
+static uint8_t ePitchModSensitivity(const UsbdSetupRequest *psRequest) {
+  return eResult(K32_Pitch_Mod_Copro_Config_eSetItem(uItemOf(psRequest), (uint8_t)psRequest->wValue));
+}
+
+static uint8_t eTouchstripSensitivity(const UsbdSetupRequest *psRequest) {
+  return eResult(K32_Touchstrip_Copro_Config_eSetItem(uItemOf(psRequest), (uint8_t)psRequest->wValue));
+}
+
+/* Key in the high byte of wValue, its sensitivity in the low byte. */
+static uint8_t eCapsenseSensitivity(const UsbdSetupRequest *psRequest) {
+  return eResult(K32_Capsense_Copro_Config_eSetItem(uItemOf(psRequest), (uint32_t)(psRequest->wValue >> 8),
+                                                    (uint8_t)psRequest->wValue));
+}
+
 const VendorRequest USBD_Vendor_asControlRequestsIn[] = {{0, NULL}};
 const uint32_t USBD_Vendor_uControlRequestsInCount = 0;
-const VendorRequest USBD_Vendor_asControlRequestsOut[] = {{0xD4, eMainCoproItem}};
+const VendorRequest USBD_Vendor_asControlRequestsOut[] = {
+    {0xD4, eMainCoproItem},
+    {0xD5, ePitchModSensitivity},
+    {0xD6, eTouchstripSensitivity},
+    {0xD7, eCapsenseSensitivity},
+};
 const uint32_t USBD_Vendor_uControlRequestsOutCount = sizeof USBD_Vendor_asControlRequestsOut / sizeof(VendorRequest);
 
 bool USBD_Vendor_bGetCoprocessorVersion(uint16_t uSelector, uint32_t *puVersion) {

@@ -83,7 +83,12 @@ int32_t Port_iInitPeripheral(PortPeripheral ePeripheral) {
     /* The reset lines of the coprocessor chips are driven high. */
     Sim_vSetPin('A', 13, true);
     Sim_vSetPin('F', 3, true);
+#if defined(M4_MODEL_K32)
+    Sim_vSetPin('D', 11, true);
+    Sim_vSetPin('D', 13, true);
+#else
     Sim_vSetPin('I', 6, true);
+#endif
   }
   if (ePeripheral == PORT_PERIPHERAL_USART2) {
     return Port_iKeybedUartInit();

@@ -70,7 +70,13 @@ static void vInitGpioLines(void) {
   static const struct {
     char cPort;
     uint8_t uPin;
-  } casResetLines[] = {{'A', 13}, {'F', 3}, {'I', 6}};
+  } casResetLines[] = {
+#if defined(M4_MODEL_K32)
+      {'A', 13}, {'F', 3}, {'D', 11}, {'D', 13},
+#else
+      {'A', 13}, {'F', 3}, {'I', 6},
+#endif
+  };
   for (uint32_t i = 0; i < sizeof casResetLines / sizeof casResetLines[0]; i++) {
     uint32_t uBase = uGpioBase(casResetLines[i].cPort);
     uint32_t uPin = casResetLines[i].uPin;
@@ -88,10 +94,12 @@ int32_t Port_iInitPeripheral(PortPeripheral ePeripheral) {
     case PORT_PERIPHERAL_LPTIM1: {
       STM32MP1_REG(STM32MP1_RCC_MC_APB1ENSETR) = 1u << 9;
       STM32MP1_REG(STM32MP1_LPTIM1 + STM32MP1_LPTIM_CFGR) = STM32MP1_LPTIM_CFGR_PRESC_64 | STM32MP1_LPTIM_CFGR_WAVPOL;
+#if !defined(M4_MODEL_K32) /* the K32's PD13 is the touch-strip slider's reset line */
       /* PD13: the counter's PWM output, alternate function 1. */
       uint32_t uPortD = uGpioBase('D');
       vSetField(uPortD + STM32MP1_GPIO_AFRH, 4u * (13u - 8u), 0xFu, 1u);
       vSetField(uPortD + STM32MP1_GPIO_MODER, 2u * 13u, 3u, 2u);
+#endif
       return 0;
     }
     case PORT_PERIPHERAL_DMA:
