@@ -13,6 +13,7 @@
 #include "board/info/midi_function_data_provider.hpp"
 #include "board/system/remoteproc.hpp"
 #include "device/pmx_mk3/device_specific_settings.hpp"
+#include "display/observers/mixer_observers.hpp"
 #include "display/observers/parameter_page_observer.hpp"
 #include "display/observers/plugin_chain_observer.hpp"
 #include "qml/accessible/display_accessible_mediator.hpp"
@@ -53,6 +54,8 @@ std::shared_ptr<accessibility_hub> makeAccessibilityHub(RendererApplication* app
 pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayController> display)
 {
     pmx_mk3::PMX_MK3::parts parts;
+    parts.displayObservers.mixer = std::make_shared<DeviceDisplayMixerModelObserver>(display);
+    parts.displayObservers.mixer_limited = std::make_shared<DeviceDisplayMixerModelLimitedObserver>(display);
     parts.displayObservers.parameter = std::make_shared<DeviceDisplayParameterModelObserver>(display);
     parts.displayObservers.plugin_chain = std::make_shared<DeviceDisplayPluginChainModelObserver>(std::move(display));
     return parts;

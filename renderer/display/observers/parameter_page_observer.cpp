@@ -55,12 +55,6 @@ view_state_record make_view_state(const PluginPageRecord& mirror)
     return record;
 }
 
-// The base's own flush, which the device application's flush() names.
-void flush_batch(AbstractRateLimitedDeviceDisplayObserver& observer)
-{
-    flush(observer);
-}
-
 // A parameter's current value in the form of a value update.
 models::parameter_value current_value(const models::parameter_page_parameter& parameter)
 {
@@ -83,7 +77,7 @@ bool DeviceDisplayParameterModelObserver::hasPendingChanges() const
 
 void DeviceDisplayParameterModelObserver::flush()
 {
-    flush_batch(*this);
+    flushBatch();
 }
 
 void DeviceDisplayParameterModelObserver::model_changed(const models::device_parameter_page_model& model)

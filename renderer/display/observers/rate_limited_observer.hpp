@@ -49,6 +49,8 @@ protected:
 
     // Call under the derived observer's mutex after merging a change.
     void requestBatch();
+    // flush() for derived observers whose other base names a flush() too.
+    void flushBatch() { flush(*this); }
     // Runs `apply` at once with the display model. GUI thread.
     void withDeviceModel(const std::function<void(DeviceDisplayModel&)>& apply);
 

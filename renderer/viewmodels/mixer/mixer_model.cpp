@@ -176,19 +176,24 @@ QString MixerModel::selectedTrackPluginName() const
 void MixerModel::setMixerData(const models::mixer_model_track_data& data, int mixerFocus, int trackControlMode,
                               int pageStyle, float dawTempo)
 {
+    setMixerTrackData(data);
+    setMixerFocus(mixerFocus);
+    setTrackControlMode(trackControlMode);
+    setPageStyle(pageStyle);
+    setDawTempo(dawTempo);
+}
+
+void MixerModel::setMixerTrackData(const models::mixer_model_track_data& data)
+{
     const models::mixer_track empty_track = default_track();
     for (int index = 0; index < channel_count; ++index) {
         const auto at = static_cast<std::size_t>(index);
         setChannelData(index, at < data.track_infos.size() ? data.track_infos[at] : empty_track, false);
     }
-    setMixerFocus(mixerFocus);
     for (int index = 0; index < channel_count; ++index) {
         setParameterData(index, data.selected_track_parameters[static_cast<std::size_t>(index)]);
     }
-    setTrackControlMode(trackControlMode);
-    setPageStyle(pageStyle);
     setSelectedPluginPresetName(from_utf8(std::string_view(data.plugin_preset_name)));
-    setDawTempo(dawTempo);
     setParameterPages(data.current_parameter_page, data.number_of_parameter_pages);
     recomputeAnyMuteBySolo();
     for (MixerChannel& channel : channels_) {

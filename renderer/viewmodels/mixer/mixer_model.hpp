@@ -108,6 +108,8 @@ public:
     // The whole page at once; every held peak is dropped and announced.
     void setMixerData(const models::mixer_model_track_data& data, int mixerFocus, int trackControlMode,
                       int pageStyle, float dawTempo);
+    // The same without the page's own view state (focus, mode, style, tempo).
+    void setMixerTrackData(const models::mixer_model_track_data& data);
     void setChannelData(int index, const models::mixer_track& track, bool recompute);
     void setParameterData(int index, const models::selected_track_parameter& parameter);
     void setMixerFocus(int focus);

@@ -4,6 +4,7 @@
 #include "app/testing/input_reports.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
+#include "models/mixer/mixer_viewmodel.hpp"
 #include "models/parameters/parameter_page_model.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
 
@@ -18,7 +19,8 @@
 
 // The renderer as the stand-in runs it: held and touched controls of the
 // coprocessor simulator reach the screen's global view state; the plug-in
-// chain and the parameter page of the page shown reach their view models.
+// chain, the parameter page and the mixer of the page shown reach their view
+// models.
 namespace vq::odr::renderer {
 namespace {
 
@@ -154,6 +156,31 @@ TEST_F(DisplayParts, TheParameterPageOfThePageShownReachesTheParameterPageModel)
         parameters->notify_parameter_value_changed(parameter_id(3));
     });
     ASSERT_TRUE(testing::process_events_until([&] { return cutoff.valueString() == "50 %"; }));
+}
+
+TEST_F(DisplayParts, TheMixerOfThePageShownReachesTheMixerPage)
+{
+    auto mixer = std::make_shared<models::mixer_viewmodel>();
+    models::mixer_track track;
+    track.name = "Drums";
+    track.type = models::track_type::audio;
+    mixer->data().track_infos = {track, track};
+    mixer->data().track_infos[1].name = "Bass";
+    pmx_mk3::PMX_MK3& device = application->deviceApplication();
+    boost::asio::post(application->eventLoop(), [&device, mixer] {
+        device.handle_action(actions::device_actions::set_odr_model{vq::symbol("mixer"), mixer});
+        device.handle_action(actions::device_actions::set_page{vq::symbol("mixer")});
+    });
+    MixerModel& page = *application->displayRenderer().deviceDisplayModel().mixerModel();
+    ASSERT_TRUE(testing::process_events_until([&] { return page.channel(1)->name() == "Bass"; }));
+    EXPECT_EQ(page.channel(0)->name(), "Drums");
+
+    // The host mutes a track: one property reaches its channel.
+    boost::asio::post(application->eventLoop(), [mixer] {
+        mixer->data().track_infos[0].mute = true;
+        mixer->notify_track_property_changed(0, models::track_info_property::mute);
+    });
+    ASSERT_TRUE(testing::process_events_until([&] { return page.channel(0)->mute(); }));
 }
 
 }  // namespace

@@ -47,14 +47,7 @@ protected:
     }
 
     // Runs the event loop until one more batch reached the display model.
-    void apply_batch()
-    {
-        const int before = controller->direct_calls;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (controller->direct_calls == before && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
+    void apply_batch() { testing::wait_for_batch(*controller); }
 
     void set_value(std::uint32_t id, float value)
     {

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "device/pmx_mk3/display_observers.hpp"
+#include "display/observers/rate_limited_observer.hpp"
+#include "models/mixer/mixer_viewmodel.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+// Carry the focused instance's mixer to the mixer page in 10 ms batches,
+// from a mirror of the model that each notification refreshes in part.
+//
+// The full observer serves the mixer page: whole model, whole tracks, single
+// track properties, meters, the selected track's parameters and parameter
+// pages, each applied only when it changed; eight whole tracks in one batch
+// become one whole model, and a whole track absorbs its own properties and
+// meters. The limited observer serves the other pages and keeps only the
+// channels' names, selection and colours (and whole models) current.
+// Tracks and parameters outside the eight channels are ignored.
+namespace vq::odr::renderer {
+
+using MixerDisplayObserver = pmx_mk3::rate_limited_display_observer<models::mixer_viewmodel::observer>;
+
+class DeviceDisplayMixerModelObserver final : public AbstractRateLimitedDeviceDisplayObserver,
+                                              public MixerDisplayObserver {
+    Q_OBJECT
+
+public:
+    explicit DeviceDisplayMixerModelObserver(std::shared_ptr<AbstractDeviceDisplayController> controller);
+
+    bool hasPendingChanges() const override;
+    void flush() override;
+
+    // Event thread.
+    void model_changed(const models::mixer_viewmodel& model) override;
+    void meters_changed(const models::mixer_viewmodel& model) override;
+    void track_changed(const models::mixer_viewmodel& model, std::int32_t track) override;
+    void track_property_changed(const models::mixer_viewmodel& model, std::int32_t track,
+                                models::track_info_property property) override;
+    void selected_track_parameter_changed(const models::mixer_viewmodel& model, std::int32_t slot) override;
+    void parameter_pages_changed(const models::mixer_viewmodel& model) override;
+
+protected:
+    void performModelUpdates() override;
+
+private:
+    mutable std::mutex mutex_;
+    models::mixer_model_track_data pending_;
+    bool full_ = false;
+    std::uint32_t wholeTracks_ = 0;
+    std::array<std::uint32_t, 8> trackProperties_{};
+    std::uint32_t parameters_ = 0;
+    bool meters_ = false;
+    bool pages_ = false;
+};
+
+class DeviceDisplayMixerModelLimitedObserver final : public AbstractRateLimitedDeviceDisplayObserver,
+                                                     public MixerDisplayObserver {
+    Q_OBJECT
+
+public:
+    explicit DeviceDisplayMixerModelLimitedObserver(std::shared_ptr<AbstractDeviceDisplayController> controller);
+
+    bool hasPendingChanges() const override;
+    void flush() override;
+
+    // Event thread.
+    void model_changed(const models::mixer_viewmodel& model) override;
+    void meters_changed(const models::mixer_viewmodel&) override {}
+    void track_changed(const models::mixer_viewmodel& model, std::int32_t track) override;
+    // Properties other than name, selection and colour return at once.
+    void track_property_changed(const models::mixer_viewmodel& model, std::int32_t track,
+                                models::track_info_property property) override;
+
+protected:
+    void performModelUpdates() override;
+
+private:
+    mutable std::mutex mutex_;
+    models::mixer_model_track_data pending_;
+    bool full_ = false;
+    std::array<std::uint32_t, 8> trackProperties_{};
+};
+
+}  // namespace vq::odr::renderer
