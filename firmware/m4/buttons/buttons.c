@@ -5,6 +5,7 @@
 
 #include "buttons/buttons_report.h"
 #include "debouncer/debouncer.h"
+#include "midi_embedded/midi_embedded_keys.h"
 #include "midi_embedded/midi_embedded_leds.h"
 #include "midi_embedded/midi_embedded_messages.h"
 #include "port/port.h"
@@ -14,21 +15,34 @@
 #include "scheduler/scheduler_project.h"
 #include "system/error_handler.h"
 #include "system/trace_log.h"
+#include "touchstrip/octave_section.h"
 
 #define BUTTONS_RING 4u
 #define BUTTONS_SNAPSHOT_STRIDE 8u
 #define BUTTONS_REPORT_ID 0x01u
-#define BUTTONS_SHIFT_BYTES 5u
 #define BUTTONS_INIT_TIMEOUT_MS 1000u
 
 /* The 4-D encoder: rotation lines A (bit 1) and B (bit 3) and its switches
- * in byte 4; its counter in byte 6; bit 6 reads inverted. */
+ * in byte 4 (K32: 3); its counter in byte 6 (K32: 5); bit 6 reads inverted.
+ * The K32's template buttons are capacitive keys; its octave buttons are
+ * bits 3 (up) and 5 (down) of byte 4, and byte 6 carries the root key. */
+#if defined(M4_MODEL_K32)
+#define BUTTONS_SHIFT_BYTES 4u
+#define BUTTONS_ENCODER_BYTE 3u
+#define BUTTONS_COUNTER_BYTE 5u
+#define BUTTONS_OCTAVE_BYTE 4u
+#define BUTTONS_OCTAVE_UP_BIT 0x08u
+#define BUTTONS_OCTAVE_DOWN_BIT 0x20u
+#define BUTTONS_ROOT_KEY_BYTE 6u
+#else
+#define BUTTONS_SHIFT_BYTES 5u
 #define BUTTONS_ENCODER_BYTE 4u
+#define BUTTONS_COUNTER_BYTE 6u
+#define BUTTONS_TEMPLATE_BYTE 3u
+#endif
 #define BUTTONS_LINE_A 0x02u
 #define BUTTONS_LINE_B 0x08u
 #define BUTTONS_INVERTED_BIT 0x40u
-#define BUTTONS_COUNTER_BYTE 6u
-#define BUTTONS_TEMPLATE_BYTE 3u
 
 #define BUTTONS_DEBOUNCERS 5u
 #define BUTTONS_TICK_SLOTS 5u
@@ -38,7 +52,8 @@
 #define BUTTONS_GROUP_BIT_TEMPLATE (1u << ROUTING_GROUP_TEMPLATE_BUTTONS)
 #define BUTTONS_GROUP_BIT_OTHER (1u << ROUTING_GROUP_OTHER_BUTTONS)
 
-static const uint32_t auIndexBytesDebounce[BUTTONS_DEBOUNCERS] = {4, 4, 4, 4, 4};
+static const uint32_t auIndexBytesDebounce[BUTTONS_DEBOUNCERS] = {
+    BUTTONS_ENCODER_BYTE, BUTTONS_ENCODER_BYTE, BUTTONS_ENCODER_BYTE, BUTTONS_ENCODER_BYTE, BUTTONS_ENCODER_BYTE};
 static const uint8_t auMaskDebounce[BUTTONS_DEBOUNCERS] = {0x04, 0x10, 0x01, 0x80, 0x20};
 /* A press after 10 pressed readings (20 ms), a release after 20 released
  * readings (40 ms). */
@@ -144,6 +159,31 @@ static void vDebounce(uint8_t *puSnapshot) {
   }
 }
 
+#if defined(M4_MODEL_K32)
+
+static bool bHasHID(uint32_t uGroup) { return (ROUTING_CONTROLS_uGetDestination(uGroup) & BUTTONS_DEST_HID) != 0u; }
+
+/* The octave buttons on the root key, then the groups by changed bytes. */
+static uint32_t uCompare(const uint8_t *puReference, uint8_t *puSnapshot) {
+  const uint8_t uOctaveBits = BUTTONS_OCTAVE_UP_BIT | BUTTONS_OCTAVE_DOWN_BIT;
+  if ((ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_OCTAVE) & ROUTING_DEST_INTERNAL) != 0u) {
+    OctaveSection_vProcessButtons(puReference[BUTTONS_OCTAVE_BYTE], puSnapshot[BUTTONS_OCTAVE_BYTE],
+                                  BUTTONS_OCTAVE_UP_BIT, BUTTONS_OCTAVE_DOWN_BIT);
+  }
+  puSnapshot[BUTTONS_ROOT_KEY_BYTE] = (uint8_t)OctaveSection_iGetRootKey();
+  uint32_t uGroups = 0;
+  if (bHasHID(ROUTING_GROUP_OCTAVE) &&
+      ((puReference[BUTTONS_OCTAVE_BYTE] ^ puSnapshot[BUTTONS_OCTAVE_BYTE]) & uOctaveBits) != 0u) {
+    uGroups |= 1u << ROUTING_GROUP_OCTAVE;
+  }
+  if (bHasHID(ROUTING_GROUP_OTHER_BUTTONS) && memcmp(&puReference[1], &puSnapshot[1], 5u) != 0) {
+    uGroups |= BUTTONS_GROUP_BIT_OTHER;
+  }
+  return uGroups;
+}
+
+#else
+
 /* The eight template buttons: bit n of byte 3 is button n xor 4. */
 static void vProcessTemplateButtons(const uint8_t *puReference, const uint8_t *puSnapshot) {
   uint8_t uChanged = puReference[BUTTONS_TEMPLATE_BYTE] ^ puSnapshot[BUTTONS_TEMPLATE_BYTE];
@@ -184,6 +224,15 @@ static uint32_t uGroupsChanged(const uint8_t *puReference, const uint8_t *puSnap
   return uGroups;
 }
 
+static uint32_t uCompare(const uint8_t *puReference, uint8_t *puSnapshot) {
+  if ((ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_TEMPLATE_BUTTONS) & BUTTONS_DEST_MIDI) != 0u) {
+    vProcessTemplateButtons(puReference, puSnapshot);
+  }
+  return uGroupsChanged(puReference, puSnapshot);
+}
+
+#endif
+
 static void vProcessSnapshot(uint32_t uIndex) {
   uint8_t *puSnapshot = asBufferButtons[uIndex % BUTTONS_RING];
   vDecodeRotation(puSnapshot);
@@ -194,11 +243,7 @@ static void vProcessSnapshot(uint32_t uIndex) {
   if (uCount != 2u) {
     return;
   }
-  const uint8_t *puReference = asBufferButtons[uReadButtons];
-  if ((ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_TEMPLATE_BUTTONS) & BUTTONS_DEST_MIDI) != 0u) {
-    vProcessTemplateButtons(puReference, puSnapshot);
-  }
-  uint32_t uGroups = uGroupsChanged(puReference, puSnapshot);
+  uint32_t uGroups = uCompare(asBufferButtons[uReadButtons], puSnapshot);
   if (uGroups != 0u) {
     (void)ROUTING_CONTROLS_iHIDReportTx(puSnapshot, BUTTONS_REPORT_LENGTH, uGroups);
   }

@@ -4,7 +4,8 @@
  * decodes the 4-D encoder's rotation, debounces its switches, and compares
  * each snapshot that directly follows the reference with it: the template
  * buttons give MIDI and light their LEDs, changed bytes give report 0x01 by
- * the groups' destinations. Runs from the detached stage on. The current
+ * the groups' destinations. On the K32 (priority 12, four bytes) the octave
+ * buttons move the root key, carried in byte 6, and no button makes MIDI. Runs from the detached stage on. The current
  * report and Shift: buttons/buttons_report.h.
  */
 #ifndef BUTTONS_H
@@ -12,7 +13,11 @@
 
 #include "scheduler/scheduler_core.h"
 
+#if defined(M4_MODEL_K32)
+#define BUTTONS_PRIORITY 12u
+#else
 #define BUTTONS_PRIORITY 11u
+#endif
 #define BUTTONS_QUEUE_LENGTH 4u
 #define BUTTONS_SIGNAL_SNAPSHOT 3u
 

@@ -1,5 +1,5 @@
-/* The K32 build's report 0x01: its buttons sit on shift registers of
- * another layout, which no task of this build reads yet; all read released. */
+/* Report 0x01 for images without the buttons task (the QEMU keybed
+ * benchmark): all buttons read released. */
 #include "buttons/buttons_report.h"
 
 #include <string.h>

@@ -138,7 +138,7 @@ set(M4_MODEL_SOURCES_K49
 set(M4_MODEL_SOURCES_K61 ${M4_MODEL_SOURCES_K49})
 set(M4_MODEL_SOURCES_K88 ${M4_MODEL_SOURCES_K49})
 set(M4_MODEL_SOURCES_K32
-  buttons/buttons_report.c
+  buttons/buttons.c
   k32/k32_capsense_copro.c
   k32/k32_copro_reports.c
   k32/k32_main_copro_config.c
@@ -146,7 +146,8 @@ set(M4_MODEL_SOURCES_K32
   k32/k32_polling_chip.c
   k32/k32_slider_bars.c
   k32/k32_snapshot_ring.c
-  k32/k32_touchstrip_copro.c)
+  k32/k32_touchstrip_copro.c
+  touchstrip/octave_section.c)
 foreach(model K49 K61 K88 K32)
   list(APPEND M4_MODEL_SOURCES_${model} ${M4_CORE_MODEL_SOURCES_${model}})
 endforeach()

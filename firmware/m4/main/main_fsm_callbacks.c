@@ -3,13 +3,13 @@
 #include "arbiter/arbiter_i2c.h"
 #include "board/board_registers.h"
 #include "board/sanity_checkers.h"
+#include "buttons/buttons.h"
 #include "buttons/buttons_report.h"
 #if defined(M4_MODEL_K32)
 #include "k32/k32_capsense_copro.h"
 #include "k32/k32_pitch_mod_copro.h"
 #include "k32/k32_touchstrip_copro.h"
 #else
-#include "buttons/buttons.h"
 #include "erp/erp_copro_fsm.h"
 #include "keybed/keybed_copro_fsm.h"
 #include "touchstrip/touchstrip_copro_fsm.h"
@@ -95,9 +95,7 @@ static void vStartLEDs(void) {
 void Main_FSM_vInitStageDetached(SchEvent *psEvent) {
   (void)psEvent;
   ROUTING_vInit();
-#if !defined(M4_MODEL_K32)
   Buttons_vCreateTask(); /* its first reading is taken at once */
-#endif
   vStartLEDs();
   if (Buttons_eGetShiftState() != 0) {
     LEDs_Animations_vInitTest();

@@ -5,7 +5,8 @@
  * SIM_BUTTONS_US_PER_READ later in the SPI1 interrupt.
  *
  * At power-on every button is released: the one line that reads inverted
- * (bit 6 of the fourth byte) is high.
+ * (bit 6 of the fourth byte; on the K32, whose task reads four bytes with
+ * the 4-D encoder in the third, of the third) is high.
  *
  * Faults can be injected: reads by DMA that never end (the bus stays busy),
  * that end in an SPI error, and failing blocking reads.
@@ -22,7 +23,11 @@ extern "C" {
 
 #define SIM_BUTTONS_BYTES 5u
 #define SIM_BUTTONS_US_PER_READ 20u
+#if defined(M4_MODEL_K32)
+#define SIM_BUTTONS_INVERTED_BYTE 2u
+#else
 #define SIM_BUTTONS_INVERTED_BYTE 3u
+#endif
 #define SIM_BUTTONS_INVERTED_BIT 0x40u
 
 /* Byte 0..4 of the shift registers. */

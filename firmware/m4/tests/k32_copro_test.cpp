@@ -7,16 +7,20 @@
 
 #include "tests/link_fixture.hpp"
 #include "tests/m4_test_names.hpp"
+#include "tests/usb_host.hpp"
 
 extern "C" {
+#include "buttons/buttons_report.h"
 #include "k32/k32_capsense_copro.h"
 #include "k32/k32_pitch_mod_copro.h"
 #include "k32/k32_slider_bars.h"
 #include "k32/k32_touchstrip_copro.h"
 #include "leds/leds_frame_buffer.h"
+#include "midi_embedded/midi_embedded_keys.h"
 #include "midi_embedded/midi_embedded_leds.h"
 #include "midi_embedded/midi_embedded_messages.h"
 #include "routing/routing.h"
+#include "sim/sim_buttons.h"
 #include "sim/sim_copro.h"
 #include "sim/sim_i2c.h"
 }
@@ -183,6 +187,28 @@ TEST_F(K32_COPRO, ASilentSliderIsResetAndConfiguredAgain) {
   EXPECT_TRUE(Sim_bReadPin('D', 13));
   EXPECT_EQ(writes(SIM_COPRO_MT6611_STRIP).size(), before + 1);
   EXPECT_NE(std::string(Sim_pcGetTrace()).find("K32_Touchstrip_Copro_FSM_vFinishReset: called."), std::string::npos);
+}
+
+// The K32's buttons task reads four shift-register bytes; the octave
+// buttons are bits 3 (up) and 5 (down) of byte 4, the root key is byte 6.
+TEST_F(K32_COPRO, OctaveUpMovesTheRootKeyIntoReportOne) {
+  usbConfigure();
+  const uint8_t bytes[ROUTING_CONTROL_GROUPS] = {0x01, 8, 8, 8, 0x28, 8, 8, 0x00};
+  ASSERT_EQ(ROUTING_CONTROLS_eUpdateDestinations(bytes), 0);
+  ASSERT_EQ(OctaveSection_iGetRootKey(), 53);
+  SimButtons_vSetBit(3, 0x08, true);  // Octave Up
+  runFor(10);
+  EXPECT_EQ(OctaveSection_iGetRootKey(), 65);
+  EXPECT_EQ(led(48), 0x46);  // the octave LEDs are redrawn
+  const Bytes report = usbIn(0x82);
+  ASSERT_EQ(report.size(), 7u);
+  EXPECT_EQ(report[4], 0x08);
+  EXPECT_EQ(report[6], 65);
+  EXPECT_EQ(Buttons_puGetReport()[6], 65);
+  SimButtons_vSetBit(0, 0x01, true);  // another button: group 7 has no HID bit
+  runFor(10);
+  EXPECT_EQ(usbIn(0x82), Bytes{});
+  EXPECT_TRUE(streamFrom(kMidi).empty());  // no MIDI from the buttons
 }
 
 }  // namespace

@@ -183,11 +183,7 @@ TEST_F(STAGE_WALK, TheAttachedStageStopsTheAnimationAfter20Ticks) {
 }
 
 TEST_F(STAGE_WALK, ShiftHeldAtTheStartPlaysTheTestAnimation) {
-  if (kK32) {
-    Buttons_puGetReport()[2] = 0x10;  // no task reads the K32's shift registers yet
-  } else {
-    SimButtons_vSetBit(1, 0x10, true);  // report byte 2, bit 4
-  }
+  SimButtons_vSetBit(1, 0x10, true);  // report byte 2, bit 4
   ASSERT_TRUE(Sim_bBoot());
   Sim_vRunUntil(us(16));
   EXPECT_EQ(shownLed(76), (ShownLed{869, 0, 0, 0}));  // red, level 2
