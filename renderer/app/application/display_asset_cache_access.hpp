@@ -18,7 +18,7 @@ public:
         cache_.setSpace(AgentCommandHandler::total_asset_space);
     }
 
-    std::vector<protocol::pmx::handshake_asset> assets() override { return cache_.assets(); }
+    std::vector<protocol::pmx::handshake_asset> assets() override { return cache_.assetsForHandshake(); }
     void add(protocol::device_asset_id id, std::span<const std::byte, 32> checksum,
              std::span<const std::byte> data) override
     {

@@ -276,7 +276,7 @@ void AssetCache::removeFolderEntries()
     }
 }
 
-std::vector<AssetCache::record> AssetCache::assets()
+std::vector<AssetCache::record> AssetCache::listAssets(bool renumber)
 {
     std::promise<void> reached;
     queueFileJob([&reached] { reached.set_value(); });
@@ -284,8 +284,16 @@ std::vector<AssetCache::record> AssetCache::assets()
     const std::lock_guard lock(mutex_);
     std::vector<record> listed;
     listed.reserve(records_.size());
+    std::pmr::map<device_asset_id, record> renumbered(&pool_);
+    // Requests waiting for an id of the old numbering go on waiting: the host
+    // sends its pictures under the new one.
     for (const auto& [id, held] : records_) {
+        renumbered.emplace(device_asset_id(listed.size()), held);
         listed.push_back(held);
+    }
+    if (renumber) {
+        records_ = std::move(renumbered);
+        decoded_.clear();
     }
     return listed;
 }

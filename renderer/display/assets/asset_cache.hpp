@@ -73,7 +73,10 @@ public:
     void resetAssetFolder(bool synchronous);
     // The records in ascending order of asset id, once every file job queued
     // before the call (the start-up scan first) has run.
-    std::vector<record> assets();
+    std::vector<record> assets() { return listAssets(false); }
+    // The same for a handshake reply: the host numbers the assets of the list
+    // 0, 1, 2 ... in its order, so the records take those ids.
+    std::vector<record> assetsForHandshake() { return listAssets(true); }
 
     // The picture of an asset at the requested size (exactly that size when
     // it is valid, else its own), or a null picture. The caller holds
@@ -92,6 +95,7 @@ public:
     std::filesystem::path assetFilePath(const checksum_type& checksum) const;
 
 private:
+    std::vector<record> listAssets(bool renumber);
     void populateFromCache();
     void writeAssetToDisk(protocol::device_asset_id id, const checksum_type& checksum,
                           const std::vector<std::byte>& bytes);

@@ -168,6 +168,27 @@ TEST_F(AssetCacheTest, AWriteStoresTheBytesUnderTheirChecksumAndAReplacedRecordK
     EXPECT_EQ(count_lines(log, "removing file"), 0u);
 }
 
+TEST_F(AssetCacheTest, TheListedAssetsTakeTheIdsTheHostGivesThemInListOrder)
+{
+    const auto red = picture_asset(Qt::red);
+    const auto blue = picture_asset(Qt::blue);
+    AssetCache cache;
+    cache.addAsset(device_asset_id(9), red.sum(), red.bytes);
+    cache.addAsset(device_asset_id(4), blue.sum(), blue.bytes);
+    EXPECT_EQ(cache.assets().size(), 2u);
+    {
+        const std::lock_guard lock(cache.mutex());
+        EXPECT_EQ(cache.loadQImage(device_asset_id(9), {}).pixelColor(0, 0), QColor(Qt::red));
+    }
+    const auto listed = cache.assetsForHandshake();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].checksum, blue.checksum);
+    const std::lock_guard lock(cache.mutex());
+    EXPECT_EQ(cache.loadQImage(device_asset_id(0), {}).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(cache.loadQImage(device_asset_id(1), {}).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(cache.loadQImage(device_asset_id(9), {}).isNull());
+}
+
 TEST_F(AssetCacheTest, ARemovalKeepsAFileThatAnotherRecordNames)
 {
     const auto shared = text_asset("shared");
