@@ -1,6 +1,9 @@
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
+#include "viewmodels/midi/standalone_midi_view_model.hpp"
+#include "viewmodels/pages/dialog.hpp"
+#include "viewmodels/parameter_page/vts_parameter_page_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
 #include "viewmodels/settings/settings_model.hpp"
 #include "viewmodels/tempo/tempo_config_model.hpp"
@@ -55,6 +58,7 @@ Item {
     required property GlobalViewStateViewModel state
     readonly property bool firstDown: state.buttonViewModel.button0.down
     readonly property bool thirdTouched: state.erpTouchStateViewModel.erp2Touched
+    readonly property string seventhText: state.buttonViewModel ? state.buttonViewModel.button6.text : ""
 
     function writeShift() {
         try {
@@ -82,6 +86,77 @@ TEST_F(TarnCoreQml, BindingsFollowTheHeldButtonAndTheTouchedEncoder)
     EXPECT_TRUE(object->property("thirdTouched").toBool());
     state.setButtonStates(0x00);
     EXPECT_FALSE(object->property("firstDown").toBool());
+}
+
+TEST_F(TarnCoreQml, BindingsFollowTheRowTheGlobalViewStateShows)
+{
+    GlobalViewStateViewModel state;
+    const auto object = create(bindings, {{"state", QVariant::fromValue(&state)}});
+    ASSERT_NE(object, nullptr) << error;
+    QObject page;
+    auto* normal = new ButtonViewModel(&page);
+    auto* shifted = new ButtonViewModel(&page);
+    normal->setButtonText(6, "Page");
+    shifted->setButtonText(6, "Shifted");
+    state.setPageButtonViewModel(new PageButtonViewModel(normal, shifted, &page));
+    EXPECT_EQ(object->property("seventhText").toString(), "Page");
+    state.setShiftPressed(true);
+    EXPECT_EQ(object->property("seventhText").toString(), "Shifted");
+
+    // A showing dialog's row comes before every other.
+    Dialog dialog;
+    state.setPageDialog(&dialog);
+    dialog.setShowing(true);
+    EXPECT_EQ(object->property("seventhText").toString(), "Cancel");
+    dialog.setShowing(false);
+    state.setShiftPressed(false);
+    EXPECT_EQ(object->property("seventhText").toString(), "Page");
+    state.setPageDialog(nullptr);
+    state.setPageButtonViewModel(nullptr);
+}
+
+constexpr const char* plugin_pages = R"(
+import QtQuick
+import TarnCore 1.0
+
+Item {
+    required property VTSParameterPageModel page
+    required property PluginChainModel chain
+    required property StandaloneMIDIViewModel midi
+    readonly property string pluginName: page.name
+    readonly property bool editing: page.editMode
+    readonly property string firstParameter: page.parameters.erp0.name
+    readonly property bool dawChain: chain.dawChainActive
+    readonly property string templateName: midi.name
+}
+)";
+
+TEST_F(TarnCoreQml, BindingsFollowThePluginPages)
+{
+    PluginChainModel chain;
+    VTSParameterPageModel page(&chain);
+    StandaloneMIDIViewModel midi;
+    const auto object = create(plugin_pages, {{"page", QVariant::fromValue(&page)},
+                                              {"chain", QVariant::fromValue(&chain)},
+                                              {"midi", QVariant::fromValue(&midi)}});
+    ASSERT_NE(object, nullptr) << error;
+
+    PluginPageRecord record;
+    record.plugin_data.name = "Synth";
+    record.plugin_data.parameters.emplace(parameter_id(1), models::continuous_parameter{{0.5F, "50"}, {}});
+    models::vts2_layout layout;
+    layout.groups = {{"Filter", {{"Cut", {models::layout_parameter{1, "Cutoff"}}}}}};
+    record.host_owned_viewstate.vts2_layout = layout;
+    record.device_owned_viewstate.view_address = models::vts2_view_address{0, 0, 0};
+    page.setModel(record);
+    chain.setDawChainActive(true);
+    midi.setName("Keys");
+
+    EXPECT_EQ(object->property("pluginName").toString(), "Synth");
+    EXPECT_TRUE(object->property("editing").toBool());
+    EXPECT_EQ(object->property("firstParameter").toString(), "Cutoff");
+    EXPECT_TRUE(object->property("dawChain").toBool());
+    EXPECT_EQ(object->property("templateName").toString(), "Keys");
 }
 
 TEST_F(TarnCoreQml, PropertiesAreReadOnlyToQml)
