@@ -139,8 +139,9 @@ set(M4_MODEL_SOURCES_K61 ${M4_MODEL_SOURCES_K49})
 set(M4_MODEL_SOURCES_K88 ${M4_MODEL_SOURCES_K49})
 set(M4_MODEL_SOURCES_K32
   buttons/buttons.c
+  keybed/keybed.c
+  k32/k32_main_copro.c
   k32/k32_capsense_copro.c
-  k32/k32_copro_reports.c
   k32/k32_main_copro_config.c
   k32/k32_pitch_mod_copro.c
   k32/k32_polling_chip.c

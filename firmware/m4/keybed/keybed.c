@@ -4,7 +4,18 @@
 
 #include "config/m4_model.h"
 #include "keybed/event_word.h"
+#if defined(M4_MODEL_K32)
+#include "k32/k32_main_copro.h"
+/* The main coprocessor's key indices 0-31. */
+#define KEYBED_KEYS M4_LED_KEY_COUNT
+#define KEYBED_TASK_PRIORITY K32_MAIN_COPRO_PRIORITY
+#define KEYBED_TASK_SIGNAL_EVENT_WORD K32_MAIN_SIGNAL_EVENT_WORD
+#else
 #include "keybed/keybed_copro_fsm.h"
+#define KEYBED_KEYS M4_KEY_COUNT
+#define KEYBED_TASK_PRIORITY KEYBED_COPRO_PRIORITY
+#define KEYBED_TASK_SIGNAL_EVENT_WORD KEYBED_SIGNAL_EVENT_WORD
+#endif
 #include "keybed/keybed_polyat.h"
 #include "midi_embedded/midi_embedded_keys.h"
 #include "midi_embedded/midi_embedded_messages.h"
@@ -41,18 +52,18 @@ int32_t Keybed_eProcessEvent(uint32_t uWord) {
   }
   /* Indices below the window wrap above it. */
   uint32_t uKey = KeybedEvent_uKey(uWord) - M4_KEYBED_FIRST_INDEX;
-  if (uKey >= M4_KEY_COUNT) {
+  if (uKey >= KEYBED_KEYS) {
     return KEYBED_PROCESSED;
   }
   return eProcessKey(KeybedEvent_uMake(KeybedEvent_uType(uWord), (uint8_t)uKey, KeybedEvent_uValue(uWord)));
 }
 
 void Keybed_vReleaseKeys(void) {
-  for (uint32_t k = 0; k < M4_KEY_COUNT; k++) {
+  for (uint32_t k = 0; k < KEYBED_KEYS; k++) {
     (void)eProcessKey(KeybedEvent_uMake(KEYBED_EVENT_KEY_UP, (uint8_t)k, KEYBED_RELEASE_TIME));
   }
 }
 
 void Keybed_vCreateTestEvent(uint8_t uType, uint8_t uKey, uint16_t uValue) {
-  (void)Sch_ePostEvent(KEYBED_COPRO_PRIORITY, KEYBED_SIGNAL_EVENT_WORD, KeybedEvent_uMake(uType, uKey, uValue));
+  (void)Sch_ePostEvent(KEYBED_TASK_PRIORITY, KEYBED_TASK_SIGNAL_EVENT_WORD, KeybedEvent_uMake(uType, uKey, uValue));
 }

@@ -22,7 +22,8 @@ int32_t Keybed_eProcessEvent(uint32_t uWord);
 /* Every sounding key gets its note off (the controller is reset and will
  * not send their key-up words). */
 void Keybed_vReleaseKeys(void);
-/* Posts a word to the keybed task as if received. */
+/* Posts a word to the keybed task (K32: the main coprocessor's) as if
+ * received. */
 void Keybed_vCreateTestEvent(uint8_t uType, uint8_t uKey, uint16_t uValue);
 
 #endif

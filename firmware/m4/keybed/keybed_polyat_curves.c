@@ -5,6 +5,17 @@
 #include "keybed/keybed_polyat_settings.h"
 #include "keybed/keybed_velocity.h"
 
+#if defined(M4_MODEL_K32)
+/* The K32's main coprocessor sends the pressure scaled: bits 5-11 are the
+ * value, with no curve. */
+uint32_t Keybed_PolyAT_uGetPressure(uint32_t uPressure, uint32_t uKey, uint8_t *puValue) {
+  if (uKey >= M4_LED_KEY_COUNT) {
+    return 1u;
+  }
+  *puValue = (uint8_t)((uPressure >> 5) & 0x7Fu);
+  return 0u;
+}
+#else
 #if defined(M4_MODEL_K88)
 #define KEYBED_POLYAT_SCALE 1.4f
 #else
@@ -13,7 +24,7 @@
 #define KEYBED_POLYAT_FULL_SCALE 59578.0f
 #define KEYBED_POLYAT_VALUE_MAX 127.0f
 
-static const uint32_t cuKeyCount = M4_KEY_COUNT; /* 0 on the K32 */
+static const uint32_t cuKeyCount = M4_KEY_COUNT;
 
 /* r to the power e (at least 1 after the settings), with at most four
  * multiplications for e up to 4. */
@@ -51,3 +62,4 @@ uint32_t Keybed_PolyAT_uGetPressure(uint32_t uPressure, uint32_t uKey, uint8_t *
   }
   return 0u;
 }
+#endif

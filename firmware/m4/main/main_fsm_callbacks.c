@@ -7,6 +7,7 @@
 #include "buttons/buttons_report.h"
 #if defined(M4_MODEL_K32)
 #include "k32/k32_capsense_copro.h"
+#include "k32/k32_main_copro.h"
 #include "k32/k32_pitch_mod_copro.h"
 #include "k32/k32_touchstrip_copro.h"
 #else
@@ -132,6 +133,7 @@ void Main_FSM_vInitStageAttached(SchEvent *psEvent) {
   K32_Capsense_Copro_vCreateTask();
   K32_Touchstrip_Copro_vCreateTask();
   K32_Pitch_Mod_Copro_vCreateTask();
+  K32_Main_Copro_vCreateTask();
 #else
   Keybed_Copro_vCreateTask();
   ERP_Copro_vCreateTask();

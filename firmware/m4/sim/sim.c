@@ -72,9 +72,7 @@ void Sim_vPowerOn(void) {
   SimI2c_vReset();
   SimUsart2_vReset();
   SimCopro_vReset();
-#if !defined(M4_MODEL_K32)
   SimKeybed_vReset();
-#endif
   SimButtons_vReset();
   SimUsb_vReset();
   vResetFirmware();

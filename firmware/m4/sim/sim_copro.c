@@ -7,9 +7,9 @@
 #include "sim/sim_i2c.h"
 #include "sim/sim_state.h"
 
-#define SIM_COPRO_REGISTERS_MAX 10u
+#define SIM_COPRO_REGISTERS_MAX 13u
 #define SIM_COPRO_REGISTER_BYTES 64u
-#define SIM_COPRO_CHIPS_MAX 3u
+#define SIM_COPRO_CHIPS_MAX 4u
 #define SIM_COPRO_CONTROL_REGISTER 5u
 
 typedef struct {
@@ -32,6 +32,13 @@ typedef struct {
 } SimCoproChip;
 
 #if defined(M4_MODEL_K32)
+/* Identity, version, primary and auxiliary supply; the settings; the
+ * control block (bytes 1-22 of report 0x02). */
+static const SimCoproRegister casGd32[] = {
+    {1, 1, false}, {2, 1, false}, {3, 1, false}, {4, 1, false}, {5, 1, true},  {6, 1, true},   {7, 1, true},
+    {8, 1, true},  {9, 1, true},  {10, 1, true}, {11, 1, true}, {12, 2, true}, {16, 22, false},
+};
+
 /* Key state; the 16 sensitivities and their sum. */
 static const SimCoproRegister casBs83b16a[] = {{8, 2, false}, {216, 17, true}};
 
@@ -129,6 +136,11 @@ void SimCopro_vReset(void) {
   vAttach(SIM_COPRO_BS83B16A, 'F', 3, casBs83b16a, sizeof casBs83b16a / sizeof casBs83b16a[0]);
   vAttach(SIM_COPRO_MT6611_STRIP, 'D', 13, casMt6611, sizeof casMt6611 / sizeof casMt6611[0]);
   vAttach(SIM_COPRO_MT6611_PITCH_MOD, 'D', 11, casMt6611, sizeof casMt6611 / sizeof casMt6611[0]);
+  vAttach(SIM_COPRO_GD32, 'A', 13, casGd32, sizeof casGd32 / sizeof casGd32[0]);
+  /* Both supplies good and the power-good line high. */
+  SimCopro_puRegister(SIM_COPRO_GD32, 3)[0] = 1;
+  SimCopro_puRegister(SIM_COPRO_GD32, 4)[0] = 1;
+  Sim_vSetPin('I', 8, true);
 #else
   vAttach(SIM_COPRO_SAMD20, 'A', 13, casSamd20, sizeof casSamd20 / sizeof casSamd20[0]);
   vAttach(SIM_COPRO_CY8C4245AXI, 'F', 3, casCy8c4245axi, sizeof casCy8c4245axi / sizeof casCy8c4245axi[0]);

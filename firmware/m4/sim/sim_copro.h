@@ -9,7 +9,9 @@
  * line PA13) and the CY8C4245AXI touch-strip coprocessor at 0x22 (PF3), the
  * keybed controller's register file at 0x32 (PI6; its UART side is
  * sim_keybed.h). The keybed controller's register 5 is its test state. In
- * the K32 build: the BS83B16A capacitive keys at 0x50 (PF3; register 8 the
+ * the K32 build: the GD32 main coprocessor at 0x19 (PA13; register 16 the
+ * control block, registers 3 and 4 the supplies, good at power-on with the
+ * power-good line PI8 high; its UART side is sim_keybed.h), the BS83B16A capacitive keys at 0x50 (PF3; register 8 the
  * key state) and the two MT6611 touch sliders, the touch strip at 0x16
  * (PD13) and pitch and modulation at 0x15 (PD11), whose register 3 holds
  * both positions big-endian from the first and register 5 the second alone
@@ -28,6 +30,7 @@ extern "C" {
 #define SIM_COPRO_SAMD20 0x12u
 #define SIM_COPRO_CY8C4245AXI 0x22u
 #define SIM_COPRO_STM32G0 0x32u
+#define SIM_COPRO_GD32 0x19u
 #define SIM_COPRO_BS83B16A 0x50u
 #define SIM_COPRO_MT6611_STRIP 0x16u
 #define SIM_COPRO_MT6611_PITCH_MOD 0x15u

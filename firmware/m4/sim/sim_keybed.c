@@ -62,7 +62,7 @@ void SimKeybed_vInjectUartError(uint32_t uErrorCode) { vQueue(uNextOnLine(), SIM
 uint32_t SimKeybed_uGetWordsLost(void) { return sKeybed.uWordsLost; }
 
 static void vDeliver(uint32_t uWord) {
-  if (!Sim_bReadPin('I', 6)) {
+  if (!Sim_bReadPin(SIM_KEYBED_RESET_PORT, SIM_KEYBED_RESET_PIN)) {
     return; /* held in reset: silent */
   }
   uint8_t auBytes[KEYBED_EVENT_WORD_BYTES] = {(uint8_t)uWord, (uint8_t)(uWord >> 8), (uint8_t)(uWord >> 16),

@@ -21,7 +21,7 @@
 #include "usb/usbd_midi.h"
 #if defined(M4_MODEL_K32)
 #include "k32/k32_capsense_copro.h"
-#include "k32/k32_copro_reports.h"
+#include "k32/k32_main_copro.h"
 #include "k32/k32_main_copro_config.h"
 #include "k32/k32_pitch_mod_copro.h"
 #include "k32/k32_touchstrip_copro.h"
@@ -57,7 +57,7 @@ void Program_vResetState(void) {
   CDC_vResetState();
   CUSTOM_HID_vResetState();
 #if defined(M4_MODEL_K32)
-  K32_Copro_vResetReports();
+  K32_Main_Copro_vResetState();
   K32_Main_Copro_Config_vResetState();
   K32_Capsense_Copro_vResetState();
   K32_Touchstrip_Copro_vResetState();

@@ -1,8 +1,10 @@
 /* The keybed's and coprocessors' settings, the keybed test and test events,
  * and the chips' firmware versions. A setting the chip's module refuses
- * stalls the request. The K32 has one main coprocessor in their place. */
+ * stalls the request. The K32 has its main coprocessor, capacitive keys and
+ * touch sliders in their place, and no keybed test. */
 #include <stddef.h>
 
+#include "keybed/keybed.h"
 #include "usb/usbd_vendor_handlers.h"
 #if defined(M4_MODEL_K32)
 #include "k32/k32_capsense_copro.h"
@@ -11,7 +13,6 @@
 #include "k32/k32_touchstrip_copro.h"
 #else
 #include "erp/erp_copro_config.h"
-#include "keybed/keybed.h"
 #include "keybed/keybed_copro_config.h"
 #include "touchstrip/touchstrip_copro_config.h"
 #endif
@@ -21,6 +22,12 @@
 static uint32_t uItemOf(const UsbdSetupRequest *psRequest) { return psRequest->wIndex & 0xFFu; }
 
 static uint8_t eResult(int32_t iResult) { return iResult == 0 ? USBD_OK : USBD_FAIL; }
+
+/* Type in the low byte of wIndex, key in the high byte. */
+static uint8_t eTestEvent(const UsbdSetupRequest *psRequest) {
+  Keybed_vCreateTestEvent((uint8_t)psRequest->wIndex, (uint8_t)(psRequest->wIndex >> 8), psRequest->wValue);
+  return USBD_OK;
+}
 
 #if defined(M4_MODEL_K32)
 
@@ -49,13 +56,18 @@ const VendorRequest USBD_Vendor_asControlRequestsOut[] = {
     {0xD5, ePitchModSensitivity},
     {0xD6, eTouchstripSensitivity},
     {0xD7, eCapsenseSensitivity},
+    {0xDE, eTestEvent},
 };
 const uint32_t USBD_Vendor_uControlRequestsOutCount = sizeof USBD_Vendor_asControlRequestsOut / sizeof(VendorRequest);
 
+/* Selector 29: the main coprocessor's version once identified. */
 bool USBD_Vendor_bGetCoprocessorVersion(uint16_t uSelector, uint32_t *puVersion) {
-  (void)uSelector;
-  (void)puVersion;
-  return false;
+  const uint32_t *puWord = NULL;
+  if (uSelector != 29u || K32_Main_Copro_Config_eGetPtrFwVersion(&puWord) != 0u) {
+    return false;
+  }
+  *puVersion = *puWord;
+  return true;
 }
 
 #else
@@ -81,12 +93,6 @@ static uint8_t eTouchstripItem(const UsbdSetupRequest *psRequest) {
 
 static uint8_t eKeybedItem(const UsbdSetupRequest *psRequest) {
   return eResult(Keybed_Copro_Config_eSetItem(uItemOf(psRequest), (uint8_t)psRequest->wValue));
-}
-
-/* Type in the low byte of wIndex, key in the high byte. */
-static uint8_t eTestEvent(const UsbdSetupRequest *psRequest) {
-  Keybed_vCreateTestEvent((uint8_t)psRequest->wIndex, (uint8_t)(psRequest->wIndex >> 8), psRequest->wValue);
-  return USBD_OK;
 }
 
 static uint8_t eKeybedTest(const UsbdSetupRequest *psRequest) {

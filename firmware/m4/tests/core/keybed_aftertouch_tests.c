@@ -28,8 +28,18 @@ static uint32_t uPressure(uint32_t uReading, uint32_t uKey) {
 
 static void testPressureEnds(void) {
   uint8_t uValue = 0xEE;
+#if defined(M4_MODEL_K32)
+  /* Bits 5-11 of the reading, no curve; keys 0-31. */
+  CORE_CHECK_EQ(Keybed_PolyAT_uGetPressure(0, 32, &uValue), 1);
+  CORE_CHECK_EQ(uValue, 0xEE);
+  CORE_CHECK_EQ(Keybed_PolyAT_uGetPressure(4095, 31, &uValue), 0);
+  CORE_CHECK_EQ(uValue, 127);
+  CORE_CHECK_EQ(Keybed_PolyAT_uGetPressure(31, 0, &uValue), 0);
+  CORE_CHECK_EQ(uValue, 0);
+#else
   CORE_CHECK_EQ(Keybed_PolyAT_uGetPressure(0, M4_KEY_COUNT, &uValue), 1);
   CORE_CHECK_EQ(uValue, 0xEE);
+#endif
 #if M4_KEY_COUNT > 0
   CORE_CHECK_EQ(uPressure(0, 0), 0); /* no compensation applied yet: factor 0 */
   uint8_t auItem[KEYBED_POLYAT_ITEM_LENGTH];
