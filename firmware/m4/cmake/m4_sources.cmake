@@ -143,6 +143,7 @@ set(M4_MODEL_SOURCES_K32
   keybed/keybed.c
   keybed/keybed_uart_link.c
   k32/k32_main_copro.c
+  pedals/pedals.c
   k32/k32_capsense_copro.c
   k32/k32_main_copro_config.c
   k32/k32_pitch_mod_copro.c

@@ -13,6 +13,7 @@
 #include "keybed/keybed.h"
 #include "keybed/keybed_uart_link.h"
 #include "midi_embedded/midi_embedded_messages.h"
+#include "pedals/pedals.h"
 #include "routing/routing.h"
 #include "routing/routing_midi.h"
 #include "scheduler/scheduler_project.h"
@@ -26,7 +27,6 @@
 #define MAIN_ENCODERS 8u
 #define MAIN_FIRST_POSITION 1u
 #define MAIN_PEDAL_BYTES_FIRST 17u
-#define MAIN_PEDAL_BYTES 6u
 
 #define MAIN_DEST_MIDI (ROUTING_DEST_MIDI_USB | ROUTING_DEST_MIDI_DIN | ROUTING_DEST_MIDI_LINUX)
 #define MAIN_DEST_HID (ROUTING_DEST_HID_USB | ROUTING_DEST_HID_LINUX)
@@ -113,9 +113,12 @@ static void vCompare(const uint8_t *puReference, uint8_t *puSnapshot) {
       memcmp(&puReference[MAIN_FIRST_POSITION], &puSnapshot[MAIN_FIRST_POSITION], 2u * MAIN_ENCODERS) != 0) {
     uGroups |= 1u << ROUTING_GROUP_ENCODERS;
   }
-  if ((ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_PEDALS) & MAIN_DEST_HID) != 0u &&
-      memcmp(&puReference[MAIN_PEDAL_BYTES_FIRST], &puSnapshot[MAIN_PEDAL_BYTES_FIRST], MAIN_PEDAL_BYTES) != 0) {
-    uGroups |= 1u << ROUTING_GROUP_PEDALS;
+  uint8_t uPedals = ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_PEDALS);
+  if ((uPedals & MAIN_DEST_MIDI) != 0u) {
+    Pedals_vProcessMIDI(puReference, puSnapshot);
+  }
+  if ((uPedals & MAIN_DEST_HID) != 0u) {
+    Pedals_vProcessHID(puReference, puSnapshot, &uGroups);
   }
   if (uGroups != 0u) {
     (void)ROUTING_CONTROLS_iHIDReportTx(puSnapshot, K32_REPORT_MAIN_LENGTH, uGroups);
