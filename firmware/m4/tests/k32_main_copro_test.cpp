@@ -202,8 +202,8 @@ TEST_F(K32_MAIN_LINK_SUITE, SilentHeartbeatResetsTheChip) {
   EXPECT_EQ(SimKeybed_uGetUartInits(), inits + 1);
 }
 
-// Vendor requests: selector 29 gives the version once identified; 0xDE
-// plays a test key event.
+// Vendor requests: selector 29 gives the version once identified, 0xD1 the
+// K32's last statistics record; 0xDE plays a test key event.
 TEST_F(K32_MAIN_LINK_SUITE, VersionAndTestEventThroughVendorRequests) {
   SimCopro_puRegister(kChip, 2)[0] = 0x33;
   start();
@@ -213,6 +213,12 @@ TEST_F(K32_MAIN_LINK_SUITE, VersionAndTestEventThroughVendorRequests) {
   uint32_t length = 0;
   ASSERT_EQ(SimUsb_eControl(&version, data.data(), &length), SIM_USB_ACK);
   EXPECT_EQ(data, (Bytes{0x33, 0, 0, 0}));
+  // The statistics records of 17 tasks: entries 0-35.
+  SimUsbSetup statistics{0xC0, 0xD1, 0, 35, 16};
+  Bytes entry(16);
+  EXPECT_EQ(SimUsb_eControl(&statistics, entry.data(), &length), SIM_USB_ACK);
+  statistics.wIndex = 36;
+  EXPECT_EQ(SimUsb_eControl(&statistics, entry.data(), &length), SIM_USB_STALL);
   const uint8_t toLinux[ROUTING_CONTROL_GROUPS] = {ROUTING_DEST_MIDI_LINUX, 8, 8, 8, 8, 8, 8, 8};
   ASSERT_EQ(ROUTING_CONTROLS_eUpdateDestinations(toLinux), 0);
   SimUsbSetup event{0x40, 0xDE, 1000, static_cast<uint16_t>(3 << 8 | KEYBED_EVENT_KEY_DOWN), 0};
