@@ -1,19 +1,25 @@
 // The user settings file of a user with the most templates the keyboard
 // keeps in practice: 32 templates of 16 pages with 8 knobs and 8 buttons each
 // and a 16 KiB picture. Packing the record (what the saver does within the GUI
-// thread's batching window; goal under 5 ms) and loading it at start (read,
-// unpack, decode and validate; goal median under 50 ms).
+// thread's batching window; goal under 5 ms), loading it at start (read,
+// unpack, decode and validate; goal median under 50 ms) and the saver's
+// notification on the Event thread for the first change of a burst (compare
+// with the stored record, copy it, post the timer start; goal under 1 ms).
 
 #include "base/msgpack_support/size_prefixed_buffer.hpp"
 #include "base/os/testing/board_environment.hpp"
 #include "models/settings/settings_model_data.hpp"
 #include "settings/settings_files.hpp"
+#include "settings/settings_saver.hpp"
 #include "settings/user_settings_file.hpp"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -90,6 +96,33 @@ void BM_LoadLargeUserSettings(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadLargeUserSettings)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Each timed notification finds an empty slot and a stored record that
+// differs only in its last template's last knob name, as a burst's first
+// change does.
+void BM_SaverModelChanged(benchmark::State& state)
+{
+    static vq::os::testing::board_environment board;
+    int argc = 1;
+    char name[] = "bench_settings_files";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    std::array<settings_model_data, 2> records{large_record(), large_record()};
+    records[1].midi_templates.back().pages.back().knobs.back()->label = "Renamed";
+    renderer::settings_saver saver;
+    std::size_t next = 0;
+    saver.remember_loaded(records[1]);
+    for (auto _ : state) {
+        saver.model_changed(records[next]);
+        state.PauseTiming();
+        // The GUI thread's write, which empties the slot again.
+        saver.store_cached_settings_from_main_thread();
+        QCoreApplication::removePostedEvents(nullptr);
+        next = 1 - next;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaverModelChanged)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 

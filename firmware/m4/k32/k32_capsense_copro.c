@@ -98,6 +98,16 @@ static void vError(uint32_t uErrorCode) {
 }
 static const ArbiterI2CCallbacks csCallbacksArbiter = {vGranted, NULL, vRxComplete, vError};
 
+static const FsmMachine csMachine = {
+    .pcErrorHandlerName = "vK32CapsenseCoproFSMErrorHandler",
+    .peState = &eStateK32CapsenseCoproFSM,
+    .pauTransitions = &caaCoproPollingTransitions[0][0],
+    .papfCallbacks = &K32Chip_caaCallbacks[0][0],
+    .uStates = COPRO_STATE_COUNT,
+    .uSignals = COPRO_SIGNAL_COUNT,
+    .bFatalOnInvalid = false,
+};
+
 static const K32PollingChip csChip = {
     .sModule = {.uPriority = K32_CAPSENSE_COPRO_PRIORITY,
                 .uAddress = K32_CAPSENSE_COPRO_ADDRESS,
@@ -109,11 +119,9 @@ static const K32PollingChip csChip = {
                 .psTimeout = &sTimeout,
                 .pfRequestRefresh = vRequestRefresh,
                 .pfProcessBufferNew = vProcessBufferNew},
-    .peState = &eStateK32CapsenseCoproFSM,
-    .pcErrorHandlerName = "vK32CapsenseCoproFSMErrorHandler",
+    .psMachine = &csMachine,
     .psCallbacksArbiter = &csCallbacksArbiter,
     .psState = &sState,
-    .psRing = &sRing,
     .uTickSlot = K32_CAPSENSE_COPRO_TICK_SLOT,
     .pcNameInit = "K32_Capsense_Copro_FSM_vInit",
     .pfWriteSettings = iWriteSensitivity,
@@ -126,7 +134,9 @@ void K32_Capsense_Copro_vResetState(void) {
   for (uint32_t i = 0; i < K32_CAPSENSE_KEYS; i++) {
     auSensitivity[i] = i < 8u ? 16u : 32u;
   }
-  K32Chip_vResetState(&csChip);
+  K32Chip_vResetState(&sState);
+  K32Ring_vReset(&sRing);
+  eStateK32CapsenseCoproFSM = COPRO_STATE_CREATED;
 }
 
 int32_t K32_Capsense_Copro_Config_eSetItem(uint32_t uItem, uint32_t uKey, uint8_t uValue) {

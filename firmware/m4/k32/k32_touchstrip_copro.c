@@ -94,6 +94,16 @@ static void vError(uint32_t uErrorCode) {
 }
 static const ArbiterI2CCallbacks csCallbacksArbiter = {vGranted, NULL, vRxComplete, vError};
 
+static const FsmMachine csMachine = {
+    .pcErrorHandlerName = "vK32TouchstripCoproFSMErrorHandler",
+    .peState = &eStateK32TouchstripCoproFSM,
+    .pauTransitions = &caaCoproPollingTransitions[0][0],
+    .papfCallbacks = &K32Chip_caaCallbacks[0][0],
+    .uStates = COPRO_STATE_COUNT,
+    .uSignals = COPRO_SIGNAL_COUNT,
+    .bFatalOnInvalid = false,
+};
+
 static const K32PollingChip csChip = {
     .sModule = {.uPriority = K32_TOUCHSTRIP_COPRO_PRIORITY,
                 .uAddress = K32_TOUCHSTRIP_COPRO_ADDRESS,
@@ -105,11 +115,9 @@ static const K32PollingChip csChip = {
                 .psTimeout = &sTimeout,
                 .pfRequestRefresh = vRequestRefresh,
                 .pfProcessBufferNew = vProcessBufferNew},
-    .peState = &eStateK32TouchstripCoproFSM,
-    .pcErrorHandlerName = "vK32TouchstripCoproFSMErrorHandler",
+    .psMachine = &csMachine,
     .psCallbacksArbiter = &csCallbacksArbiter,
     .psState = &sState,
-    .psRing = &sRing,
     .uTickSlot = K32_TOUCHSTRIP_COPRO_TICK_SLOT,
     .pcNameInit = "K32_Touchstrip_Copro_FSM_vInit",
     .pfWriteSettings = iWriteSensitivity,
@@ -120,7 +128,9 @@ static const K32PollingChip csChip = {
 
 void K32_Touchstrip_Copro_vResetState(void) {
   uSensitivity = SLIDER_SENSITIVITY_DEFAULT;
-  K32Chip_vResetState(&csChip);
+  K32Chip_vResetState(&sState);
+  K32Ring_vReset(&sRing);
+  eStateK32TouchstripCoproFSM = COPRO_STATE_CREATED;
 }
 
 int32_t K32_Touchstrip_Copro_Config_eSetItem(uint32_t uItem, uint8_t uValue) {

@@ -16,7 +16,6 @@ extern "C" {
 #include "k32/k32_slider_bars.h"
 #include "k32/k32_touchstrip_copro.h"
 #include "leds/leds_frame_buffer.h"
-#include "midi_embedded/midi_embedded_calibration.h"
 #include "midi_embedded/midi_embedded_keys.h"
 #include "midi_embedded/midi_embedded_leds.h"
 #include "midi_embedded/midi_embedded_messages.h"
@@ -136,12 +135,6 @@ TEST_F(K32_COPRO, TouchStripPositionIsInvertedAndDrivesTheBar) {
   }
   strip(4096 - 4000);
   EXPECT_EQ(K32_Bar_uGetIndexLEDActive(K32_BAR_TOUCHSTRIP), 63u);
-}
-
-TEST_F(K32_COPRO, WheelCalibrationStartsAtTheSlidersLowEnd) {
-  uint8_t item[4] = {};
-  ASSERT_EQ(MIDI_Embedded_iGetWheelMinDefault(item, sizeof item), 0);
-  EXPECT_EQ(Bytes(item, item + 4), (Bytes{0x20, 0x01, 0x20, 0x01}));  // 288 for pitch and modulation
 }
 
 TEST_F(K32_COPRO, TouchStripScalesItsPositionForMidi) {

@@ -7,6 +7,7 @@
 #include "app/threads/manual_reset_event.hpp"
 #include "device/client_manager/data_tracking_sender.hpp"
 #include "device/client_manager/main_thread_dispatcher.hpp"
+#include "device/client_manager/on_device_focus_observer.hpp"
 #include "board/files/application_data_paths.hpp"
 #include "board/model/hardware_model.hpp"
 #include "board/info/midi_function_data_provider.hpp"
@@ -49,14 +50,17 @@ std::shared_ptr<accessibility_hub> makeAccessibilityHub(RendererApplication* app
 }
 
 // What the device application drives without making it: the screen's
-// observers that it moves between the models of the page shown.
-pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayController> display)
+// observers that it moves between the models of the page shown; and the
+// firmware controller, with which it makes its key-glow engine.
+pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayController> display,
+                                         std::shared_ptr<AbstractFirmwareController> firmware)
 {
     pmx_mk3::PMX_MK3::parts parts;
     parts.displayObservers.mixer = std::make_shared<DeviceDisplayMixerModelObserver>(display);
     parts.displayObservers.mixer_limited = std::make_shared<DeviceDisplayMixerModelLimitedObserver>(display);
     parts.displayObservers.parameter = std::make_shared<DeviceDisplayParameterModelObserver>(display);
     parts.displayObservers.plugin_chain = std::make_shared<DeviceDisplayPluginChainModelObserver>(std::move(display));
+    parts.firmwareController = std::move(firmware);
     return parts;
 }
 
@@ -91,18 +95,18 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
           displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr, nullptr,
           sharedAccessibilityHub(), [this](bool toDevice) { setEngineOutputToDevice(toDevice); },
-          withAccessibleDisplay(makeDeviceParts(displayController_), ioMediator_))),
+          withAccessibleDisplay(makeDeviceParts(displayController_, firmwareController_), ioMediator_))),
       midiEngine_(std::make_shared<embedded_midi_engine>(intercoreIO_.midi_context(), eventLoop(),
                                                          makeMidiThreadMidiSender(),
                                                          std::make_shared<pmx_mk3::MIDIFunctionDataProvider>())),
-      activeNotes_(std::make_shared<logging_active_note_observer>()),
       clientManager_(deviceApplication_, settingsModel_,
                      {std::make_shared<main_thread_dispatcher>(ioMediator_),
                       [this](std::function<void()> job) { boost::asio::post(eventLoop(), std::move(job)); },
                       std::make_shared<data_tracking_sender>(parserMediator_),
                       vq::stm32mp1::datatracking_path()},
-                     {parserMediator_, displayController_, firmwareController_, sharedAccessibilityHub(),
-                      deviceSettings_->global_play_assist_model()}),
+                     std::make_shared<OnDeviceFocusObserver>(parserMediator_,
+                                                             deviceApplication_->delegate_factory().global_state())),
+      accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(sharedAccessibilityHub())),
       selfTester_(ioMediator_),
       eventMIDIQueue_(eventLoop()),
       midiOutputQueue_(intercoreIO_.midi_context()),
@@ -124,12 +128,13 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
                  settingsModel_->get_data().usage_data_tracking_enabled};
     ioMediator_->setIntercoreIO(&intercoreIO_);
     ioMediator_->setSelfTester(&selfTester_);
+    settingsModel_->add_observer(accessibilitySettingsObserver_);
     connectMIDIQueues();
     firmwareController_->setLedHardwareController(deviceApplication_->ledHardwareController());
-    // Until the client manager registers the engine's controller and the
-    // device application's key glow takes the sounding notes.
+    // Until the client manager registers the engine's controller.
     fluxplayEngineModel().add_observer(midiEngine_->controller());
-    midiEngine_->controller()->set_active_note_observer(activeNotes_);
+    fluxplayEngineModel().add_observer(deviceApplication_->keyglowFluxplayObserver());
+    midiEngine_->controller()->set_active_note_observer(deviceApplication_->keyglowEngine());
     if (auto* factoryData = std::get_if<0>(&startup)) {
         handleFactoryDataFuture(std::move(*factoryData));
     } else {

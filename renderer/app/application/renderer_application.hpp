@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/application/concrete_device_display_controller.hpp"
-#include "app/application/logging_active_note_observer.hpp"
 #include "app/application/coprocessor_update_handover.hpp"
 #include "app/application/display_asset_cache_access.hpp"
 #include "app/application/application_io_client.hpp"
@@ -17,6 +16,7 @@
 #include "board/intercore/stm_intercore_io.hpp"
 #include "board/leds/rate_limited_led_interface.hpp"
 #include "board/selftest/self_tester.hpp"
+#include "device/accessibility/accessibility_settings_observer.hpp"
 #include "device/agent/tarn_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
 #include "device/pmx_mk3/pmx_mk3.hpp"
@@ -38,8 +38,9 @@
 // order after the event loop has ended.
 //
 // The parts that later areas of the renderer add (the accessible-display
-// mediator and the plug-in chain model) join at the places marked in the
-// constructor and destructor; the on-device clients join the client manager.
+// mediator, the plug-in chain model and the clients of
+// the client manager) join at the places marked in the constructor and
+// destructor.
 namespace vq::odr::renderer {
 
 class RendererApplication final : public pmx_mk3::RendererApplicationBase {
@@ -72,8 +73,6 @@ public:
     models::fluxplay_engine_model& fluxplayEngineModel() { return *deviceSettings_->fluxplay_engine_model(); }
     models::global_play_assist_model& globalPlayAssistModel() { return *deviceSettings_->global_play_assist_model(); }
     embedded_midi_engine& midiEngine() { return *midiEngine_; }
-    // The sounding notes as the Event thread last heard of them.
-    const logging_active_note_observer& activeNotes() const { return *activeNotes_; }
     // The device application; Event thread.
     pmx_mk3::PMX_MK3& deviceApplication() { return *deviceApplication_; }
     // The whole device property map goes to the agent again. Event thread.
@@ -135,9 +134,10 @@ private:
     // Joins here: the plug-in chain model.
     std::shared_ptr<pmx_mk3::PMX_MK3> deviceApplication_;
     std::shared_ptr<embedded_midi_engine> midiEngine_;
-    // Until the device application's key glow takes the sounding notes.
-    std::shared_ptr<logging_active_note_observer> activeNotes_;
     DeviceClientManager clientManager_;
+    // Switches the accessibility hub with the settings; joins the client
+    // manager with its other settings observers.
+    std::shared_ptr<accessibility_settings_observer> accessibilitySettingsObserver_;
     SelfTester selfTester_;
     std::optional<bool> firstBoot_;
     // MIDI received from the coprocessor, for the Event thread.

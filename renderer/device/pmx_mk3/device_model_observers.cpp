@@ -52,8 +52,13 @@ void DevicePropertyObserver::model_changed(const models::device_properties_model
 
 void KeyglowEngineFluxplayObserver::model_changed(const abstract_fluxplay_engine_model& model)
 {
+    model_changed(model.data());
+}
+
+void KeyglowEngineFluxplayObserver::model_changed(const vq::odr::models::fluxplay_engine_model_data& engine)
+{
     if (keyglow_) {
-        keyglow_->fluxplay_engine_model_changed(model);
+        keyglow_->fluxplay_engine_changed(engine);
     }
 }
 

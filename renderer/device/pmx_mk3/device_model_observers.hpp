@@ -2,7 +2,8 @@
 
 #include "app/parser/abstract_parser_renderer_mediator.hpp"
 #include "device/pmx_mk3/engine_models.hpp"
-#include "device/pmx_mk3/keyglow_engine.hpp"
+#include "device/pmx_mk3/abstract_keyglow_engine.hpp"
+#include "engines/models/fluxplay_engine_model.hpp"
 #include "models/connection/device_properties_model.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
 #include "models/settings/settings_model.hpp"
@@ -57,8 +58,12 @@ private:
     std::shared_ptr<AbstractParserRendererMediator> mediator_;
 };
 
-// Hands the engine model's changes to the key-glow engine.
-class KeyglowEngineFluxplayObserver final : public abstract_fluxplay_engine_model::observer {
+// Hands the engine model's changes to the key-glow engine: those of the
+// device application's view of the model and those of the model itself,
+// where the scale and arpeggiator parts count too (the play-assist controls
+// change only them). The tempo and the focus part change no key light.
+class KeyglowEngineFluxplayObserver final : public abstract_fluxplay_engine_model::observer,
+                                            public vq::odr::models::fluxplay_engine_model::observer {
 public:
     explicit KeyglowEngineFluxplayObserver(std::shared_ptr<abstract_keyglow_engine> keyglow)
         : keyglow_(std::move(keyglow))
@@ -66,6 +71,10 @@ public:
     }
 
     void model_changed(const abstract_fluxplay_engine_model& model) override;
+    void model_changed(const vq::odr::models::fluxplay_engine_model_data& engine) override;
+    void midi_configuration_changed(const abstract_fluxplay_engine_model&) override {}
+    void midi_configuration_changed(const vq::odr::models::fluxplay_engine_model_data&) override {}
+    void focus_changed(const vq::odr::models::fluxplay_engine_model_data&) override {}
 
 private:
     std::shared_ptr<abstract_keyglow_engine> keyglow_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engines/models/fluxplay_engine_model_data.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ public:
     // An observer already present is not added again.
     virtual void add_observer(std::shared_ptr<observer> observer) = 0;
     virtual void remove_observer(const std::shared_ptr<observer>& observer) = 0;
+    // The engines' settings.
+    virtual const vq::odr::models::fluxplay_engine_model_data& data() const = 0;
     virtual engine_mode mode() const = 0;
     virtual void set_mode(engine_mode mode) = 0;
     virtual void notify_model_changed() = 0;

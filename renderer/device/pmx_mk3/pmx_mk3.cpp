@@ -13,6 +13,8 @@ using VQ::Kestrel2::DeviceEvent;
 
 namespace {
 
+constexpr auto first_key_light_led = static_cast<std::uint8_t>(vq::stm32mp1::pmx_mk3::led_interface::first_key_led);
+
 // The accessible controls of the screen's text and of the selected track.
 constexpr std::uint8_t screen_control = 52;
 constexpr std::uint8_t selected_track_control = 53;
@@ -41,7 +43,11 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
     : displayController_(std::move(displayController)),
       leds_(std::move(leds)),
       ledController_(std::make_shared<led_hardware_controller>(leds_, accessibilityHub, leds_->key_count())),
-      keyglow_(std::move(parts.keyglowEngine)),
+      keyglow_(parts.keyglowEngine || !parts.firmwareController
+                   ? std::move(parts.keyglowEngine)
+                   : std::make_shared<keyglow_engine>(
+                         ledController_, std::move(parts.firmwareController), first_key_light_led,
+                         leds_->key_count(), settingsModel->get_data().find_active_midi_template())),
       buttons_(std::make_shared<button_states>()),
       touches_(std::make_shared<erp_touch_state>()),
       delegates_(buttons_, ledController_, touches_, std::make_shared<models::device_plugin_chain_model>()),

@@ -47,11 +47,13 @@ public:
     // What the device application drives without making it: the key-glow
     // engine, the screen's observers and the accessible-display mediator,
     // which reports what the screen shows to the accessibility observer. Any
-    // of them may be missing.
+    // of them may be missing. Without a key-glow engine but with the firmware
+    // controller, the device application makes the keyboard's own engine.
     struct parts {
         std::shared_ptr<abstract_keyglow_engine> keyglowEngine;
         display_observers displayObservers;
         std::shared_ptr<AbstractDisplayAccessibleMediator> accessibleDisplay;
+        std::shared_ptr<AbstractFirmwareController> firmwareController;
     };
 
     // The engine models may be missing; the settings model must hold an
@@ -72,6 +74,14 @@ public:
     // The whole property map goes to the agent again.
     void resendDeviceProperties();
     const std::shared_ptr<led_hardware_controller>& ledHardwareController() const { return ledController_; }
+    // The key lights; they also take the sounding notes when they are the
+    // keyboard's own engine. May be null.
+    const std::shared_ptr<abstract_keyglow_engine>& keyglowEngine() const { return keyglow_; }
+    // Hands the engine model's changes to the key-glow engine.
+    const std::shared_ptr<KeyglowEngineFluxplayObserver>& keyglowFluxplayObserver() const
+    {
+        return keyglowFluxplayObserver_;
+    }
     accessibility_hub& accessibilityHub() { return *accessibilityHub_; }
     const protocol::device_properties& deviceProperties() const { return properties_->get_data(); }
 

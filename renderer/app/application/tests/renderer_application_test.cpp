@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,7 @@ namespace {
 using namespace std::chrono_literals;
 using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::SizeIs;
 using bytes = std::vector<std::byte>;
 using testing::midi_stream;
 
@@ -229,17 +231,11 @@ TEST_F(Application, KeyboardNotesComeBackThroughTheEngineAndTooManyOnTheDinPortW
     EXPECT_THAT(lines_with({warning}), ElementsAre(warning));
 }
 
-TEST_F(Application, EnginesOffANoteComesBackOnceUnchangedAndTheEventThreadHearsItSound)
+TEST_F(Application, EnginesOffANoteComesBackOnceUnchanged)
 {
     start(chooseStartPath({}));
     auto& coprocessor = simulated->coprocessor();
     ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
-    const auto eventThreadHolds = [this](std::uint8_t channel, std::uint8_t note) {
-        std::promise<bool> sounding;
-        application->dispatchOnEventThread(
-            [&] { sounding.set_value(application->activeNotes().notes().is_on(channel, note)); });
-        return sounding.get_future().get();
-    };
 
     // Control change, program change and pitch bend never leave through the
     // engine; the note on group 2 comes back as it went in.
@@ -253,13 +249,75 @@ TEST_F(Application, EnginesOffANoteComesBackOnceUnchangedAndTheEventThreadHearsI
     ASSERT_TRUE(coprocessor.wait_for_midi_packets(1, 10s));
     std::this_thread::sleep_for(50ms);
     EXPECT_THAT(coprocessor.midi_packets(), ElementsAre(note_on));
-    EXPECT_TRUE(testing::process_events_until([&] { return eventThreadHolds(5, 60); }));
 
     const midi::universal_packet note_off{{0x22853C00, 0, 0, 0}};
     ASSERT_TRUE(coprocessor.send_midi(midi_stream({note_off})));
     ASSERT_TRUE(coprocessor.wait_for_midi_packets(2, 10s));
     EXPECT_THAT(coprocessor.midi_packets(), ElementsAre(note_on, note_off));
-    EXPECT_TRUE(testing::process_events_until([&] { return !eventThreadHolds(5, 60); }));
+}
+
+// The key lights leave in HID report 0x82, one byte a key (colour code × 4 +
+// intensity); byte 9 of the control-group report 0xA0 says the renderer
+// drives them.
+TEST_F(Application, WithTheScaleEngineOnTheRendererLightsTheKeysAndAPlayedNoteBrightensItsKey)
+{
+    start(chooseStartPath({}));
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    const auto last_report = [&](std::uint8_t id) {
+        std::vector<std::uint8_t> last;
+        for (const auto& report : coprocessor.hid_output_reports()) {
+            if (!report.empty() && report[0] == id) {
+                last = report;
+            }
+        }
+        return last;
+    };
+    const auto intensities = [](const std::vector<std::uint8_t>& keys) {
+        std::vector<int> result;
+        for (std::size_t i = 1; i < keys.size(); ++i) {
+            result.push_back(keys[i] & 3);
+        }
+        return result;
+    };
+
+    application->dispatchOnEventThread([this] {
+        auto& engine = application->fluxplayEngineModel();
+        engine.data().scale_model.enabled = true;
+        engine.notify_scale_changed();
+    });
+    ASSERT_TRUE(testing::process_events_until([&] {
+        const auto configuration = last_report(0xA0);
+        return configuration.size() > 9 && configuration[9] == 1;
+    }));
+    // C major: roots bright, the other scale keys dim, the rest dark.
+    std::vector<std::uint8_t> before;
+    ASSERT_TRUE(testing::process_events_until([&] {
+        before = last_report(0x82);
+        return before.size() > 1 && std::ranges::count(intensities(before), 2) > 0;
+    }));
+
+    // D3, a scale key on every keyboard, on the keybed's group (5) and
+    // channel 1.
+    ASSERT_TRUE(coprocessor.send_midi(midi_stream({{{0x24903264, 0, 0, 0}}})));
+    std::vector<std::uint8_t> after;
+    ASSERT_TRUE(testing::process_events_until([&] {
+        after = last_report(0x82);
+        return after != before;
+    }));
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 1; i < after.size(); ++i) {
+        if (after[i] != before[i]) {
+            changed.push_back(i);
+        }
+    }
+    ASSERT_THAT(changed, SizeIs(1));
+    EXPECT_EQ(before[changed[0]], after[changed[0]] - 2);  // dim, then bright
+    EXPECT_NE(before[changed[0]], 0);
+
+    ASSERT_TRUE(coprocessor.send_midi(midi_stream({{{0x24803200, 0, 0, 0}}})));
+    EXPECT_TRUE(testing::process_events_until([&] { return last_report(0x82) == before; }));
 }
 
 TEST_F(Application, AnAgentOfAnotherMajorVersionGetsAnUpdateNoticeThroughTheEventThread)

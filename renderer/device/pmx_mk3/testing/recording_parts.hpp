@@ -40,6 +40,7 @@ public:
         log_.push_back("engine - " + name_of(observer));
         std::erase(observers_, observer);
     }
+    const vq::odr::models::fluxplay_engine_model_data& data() const override { return data_; }
     engine_mode mode() const override { return mode_; }
     void set_mode(engine_mode mode) override
     {
@@ -76,6 +77,7 @@ private:
 
     event_log& log_;
     engine_mode mode_ = engine_mode::standalone;
+    vq::odr::models::fluxplay_engine_model_data data_;
     std::vector<std::shared_ptr<observer>> observers_;
     std::vector<std::pair<std::shared_ptr<observer>, std::string>> names_;
 };
@@ -122,10 +124,11 @@ public:
         log_.push_back(fmt::format("key glow: template {}", midi_template.template_name));
     }
     void set_root_key(std::uint8_t key) override { log_.push_back(fmt::format("key glow: root key {}", key)); }
-    void fluxplay_engine_model_changed(const abstract_fluxplay_engine_model&) override
+    void fluxplay_engine_changed(const vq::odr::models::fluxplay_engine_model_data&) override
     {
         log_.push_back("key glow: engine model");
     }
+    void note_on_state_changed(const midi_note_on_state&) override { log_.push_back("key glow: notes"); }
     void client_keyglow_changed(const odr::pmx::keyglow::keyglow_model_data& key_lights) override
     {
         log_.push_back(std::holds_alternative<odr::pmx::keyglow::device_owned_keyglow>(key_lights)

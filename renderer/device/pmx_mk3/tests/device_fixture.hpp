@@ -68,7 +68,7 @@ protected:
     std::shared_ptr<PMX_MK3> device = std::make_shared<PMX_MK3>(
         displayController, leds, mediator, settings, engineModel, playAssist, hub,
         [this](bool toDevice) { engineOutput.push_back(toDevice); },
-        PMX_MK3::parts{keyglow, display, accessibleDisplay});
+        PMX_MK3::parts{keyglow, display, accessibleDisplay, nullptr});
     std::shared_ptr<renderer::testing::recording_client> client =
         std::make_shared<renderer::testing::recording_client>("standalone_midi");
     focus_switcher switcher;
