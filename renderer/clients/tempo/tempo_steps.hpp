@@ -42,6 +42,8 @@ public:
 
     // A press of the tap button.
     result tap();
+    // The taps of the current measurement.
+    std::size_t taps_held() const { return taps_.size(); }
 
 private:
     clock now_;
