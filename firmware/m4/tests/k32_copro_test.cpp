@@ -16,9 +16,11 @@ extern "C" {
 #include "k32/k32_slider_bars.h"
 #include "k32/k32_touchstrip_copro.h"
 #include "leds/leds_frame_buffer.h"
+#include "midi_embedded/midi_embedded_calibration.h"
 #include "midi_embedded/midi_embedded_keys.h"
 #include "midi_embedded/midi_embedded_leds.h"
 #include "midi_embedded/midi_embedded_messages.h"
+#include "port/port.h"
 #include "routing/routing.h"
 #include "sim/sim_buttons.h"
 #include "sim/sim_copro.h"
@@ -125,6 +127,10 @@ TEST_F(K32_COPRO, TouchStripPositionIsInvertedAndDrivesTheBar) {
   EXPECT_EQ(sent[0][0], 0x04);
   EXPECT_EQ(sent[0][3] | sent[0][4] << 8, 1000);
   EXPECT_EQ(sent[0][5] | sent[0][6], 0);
+  const uint16_t changed = static_cast<uint16_t>(sent[0][1] | sent[0][2] << 8);
+  EXPECT_LE(static_cast<uint16_t>(Port_uGetTickMs() - changed), 10);  // the millisecond of the change
+  runFor(30);             // unchanged: the time of the change stays
+  EXPECT_EQ(K32_Touchstrip_Copro_puGetReport()[1] | K32_Touchstrip_Copro_puGetReport()[2] << 8, changed);
   const uint32_t active = 51 + ((13 * 1000 - 2080) >> 4) / 237;
   EXPECT_EQ(K32_Bar_uGetIndexLEDActive(K32_BAR_TOUCHSTRIP), active);
   EXPECT_EQ(led(active), tip);
@@ -135,6 +141,12 @@ TEST_F(K32_COPRO, TouchStripPositionIsInvertedAndDrivesTheBar) {
   }
   strip(4096 - 4000);
   EXPECT_EQ(K32_Bar_uGetIndexLEDActive(K32_BAR_TOUCHSTRIP), 63u);
+}
+
+TEST_F(K32_COPRO, WheelCalibrationStartsAtTheSlidersLowEnd) {
+  uint8_t item[4] = {};
+  ASSERT_EQ(MIDI_Embedded_iGetWheelMinDefault(item, sizeof item), 0);
+  EXPECT_EQ(Bytes(item, item + 4), (Bytes{0x20, 0x01, 0x20, 0x01}));  // 288 for pitch and modulation
 }
 
 TEST_F(K32_COPRO, TouchStripScalesItsPositionForMidi) {
