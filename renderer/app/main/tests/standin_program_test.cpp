@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,8 +29,9 @@ using namespace std::chrono_literals;
 
 class standin_process {
 public:
-    // `board_root`, when given, becomes VQ_STANDIN_BOARD_ROOT.
-    explicit standin_process(const std::string& board_root = {})
+    // `board_root`, when given, becomes VQ_STANDIN_BOARD_ROOT, and `phrase`
+    // VQ_STANDIN_PHRASE.
+    explicit standin_process(const std::string& board_root = {}, const std::string& phrase = {})
     {
         int output[2];
         if (::pipe2(output, O_CLOEXEC) != 0) {
@@ -43,6 +45,9 @@ public:
             ::setenv("QT_QUICK_BACKEND", "software", 1);
             if (!board_root.empty()) {
                 ::setenv("VQ_STANDIN_BOARD_ROOT", board_root.c_str(), 1);
+            }
+            if (!phrase.empty()) {
+                ::setenv("VQ_STANDIN_PHRASE", phrase.c_str(), 1);
             }
             ::execl(VQ_TARN_STANDIN, VQ_TARN_STANDIN, static_cast<char*>(nullptr));
             ::_exit(127);
@@ -222,6 +227,84 @@ TEST(StandinProgram, AKeptBoardRootIsReadAgainAtTheNextStart)
     run("DeviceSettings: cannot load user data");
     EXPECT_EQ(read_text(settings), "\x8e");
     EXPECT_EQ(read_text(settings + ".bad"), "\x8e");
+
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+}
+
+// The play-assist engines' file is written a second after the first change
+// of a burst. Killed at any moment of bursts of changes, the program leaves a
+// file that the next start loads: the old record or the new one, never a
+// torn one.
+TEST(StandinProgram, KilledDuringBurstsOfSavesItLeavesFilesThatTheNextStartLoads)
+{
+    char pattern[] = "/tmp/vq-killed-board-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = std::string(pattern) + "/root";
+    const std::string phrase = std::string(pattern) + "/burst.phrase";
+    {
+        std::ofstream out(phrase);
+        for (int at = 0; at <= 10000; at += 20) {
+            out << at << " set scale_model.position " << (at / 20) % 9 << '\n';
+        }
+    }
+    const auto loaded_cleanly = [](const std::string& output) {
+        return output.find("cannot load") == std::string::npos;
+    };
+    std::mt19937 random(70);
+    std::uniform_int_distribution<int> lifetime(1000, 3000);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        standin_process program(root, phrase);
+        ASSERT_TRUE(program.started());
+        ASSERT_EQ(program.board_root(std::chrono::steady_clock::now() + 60s), root) << program.output;
+        program.keep_reading(std::chrono::milliseconds(lifetime(random)));
+        const int status = program.terminate(SIGKILL);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_TRUE(loaded_cleanly(program.output)) << program.output;
+    }
+    EXPECT_TRUE(std::filesystem::exists(root + "/vq/registry/PlayAssistData.msgpack"));
+
+    standin_process last(root);
+    EXPECT_EQ(last.board_root(std::chrono::steady_clock::now() + 60s), root) << last.output;
+    const int status = last.terminate(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << last.output;
+    EXPECT_TRUE(loaded_cleanly(last.output)) << last.output;
+
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+}
+
+// SIGTERM before the saver's second has passed: the change is written while
+// the program ends, and the next start has it.
+TEST(StandinProgram, AChangeRightBeforeSigtermIsWrittenAndLoadedAtTheNextStart)
+{
+    char pattern[] = "/tmp/vq-sigterm-board-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = std::string(pattern) + "/root";
+    const std::string phrase = std::string(pattern) + "/change.phrase";
+    std::ofstream(phrase) << "0 set scale_model.position 5\n";
+    const std::string file = root + "/vq/registry/PlayAssistData.msgpack";
+    // The msgpack of the key "position" and the value 5.
+    const std::string position_5 = "\xa8position\x05";
+    {
+        standin_process program(root, phrase);
+        ASSERT_EQ(program.board_root(std::chrono::steady_clock::now() + 60s), root) << program.output;
+        program.keep_reading(300ms);
+        const int status = program.terminate(SIGTERM);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output;
+    }
+    const std::string written = read_text(file);
+    EXPECT_NE(written.find(position_5), std::string::npos);
+
+    standin_process next(root);
+    EXPECT_EQ(next.board_root(std::chrono::steady_clock::now() + 60s), root) << next.output;
+    next.keep_reading(1500ms);
+    const int status = next.terminate(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << next.output;
+    EXPECT_EQ(next.output.find("cannot load"), std::string::npos) << next.output;
+    // Loaded as it was written: the start wrote nothing back.
+    EXPECT_EQ(read_text(file), written);
 
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);
