@@ -51,8 +51,10 @@ std::shared_ptr<accessibility_hub> makeAccessibilityHub(RendererApplication* app
 }
 
 // What the device application drives without making it: the screen's
-// observers that it moves between the models of the page shown.
-pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayController> display)
+// observers that it moves between the models of the page shown; and the
+// firmware controller, with which it makes its key-glow engine.
+pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayController> display,
+                                         std::shared_ptr<AbstractFirmwareController> firmware)
 {
     pmx_mk3::PMX_MK3::parts parts;
     parts.displayObservers.mixer = std::make_shared<DeviceDisplayMixerModelObserver>(display);
@@ -60,6 +62,7 @@ pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayCon
     parts.displayObservers.parameter = std::make_shared<DeviceDisplayParameterModelObserver>(display);
     parts.displayObservers.fluxplay = std::make_shared<DeviceDisplayFluxplayModelObserver>(display);
     parts.displayObservers.plugin_chain = std::make_shared<DeviceDisplayPluginChainModelObserver>(std::move(display));
+    parts.firmwareController = std::move(firmware);
     return parts;
 }
 
@@ -94,11 +97,10 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
           displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr, nullptr,
           sharedAccessibilityHub(), [this](bool toDevice) { setEngineOutputToDevice(toDevice); },
-          withAccessibleDisplay(makeDeviceParts(displayController_), ioMediator_))),
+          withAccessibleDisplay(makeDeviceParts(displayController_, firmwareController_), ioMediator_))),
       midiEngine_(std::make_shared<embedded_midi_engine>(intercoreIO_.midi_context(), eventLoop(),
                                                          makeMidiThreadMidiSender(),
                                                          std::make_shared<pmx_mk3::MIDIFunctionDataProvider>())),
-      activeNotes_(std::make_shared<logging_active_note_observer>()),
       clientManager_(deviceApplication_, settingsModel_,
                      {std::make_shared<main_thread_dispatcher>(ioMediator_),
                       [this](std::function<void()> job) { boost::asio::post(eventLoop(), std::move(job)); },
@@ -131,8 +133,7 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
     settingsModel_->add_observer(accessibilitySettingsObserver_);
     connectMIDIQueues();
     firmwareController_->setLedHardwareController(deviceApplication_->ledHardwareController());
-    // Until the client manager registers the engine's controller and the
-    // device application's key glow takes the sounding notes.
+    // Until the client manager registers the engine's controller.
     fluxplayEngineModel().add_observer(midiEngine_->controller());
     // The settings and play-assist pages follow the settings and the
     // keyboard's own engines.
@@ -140,7 +141,8 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
     settingsModel_->add_observer(settingsObserver);
     fluxplayEngineModel().add_observer(settingsObserver);
     fluxplayEngineModel().add_observer(std::make_shared<DeviceDisplayFluxplayEngineModelObserver>(displayController_));
-    midiEngine_->controller()->set_active_note_observer(activeNotes_);
+    fluxplayEngineModel().add_observer(deviceApplication_->keyglowFluxplayObserver());
+    midiEngine_->controller()->set_active_note_observer(deviceApplication_->keyglowEngine());
     if (auto* factoryData = std::get_if<0>(&startup)) {
         handleFactoryDataFuture(std::move(*factoryData));
     } else {
