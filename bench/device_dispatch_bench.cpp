@@ -8,18 +8,33 @@
 // "allocations" per message (the C heap and operator new). Names and small
 // records are read into symbols and in-place storage; what still allocates
 // are the records' own strings and lists.
+//
+// Then the renderer's command handler with the instance commands: messages
+// per second and allocations per message in the handler (a meter update
+// copies its pairs once and makes one job), and the latency from the meter
+// frame to its job's run on an Event thread.
 
 #include "allocation_counter.hpp"
+#include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "device/agent/agent_command_handler.hpp"
+#include "device/client_manager/instance_client.hpp"
 #include "protocol/device/device.hpp"
 
 #include <benchmark/benchmark.h>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
 #include <msgpack.hpp>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -153,6 +168,136 @@ void BM_DispatchByMethodId(benchmark::State& state)
     state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(messages));
 }
 BENCHMARK(BM_DispatchByMethodId);
+
+// The renderer's command handler with the instance commands the agent sends
+// most: meters of 16 tracks at the host's 30 Hz and parameter value updates.
+// Each becomes a job for the instance client, which the mediator queues for
+// the Event thread.
+class job_queue_mediator final : public vq::odr::renderer::testing::null_parser_renderer_mediator {
+public:
+    void updateInstanceClient(vq::odr::client_odr_client_name, instance_client_job job) override
+    {
+        if (post) {
+            post(std::move(job));
+        } else {
+            jobs.push_back(std::move(job));
+        }
+    }
+
+    std::vector<instance_client_job> jobs;
+    std::function<void(instance_client_job)> post;
+};
+
+std::vector<message> instance_messages(vq::odr::renderer::AgentCommandHandler& handler)
+{
+    handler.register_handshake_symbols(std::vector<std::string_view>{
+        "client_instance_mixer_set_meters", "client_instance_parameter_page_model_update_parameter_value", "Synth"});
+    std::vector<message> messages;
+    const auto add = [&](std::uint16_t id, const auto& parameters) {
+        msgpack::sbuffer packed;
+        msgpack::packer packer(packed);
+        packer.pack_array(3);
+        packer.pack(2);
+        packer.pack(id);
+        packer.pack(parameters);
+        const auto* first = reinterpret_cast<const std::byte*>(packed.data());
+        messages.emplace_back(first, first + packed.size());
+    };
+    add(0, std::make_tuple(std::string("Synth"), std::vector<std::vector<float>>(16, {0.5F, 0.25F})));
+    add(1, std::make_tuple(std::string("Synth"), 300,
+                           std::map<std::string, std::map<std::string, double>>{{"continuous_parameter", {{"value", 0.5}}}}));
+    return messages;
+}
+
+// The allocations of one message in the protocol's endpoint alone, whose
+// operations do nothing with their arguments.
+double endpoint_allocations(const message& sent)
+{
+    bench_device endpoint;
+    endpoint.register_handshake_symbols(std::vector<std::string_view>{
+        "client_instance_mixer_set_meters", "client_instance_parameter_page_model_update_parameter_value", "Synth"});
+    endpoint.on_message(sent.data(), sent.size());
+    const std::uint64_t before = vq::bench::allocation_count();
+    for (int i = 0; i < 64; ++i) {
+        endpoint.on_message(sent.data(), sent.size());
+    }
+    return static_cast<double>(vq::bench::allocation_count() - before) / 64;
+}
+
+// "messages" per second and "allocations" per message through the endpoint
+// and the handler, and "handler_allocations", the handler's share (the
+// queued jobs are dropped outside the count).
+void BM_InstanceCommandsInTheHandler(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::off);
+    boost::asio::io_context loop;
+    auto mediator = std::make_shared<job_queue_mediator>();
+    vq::odr::renderer::AgentCommandHandler handler(loop, mediator);
+    const std::vector<message> messages = instance_messages(handler);
+    const message& sent = messages[static_cast<std::size_t>(state.range(0))];
+    const double endpointShare = endpoint_allocations(sent);
+    mediator->jobs.reserve(1024);
+    std::uint64_t allocations = 0;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = vq::bench::allocation_count();
+        for (int i = 0; i < 64; ++i) {
+            handler.on_message(sent.data(), sent.size());
+        }
+        allocations += vq::bench::allocation_count() - before;
+        count += 64;
+        state.PauseTiming();
+        mediator->jobs.clear();
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(0) == 0 ? "meters of 16 tracks" : "parameter value");
+    state.counters["messages"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsRate);
+    const double perMessage = static_cast<double>(allocations) / static_cast<double>(count);
+    state.counters["allocations"] = benchmark::Counter(perMessage);
+    state.counters["handler_allocations"] = benchmark::Counter(perMessage - endpointShare);
+}
+BENCHMARK(BM_InstanceCommandsInTheHandler)->Arg(0)->Arg(1);
+
+// From the meter frame entering the handler to its job running on an Event
+// thread with an instance client: "latency_us" per message.
+void BM_MeterLatencyToTheEventThread(benchmark::State& state)
+{
+    spdlog::set_level(spdlog::level::off);
+    boost::asio::io_context intercore;
+    boost::asio::io_context events;
+    auto work = boost::asio::make_work_guard(events);
+    std::thread eventThread([&] { events.run(); });
+    auto mediator = std::make_shared<job_queue_mediator>();
+    vq::odr::renderer::pmx::instance_client instance(vq::odr::client_odr_client_name(vq::symbol("Synth")), {});
+    vq::odr::models::mixer_model_track_data tracks;
+    tracks.track_infos.resize(16);
+    instance.set_mixer_data(tracks);
+    std::atomic<bool> ran = false;
+    mediator->post = [&](vq::odr::renderer::AbstractParserRendererMediator::instance_client_job job) {
+        boost::asio::post(events, [&, job = std::move(job)] {
+            job(instance);
+            ran.store(true, std::memory_order_release);
+        });
+    };
+    vq::odr::renderer::AgentCommandHandler handler(intercore, mediator);
+    const message meters = instance_messages(handler)[0];
+    std::chrono::nanoseconds total{};
+    std::size_t count = 0;
+    for (auto _ : state) {
+        ran.store(false, std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
+        handler.on_message(meters.data(), meters.size());
+        while (!ran.load(std::memory_order_acquire)) {
+        }
+        total += std::chrono::steady_clock::now() - start;
+        ++count;
+    }
+    work.reset();
+    eventThread.join();
+    state.counters["latency_us"] =
+        benchmark::Counter(std::chrono::duration<double, std::micro>(total).count() / static_cast<double>(count));
+}
+BENCHMARK(BM_MeterLatencyToTheEventThread)->UseRealTime();
 
 }  // namespace
 

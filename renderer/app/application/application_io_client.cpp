@@ -33,7 +33,7 @@ void application_io_client::dispatchOnMainThread(vq::nonnull_function<void()> jo
 
 void application_io_client::handleHostConnectionChanged(bool connected)
 {
-    application_.parserMediator().handleHostConnectionChanged(connected);
+    application_.agentCommunicator().commandHandler().set_host_connected(connected);
 }
 
 void application_io_client::storePedalCalibration(vq::symbol pedal, std::uint16_t minimum, std::uint16_t maximum)

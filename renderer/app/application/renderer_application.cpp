@@ -5,6 +5,7 @@
 #include "app/startup/crash_folder.hpp"
 #include "app/startup/device_info.hpp"
 #include "app/threads/manual_reset_event.hpp"
+#include "clients/welcome/welcome_client.hpp"
 #include "device/client_manager/data_tracking_sender.hpp"
 #include "device/client_manager/main_thread_dispatcher.hpp"
 #include "device/client_manager/on_device_focus_observer.hpp"
@@ -153,13 +154,13 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
 
 RendererApplication::~RendererApplication()
 {
+    agentCommunicator_.deinitialize();
     // A finish of the updates that is still queued waits here until its
     // coprocessor start has happened, so that the stop below comes last.
     coproUpdateHandover_->detach();
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 
     firmwareController_->setLedHardwareController(nullptr);
-    agentCommunicator_.prepareShutdown();
     intercoreIO_.stopIOThread();
     intercoreIO_.stopMIDIThread();
     stopEventThread();
@@ -209,10 +210,10 @@ void RendererApplication::connectMIDIQueues()
 void RendererApplication::setAgentDeviceInfo()
 {
     const DeviceInfoModel& info = displayRenderer_.deviceDisplayModel().deviceInfo();
-    agentCommunicator_.commandHandler().setDeviceInfo(info.softwareVersion().toStdString(),
-                                                      info.osVersion().toStdString(),
-                                                      info.firmwareVersion().toStdString(),
-                                                      info.hardwareModel().toStdString());
+    agentCommunicator_.commandHandler().set_versions(info.softwareVersion().toStdString(),
+                                                     info.osVersion().toStdString(),
+                                                     info.firmwareVersion().toStdString(),
+                                                     info.hardwareModel().toStdString());
 }
 
 void RendererApplication::handleIntercoreCommand(std::span<const std::byte> frame)
@@ -253,6 +254,13 @@ void RendererApplication::setFirstBootedFlag()
     if (!marker) {
         spdlog::error("RendererApplication::setFirstBootedFlag: cannot write {}", vq::stm32mp1::first_handshake_flag_path());
     }
+}
+
+void RendererApplication::showWelcome()
+{
+    auto welcome = std::make_shared<welcome_client>(displayController_, deviceApplication_->delegate_factory());
+    clientManager_.focusSwitcher().register_device_client(welcome);
+    clientManager_.focusSwitcher().focus_device_client(welcome, std::nullopt, true);
 }
 
 void RendererApplication::showGlobalNotification(const models::global_notification& notification)
@@ -320,6 +328,7 @@ void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::fact
         // The engines start from the whole engine model.
         fluxplayEngineModel().notify_model_changed();
     });
+    detectAndHandleFirstBoot();
     tidyCrashFolder(settings_.usageDataTrackingEnabled);
 }
 

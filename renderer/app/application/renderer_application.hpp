@@ -78,7 +78,7 @@ public:
     // The whole device property map goes to the agent again. Event thread.
     void resendDeviceProperties() { deviceApplication_->resendDeviceProperties(); }
     // Event thread.
-    DeviceClientManager& clientManager() { return clientManager_; }
+    DeviceClientManager& clientManager() override { return clientManager_; }
     // The display's asset cache for the host link: the display renderer's
     // image provider.
     asset_cache_access* assetCache() { return assetCache_.get(); }
@@ -94,6 +94,7 @@ public:
     bool isFirstBoot() override;
     // On a first boot: keeps false as the answer and creates the marker file.
     void setFirstBootedFlag() override;
+    void showWelcome() override;
 
     // Whether the MIDI engines' output also goes to the DIN port. Read by the
     // MIDI thread for every packet.

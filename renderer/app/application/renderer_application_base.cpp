@@ -1,8 +1,12 @@
 #include "app/application/renderer_application_base.hpp"
 
+#include "device/client_manager/device_client_manager.hpp"
+#include "vqcore/symbol.hpp"
+
 #include <spdlog/spdlog.h>
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace vq::odr::renderer {
@@ -25,12 +29,30 @@ void RendererApplicationBase::setFirstBootedFlag()
     spdlog::trace("set first booted flag");
 }
 
+void RendererApplicationBase::detectAndHandleFirstBoot()
+{
+    if (isFirstBoot()) {
+        dispatchOnEventThread([this] { showWelcome(); });
+        return;
+    }
+    dispatchOnEventThread([this] {
+        clientManager().focusSwitcher().focus_registered_client(client_odr_client_name(vq::symbol("standalone_midi")),
+                                                                std::nullopt);
+    });
+}
+
 void RendererApplicationBase::handleHandshake()
 {
-    spdlog::info("handle handshake");
-    if (isFirstBoot()) {
-        setFirstBootedFlag();
+    spdlog::trace("handle handshake");
+    if (!isFirstBoot()) {
+        return;
     }
+    dispatchOnEventThread([this] {
+        auto& focus = clientManager().focusSwitcher();
+        focus.unregister_device_client(client_odr_client_name(vq::symbol("welcome")));
+        focus.focus_last_active_client();
+    });
+    setFirstBootedFlag();
 }
 
 void RendererApplicationBase::handleGoodbye()

@@ -13,6 +13,8 @@
 
 namespace vq::odr::renderer {
 
+class DeviceClientManager;
+
 // The Qt application of the renderer with what every part of it needs first:
 // the work queue into the GUI thread (batching for 5 ms) and the running
 // Event thread. The application object derives from it and fills in the hooks
@@ -33,14 +35,23 @@ public:
     vq::QEventCompressingQueue& mainThreadQueue() { return mainThreadQueue_; }
     boost::asio::io_context& eventLoop() { return eventThread_.context(); }
 
+    // The application's client manager. Event thread.
+    virtual DeviceClientManager& clientManager() = 0;
     // Runs the job on the Event thread: at once when called there, else queued.
     virtual void dispatchOnEventThread(std::function<void()> job) = 0;
     // True while the device has never met an agent. GUI thread.
     virtual bool isFirstBoot() = 0;
     // Records that the device has met an agent; here it only logs. GUI thread.
     virtual void setFirstBootedFlag();
-    // An agent has handshaked: on a first boot, the device records that it
-    // has met one. GUI thread.
+    // Creates the welcome client, registers it and gives it the focus. Event
+    // thread.
+    virtual void showWelcome() = 0;
+    // Chooses the first screen, once the agent link is up: the welcome page
+    // on a first boot, else the standalone MIDI client.
+    void detectAndHandleFirstBoot();
+    // An agent has handshaked: on a first boot the welcome client goes, the
+    // last active client takes the focus, and the device records that it has
+    // met an agent. GUI thread.
     void handleHandshake();
     // The agent is gone. GUI thread.
     void handleGoodbye();

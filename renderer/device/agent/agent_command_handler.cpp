@@ -27,8 +27,8 @@ AgentCommandHandler::AgentCommandHandler(boost::asio::io_context& intercoreLoop,
 {
 }
 
-void AgentCommandHandler::setDeviceInfo(std::string_view rendererVersion, std::string_view lumerosVersion,
-                                        std::string_view firmwareVersion, std::string_view modelName)
+void AgentCommandHandler::set_versions(std::string_view rendererVersion, std::string_view lumerosVersion,
+                                       std::string_view firmwareVersion, std::string_view modelName)
 {
     rendererVersion_ = rendererVersion;
     lumerosVersion_ = lumerosVersion;

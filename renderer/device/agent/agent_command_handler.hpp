@@ -32,9 +32,13 @@ public:
     AgentCommandHandler(boost::asio::io_context& intercoreLoop, std::shared_ptr<AbstractParserRendererMediator> mediator,
                         std::unique_ptr<deadline_timer> heartbeatTimer);
 
-    // The texts of the handshake reply; empty until set. Before the link starts.
-    void setDeviceInfo(std::string_view rendererVersion, std::string_view lumerosVersion,
-                       std::string_view firmwareVersion, std::string_view modelName);
+    // The texts of the handshake reply (kept as copies); empty until set.
+    // Before the link starts.
+    void set_versions(std::string_view rendererVersion, std::string_view lumerosVersion,
+                      std::string_view firmwareVersion, std::string_view modelName);
+    // The coprocessor reported the USB host coming or going; a lost host
+    // ends the agent's connection as a goodbye does. Event thread.
+    void set_host_connected(bool connected) { mediator_->handleHostConnectionChanged(connected); }
 
     // Registers the handshake's names, then sets the clock from it (so that a
     // handshake that fails sets nothing), tells the mediator, replies and

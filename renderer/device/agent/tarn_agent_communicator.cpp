@@ -5,8 +5,8 @@
 namespace vq::odr::renderer {
 
 TarnAgentCommunicator::TarnAgentCommunicator(boost::asio::io_context& intercoreLoop,
-                                             std::shared_ptr<AbstractParserRendererMediator> mediator)
-    : handler_(std::make_shared<AgentCommandHandler>(intercoreLoop, std::move(mediator)))
+                                             std::shared_ptr<AbstractParserRendererMediator> mediator, QObject* parent)
+    : QObject(parent), handler_(std::make_shared<AgentCommandHandler>(intercoreLoop, std::move(mediator)))
 {
 }
 
@@ -80,8 +80,9 @@ void TarnAgentCommunicator::setDataTrackingActive(bool active)
 }
 
 TarnAgentCommunicatorUSB::TarnAgentCommunicatorUSB(boost::asio::io_context& intercoreLoop,
-                                                   std::shared_ptr<AbstractParserRendererMediator> mediator)
-    : TarnAgentCommunicator(intercoreLoop, std::move(mediator)), transport_(intercoreLoop)
+                                                   std::shared_ptr<AbstractParserRendererMediator> mediator,
+                                                   QObject* parent)
+    : TarnAgentCommunicator(intercoreLoop, std::move(mediator), parent), transport_(intercoreLoop)
 {
 }
 

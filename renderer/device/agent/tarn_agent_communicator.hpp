@@ -4,6 +4,8 @@
 #include "base/transport/endpoint_connection.hpp"
 #include "device/agent/agent_command_handler.hpp"
 
+#include <QObject>
+
 #include <boost/asio/io_context.hpp>
 
 #include <cstddef>
@@ -17,18 +19,20 @@
 // the parser mediator calls them on the IntercoreIO thread.
 namespace vq::odr::renderer {
 
-class TarnAgentCommunicator {
+class TarnAgentCommunicator : public QObject {
 public:
     TarnAgentCommunicator(boost::asio::io_context& intercoreLoop,
-                          std::shared_ptr<AbstractParserRendererMediator> mediator);
-    virtual ~TarnAgentCommunicator();
+                          std::shared_ptr<AbstractParserRendererMediator> mediator, QObject* parent = nullptr);
+    ~TarnAgentCommunicator() override;
 
     TarnAgentCommunicator(const TarnAgentCommunicator&) = delete;
     TarnAgentCommunicator& operator=(const TarnAgentCommunicator&) = delete;
 
     AgentCommandHandler& commandHandler() { return *handler_; }
-    // Before shutting down; nothing to do for this link.
-    virtual void prepareShutdown() {}
+    // Binds the command handler to the link; nothing is read or sent before.
+    virtual void initialize() = 0;
+    // First thing at the application's destruction.
+    virtual void deinitialize() = 0;
 
     void setActiveInstanceClient(std::optional<client_odr_client_name> client);
     void setFocus(client_odr_client_name client);
@@ -59,11 +63,13 @@ public:
     // The transport is created by initialize; the IntercoreIO loop must have
     // stopped before this object is destroyed.
     TarnAgentCommunicatorUSB(boost::asio::io_context& intercoreLoop,
-                             std::shared_ptr<AbstractParserRendererMediator> mediator);
+                             std::shared_ptr<AbstractParserRendererMediator> mediator, QObject* parent = nullptr);
     ~TarnAgentCommunicatorUSB() override;
 
     // Connects the command handler to the host-data transport and starts it.
-    void initialize();
+    void initialize() override;
+    // The link ends only when the transport goes: nothing to do.
+    void deinitialize() override {}
 
 private:
     void initializeUSB();

@@ -15,6 +15,7 @@
 #include "models/testing/written.hpp"
 #include "protocol/testing/simulated_agent.hpp"
 #include "vqcore/board_root.hpp"
+#include "board/files/application_data_paths.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,7 +24,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <future>
+#include <iterator>
+#include <optional>
+#include <string_view>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -129,10 +134,16 @@ constexpr unsigned daw_button = 34;
 
 class AgentLink : public os::testing::board_test {
 protected:
+    // Most tests start an ordinary boot: a board that has met an agent.
+    virtual bool freshBoard() const { return false; }
+
     void SetUp() override
     {
         board_test::SetUp();
         standin::write_board_files();
+        if (!freshBoard()) {
+            std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
+        }
         simulated = std::make_unique<standin::simulated_board>();
         application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
         agent.emplace(simulated->bus(), simulated->coprocessor().raw());
@@ -688,6 +699,162 @@ TEST_F(StandInUsageData, SwitchedOffWithoutAnAgentOneFileKeepsTheOptOut)
     });
     EXPECT_TRUE(testing::process_events_until([] { return storedFiles() == stored{{"Opt out"}}; }));
     EXPECT_FALSE(log.contains("Force closing"));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
+
+namespace vq::odr::renderer {
+namespace {
+
+const client_odr_client_name synth{vq::symbol("Synth")};
+
+// The agent link end to end: first boot, the agent's instance commands, the
+// version check and the heartbeat watch.
+class StandInAgent : public AgentLink {
+protected:
+    void handshakeAs(std::string_view version, bool heartbeatValidationDisabled)
+    {
+        send(array({2, "handshake",
+                    array({map({{"host_protocol_version", version},
+                                {"symbol_registry", array({})},
+                                {"agent_version", "agent 5"},
+                                {"utc_clock", "2025-03-01T14:05:09+0000"},
+                                {"disable_heartbeat_validation", heartbeatValidationDisabled}})})}));
+    }
+    bool agentConnected(bool connected)
+    {
+        return waitOnEventThread([&] { return application->clientManager().agentConnected() == connected; });
+    }
+    // Asks `done` on the Event thread while the GUI thread's events run.
+    template <class Done>
+    bool eventuallyOnEventThread(Done done)
+    {
+        return testing::process_events_until([&] { return onEventThread(done); });
+    }
+    bool welcomeRegistered()
+    {
+        return onEventThread(
+            [&] { return application->clientManager().focusSwitcher().find_client(welcome_client::client_name()) != nullptr; });
+    }
+    bool welcomePageShown()
+    {
+        return testing::process_events_until([&] {
+            return application->displayRenderer().deviceDisplayModel().activePage() == welcome_client::welcome_page;
+        });
+    }
+    static std::optional<std::string> marker()
+    {
+        std::ifstream file(vq::stm32mp1::first_handshake_flag_path(), std::ios::binary);
+        if (!file) {
+            return std::nullopt;
+        }
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    // The same board starts the renderer again.
+    void restart()
+    {
+        agent.reset();
+        application.reset();
+        simulated.reset();
+        simulated = std::make_unique<standin::simulated_board>();
+        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
+        ASSERT_TRUE(agent->wait_for_link(10s));
+    }
+};
+
+class StandInFirstBoot : public StandInAgent {
+protected:
+    bool freshBoard() const override { return true; }
+};
+
+TEST_F(StandInFirstBoot, AFreshBoardShowsTheWelcomePageUntilTheFirstHandshakeAndAfterwardsNeverAgain)
+{
+    EXPECT_TRUE(welcomePageShown());
+    EXPECT_TRUE(waitOnEventThread([&] {
+        return application->clientManager().focusedClient() == std::optional(welcome_client::client_name());
+    }));
+    EXPECT_EQ(marker(), std::nullopt);
+
+    handshakeAs("2.4.0", true);
+    ASSERT_TRUE(waitForMessages(1));
+    EXPECT_TRUE(eventuallyOnEventThread([&] {
+        return application->clientManager().focusSwitcher().find_client(welcome_client::client_name()) == nullptr;
+    }));
+    EXPECT_TRUE(testing::process_events_until([] { return marker() == std::optional<std::string>("\n"); }));
+
+    // An ordinary start: the standalone MIDI client is asked for, which
+    // this build does not register yet; handshakes change no focus.
+    restart();
+    EXPECT_TRUE(waitOnEventThread([&] { return log.contains("Cannot focus client: not registered (standalone_midi)"); }));
+    EXPECT_FALSE(welcomeRegistered());
+    const auto focused = onEventThread([&] { return application->clientManager().focusedClient(); });
+    handshakeAs("2.4.0", true);
+    // The application's share of the handshake has run once the agent's
+    // version shows.
+    ASSERT_TRUE(testing::process_events_until([&] { return application->deviceInfo().agentVersion() == "agent 5"; }));
+    EXPECT_EQ(onEventThread([&] { return application->clientManager().focusedClient(); }), focused);
+    EXPECT_FALSE(welcomeRegistered());
+}
+
+TEST_F(StandInAgent, TheAgentsBrowserParameterAndMeterCommandsReachItsInstanceClient)
+{
+    handshakeAs("2.4.0", true);
+    send(array({2, "client_instance_add", array({"Synth", map({{"name", "Synth"}, {"type", "vst3"}})})}));
+    send(array({2, "client_instance_mixer_set_track_data",
+                array({"Synth", map({{"track_infos", array({map({{"name", "Bass"}}), map({{"name", "Drums"}})})}})})}));
+    send(array({2, "client_instance_mixer_set_meters", array({"Synth", array({array({0.5, 1}), array({0.25, 0})})})}));
+    send(array({2, "client_instance_browser_set_filters", array({"Synth", map({{"user_saved", true}})})}));
+    send(array({2, "client_instance_browser_set_sound_selection", array({"Synth", 2})}));
+    send(array({2, "client_instance_parameter_page_model_set_plugin_data", array({"Synth", map({{"name", "Reverb"}})})}));
+    send(array({2, "client_page_set", array({"Synth", "parameter"})}));
+
+    ASSERT_TRUE(waitOnEventThread([&] {
+        const auto& instances = application->clientManager().instanceClients();
+        return instances.contains(synth) && instances.at(synth)->page().has_value();
+    }));
+    onEventThread([&] {
+        const auto& models = application->clientManager().instanceClients().at(synth)->models();
+        const auto& tracks = models.mixer->get_data().track_infos;
+        EXPECT_THAT(tracks, SizeIs(2));
+        if (tracks.size() == 2) {
+            EXPECT_EQ(tracks[0].name, "Bass");
+            EXPECT_EQ(tracks[0].meter, (models::track_meter{0.5F, 1.0F}));
+            EXPECT_EQ(tracks[1].meter, (models::track_meter{0.25F, 0.0F}));
+        }
+        EXPECT_TRUE(models.browser->get_data().filters.user_saved);
+        EXPECT_EQ(models.browser->get_data().sounds.selected_index, std::optional<std::int32_t>(2));
+        EXPECT_EQ(models.parameters->get_data().plugin_data.name, "Reverb");
+        EXPECT_EQ(application->clientManager().instanceClients().at(synth)->page(), std::optional(vq::symbol("parameter")));
+        return true;
+    });
+}
+
+TEST_F(StandInAgent, AnAgentOfAnotherMinorVersionGetsTheUpdateNotice)
+{
+    handshakeAs("2.5.0", true);
+    EXPECT_TRUE(eventuallyOnEventThread([&] {
+        const auto& notices = application->clientManager().globalNotifications();
+        return std::ranges::any_of(notices, [](const models::global_notification& notice) {
+            return notice.notification.title == "Get the latest update";
+        });
+    }));
+}
+
+// The deadline runs on the real clock here: ten seconds of silence.
+TEST_F(StandInAgent, SilencePastTheDeadlineEndsTheAgentsConnectionAndTheNextHeartbeatAsksForAHandshake)
+{
+    handshakeAs("2.4.0", false);
+    ASSERT_TRUE(agentConnected(true));
+    std::this_thread::sleep_for(AgentHeartbeatMonitor::timeout / 2);
+    ASSERT_TRUE(agentConnected(false));
+    EXPECT_TRUE(log.contains("AgentHeartbeatMonitor: heartbeat reply timed out. Agent probably died"));
+
+    const std::size_t before = received().size();
+    send(array({2, "heartbeat", array({})}));
+    ASSERT_TRUE(waitForMessages(before + 1));
+    EXPECT_EQ(received().back(), array({2, "agent_heartbeat_request_handshake", array({})}).encoded());
 }
 
 }  // namespace

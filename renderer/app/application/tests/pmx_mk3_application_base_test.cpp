@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace vq::odr::renderer::pmx_mk3 {
 namespace {
@@ -19,8 +20,11 @@ public:
     }
     ~keyboard_application() override { stopEventThread(); }
 
+    // Its clients are not asked for here.
+    DeviceClientManager& clientManager() override { throw std::logic_error("no client manager"); }
     void dispatchOnEventThread(std::function<void()> job) override { job(); }
     bool isFirstBoot() override { return firstBoot_; }
+    void showWelcome() override {}
 
 private:
     bool firstBoot_;

@@ -3,7 +3,7 @@
 #include "app/parser/concrete_parser_renderer_mediator.hpp"
 #include "app/system_commands/system_command_handler.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
-#include "device/agent/tarn_agent_communicator.hpp"
+#include "device/agent/testing/unbound_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
 #include "device/data_tracking/testing/recording_event_sender.hpp"
 #include "device/data_tracking/testing/test_dispatcher.hpp"
@@ -101,7 +101,7 @@ private:
     boost::asio::io_context intercoreLoop_;
     vq::QEventCompressingQueue mainThreadQueue_{std::chrono::milliseconds(0)};
     std::shared_ptr<ConcreteParserRendererMediator<application_harness>> mediator_;
-    TarnAgentCommunicator agent_;
+    testing::unbound_agent_communicator agent_;
     DeviceInfoModel deviceInfo_{"v2.0.7", "1.3.0", "2.0.3", "K61", "12345"};
     // Usage data stay in the client manager: its sender records them.
     std::shared_ptr<recording_event_sender> usageData_ = std::make_shared<recording_event_sender>();

@@ -146,7 +146,7 @@ protected:
     AgentCommands()
     {
         handler.set_message_sender(sent.sender());
-        handler.setDeviceInfo("3.1.0", "1.3.0", "2.0.3", "K61");
+        handler.set_versions("3.1.0", "1.3.0", "2.0.3", "K61");
     }
 
     void deliver(const msgpack_literal& message)

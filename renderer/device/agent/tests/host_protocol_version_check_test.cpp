@@ -2,9 +2,11 @@
 
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 // The check of the agent's protocol version: which notice, if any, a host
@@ -83,6 +85,16 @@ TEST_F(HostProtocolVersionCheck, AMalformedOverrideIsLoggedAndIgnored)
                                  std::string(word)))
             << word;
     }
+}
+
+// A directory in the override's place reads as no word: logged, and the
+// device's own version stays.
+TEST_F(HostProtocolVersionCheck, ADirectoryInTheOverridesPlaceReadsAsAnInvalidOverride)
+{
+    std::filesystem::create_directories(vq::os::board_path("/vq/.protocol-version"));
+    EXPECT_EQ(noticeFor("2.5.0"), "Get the latest update");
+    EXPECT_TRUE(log.contains("info: Overriding protocol_version (2.4.0) with: . Current host_protocol_version is 2.5.0"));
+    EXPECT_TRUE(log.contains("warning: Invalid semver version override in file '/vq/.protocol-version': "));
 }
 
 }  // namespace
