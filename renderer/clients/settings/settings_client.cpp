@@ -1,0 +1,153 @@
+#include "clients/settings/settings_client.hpp"
+
+#include "qml/screen/device_display_model.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <stdexcept>
+#include <utility>
+#include <variant>
+
+namespace vq::odr::renderer {
+
+namespace device_actions = actions::device_actions;
+
+namespace {
+
+bool is_joycoder(vq::symbol domain)
+{
+    static const vq::symbol joycoder("joycoder");
+    return domain == joycoder;
+}
+
+}  // namespace
+
+settings_client::settings_client(std::shared_ptr<AbstractDeviceDisplayController> display,
+                                 std::shared_ptr<odr::pmx::settings::settings_model> settings,
+                                 pmx::pmx_device_specific_delegate_factory& factory, factory_reset_function reset)
+    : odr_client(client_name(), factory),
+      settings_(std::move(settings)),
+      display_(std::move(display)),
+      delegate_(factory.create_settings_delegate(settings_, view_, textInput_)),
+      general_(settings_, display_, view_, delegate_, std::move(reset)),
+      license_(display_),
+      usageData_(settings_)
+{
+    if (!settings_ || !display_ || !delegate_) {
+        throw std::invalid_argument("settings_client: needs the settings model, a display controller and a delegate");
+    }
+}
+
+settings_client::~settings_client() = default;
+
+client_odr_client_name settings_client::client_name()
+{
+    static const client_odr_client_name name(vq::symbol("settings"));
+    return name;
+}
+
+void settings_client::switch_tab(settings_tab tab)
+{
+    view_->tab = tab;
+    const std::uint32_t packed = pack_settings_view_state(*view_);
+    display_->updateDeviceModel([packed](DeviceDisplayModel& model) { model.settings()->setViewState(packed); });
+    delegate_->refresh_leds();
+}
+
+void settings_client::handle_client_action(const client_action& action, bool focused)
+{
+    if (!focused || handle_tab_navigation(action)) {
+        return;
+    }
+    if (const auto* settings = std::get_if<client_actions::button_settings>(&action)) {
+        if (settings->pressed) {
+            perform_action(device_actions::release_focus{name()});
+        }
+        return;
+    }
+    auto* tab = current_tab();
+    if (tab == nullptr) {
+        return;
+    }
+    if (const auto* turn = std::get_if<client_actions::erp_event>(&action)) {
+        tab->handle(*turn);
+    } else if (const auto* touch = std::get_if<client_actions::erp_touch_event>(&action)) {
+        tab->handle_touch(*touch);
+    } else if (const auto* button = std::get_if<client_actions::display_button>(&action)) {
+        tab->handle_display_button(*button);
+    } else if (const auto* left = std::get_if<client_actions::joycoder_left_event>(&action)) {
+        tab->handle_joycoder_left(left->pressed);
+    } else if (const auto* right = std::get_if<client_actions::joycoder_right_event>(&action)) {
+        tab->handle_joycoder_right(right->pressed);
+    } else if (const auto* midi = std::get_if<client_actions::button_midi>(&action)) {
+        tab->handle_midi_button(midi->pressed);
+    } else if (const auto* shift = std::get_if<client_actions::button_shift>(&action)) {
+        tab->handle_shift(shift->pressed);
+    } else {
+        spdlog::error("Unhandled action: {}", action);
+    }
+}
+
+bool settings_client::handle_tab_navigation(const client_action& action)
+{
+    const auto* button = std::get_if<client_actions::display_button>(&action);
+    if (button == nullptr || (button->button != 1 && button->button != 2)) {
+        return false;
+    }
+    const auto tab = static_cast<int>(view_->tab);
+    const int next = button->button == 2 ? tab + 1 : tab - 1;
+    if (button->pressed && next >= static_cast<int>(settings_tab::hardware) &&
+        next <= static_cast<int>(settings_tab::license)) {
+        switch_tab(static_cast<settings_tab>(next));
+    } else {
+        delegate_->refresh_leds();
+    }
+    return true;
+}
+
+abstract_settings_client_tab_event_handler* settings_client::current_tab()
+{
+    switch (view_->tab) {
+    case settings_tab::general:
+        return &general_;
+    case settings_tab::usage_data:
+        return &usageData_;
+    case settings_tab::license:
+        return &license_;
+    case settings_tab::hardware:
+    case settings_tab::keybed:
+    case settings_tab::access_midi_template:
+        break;
+    }
+    return nullptr;
+}
+
+bool settings_client::handle_unfocused_action(const client_action& action)
+{
+    if (const auto* acquired = std::get_if<client_actions::focus_events_secondary_focus_acquired>(&action)) {
+        if (!is_joycoder(acquired->domain) || joycoderSecondaryFocus_) {
+            return false;
+        }
+        joycoderSecondaryFocus_ = true;
+        delegate_->set_ring_active(true);
+        delegate_->refresh_leds();
+        return true;
+    }
+    if (const auto* released = std::get_if<client_actions::focus_events_secondary_focus_released>(&action)) {
+        if (!is_joycoder(released->domain) || !joycoderSecondaryFocus_) {
+            return false;
+        }
+        joycoderSecondaryFocus_ = false;
+        delegate_->set_ring_active(false);
+        return true;
+    }
+    return false;
+}
+
+void settings_client::focus_acquired()
+{
+    perform_action(device_actions::set_page{client_name().value()});
+    delegate_->refresh_leds();
+}
+
+}  // namespace vq::odr::renderer
