@@ -33,6 +33,7 @@ foreach(model K49 K61 K88 K32)
   set(image vq-m4firmware-stm32mp1-${model})
   add_executable(${image} ${M4_CORE_SOURCES} ${M4_PROGRAM_SOURCES} ${M4_MODEL_SOURCES_${model}} main/main.c
     ${M4_CORTEXM_SOURCES} openamp/rpmsg_virtio_stm32mp1.c port/stm32mp1/port_stm32mp1.c
+    port/stm32mp1/port_stm32mp1_clock.c
     port/stm32mp1/port_stm32mp1_i2c.c port/stm32mp1/port_stm32mp1_spi.c
     port/stm32mp1/port_stm32mp1_spi1.c port/stm32mp1/port_stm32mp1_uart.c port/stm32mp1/port_stm32mp1_usart2.c
     port/stm32mp1/port_stm32mp1_usb.c

@@ -53,10 +53,6 @@ void Port_vInitSystemExceptions(void) {
   Port_vEnableIrq(PORT_IRQ_RCC_WAKEUP, PORT_RCC_WAKEUP_PRIORITY);
 }
 
-/* The clock tree of the engineering boot is not set up by this side: that
- * boot stops with the fatal message rather than run at wrong rates. */
-int32_t Port_iConfigureClocksEngineering(void) { return -1; }
-
 static void vInitGpioLines(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_AHB4ENSETR) = 0x1FFu; /* ports A..I */
   STM32MP1_REG(STM32MP1_RCC_MC_AHB5ENSETR) = 1u;      /* port Z */

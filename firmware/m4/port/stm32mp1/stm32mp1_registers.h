@@ -4,7 +4,10 @@
 
 #include <stdint.h>
 
+/* A host test of a chip-side unit defines its own, capturing the accesses. */
+#ifndef STM32MP1_REG
 #define STM32MP1_REG(address) (*(volatile uint32_t *)(address))
+#endif
 
 /* RCC: clock enable of the MCU (set registers). */
 #define STM32MP1_RCC_MC_AHB5ENSETR 0x50000290u /* GPIOZ: bit 0 */
@@ -14,11 +17,55 @@
 #define STM32MP1_RCC_MC_AHB4ENSETR 0x50000AA8u /* GPIOA..GPIOK: bits 0..10 */
 #define STM32MP1_RCC_MC_MLAHBENSETR 0x50000AB8u /* HSEM: bit 11, IPCC: bit 12 */
 
+/* RCC: the clock tree (offsets from the RCC base). */
+#define STM32MP1_RCC 0x50000000u
+#define STM32MP1_RCC_OCENSETR 0x00Cu
+#define STM32MP1_RCC_OC_HSION (1u << 0)
+#define STM32MP1_RCC_OC_HSIRDY (1u << 0) /* in OCRDYR */
+#define STM32MP1_RCC_OC_HSEON (1u << 8)
+#define STM32MP1_RCC_OC_HSERDY (1u << 8) /* in OCRDYR */
+#define STM32MP1_RCC_ASSCKSELR 0x024u
+#define STM32MP1_RCC_ASSCKSELR_PLL2P 2u
+#define STM32MP1_RCC_RCK12SELR 0x028u
+#define STM32MP1_RCC_APB4DIVR 0x03Cu
+#define STM32MP1_RCC_APB5DIVR 0x040u
+#define STM32MP1_RCC_RTCDIVR 0x044u
+#define STM32MP1_RCC_MSSCKSELR 0x048u
+#define STM32MP1_RCC_MSSCKSELR_PLL3P 3u
+#define STM32MP1_RCC_PLL2CR 0x094u
+#define STM32MP1_RCC_BDCR 0x140u
+#define STM32MP1_RCC_BDCR_LSEON (1u << 0)
+#define STM32MP1_RCC_BDCR_LSERDY (1u << 2)
+#define STM32MP1_RCC_BDCR_LSEDRV_MASK (3u << 4)
+#define STM32MP1_RCC_BDCR_LSEDRV_MEDIUM_HIGH (2u << 4)
+#define STM32MP1_RCC_OCRDYR 0x808u
+#define STM32MP1_RCC_RCK3SELR 0x820u
+#define STM32MP1_RCC_RCK4SELR 0x824u
+#define STM32MP1_RCC_PLLSRC_HSE 1u
+#define STM32MP1_RCC_MCUDIVR 0x830u
+#define STM32MP1_RCC_APB1DIVR 0x834u
+#define STM32MP1_RCC_APB2DIVR 0x838u
+#define STM32MP1_RCC_APB3DIVR 0x83Cu
+#define STM32MP1_RCC_PLL3CR 0x880u
+#define STM32MP1_RCC_PLL4CR 0x894u
+/* PLLxCR, then CFGR1 (+4), CFGR2 (+8), FRACR (+12). */
+#define STM32MP1_RCC_PLLCR_PLLON (1u << 0)
+#define STM32MP1_RCC_PLLCR_PLLRDY (1u << 1)
+#define STM32MP1_RCC_PLLCR_DIVPEN (1u << 4)
+#define STM32MP1_RCC_PLLCR_DIVQEN (1u << 5)
+#define STM32MP1_RCC_PLLCR_DIVREN (1u << 6)
+#define STM32MP1_RCC_PLLFRACR_FRACLE (1u << 16)
+
+/* PWR: backup domain write access. */
+#define STM32MP1_PWR_CR1 0x50001000u
+#define STM32MP1_PWR_CR1_DBP (1u << 8)
+
 /* GPIO: port A at the base, one port every 0x1000; port Z apart. */
 #define STM32MP1_GPIOA 0x50002000u
 #define STM32MP1_GPIOZ 0x54004000u
 #define STM32MP1_GPIO_MODER 0x00u
 #define STM32MP1_GPIO_OTYPER 0x04u
+#define STM32MP1_GPIO_OSPEEDR 0x08u
 #define STM32MP1_GPIO_PUPDR 0x0Cu
 #define STM32MP1_GPIO_IDR 0x10u
 #define STM32MP1_GPIO_BSRR 0x18u
