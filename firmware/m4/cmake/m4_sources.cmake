@@ -128,6 +128,7 @@ set(M4_MODEL_SOURCES_K49
   keybed/keybed_copro_config.c
   keybed/keybed_copro_fsm.c
   keybed/keybed_copro_fsm_callbacks.c
+  keybed/keybed_uart_link.c
   pedals/pedals.c
   touchstrip/octave_section.c
   touchstrip/touchstrip_copro_config.c
@@ -140,7 +141,9 @@ set(M4_MODEL_SOURCES_K88 ${M4_MODEL_SOURCES_K49})
 set(M4_MODEL_SOURCES_K32
   buttons/buttons.c
   keybed/keybed.c
+  keybed/keybed_uart_link.c
   k32/k32_main_copro.c
+  pedals/pedals.c
   k32/k32_capsense_copro.c
   k32/k32_main_copro_config.c
   k32/k32_pitch_mod_copro.c

@@ -98,16 +98,6 @@ static void vError(uint32_t uErrorCode) {
 }
 static const ArbiterI2CCallbacks csCallbacksArbiter = {vGranted, NULL, vRxComplete, vError};
 
-static const FsmMachine csMachine = {
-    .pcErrorHandlerName = "vK32CapsenseCoproFSMErrorHandler",
-    .peState = &eStateK32CapsenseCoproFSM,
-    .pauTransitions = &caaCoproPollingTransitions[0][0],
-    .papfCallbacks = &K32Chip_caaCallbacks[0][0],
-    .uStates = COPRO_STATE_COUNT,
-    .uSignals = COPRO_SIGNAL_COUNT,
-    .bFatalOnInvalid = false,
-};
-
 static const K32PollingChip csChip = {
     .sModule = {.uPriority = K32_CAPSENSE_COPRO_PRIORITY,
                 .uAddress = K32_CAPSENSE_COPRO_ADDRESS,
@@ -119,9 +109,11 @@ static const K32PollingChip csChip = {
                 .psTimeout = &sTimeout,
                 .pfRequestRefresh = vRequestRefresh,
                 .pfProcessBufferNew = vProcessBufferNew},
-    .psMachine = &csMachine,
+    .peState = &eStateK32CapsenseCoproFSM,
+    .pcErrorHandlerName = "vK32CapsenseCoproFSMErrorHandler",
     .psCallbacksArbiter = &csCallbacksArbiter,
     .psState = &sState,
+    .psRing = &sRing,
     .uTickSlot = K32_CAPSENSE_COPRO_TICK_SLOT,
     .pcNameInit = "K32_Capsense_Copro_FSM_vInit",
     .pfWriteSettings = iWriteSensitivity,
@@ -134,9 +126,7 @@ void K32_Capsense_Copro_vResetState(void) {
   for (uint32_t i = 0; i < K32_CAPSENSE_KEYS; i++) {
     auSensitivity[i] = i < 8u ? 16u : 32u;
   }
-  K32Chip_vResetState(&sState);
-  K32Ring_vReset(&sRing);
-  eStateK32CapsenseCoproFSM = COPRO_STATE_CREATED;
+  K32Chip_vResetState(&csChip);
 }
 
 int32_t K32_Capsense_Copro_Config_eSetItem(uint32_t uItem, uint32_t uKey, uint8_t uValue) {

@@ -10,10 +10,10 @@
 #include "k32/k32_copro_reports.h"
 #include "k32/k32_main_copro_config.h"
 #include "k32/k32_snapshot_ring.h"
-#include "keybed/event_word.h"
 #include "keybed/keybed.h"
+#include "keybed/keybed_uart_link.h"
 #include "midi_embedded/midi_embedded_messages.h"
-#include "port/port.h"
+#include "pedals/pedals.h"
 #include "routing/routing.h"
 #include "routing/routing_midi.h"
 #include "scheduler/scheduler_project.h"
@@ -27,7 +27,6 @@
 #define MAIN_ENCODERS 8u
 #define MAIN_FIRST_POSITION 1u
 #define MAIN_PEDAL_BYTES_FIRST 17u
-#define MAIN_PEDAL_BYTES 6u
 
 #define MAIN_DEST_MIDI (ROUTING_DEST_MIDI_USB | ROUTING_DEST_MIDI_DIN | ROUTING_DEST_MIDI_LINUX)
 #define MAIN_DEST_HID (ROUTING_DEST_HID_USB | ROUTING_DEST_HID_LINUX)
@@ -68,7 +67,6 @@ static bool bReferenceTaken;
 static CoproDriverObject sObject;
 static CoproTimeout sTimeout;
 static uint32_t uCounterMonitorHeartbeat;
-static uint8_t uBufferUARTRx[KEYBED_EVENT_WORD_BYTES];
 
 static const CoproErrorSignals csErrorSignals = {K32_MAIN_SIGNAL_BUS_ERROR, K32_MAIN_SIGNAL_TIMEOUT,
                                                  K32_MAIN_SIGNAL_IMPLEMENTATION_ERROR};
@@ -115,9 +113,12 @@ static void vCompare(const uint8_t *puReference, uint8_t *puSnapshot) {
       memcmp(&puReference[MAIN_FIRST_POSITION], &puSnapshot[MAIN_FIRST_POSITION], 2u * MAIN_ENCODERS) != 0) {
     uGroups |= 1u << ROUTING_GROUP_ENCODERS;
   }
-  if ((ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_PEDALS) & MAIN_DEST_HID) != 0u &&
-      memcmp(&puReference[MAIN_PEDAL_BYTES_FIRST], &puSnapshot[MAIN_PEDAL_BYTES_FIRST], MAIN_PEDAL_BYTES) != 0) {
-    uGroups |= 1u << ROUTING_GROUP_PEDALS;
+  uint8_t uPedals = ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_PEDALS);
+  if ((uPedals & MAIN_DEST_MIDI) != 0u) {
+    Pedals_vProcessMIDI(puReference, puSnapshot);
+  }
+  if ((uPedals & MAIN_DEST_HID) != 0u) {
+    Pedals_vProcessHID(puReference, puSnapshot, &uGroups);
   }
   if (uGroups != 0u) {
     (void)ROUTING_CONTROLS_iHIDReportTx(puSnapshot, K32_REPORT_MAIN_LENGTH, uGroups);
@@ -154,25 +155,6 @@ static const CoproPollingModule csModule = {
 
 static void vPost(uint32_t uSignal) { (void)Sch_ePostEvent(K32_MAIN_COPRO_PRIORITY, uSignal, 0); }
 
-static void vStartReception(void) {
-  if (Port_iKeybedUartReceive(uBufferUARTRx, sizeof uBufferUARTRx) != 0) {
-    TraceLog_vError("Could not restart UART communication.\n");
-  }
-}
-
-/* USART2 interrupt: the word goes to the task, the next one is received. */
-static void vUartRxComplete(void) {
-  (void)Sch_ePostEvent(K32_MAIN_COPRO_PRIORITY, K32_MAIN_SIGNAL_EVENT_WORD, KeybedEvent_uFromBytes(uBufferUARTRx));
-  vStartReception();
-}
-
-static void vUartRxError(uint32_t uErrorCode) {
-  TraceLog_vError("UART error code 0x%08lx.\n", (unsigned long)uErrorCode);
-  vStartReception();
-}
-
-static const PortKeybedUartCallbacks csCallbacksUart = {vUartRxComplete, vUartRxError};
-
 static void vGranted(void) { vPost(K32_MAIN_SIGNAL_BUS_GRANTED); }
 static void vRxComplete(void) { vPost(K32_MAIN_SIGNAL_TRANSFER_DONE); }
 static void vError(uint32_t uErrorCode) {
@@ -186,14 +168,13 @@ static void K32_Main_Copro_FSM_vInit(SchEvent *psEvent) {
   sObject = (CoproDriverObject){0};
   sTimeout = (CoproTimeout){0};
   uCounterMonitorHeartbeat = 0;
-  Port_vKeybedUartRegisterCallbacks(&csCallbacksUart);
   CoproPolling_vBindDriver(&csModule);
   if (SchProj_eRegisterTaskTick(K32_MAIN_COPRO_PRIORITY, K32_MAIN_COPRO_TICK_SLOT) != SCH_OK) {
     TraceLog_vError("%s: Failed to register task tick: %d\n", "K32_Main_Copro_FSM_vInit",
                     (int)K32_MAIN_COPRO_TICK_SLOT);
   }
   Keybed_vInit();
-  vStartReception();
+  KeybedUartLink_vStart(K32_MAIN_COPRO_PRIORITY, K32_MAIN_SIGNAL_EVENT_WORD);
   K32_Main_Copro_Config_vRequestRefresh();
 }
 
@@ -270,11 +251,7 @@ static void K32_Main_Copro_FSM_vFinishReset(SchEvent *psEvent) {
   (void)psEvent;
   uCounterMonitorHeartbeat = 0;
   CoproPolling_vFinishReset(&csModule);
-  if (Port_iKeybedUartDeInit() != 0 || Port_iKeybedUartInit() != 0) {
-    TraceLog_vError("Unable to reinitialize UART.\n");
-  }
-  Port_vKeybedUartRegisterCallbacks(&csCallbacksUart);
-  vStartReception();
+  KeybedUartLink_vRestart();
 }
 
 static const FsmCallback caaCallbacks[K32_MAIN_STATE_COUNT][K32_MAIN_SIGNAL_COUNT] = {

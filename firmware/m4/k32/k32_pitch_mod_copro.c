@@ -110,16 +110,6 @@ static void vError(uint32_t uErrorCode) {
 }
 static const ArbiterI2CCallbacks csCallbacksArbiter = {vGranted, NULL, vRxComplete, vError};
 
-static const FsmMachine csMachine = {
-    .pcErrorHandlerName = "vK32PitchModCoproFSMErrorHandler",
-    .peState = &eStateK32PitchModCoproFSM,
-    .pauTransitions = &caaCoproPollingTransitions[0][0],
-    .papfCallbacks = &K32Chip_caaCallbacks[0][0],
-    .uStates = COPRO_STATE_COUNT,
-    .uSignals = COPRO_SIGNAL_COUNT,
-    .bFatalOnInvalid = false,
-};
-
 static const K32PollingChip csChip = {
     .sModule = {.uPriority = K32_PITCH_MOD_COPRO_PRIORITY,
                 .uAddress = K32_PITCH_MOD_COPRO_ADDRESS,
@@ -131,9 +121,11 @@ static const K32PollingChip csChip = {
                 .psTimeout = &sTimeout,
                 .pfRequestRefresh = vRequestRefresh,
                 .pfProcessBufferNew = vProcessBufferNew},
-    .psMachine = &csMachine,
+    .peState = &eStateK32PitchModCoproFSM,
+    .pcErrorHandlerName = "vK32PitchModCoproFSMErrorHandler",
     .psCallbacksArbiter = &csCallbacksArbiter,
     .psState = &sState,
+    .psRing = &sRing,
     .uTickSlot = K32_PITCH_MOD_COPRO_TICK_SLOT,
     .pcNameInit = "K32_Pitch_Mod_Copro_FSM_vInit",
     .pfWriteSettings = iWriteSensitivity,
@@ -144,9 +136,7 @@ static const K32PollingChip csChip = {
 
 void K32_Pitch_Mod_Copro_vResetState(void) {
   uSensitivity = SLIDER_SENSITIVITY_DEFAULT;
-  K32Chip_vResetState(&sState);
-  K32Ring_vReset(&sRing);
-  eStateK32PitchModCoproFSM = COPRO_STATE_CREATED;
+  K32Chip_vResetState(&csChip);
 }
 
 int32_t K32_Pitch_Mod_Copro_Config_eSetItem(uint32_t uItem, uint8_t uValue) {

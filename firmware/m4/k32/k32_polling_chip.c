@@ -8,9 +8,11 @@
 static const CoproErrorSignals csErrorSignals = {COPRO_SIGNAL_BUS_ERROR, COPRO_SIGNAL_TIMEOUT,
                                                  COPRO_SIGNAL_IMPLEMENTATION_ERROR};
 
-void K32Chip_vResetState(K32ChipState *psState) {
-  psState->uInfoRead = 0;
-  psState->uPending = 1;
+void K32Chip_vResetState(const K32PollingChip *psChip) {
+  psChip->psState->uInfoRead = 0;
+  psChip->psState->uPending = 1;
+  K32Ring_vReset(psChip->psRing);
+  *psChip->peState = COPRO_STATE_CREATED;
 }
 
 void K32Chip_vMarkPending(K32ChipState *psState) {
@@ -138,6 +140,15 @@ void K32Chip_vCreateTask(const K32PollingChip *psChip, SchTaskFunction pfTask, S
 void K32Chip_vDispatch(const K32PollingChip *psChip, SchEvent *psEvent) {
   const K32PollingChip *psOuter = psCurrent;
   psCurrent = psChip;
-  Fsm_vDispatch(psChip->psMachine, psEvent);
+  const FsmMachine sMachine = {
+      .pcErrorHandlerName = psChip->pcErrorHandlerName,
+      .peState = psChip->peState,
+      .pauTransitions = &caaCoproPollingTransitions[0][0],
+      .papfCallbacks = &K32Chip_caaCallbacks[0][0],
+      .uStates = COPRO_STATE_COUNT,
+      .uSignals = COPRO_SIGNAL_COUNT,
+      .bFatalOnInvalid = false,
+  };
+  Fsm_vDispatch(&sMachine, psEvent);
   psCurrent = psOuter;
 }

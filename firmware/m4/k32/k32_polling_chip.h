@@ -13,6 +13,7 @@
 #include "arbiter/arbiter_i2c.h"
 #include "copro/copro_polling.h"
 #include "fsm/fsm.h"
+#include "k32/k32_snapshot_ring.h"
 
 typedef struct {
   volatile uint8_t uInfoRead;
@@ -21,9 +22,11 @@ typedef struct {
 
 typedef struct {
   CoproPollingModule sModule;
-  const FsmMachine *psMachine;
+  uint32_t *peState; /* the machine's */
+  const char *pcErrorHandlerName;
   const ArbiterI2CCallbacks *psCallbacksArbiter;
   K32ChipState *psState;
+  K32SnapshotRing *psRing;
   uint8_t uTickSlot;
   const char *pcNameInit;
   /* Holding the bus: writes the pending settings; a bus result. */
@@ -33,8 +36,9 @@ typedef struct {
   uint8_t *puReadings;
 } K32PollingChip;
 
-/* Identity not marked, settings pending. */
-void K32Chip_vResetState(K32ChipState *psState);
+/* Identity not marked, settings pending, snapshots cleared, the machine in
+ * Created. */
+void K32Chip_vResetState(const K32PollingChip *psChip);
 /* Settings pending again, from any context. */
 void K32Chip_vMarkPending(K32ChipState *psState);
 /* Takes the pending mark for a write; given back by vEndWrite when the

@@ -5,18 +5,16 @@
 #include "arbiter/arbiter_i2c.h"
 #include "copro/copro_driver.h"
 #include "copro/copro_polling.h"
-#include "keybed/event_word.h"
 #include "keybed/keybed.h"
 #include "keybed/keybed_copro_config.h"
 #include "keybed/keybed_copro_fsm.h"
-#include "port/port.h"
+#include "keybed/keybed_uart_link.h"
 #include "scheduler/scheduler_project.h"
 #include "system/trace_log.h"
 
 static CoproDriverObject sObject;
 static CoproTimeout sTimeout;
 static uint32_t uCounterMonitorHeartbeat;
-static uint8_t uBufferUARTRx[KEYBED_EVENT_WORD_BYTES];
 
 static const CoproPollingModule csModule = {
     .uPriority = KEYBED_COPRO_PRIORITY,
@@ -37,27 +35,6 @@ static const CoproErrorSignals csErrorSignals = {KEYBED_SIGNAL_BUS_ERROR, KEYBED
 
 static void vPost(uint32_t uSignal) { (void)Sch_ePostEvent(KEYBED_COPRO_PRIORITY, uSignal, 0); }
 
-static void vStartReception(void) {
-  if (Port_iKeybedUartReceive(uBufferUARTRx, sizeof uBufferUARTRx) != 0) {
-    TraceLog_vError("Could not restart UART communication.\n");
-  }
-}
-
-/* USART2 interrupt: the word goes to the task, the next one is received. */
-static void vRxComplete(void) {
-  (void)Sch_ePostEvent(KEYBED_COPRO_PRIORITY, KEYBED_SIGNAL_EVENT_WORD, KeybedEvent_uFromBytes(uBufferUARTRx));
-  vStartReception();
-}
-
-/* An error ends the reception; it starts again at once so that key-up words
- * are not lost until the next reset of the controller. */
-static void vRxError(uint32_t uErrorCode) {
-  TraceLog_vError("UART error code 0x%08lx.\n", (unsigned long)uErrorCode);
-  vStartReception();
-}
-
-static const PortKeybedUartCallbacks csCallbacksUart = {vRxComplete, vRxError};
-
 static void vGranted(void) { vPost(KEYBED_SIGNAL_BUS_GRANTED); }
 static void vError(uint32_t uErrorCode) {
   TraceLog_vError("Keybed Copro: I2c failed with error code: 0x%08lx\n", (unsigned long)uErrorCode);
@@ -70,13 +47,12 @@ void Keybed_Copro_FSM_vInit(SchEvent *psEvent) {
   sObject = (CoproDriverObject){0};
   sTimeout = (CoproTimeout){0};
   uCounterMonitorHeartbeat = 0;
-  Port_vKeybedUartRegisterCallbacks(&csCallbacksUart);
   CoproPolling_vBindDriver(&csModule);
   if (SchProj_eRegisterTaskTick(KEYBED_COPRO_PRIORITY, KEYBED_COPRO_TICK_SLOT) != SCH_OK) {
     TraceLog_vError("%s: Failed to register task tick: %d\n", "Keybed_Copro_FSM_vInit", (int)KEYBED_COPRO_TICK_SLOT);
   }
   Keybed_vInit();
-  vStartReception();
+  KeybedUartLink_vStart(KEYBED_COPRO_PRIORITY, KEYBED_SIGNAL_EVENT_WORD);
   Keybed_Copro_Config_vRequestRefresh();
 }
 
@@ -148,9 +124,5 @@ void Keybed_Copro_FSM_vFinishReset(SchEvent *psEvent) {
   (void)psEvent;
   uCounterMonitorHeartbeat = 0;
   CoproPolling_vFinishReset(&csModule);
-  if (Port_iKeybedUartDeInit() != 0 || Port_iKeybedUartInit() != 0) {
-    TraceLog_vError("Unable to reinitialize UART.\n");
-  }
-  Port_vKeybedUartRegisterCallbacks(&csCallbacksUart);
-  vStartReception();
+  KeybedUartLink_vRestart();
 }

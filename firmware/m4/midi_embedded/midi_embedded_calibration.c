@@ -85,8 +85,15 @@ int32_t MIDI_Embedded_iSetWheelMax(uint8_t *puItem, uint32_t uLength) {
   return iSetField(offsetof(MidiEmbeddedWheelCalibration, uMax), puItem, uLength);
 }
 
+/* The K32's sliders read from 288 at their low ends. */
+#if defined(M4_MODEL_K32)
+#define MIDI_EMBEDDED_WHEEL_MIN_DEFAULT 288u
+#else
+#define MIDI_EMBEDDED_WHEEL_MIN_DEFAULT 0u
+#endif
+
 int32_t MIDI_Embedded_iGetWheelMinDefault(uint8_t *puItem, uint32_t uLength) {
-  return iPutDefaults(puItem, uLength, 0u, 0u);
+  return iPutDefaults(puItem, uLength, MIDI_EMBEDDED_WHEEL_MIN_DEFAULT, MIDI_EMBEDDED_WHEEL_MIN_DEFAULT);
 }
 
 int32_t MIDI_Embedded_iGetWheelCenterDefault(uint8_t *puItem, uint32_t uLength) {

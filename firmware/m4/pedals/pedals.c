@@ -2,20 +2,27 @@
 
 #include <string.h>
 
-#include "erp/erp_copro_config.h"
 #include "midi_embedded/midi_embedded_messages.h"
 #include "routing/routing.h"
 #include "routing/routing_midi.h"
 #include "system/byte_order.h"
 
+#if defined(M4_MODEL_K32)
+#define PEDALS_INPUTS 2u
+#define PEDALS_FIRST_VALUE 17u
+#define PEDALS_FOOTSWITCH_BYTE 22u
+#define PEDALS_BYTES 6u /* 17-22 */
+#else
+#define PEDALS_INPUTS 4u
 #define PEDALS_FIRST_VALUE 18u
 #define PEDALS_FOOTSWITCH_BYTE 27u
 #define PEDALS_BYTES 10u /* 18-27 */
+#endif
 
 static void vSend(const Ump *psUmp) { (void)ROUTING_MIDI_eControlTx(psUmp, ROUTING_GROUP_PEDALS); }
 
 void Pedals_vProcessMIDI(const uint8_t *puReference, const uint8_t *puSnapshot) {
-  for (uint32_t i = 0; i < ERP_COPRO_PEDAL_INPUTS; i++) {
+  for (uint32_t i = 0; i < PEDALS_INPUTS; i++) {
     uint16_t uNew = ByteOrder_uGetU16(&puSnapshot[PEDALS_FIRST_VALUE + 2u * i]);
     Ump sUmp;
     if (uNew != ByteOrder_uGetU16(&puReference[PEDALS_FIRST_VALUE + 2u * i]) &&

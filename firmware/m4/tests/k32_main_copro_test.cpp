@@ -13,6 +13,7 @@ extern "C" {
 #include "k32/k32_main_copro.h"
 #include "k32/k32_main_copro_config.h"
 #include "keybed/event_word.h"
+#include "midi_embedded/midi_embedded_calibration.h"
 #include "midi_embedded/midi_embedded_keys.h"
 #include "routing/routing.h"
 #include "sim/sim_copro.h"
@@ -120,6 +121,29 @@ TEST_F(K32_MAIN_LINK_SUITE, IdentityOnceThenSettingsInOrderThenTheControlBlock) 
   EXPECT_EQ(K32_Main_Copro_puGetReport()[5], 100);
 }
 
+// Pedal inputs 0-1 at bytes 17-20 of the control block, status byte 21,
+// footswitch bits in byte 22.
+TEST_F(K32_MAIN_LINK_SUITE, PedalsSendAnalogBeforeFootswitches) {
+  start();
+  const uint8_t pedals[ROUTING_CONTROL_GROUPS] = {0x01, 8, 0x14, 8, 8, 0, 8, 8};
+  ASSERT_EQ(ROUTING_CONTROLS_eUpdateDestinations(pedals), 0);
+  ASSERT_EQ(MIDI_Embedded_iSetControlCalibration(MIDI_EMBEDDED_CALIBRATE_MAXIMUM, 3, 1, 4000), 0);
+  uint8_t *controls = SimCopro_puRegister(kChip, 16);  // report bytes 1-22
+  controls[16 + 2] = 0xFF;  // input 1 at 4095
+  controls[16 + 3] = 0x0F;
+  controls[21] = 0x09;  // footswitches 0 and 3 close
+  runFor(20);
+  const std::vector<uint32_t> words = wordsOf(streamFrom(kMidi));
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_EQ(words[0] & 0xFFFFFF00u, 0x24B00B00u);  // pedal input 1: control change 11
+  EXPECT_EQ(words[1], 0x24B0407Fu);
+  EXPECT_EQ(words[2], 0x24B0437Fu);
+  ASSERT_EQ(messagesFrom(kHid).size(), 1u);
+  EXPECT_EQ(messagesFrom(kHid)[0].bytes[22], 0x09);
+  EXPECT_EQ(K32_Main_Copro_iGetCurrValuePedal(1), 4095);
+  EXPECT_EQ(K32_Main_Copro_iGetCurrValuePedal(2), 0);
+}
+
 // The last five settings' failures are logged and retried; the first three's
 // are the access's bus error.
 TEST_F(K32_MAIN_LINK_SUITE, SettingFailuresFollowTheirTwoRules) {
@@ -178,8 +202,8 @@ TEST_F(K32_MAIN_LINK_SUITE, SilentHeartbeatResetsTheChip) {
   EXPECT_EQ(SimKeybed_uGetUartInits(), inits + 1);
 }
 
-// Vendor requests: selector 29 gives the version once identified; 0xDE
-// plays a test key event.
+// Vendor requests: selector 29 gives the version once identified, 0xD1 the
+// K32's last statistics record; 0xDE plays a test key event.
 TEST_F(K32_MAIN_LINK_SUITE, VersionAndTestEventThroughVendorRequests) {
   SimCopro_puRegister(kChip, 2)[0] = 0x33;
   start();
@@ -189,6 +213,12 @@ TEST_F(K32_MAIN_LINK_SUITE, VersionAndTestEventThroughVendorRequests) {
   uint32_t length = 0;
   ASSERT_EQ(SimUsb_eControl(&version, data.data(), &length), SIM_USB_ACK);
   EXPECT_EQ(data, (Bytes{0x33, 0, 0, 0}));
+  // The statistics records of 17 tasks: entries 0-35.
+  SimUsbSetup statistics{0xC0, 0xD1, 0, 35, 16};
+  Bytes entry(16);
+  EXPECT_EQ(SimUsb_eControl(&statistics, entry.data(), &length), SIM_USB_ACK);
+  statistics.wIndex = 36;
+  EXPECT_EQ(SimUsb_eControl(&statistics, entry.data(), &length), SIM_USB_STALL);
   const uint8_t toLinux[ROUTING_CONTROL_GROUPS] = {ROUTING_DEST_MIDI_LINUX, 8, 8, 8, 8, 8, 8, 8};
   ASSERT_EQ(ROUTING_CONTROLS_eUpdateDestinations(toLinux), 0);
   SimUsbSetup event{0x40, 0xDE, 1000, static_cast<uint16_t>(3 << 8 | KEYBED_EVENT_KEY_DOWN), 0};

@@ -8,8 +8,17 @@
 extern "C" {
 #include "arbiter/arbiter_i2c.h"
 #include "board/board_registers.h"
+#include "buttons/buttons.h"
 #include "buttons/buttons_report.h"
+#include "copro/copro_polling.h"
 #include "keybed/keybed_copro_fsm.h"
+#if defined(M4_MODEL_K32)
+#include "k32/k32_capsense_copro.h"
+#include "k32/k32_main_copro.h"
+#include "k32/k32_pitch_mod_copro.h"
+#include "k32/k32_touchstrip_copro.h"
+#include "midi_embedded/midi_embedded_interface.h"
+#endif
 #include "leds/leds_globals.h"
 #include "board/sanity_checkers.h"
 #include "main/main_startup.h"
@@ -207,13 +216,27 @@ TEST_F(STAGE_WALK, ControlTasksStartWithTheirStages) {
   Sim_vRunUntil(us(40));
   EXPECT_EQ(eStateMainFSM, MAIN_STATE_DETACHED);
   EXPECT_EQ(Sch_ePostEvent(ARBITER_I2C_PRIORITY, 9, 0), SCH_E_NO_TASK);  // no arbiter yet
-#if !defined(M4_MODEL_K32)
   EXPECT_GE(SimButtons_uGetDmaReads(), 19u);
+#if defined(M4_MODEL_K32)
+  EXPECT_EQ(Sch_ePostEvent(K32_MAIN_COPRO_PRIORITY, K32_MAIN_SIGNAL_TICK, 0), SCH_E_NO_TASK);
+#else
   EXPECT_EQ(SimCopro_uGetControlReads(SIM_COPRO_SAMD20), 0u);
 #endif
   ASSERT_GT(runUntilMainState(MAIN_STATE_HANDSHAKE, us(1000)), 0u);
   EXPECT_EQ(Sch_ePostEvent(ARBITER_I2C_PRIORITY, 9, 0), SCH_OK);  // ignored by the arbiter
-#if !defined(M4_MODEL_K32)
+#if defined(M4_MODEL_K32)
+  // The K32's control tasks: capacitive keys 9, sliders 10 and 11, buttons
+  // 12, main coprocessor 14 listening with its settings written.
+  for (uint32_t state : {eStateK32CapsenseCoproFSM, eStateK32TouchstripCoproFSM, eStateK32PitchModCoproFSM}) {
+    EXPECT_NE(state, static_cast<uint32_t>(COPRO_STATE_CREATED));
+    EXPECT_NE(state, static_cast<uint32_t>(COPRO_STATE_ERROR));
+  }
+  EXPECT_EQ(BUTTONS_PRIORITY, 12u);
+  EXPECT_EQ(MIDI_EMBEDDED_PRIORITY, 13u);
+  EXPECT_EQ(eStateK32MainCoproFSM, static_cast<uint32_t>(K32_MAIN_STATE_LISTEN));
+  uint8_t written[16];
+  EXPECT_EQ(SimCopro_uGetWrites(SIM_COPRO_GD32, written, 16), 8u);
+#else
   EXPECT_GE(SimCopro_uGetControlReads(SIM_COPRO_SAMD20), 25u);
   EXPECT_EQ(eStateKeybedCoproFSM, static_cast<uint32_t>(KEYBED_STATE_LISTEN));
   uint8_t written[8];

@@ -15,8 +15,28 @@ static uint32_t uTxWritten;
 static bool bTxBusy;
 static bool bRxArmed;
 
+static void vSetField(uint32_t uAddress, uint32_t uShift, uint32_t uMask, uint32_t uValue) {
+  STM32MP1_REG(uAddress) = (STM32MP1_REG(uAddress) & ~(uMask << uShift)) | (uValue << uShift);
+}
+
+/* PB10 transmit (alternate function 7), PB12 receive (alternate function
+ * 8): push-pull, no pull, speed 0. */
+static void vInitPins(void) {
+  static const uint32_t cauPins[] = {10u, 12u};
+  static const uint32_t cauAlternates[] = {7u, 8u};
+  const uint32_t uPortB = STM32MP1_GPIOA + 1u * 0x1000u;
+  for (uint32_t i = 0; i < 2u; i++) {
+    vSetField(uPortB + STM32MP1_GPIO_AFRH, 4u * (cauPins[i] - 8u), 0xFu, cauAlternates[i]);
+    vSetField(uPortB + STM32MP1_GPIO_OTYPER, cauPins[i], 1u, 0u);
+    vSetField(uPortB + STM32MP1_GPIO_PUPDR, 2u * cauPins[i], 3u, 0u);
+    vSetField(uPortB + STM32MP1_GPIO_OSPEEDR, 2u * cauPins[i], 3u, 0u);
+    vSetField(uPortB + STM32MP1_GPIO_MODER, 2u * cauPins[i], 3u, 2u);
+  }
+}
+
 int32_t PortStm32mp1_iInitUsart3(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_APB1ENSETR) = STM32MP1_RCC_APB1_USART3EN;
+  vInitPins();
   USART3_REG(STM32MP1_USART_CR1) = 0;
   USART3_REG(STM32MP1_USART_BRR) = STM32MP1_USART_BRR_31250;
   /* Transmit FIFO threshold 1/8 (0), receive FIFO threshold 1/4. */

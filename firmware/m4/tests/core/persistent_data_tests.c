@@ -19,7 +19,11 @@ static void vExpectedDefaults(uint8_t *puImage) {
     puImage[260u + i] = (uint8_t)(uSeed >> (8u * i));
   }
   memcpy(&puImage[284], "st32", 4);
+#if defined(M4_MODEL_K32)
+  static const uint8_t cauWheels[12] = {0x20, 0x01, 0x20, 0x01,  /* minimum: 288, 288 */
+#else
   static const uint8_t cauWheels[12] = {0x00, 0x00, 0x00, 0x00,  /* minimum: 0, 0 */
+#endif
                                         0xFF, 0x03, 0x00, 0x00,  /* centre: 1023, 0 */
                                         0xFF, 0x07, 0xFF, 0x07}; /* maximum: 2047, 2047 */
   memcpy(&puImage[320], cauWheels, sizeof cauWheels);
