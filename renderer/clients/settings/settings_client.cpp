@@ -24,17 +24,21 @@ bool is_joycoder(vq::symbol domain)
 
 settings_client::settings_client(std::shared_ptr<AbstractDeviceDisplayController> display,
                                  std::shared_ptr<odr::pmx::settings::settings_model> settings,
-                                 pmx::pmx_device_specific_delegate_factory& factory, factory_reset_function reset)
+                                 std::shared_ptr<models::fluxplay_engine_model> engines,
+                                 pmx::pmx_device_specific_delegate_factory& factory, factory_reset_function reset,
+                                 settings_client_hardware_tab_event_handler::reboot_function reboot)
     : odr_client(client_name(), factory),
       settings_(std::move(settings)),
       display_(std::move(display)),
       delegate_(factory.create_settings_delegate(settings_, view_, textInput_)),
+      hardware_(settings_, display_, view_, engines, delegate_, factory.global_state(), std::move(reboot)),
       general_(settings_, display_, view_, delegate_, std::move(reset)),
       license_(display_),
       usageData_(settings_)
 {
-    if (!settings_ || !display_ || !delegate_) {
-        throw std::invalid_argument("settings_client: needs the settings model, a display controller and a delegate");
+    if (!settings_ || !display_ || !delegate_ || !engines) {
+        throw std::invalid_argument(
+            "settings_client: needs the settings model, the engines' model, a display controller and a delegate");
     }
 }
 
@@ -108,13 +112,14 @@ bool settings_client::handle_tab_navigation(const client_action& action)
 abstract_settings_client_tab_event_handler* settings_client::current_tab()
 {
     switch (view_->tab) {
+    case settings_tab::hardware:
+        return &hardware_;
     case settings_tab::general:
         return &general_;
     case settings_tab::usage_data:
         return &usageData_;
     case settings_tab::license:
         return &license_;
-    case settings_tab::hardware:
     case settings_tab::keybed:
     case settings_tab::access_midi_template:
         break;

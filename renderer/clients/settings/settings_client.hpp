@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/system/system.hpp"
+#include "clients/settings/settings_hardware_tab.hpp"
 #include "clients/settings/settings_page_view_state_model.hpp"
 #include "clients/settings/settings_tab_handlers.hpp"
 #include "clients/text_input/text_input_model.hpp"
@@ -19,8 +21,10 @@ class settings_client final : public odr_client {
 public:
     settings_client(std::shared_ptr<AbstractDeviceDisplayController> display,
                     std::shared_ptr<odr::pmx::settings::settings_model> settings,
+                    std::shared_ptr<models::fluxplay_engine_model> engines,
                     pmx::pmx_device_specific_delegate_factory& factory,
-                    factory_reset_function reset = reset_and_reboot);
+                    factory_reset_function reset = reset_and_reboot,
+                    settings_client_hardware_tab_event_handler::reboot_function reboot = vq::system::reboot);
     ~settings_client() override;
 
     // "settings".
@@ -47,6 +51,7 @@ private:
     std::shared_ptr<AbstractDeviceDisplayController> display_;
     std::shared_ptr<settings_page_view_state_model> view_ = std::make_shared<settings_page_view_state_model>();
     std::shared_ptr<abstract_settings_device_specific_delegate> delegate_;
+    settings_client_hardware_tab_event_handler hardware_;
     settings_client_general_tab_event_handler general_;
     settings_client_license_tab_event_handler license_;
     settings_client_usage_data_tab_event_handler usageData_;

@@ -2,6 +2,8 @@
 
 #include "base/testing/log_capture.hpp"
 #include "device/delegates/testing/stub_delegate_factory.hpp"
+#include "device/global_state/global_state_model.hpp"
+#include "engines/models/fluxplay_engine_model.hpp"
 #include "device/pmx_mk3/delegates/testing/recording_led_controller.hpp"
 #include "qml/screen/device_display_model.hpp"
 #include "viewmodels/testing/qt_application.hpp"
@@ -43,6 +45,7 @@ public:
 class factory final : public testing::stub_delegate_factory {
 public:
     std::shared_ptr<abstract_led_hardware_controller> led_hardware_controller() const override { return leds; }
+    std::shared_ptr<pmx::global_state_model> global_state() const override { return state; }
     std::unique_ptr<abstract_settings_device_specific_delegate> create_settings_delegate(
         std::shared_ptr<const settings_model>, std::shared_ptr<const settings_page_view_state_model> view,
         std::shared_ptr<const text_input_model>) override
@@ -54,14 +57,34 @@ public:
     }
 
     std::shared_ptr<testing::recording_led_controller> leds = std::make_shared<testing::recording_led_controller>();
+    std::shared_ptr<pmx::global_state_model> state = std::make_shared<pmx::global_state_model>();
     std::shared_ptr<const settings_page_view_state_model> seen_view;
     settings_delegate* delegate = nullptr;
+};
+
+class settings_observer final : public odr::pmx::settings::settings_model::observer {
+public:
+    void model_changed(const odr::pmx::settings::settings_model_data&) override { calls.emplace_back("model"); }
+    void brightness_changed(const odr::pmx::settings::settings_model_data&) override
+    {
+        calls.emplace_back("brightness");
+    }
+    void global_led_color_changed(const odr::pmx::settings::settings_model_data& data) override
+    {
+        calls.push_back(fmt::format("colour {}", data.global_led_color.view()));
+    }
+    void usb_midi_2_changed(const odr::pmx::settings::settings_model_data& data) override
+    {
+        calls.push_back(fmt::format("midi 2 {}", data.usb_midi_2_enabled));
+    }
+    std::vector<std::string> calls;
 };
 
 class SettingsClient : public ::testing::Test {
 protected:
     SettingsClient()
     {
+        settings->add_observer(observer);
         client.set_action_callback([this](const device_action& action) { log.push_back(fmt::format("{}", action)); });
     }
 
@@ -77,11 +100,20 @@ protected:
     std::shared_ptr<display_controller> display = std::make_shared<display_controller>();
     std::shared_ptr<odr::pmx::settings::settings_model> settings =
         std::make_shared<odr::pmx::settings::settings_model>(odr::pmx::settings::make_default_settings_model_data());
+    std::shared_ptr<settings_observer> observer = std::make_shared<settings_observer>();
+    std::shared_ptr<models::fluxplay_engine_model> engines = std::make_shared<models::fluxplay_engine_model>();
     factory delegates;
     int resets = 0;
-    settings_client client{display, settings, delegates, [this] {
+    int reboots = 0;
+    bool reboot_works = true;
+    settings_client client{display, settings, engines, delegates,
+                           [this] {
                                ++resets;
                                return true;
+                           },
+                           [this] {
+                               ++reboots;
+                               return reboot_works;
                            }};
     std::vector<std::string> log;
 };
@@ -178,6 +210,86 @@ TEST_F(SettingsClient, TheJoycodersSecondaryFocusOnceAndOnlyForItsDomain)
     EXPECT_TRUE(client.handle_unfocused_action(actions::focus_events_secondary_focus_released{joycoder}));
     EXPECT_THAT(delegates.delegate->rings, ElementsAre(true, false));
     EXPECT_FALSE(client.handle_unfocused_action(actions::button_tempo{true}));
+}
+
+TEST_F(SettingsClient, HardwareEncodersSetTheirSettingFromWhereTouchingLoadedThem)
+{
+    settings->data().led_brightness = 0.99F;
+    client.handle_client_action(actions::erp_touch_event{1, true}, true);
+    client.handle_client_action(actions::erp_event{1, 0.05F}, true);  // two steps, the second lost
+    EXPECT_FLOAT_EQ(settings->get_data().led_brightness, 1.0F);
+    client.handle_client_action(actions::erp_event{1, 0.05F}, true);  // at the top: nothing
+    client.handle_client_action(actions::erp_touch_event{7, true}, true);
+    client.handle_client_action(actions::erp_event{7, -0.02F}, true);
+    EXPECT_FLOAT_EQ(settings->get_data().display_brightness, 0.49F);
+
+    // White and Black are not on the encoder's walk: the next step is Red.
+    for (const char* colour : {"White", "Black"}) {
+        settings->data().global_led_color = vq::symbol(colour);
+        client.handle_client_action(actions::erp_touch_event{3, true}, true);
+        client.handle_client_action(actions::erp_event{3, 0.1F}, true);
+    }
+    settings->data().global_led_color = vq::symbol("Fuchsia");
+    client.handle_client_action(actions::erp_touch_event{3, true}, true);
+    client.handle_client_action(actions::erp_event{3, 0.1F}, true);  // the last colour stays
+    client.handle_client_action(actions::erp_event{3, -0.1F}, true);
+
+    settings->data().keyglow_enabled = true;
+    client.handle_client_action(actions::erp_touch_event{5, true}, true);
+    client.handle_client_action(actions::erp_event{5, -0.1F}, true);
+    EXPECT_FALSE(settings->get_data().keyglow_enabled);
+    client.handle_client_action(actions::erp_event{2, 0.5F}, true);
+    EXPECT_THAT(observer->calls, ElementsAre("brightness", "brightness", "colour Red", "colour Red", "colour Magenta",
+                                             "model"));
+}
+
+TEST_F(SettingsClient, HardwareButtonsNeedTheirConditions)
+{
+    const int refreshes = delegates.delegate->refreshes;
+    press(3);  // without experimental features
+    EXPECT_FALSE(engines->data().midi_configuration.send_midi_clock);
+    EXPECT_EQ(delegates.delegate->refreshes, refreshes + 1);  // the release only
+    engines->data().midi_configuration.experimental_features_enabled = true;
+    press(3);
+    EXPECT_TRUE(engines->data().midi_configuration.send_midi_clock);
+
+    press(5);  // no computer
+    delegates.state->set_host_connected(true);
+    press(5);
+    press(5);
+    EXPECT_EQ(settings->get_data().midi_output_port, odr::pmx::settings::midi_output_port::dual);
+    press(4);
+    EXPECT_EQ(settings->get_data().midi_output_port, odr::pmx::settings::midi_output_port::usb_priority);
+    EXPECT_THAT(observer->calls, ElementsAre("model", "model"));
+}
+
+TEST_F(SettingsClient, TheMidiVersionDialogHoldsTheFocusUntilCancelledOrRebooted)
+{
+    press(7);  // MIDI 1.0 runs already
+    EXPECT_FALSE(client.view_state().restart_dialog_open);
+    press(8);
+    EXPECT_TRUE(client.view_state().restart_dialog_open);
+    EXPECT_EQ(display->model.settings()->viewState(), 1U << 8U);
+    EXPECT_FALSE(client.can_release_focus());
+    settings->data().led_brightness = 0.5F;
+    client.handle_client_action(actions::erp_touch_event{1, true}, true);
+    client.handle_client_action(actions::erp_event{1, 0.5F}, true);
+    EXPECT_FLOAT_EQ(settings->get_data().led_brightness, 0.5F);
+
+    press(7);  // cancel: the running version is stored again
+    EXPECT_FALSE(client.view_state().restart_dialog_open);
+    EXPECT_TRUE(client.can_release_focus());
+    EXPECT_FALSE(settings->get_data().usb_midi_2_enabled);
+
+    press(8);
+    reboot_works = false;
+    vq::testing::log_capture captured;
+    press(8);  // reboot now: it fails, the dialog closes and MIDI 2.0 stays chosen
+    EXPECT_EQ(reboots, 1);
+    EXPECT_FALSE(client.view_state().restart_dialog_open);
+    EXPECT_TRUE(settings->get_data().usb_midi_2_enabled);
+    EXPECT_TRUE(captured.contains("error: Settings: the reboot"));
+    EXPECT_THAT(observer->calls, ElementsAre("midi 2 true", "midi 2 false", "midi 2 true"));
 }
 
 }  // namespace
