@@ -32,6 +32,7 @@ settings_client::settings_client(std::shared_ptr<AbstractDeviceDisplayController
       display_(std::move(display)),
       delegate_(factory.create_settings_delegate(settings_, view_, textInput_)),
       hardware_(settings_, display_, view_, engines, delegate_, factory.global_state(), std::move(reboot)),
+      keybed_(settings_, display_),
       general_(settings_, display_, view_, delegate_, std::move(reset)),
       license_(display_),
       usageData_(settings_)
@@ -114,13 +115,14 @@ abstract_settings_client_tab_event_handler* settings_client::current_tab()
     switch (view_->tab) {
     case settings_tab::hardware:
         return &hardware_;
+    case settings_tab::keybed:
+        return &keybed_;
     case settings_tab::general:
         return &general_;
     case settings_tab::usage_data:
         return &usageData_;
     case settings_tab::license:
         return &license_;
-    case settings_tab::keybed:
     case settings_tab::access_midi_template:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "base/system/system.hpp"
 #include "clients/settings/settings_hardware_tab.hpp"
+#include "clients/settings/settings_keybed_tab.hpp"
 #include "clients/settings/settings_page_view_state_model.hpp"
 #include "clients/settings/settings_tab_handlers.hpp"
 #include "clients/text_input/text_input_model.hpp"
@@ -52,6 +53,7 @@ private:
     std::shared_ptr<settings_page_view_state_model> view_ = std::make_shared<settings_page_view_state_model>();
     std::shared_ptr<abstract_settings_device_specific_delegate> delegate_;
     settings_client_hardware_tab_event_handler hardware_;
+    settings_client_keybed_tab_event_handler keybed_;
     settings_client_general_tab_event_handler general_;
     settings_client_license_tab_event_handler license_;
     settings_client_usage_data_tab_event_handler usageData_;

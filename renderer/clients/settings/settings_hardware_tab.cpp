@@ -88,22 +88,18 @@ void settings_client_hardware_tab_event_handler::handle_touch(const client_actio
         return;
     }
     const auto& data = settings_->get_data();
-    const auto load = [](erp_delta_accumulator& steps, std::int32_t index) {
-        steps.index = index;
-        steps.remainder = 0.0F;
-    };
     switch (event.encoder) {
     case led_brightness:
-        load(ledBrightness_, percent(data.led_brightness));
+        ledBrightness_.load(percent(data.led_brightness));
         break;
     case color:
-        load(color_, stm32mp1::pmx_mk3::led_color_index_from_symbol(data.global_led_color).value_or(0));
+        color_.load(stm32mp1::pmx_mk3::led_color_index_from_symbol(data.global_led_color).value_or(0));
         break;
     case keyglow:
-        load(keyglow_, data.keyglow_enabled ? 1 : 0);
+        keyglow_.load(data.keyglow_enabled ? 1 : 0);
         break;
     case display_brightness:
-        load(displayBrightness_, percent(data.display_brightness));
+        displayBrightness_.load(percent(data.display_brightness));
         break;
     default:
         break;

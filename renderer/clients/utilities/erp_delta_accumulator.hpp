@@ -8,8 +8,8 @@ namespace vq::odr::renderer {
 // Turns the continuous deltas of an endless encoder into whole steps of an
 // index kept within [min_index, max_index]. A remainder strictly above the
 // upper threshold counts up by `step`, strictly below the lower one counts
-// down; steps past the range are lost. Users load `index` and clear
-// `remainder` when the encoder is touched. Event thread.
+// down; steps past the range are lost. Users load the accumulator from
+// their value when the encoder is touched. Event thread.
 struct erp_delta_accumulator {
     float step = 0.1F;
     float upper_threshold = 0.06F;
@@ -23,6 +23,13 @@ struct erp_delta_accumulator {
     static erp_delta_accumulator coarse(std::int32_t min_index, std::int32_t max_index, std::int32_t index = 0);
     // Long ranges and scrolling.
     static erp_delta_accumulator fine(std::int32_t min_index, std::int32_t max_index, std::int32_t index = 0);
+
+    // Starts counting from `value` with no remainder.
+    void load(std::int32_t value)
+    {
+        index = value;
+        remainder = 0.0F;
+    }
 
     // The new index when it changed.
     std::optional<std::int32_t> accumulate(float delta);

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -72,6 +73,18 @@ public:
     void global_led_color_changed(const odr::pmx::settings::settings_model_data& data) override
     {
         calls.push_back(fmt::format("colour {}", data.global_led_color.view()));
+    }
+    void velocity_curve_changed(const odr::pmx::settings::settings_model_data& data) override
+    {
+        calls.push_back(fmt::format("velocity {}", static_cast<int>(data.velocity_curve)));
+    }
+    void aftertouch_mode_changed(const odr::pmx::settings::settings_model_data& data) override
+    {
+        calls.push_back(fmt::format("aftertouch {}", static_cast<int>(data.aftertouch_mode)));
+    }
+    void aftertouch_configuration_changed(const odr::pmx::settings::settings_model_data&) override
+    {
+        calls.emplace_back("aftertouch configuration");
     }
     void usb_midi_2_changed(const odr::pmx::settings::settings_model_data& data) override
     {
@@ -290,6 +303,39 @@ TEST_F(SettingsClient, TheMidiVersionDialogHoldsTheFocusUntilCancelledOrRebooted
     EXPECT_TRUE(settings->get_data().usb_midi_2_enabled);
     EXPECT_TRUE(captured.contains("error: Settings: the reboot"));
     EXPECT_THAT(observer->calls, ElementsAre("midi 2 true", "midi 2 false", "midi 2 true"));
+}
+
+TEST_F(SettingsClient, KeybedValuesThatNameNoEnumeratorStoreNothingAndAftertouchOffIgnoresItsEncoders)
+{
+    press(2);
+    ASSERT_EQ(tab(), settings_tab::keybed);
+    // "fixed" lies past the encoder's range: one step either way is hard3.
+    settings->data().velocity_curve = odr::pmx::settings::velocity_curve::fixed;
+    client.handle_client_action(actions::erp_touch_event{1, true}, true);
+    client.handle_client_action(actions::erp_event{1, -0.1F}, true);
+    // Past poly key pressure lies no mode; one step back stores it again.
+    client.handle_client_action(actions::erp_touch_event{3, true}, true);
+    client.handle_client_action(actions::erp_event{3, 0.1F}, true);
+    client.handle_client_action(actions::erp_event{3, -0.1F}, true);
+    EXPECT_THAT(observer->calls, ElementsAre("velocity 6", "aftertouch 2"));
+    observer->calls.clear();
+
+    // Sensitivity in 255ths comes back to the same value.
+    settings->data().aftertouch_configuration.sensitivity = 100.0F / 255.0F;
+    client.handle_client_action(actions::erp_touch_event{6, true}, true);
+    client.handle_client_action(actions::erp_event{6, 0.025F}, true);
+    client.handle_client_action(actions::erp_event{6, -0.025F}, true);
+    EXPECT_FLOAT_EQ(settings->get_data().aftertouch_configuration.sensitivity, 100.0F / 255.0F);
+    client.handle_client_action(actions::erp_touch_event{8, true}, true);
+    client.handle_client_action(actions::erp_event{8, 0.05F}, true);
+    EXPECT_EQ(settings->get_data().aftertouch_configuration.delay, std::chrono::milliseconds(2));
+
+    settings->data().aftertouch_mode = odr::midi_mappings::aftertouch_mode::off;
+    client.handle_client_action(actions::erp_event{5, 0.5F}, true);
+    client.handle_client_action(actions::erp_event{7, 0.5F}, true);
+    EXPECT_FLOAT_EQ(settings->get_data().aftertouch_configuration.threshold, 0.0F);
+    EXPECT_THAT(observer->calls, ElementsAre("aftertouch configuration", "aftertouch configuration",
+                                             "aftertouch configuration"));
 }
 
 }  // namespace
