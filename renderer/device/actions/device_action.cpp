@@ -14,16 +14,15 @@ fmt::format_context::iterator fmt::formatter<vq::odr::renderer::device_action>::
                    [&](const request_focus& focus) { out = fmt::format_to(out, "request_focus {}", focus.client); },
                    [&](const release_focus& focus) { out = fmt::format_to(out, "release_focus {}", focus.client); },
                    [&](const follow_genericdaw_focus& focus) {
-                       out = fmt::format_to(out, "follow_genericdaw_focus {} {}", focus.values[0], focus.values[1]);
+                       out = fmt::format_to(out, "follow_genericdaw_focus {}", focus.identifier);
                    },
                    [&](const set_plugin_identifier& plugin) {
-                       out = fmt::format_to(out, "set_plugin_identifier ");
-                       for (const std::byte part : plugin.identifier) {
-                           out = fmt::format_to(out, "{:02x}", static_cast<unsigned>(part));
-                       }
+                       out = fmt::format_to(out, "set_plugin_identifier {} {}", plugin.client,
+                                            plugin.identifier.value_or("none"));
                    },
                    [&](const request_instance_focus& focus) {
-                       out = fmt::format_to(out, "request_instance_focus {} {}", focus.values[0], focus.values[1]);
+                       out = fmt::format_to(out, "request_instance_focus {}",
+                                            focus.page ? focus.page->view() : std::string_view("none"));
                    },
                    [&](const set_tempo& tempo) { out = fmt::format_to(out, "set_tempo {}", tempo.tempo); },
                    [&](const request_daw_parameter_page&) { out = fmt::format_to(out, "request_daw_parameter_page"); }},

@@ -11,10 +11,9 @@
 
 #include <fmt/format.h>
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 // What a client asks of the device: the models and the page the screen
@@ -48,16 +47,23 @@ struct release_focus {
     client_odr_client_name client;
 };
 
+// The DAW focused the plug-in of this identifier. The text belongs to the
+// sender and lives as long as the action is carried out.
 struct follow_genericdaw_focus {
-    std::array<std::uint32_t, 2> values{};
+    std::string_view identifier;
 };
 
+// An instance client names the DAW plug-in it shows; without an identifier
+// it drops its mappings.
 struct set_plugin_identifier {
-    std::array<std::byte, 16> identifier{};
+    client_odr_client_name client;
+    std::optional<std::string_view> identifier;
 };
 
+// The best instance client is asked to take the focus, showing this page
+// when one is given.
 struct request_instance_focus {
-    std::array<std::uint32_t, 2> values{};
+    std::optional<vq::symbol> page;
 };
 
 struct set_tempo {
@@ -79,7 +85,7 @@ using actions::device_actions::device_action;
 }  // namespace vq::odr::renderer
 
 // The alternative's name and its fields: "set_page mixer", "set_tempo 120",
-// "set_plugin_identifier 000102...0f".
+// "set_plugin_identifier instance_00 plugin-1".
 template <>
 struct fmt::formatter<vq::odr::renderer::device_action> : fmt::formatter<std::string_view> {
     format_context::iterator format(const vq::odr::renderer::device_action& action, format_context& context) const;

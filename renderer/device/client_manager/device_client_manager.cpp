@@ -1,35 +1,18 @@
 #include "device/client_manager/device_client_manager.hpp"
 
+#include "device/client_manager/on_device_focus_observer.hpp"
+#include "device/global_state/client_names.hpp"
+
 #include <spdlog/spdlog.h>
 
 #include <array>
 #include <cstdint>
 #include <exception>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace vq::odr::renderer {
 namespace {
-
-client_odr_client_name client_name(std::string_view text)
-{
-    return client_odr_client_name(vq::symbol(text));
-}
-
-// The on-device clients the manager asks for by name, interned once.
-struct on_device_names {
-    client_odr_client_name genericdaw = client_name("genericdaw");
-    client_odr_client_name mackiecontrol = client_name("mackiecontrol");
-    client_odr_client_name standalone_midi = client_name("standalone_midi");
-    client_odr_client_name notification = client_name("notification");
-};
-
-const on_device_names& names()
-{
-    static const on_device_names known;
-    return known;
-}
 
 enum class midi_route : std::uint8_t { drop, standalone_midi, dawcontrol_then_mcu };
 
@@ -76,27 +59,56 @@ std::shared_ptr<Client> DeviceClientManager::onDeviceClient(client_odr_client_na
 
 DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> device,
                                          std::shared_ptr<odr::pmx::settings::settings_model> settings,
-                                         data_tracking_links dataTracking,
-                                         std::shared_ptr<abstract_focus_observer> focusObserver)
+                                         data_tracking_links dataTracking, focus_links focus,
+                                         const on_device_clients& clients)
     : device_(std::move(device)),
       settings_(std::move(settings)),
       dataTrackingHub_(std::make_shared<data_tracking_hub>(std::move(dataTracking.folder),
                                                            std::move(dataTracking.main_thread),
-                                                           std::move(dataTracking.event_thread))),
+                                                           dataTracking.event_thread)),
+      globalStateClient_(std::make_shared<pmx::global_state_client>(
+          device_->delegate_factory(), focusSwitcher_,
+          pmx::global_state_client::clients{clients.mcu, clients.dawcontrol, clients.settings, clients.midiTemplates,
+                                            clients.playAssist, clients.tempo},
+          std::move(focus.playAssist), focus.accessibility,
+          device_->delegate_factory().device_plugin_chain_model())),
+      globalStateModel_(device_->delegate_factory().global_state()),
+      keyglowHandler_(std::make_shared<pmx::global_keyglow_handler>(globalStateModel_, device_, focusSwitcher_)),
+      globalStateObserver_(std::make_shared<global_state_observer>(global_state_observer::links{
+          std::move(focus.firmware), clients.dawcontrol, std::move(focus.display), globalStateModel_, keyglowHandler_, device_,
+          focus.parser})),
       dataTrackingSender_(std::move(dataTracking.sender)),
-      dataTrackingSettingsObserver_(std::make_shared<data_tracking_settings_observer>(dataTrackingHub_))
+      focusObserver_(std::make_shared<OnDeviceFocusObserver>(focus.parser, globalStateModel_)),
+      dataTrackingSettingsObserver_(std::make_shared<data_tracking_settings_observer>(dataTrackingHub_)),
+      accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(std::move(focus.accessibility)))
 {
     device_->set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());
+    globalStateModel_->add_observer(globalStateClient_);
+    globalStateModel_->add_observer(globalStateObserver_);
     focusSwitcher_.set_device_communicator(device_);
-    focusSwitcher_.set_focus_observer(std::move(focusObserver));
+    for (const std::shared_ptr<device_client>& client :
+         {std::shared_ptr<device_client>(clients.dawcontrol), clients.mcu, clients.standaloneMidi, clients.midiTemplates,
+          clients.settings, clients.playAssist, clients.tempo, clients.notification}) {
+        if (client) {
+            focusSwitcher_.register_device_client(client);
+        }
+    }
+    focusSwitcher_.set_action_filter(globalStateClient_);
+    focusSwitcher_.set_focus_observer(focusObserver_);
     focusSwitcher_.set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());
     settings_->add_observer(dataTrackingSettingsObserver_);
+    settings_->add_observer(accessibilitySettingsObserver_);
+    // The Mackie Control client's lights join here.
+    dataTracking.event_thread([client = globalStateClient_] { client->refresh_leds(); });
 }
 
 DeviceClientManager::~DeviceClientManager()
 {
+    settings_->remove_observer(accessibilitySettingsObserver_);
     settings_->remove_observer(dataTrackingSettingsObserver_);
     focusSwitcher_.set_focus_observer(nullptr);
+    globalStateModel_->remove_observer(globalStateObserver_);
+    globalStateModel_->remove_observer(globalStateClient_);
 }
 
 void DeviceClientManager::handleAgentConnectionChanged(bool connected)
@@ -137,8 +149,8 @@ void DeviceClientManager::handleHostConnectionChanged(bool connected)
     }
     removeAllInstanceClients();
     // Without a host there is no DAW to control.
-    if (focusSwitcher_.is_focused(names().genericdaw) || focusSwitcher_.is_focused(names().mackiecontrol)) {
-        if (const auto standalone = onDeviceClient<device_client>(names().standalone_midi)) {
+    if (focusSwitcher_.is_focused(client_names().genericdaw) || focusSwitcher_.is_focused(client_names().mackiecontrol)) {
+        if (const auto standalone = onDeviceClient<device_client>(client_names().standalone_midi)) {
             focusSwitcher_.focus_device_client(standalone, std::nullopt, true);
         }
     }
@@ -224,7 +236,7 @@ void DeviceClientManager::updateInstanceClient(client_odr_client_name client, co
 void DeviceClientManager::focusClient(client_odr_client_name client)
 {
     spdlog::info("DeviceClientManager::focusClient: {}", client);
-    focusSwitcher_.focus_registered_client(client, std::nullopt);
+    globalStateClient_->focus_client(client, std::nullopt);
 }
 
 void DeviceClientManager::releaseClientFocus(client_odr_client_name client)
@@ -253,9 +265,9 @@ std::optional<client_odr_client_name> DeviceClientManager::focusedClient() const
 
 void DeviceClientManager::focusFallbackClient()
 {
-    auto fallback = focusSwitcher_.find_client(names().genericdaw);
+    auto fallback = focusSwitcher_.find_client(client_names().genericdaw);
     if (!fallback || !fallback->can_acquire_focus()) {
-        fallback = onDeviceClient<device_client>(names().standalone_midi);
+        fallback = onDeviceClient<device_client>(client_names().standalone_midi);
     }
     if (fallback) {
         focusSwitcher_.focus_device_client(fallback, std::nullopt, true);
@@ -272,7 +284,7 @@ void DeviceClientManager::showClientNotification(client_odr_client_name client,
 {
     // The notification page shows it for the client that handed it the focus.
     const bool shown = focusSwitcher_.is_focused(client) ||
-                       (focusSwitcher_.is_focused(names().notification) && focusSwitcher_.is_last_active(client));
+                       (focusSwitcher_.is_focused(client_names().notification) && focusSwitcher_.is_last_active(client));
     if (!shown) {
         spdlog::info("{} client notification: '{}' ignored since client not focused", client,
                      notification.notification.title);
@@ -292,18 +304,18 @@ void DeviceClientManager::handleMidiEvent(const midi::universal_packet& packet)
     case midi_route::drop:
         return;
     case midi_route::standalone_midi:
-        if (const auto standalone = onDeviceClient<abstract_midi_input_client>(names().standalone_midi)) {
+        if (const auto standalone = onDeviceClient<abstract_midi_input_client>(client_names().standalone_midi)) {
             standalone->handle_midi_input(packet);
         }
         return;
     case midi_route::dawcontrol_then_mcu: {
-        const auto dawcontrol = onDeviceClient<device_client>(names().genericdaw);
+        const auto dawcontrol = onDeviceClient<device_client>(client_names().genericdaw);
         if (const auto parser = std::dynamic_pointer_cast<abstract_dawcontrol_midi_client>(dawcontrol)) {
             parser->handle_midi_input(packet);
         }
         // Without a DAW on the generic DAW protocol the DAW speaks Mackie Control.
         if (!dawcontrol || !dawcontrol->can_acquire_focus()) {
-            if (const auto mcu = onDeviceClient<abstract_midi_input_client>(names().mackiecontrol)) {
+            if (const auto mcu = onDeviceClient<abstract_midi_input_client>(client_names().mackiecontrol)) {
                 mcu->handle_midi_input(packet);
             }
         }
@@ -317,7 +329,7 @@ void DeviceClientManager::handleSysex7(std::uint8_t group, const midi::sysex7& m
     if (group != 1) {
         return;
     }
-    if (const auto dawcontrol = onDeviceClient<abstract_dawcontrol_midi_client>(names().genericdaw)) {
+    if (const auto dawcontrol = onDeviceClient<abstract_dawcontrol_midi_client>(client_names().genericdaw)) {
         dawcontrol->handle_sysex7(message);
     }
 }

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "app/application/abstract_device_display_controller.hpp"
+#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "board/firmware/abstract_firmware_controller.hpp"
+#include "device/accessibility/accessibility_hub.hpp"
+#include "device/accessibility/accessibility_settings_observer.hpp"
 #include "device/client_manager/data_tracking_settings_observer.hpp"
+#include "device/client_manager/global_state_observer.hpp"
 #include "device/client_manager/instance_client.hpp"
 #include "device/client_manager/midi_clients.hpp"
 #include "device/data_tracking/data_tracking_hub.hpp"
 #include "device/focus/device_communicator.hpp"
 #include "device/focus/focus_switcher.hpp"
+#include "device/global_state/global_keyglow_handler.hpp"
+#include "device/global_state/global_pmx_state_client.hpp"
+#include "engines/models/global_play_assist_model.hpp"
 #include "models/connection/notifications.hpp"
 #include "models/template_transfer/midi_template_transfer.hpp"
 
@@ -16,15 +25,15 @@
 #include <memory>
 #include <optional>
 
-// The client manager as far as the agent link and the device need it:
-// whether an agent and a USB host are connected, the focus switcher that the
-// device hands its client actions to, the host's instance clients registered
-// with it and the notifications waiting to be shown. The on-device clients
-// join with their subsystem; until then a step that needs one finds it
-// registered under its name or logs at debug level and drops. It owns the
-// usage-data hub, hands its trackers to the device and the focus switcher
-// and installs the agent's event sender while an agent is connected. Event
-// thread.
+// The owner of the clients: whether an agent and a USB host are connected,
+// the focus switcher that the device hands its client actions to with the
+// global state client as its filter, the host's instance clients registered
+// with it, who holds the key lights and the notifications waiting to be
+// shown. The on-device clients join with their subsystem; until then a step
+// that needs one finds it registered under its name or logs at debug level
+// and drops. It owns the usage-data hub, hands its trackers to the device and
+// the focus switcher and installs the agent's event sender while an agent is
+// connected. Built on the main thread; Event thread afterwards.
 namespace vq::odr::renderer {
 
 class DeviceClientManager {
@@ -42,13 +51,39 @@ public:
         std::filesystem::path folder;
     };
 
-    // Installs the focus switcher as the device's client action handler and
-    // follows the usage-data setting of `settings`. The focus observer (none
-    // is allowed) is installed once the on-device clients are registered, so
-    // that only the clients registered later count as instances.
+    // Where the focus decisions lead: the agent, the screen, the coprocessor,
+    // the screen reader and the play assist the device plays.
+    struct focus_links {
+        std::shared_ptr<AbstractParserRendererMediator> parser;
+        std::shared_ptr<AbstractDeviceDisplayController> display;
+        std::shared_ptr<AbstractFirmwareController> firmware;
+        std::shared_ptr<accessibility_hub> accessibility;
+        std::shared_ptr<models::global_play_assist_model> playAssist;
+    };
+
+    // The on-device clients, registered in this order before the focus
+    // observer. Each joins here with its subsystem; until then its slot is
+    // empty (tests fill the slots with doubles).
+    struct on_device_clients {
+        std::shared_ptr<pmx::abstract_dawcontrol_client> dawcontrol;
+        std::shared_ptr<device_client> mcu;
+        std::shared_ptr<device_client> standaloneMidi;
+        std::shared_ptr<device_client> midiTemplates;
+        std::shared_ptr<device_client> settings;
+        std::shared_ptr<device_client> playAssist;
+        std::shared_ptr<device_client> tempo;
+        std::shared_ptr<device_client> notification;
+    };
+
+    // Installs the focus switcher as the device's client action handler with
+    // the global state client as its filter, and follows the usage-data and
+    // accessibility settings of `settings`. The focus observer is installed
+    // once the on-device clients are registered, so that only the clients
+    // registered later count as instances. The lights of the global buttons
+    // are refreshed by a job posted to the Event thread.
     DeviceClientManager(std::shared_ptr<device_communicator> device,
                         std::shared_ptr<odr::pmx::settings::settings_model> settings, data_tracking_links dataTracking,
-                        std::shared_ptr<abstract_focus_observer> focusObserver);
+                        focus_links focus, const on_device_clients& clients = {});
     ~DeviceClientManager();
 
     DeviceClientManager(const DeviceClientManager&) = delete;
@@ -69,6 +104,9 @@ public:
     data_tracking_hub& dataTrackingHub() { return *dataTrackingHub_; }
 
     focus_switcher& focusSwitcher() { return focusSwitcher_; }
+    pmx::global_state_client& globalStateClient() { return *globalStateClient_; }
+    pmx::global_state_model& globalStateModel() { return *globalStateModel_; }
+    const pmx::global_keyglow_handler& keyglowHandler() const { return *keyglowHandler_; }
 
     bool agentConnected() const { return agentConnected_; }
     bool hostConnected() const { return hostConnected_; }
@@ -86,6 +124,7 @@ public:
         return instanceClients_;
     }
 
+    // Through the global state client: "daw" and "instance" are requests.
     void focusClient(client_odr_client_name client);
     // Only the focused client gives the focus back: it goes to the least
     // recently active other instance client, else to the fallback client.
@@ -128,8 +167,14 @@ private:
     std::shared_ptr<device_communicator> device_;
     std::shared_ptr<odr::pmx::settings::settings_model> settings_;
     std::shared_ptr<data_tracking_hub> dataTrackingHub_;
+    std::shared_ptr<pmx::global_state_client> globalStateClient_;
+    std::shared_ptr<pmx::global_state_model> globalStateModel_;
+    std::shared_ptr<pmx::global_keyglow_handler> keyglowHandler_;
+    std::shared_ptr<global_state_observer> globalStateObserver_;
     std::shared_ptr<abstract_data_tracking_event_sender> dataTrackingSender_;
+    std::shared_ptr<abstract_focus_observer> focusObserver_;
     std::shared_ptr<data_tracking_settings_observer> dataTrackingSettingsObserver_;
+    std::shared_ptr<accessibility_settings_observer> accessibilitySettingsObserver_;
     bool agentConnected_ = false;
     bool hostConnected_ = false;
     std::map<client_odr_client_name, std::shared_ptr<pmx::instance_client>> instanceClients_;

@@ -9,7 +9,7 @@
 
 namespace vq::odr::renderer::pmx {
 
-bool instance_client::has_page(vq::symbol page)
+bool instance_client::has_page(vq::symbol page) const
 {
     static const std::array<vq::symbol, 4> pages{vq::symbol("mixer"), vq::symbol("browser"),
                                                  vq::symbol("parameter"), vq::symbol("fluxplay")};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/focus/device_client.hpp"
+#include "device/global_state/focus_clients.hpp"
 #include "models/browser/browser_model.hpp"
 #include "models/connection/instance_info.hpp"
 #include "models/connection/notifications.hpp"
@@ -39,9 +39,12 @@ struct instance_models {
     std::shared_ptr<odr::pmx::client_keyglow_model> keyglow = std::make_shared<odr::pmx::client_keyglow_model>();
 };
 
-class instance_client final : public device_client {
+class instance_client final : public abstract_instance_client {
 public:
-    instance_client(client_odr_client_name name, instance_info info) : device_client(name), info(std::move(info)) {}
+    instance_client(client_odr_client_name name, instance_info info)
+        : abstract_instance_client(name), info(std::move(info))
+    {
+    }
 
     void handle_client_action(const client_action& /*action*/, bool /*focused*/) override {}
     bool can_acquire_focus() const override { return true; }
@@ -49,9 +52,9 @@ public:
     void focus_released() override {}
 
     // The mixer, browser, parameter and Fluxplay pages.
-    static bool has_page(vq::symbol page);
+    bool has_page(vq::symbol page) const override;
     // A page the instance does not have is logged and changes nothing.
-    void set_page(vq::symbol page);
+    void set_page(vq::symbol page) override;
     std::optional<vq::symbol> page() const { return page_; }
 
     void set_host_owned_state(odr::pmx::instance::host_owned_instance_client_state_data state);
@@ -85,8 +88,15 @@ public:
 
     const instance_models& models() const { return models_; }
 
+    void take_play_assist() override {}
+    void set_tempo(float /*tempo*/) override {}
+    void set_keyglow_owner(bool owner) override { keyglow_owner = owner; }
+    bool wants_joycoder() const override { return false; }
+
     instance_info info;
     std::deque<models::client_notification> notifications;
+    // Whether it holds the key lights above the keys.
+    bool keyglow_owner = false;
 
 private:
     instance_models models_;

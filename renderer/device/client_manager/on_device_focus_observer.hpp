@@ -3,6 +3,7 @@
 #include "app/parser/abstract_parser_renderer_mediator.hpp"
 #include "device/focus/abstract_focus_observer.hpp"
 #include "device/focus/device_client.hpp"
+#include "device/global_state/client_names.hpp"
 #include "device/global_state/global_state_model.hpp"
 
 #include <memory>
@@ -19,13 +20,13 @@ class OnDeviceFocusObserver final : public abstract_focus_observer {
 public:
     OnDeviceFocusObserver(std::shared_ptr<AbstractParserRendererMediator> mediator,
                           std::shared_ptr<pmx::global_state_model> model)
-        : mediator_(std::move(mediator)), model_(std::move(model)), welcome_(vq::symbol("welcome"))
+        : mediator_(std::move(mediator)), model_(std::move(model))
     {
     }
 
     void client_registered(client_odr_client_name name) override
     {
-        if (name != welcome_) {
+        if (name != client_names().welcome) {
             model_->add_instance_name(name);
         }
     }
@@ -39,7 +40,6 @@ public:
 private:
     std::shared_ptr<AbstractParserRendererMediator> mediator_;
     std::shared_ptr<pmx::global_state_model> model_;
-    client_odr_client_name welcome_;
 };
 
 }  // namespace vq::odr::renderer

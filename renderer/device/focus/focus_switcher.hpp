@@ -63,11 +63,14 @@ public:
     const std::list<client_pointer>& activity_list() const { return activity_; }
     const std::vector<client_pointer>& registered_clients() const { return clients_; }
 
+    // A registered client's device action: the filter first, then the focus
+    // requests here, the rest to the device.
+    void handle_device_action(const device_action& action);
+
     // abstract_client_action_handler
     void handle(const client_action& action) override;
 
 private:
-    void handle_device_action(const device_action& action);
     std::vector<client_pointer>::const_iterator lower_bound(client_odr_client_name name) const;
     void remove_from_activity_list(const device_client* client);
 

@@ -3,6 +3,7 @@
 #include "app/threads/event_thread.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/delegates/abstract_device_specific_delegate.hpp"
+#include "device/global_state/client_names.hpp"
 #include "engines/models/global_play_assist_model.hpp"
 #include "models/plugin_chain/device_plugin_chain_model.hpp"
 
@@ -19,30 +20,16 @@ namespace {
 
 namespace ca = client_actions;
 
-client_odr_client_name client_name(std::string_view text)
-{
-    return client_odr_client_name(vq::symbol(text));
-}
-
-// The names the global state client asks for, interned once.
-struct known_names {
-    client_odr_client_name welcome = client_name("welcome");
-    client_odr_client_name settings = client_name("settings");
-    client_odr_client_name standalone_midi = client_name("standalone_midi");
-    client_odr_client_name daw = client_name("daw");
-    client_odr_client_name instance = client_name("instance");
-    client_odr_client_name genericdaw = client_name("genericdaw");
-    client_odr_client_name tempo_config = client_name("tempo_config");
-    client_odr_client_name play_assist = client_name("play_assist");
-    client_odr_client_name midi_templates = client_name("midi_templates");
-    vq::symbol browser_page{"browser"};
-    vq::symbol parameter_page{"parameter"};
-    vq::symbol fluxplay_page{"fluxplay"};
+// The pages the global state client asks an instance for.
+struct page_names {
+    vq::symbol browser{"browser"};
+    vq::symbol parameter{"parameter"};
+    vq::symbol fluxplay{"fluxplay"};
 };
 
-const known_names& names()
+const page_names& pages()
 {
-    static const known_names known;
+    static const page_names known;
     return known;
 }
 
@@ -104,6 +91,7 @@ global_state_client::global_state_client(pmx_device_specific_delegate_factory& f
       model_(factory.global_state()),
       delegate_(factory.create_global_state_delegate()),
       clients_(std::move(clients)),
+      joycoder_(model_, clients_, delegate_),
       play_assist_(std::move(play_assist)),
       plugin_chain_(std::move(plugin_chain)),
       accessibility_(std::move(accessibility))
@@ -157,13 +145,13 @@ void global_state_client::set_daw_page(dawcontrol_page page)
 void global_state_client::focus_client(client_odr_client_name name, const std::optional<client_action>& trigger)
 {
     spdlog::info("global_state_client::focus_client: {}", name);
-    if (name == names().daw) {
+    if (name == client_names().daw) {
         if (clients_.dawcontrol && clients_.dawcontrol->can_acquire_focus()) {
             focus_->focus_device_client(clients_.dawcontrol, trigger, true);
         }
         return;
     }
-    if (name == names().instance) {
+    if (name == client_names().instance) {
         if (model_->focused_client_is_instance()) {
             return;
         }
@@ -196,7 +184,7 @@ bool global_state_client::request_instance_focus(std::optional<vq::symbol> page)
                             ? std::optional(model_->focused_client_name())
                             : instance_to_focus();
     if (!target) {
-        if (daw && page != names().browser_page) {
+        if (daw && page != pages().browser) {
             set_daw_page(dawcontrol_page::parameters);
             delegate_->refresh_leds();
             spdlog::trace("global_state_client::request_instance_focus: entering daw parameter mapping mode");
@@ -232,8 +220,8 @@ bool global_state_client::follow_genericdaw_focus(std::string_view identifier)
     auto& chain = plugin_chain_->data();
     const auto focused = model_->focused_client_name();
     const bool follow = model_->focused_client_is_instance() ||
-                        (chain.focused_plugin ? focused == names().genericdaw && model_->follow_daw_plugin()
-                                              : focused == names().standalone_midi);
+                        (chain.focused_plugin ? focused == client_names().genericdaw && model_->follow_daw_plugin()
+                                              : focused == client_names().standalone_midi);
     client_odr_client_name target;
     if (const auto mapped = model_->mapped_client(identifier)) {
         chain.focused_client = mapped->value();
@@ -242,7 +230,7 @@ bool global_state_client::follow_genericdaw_focus(std::string_view identifier)
     } else {
         chain.focused_client.reset();
         model_->set_unmapped_daw_focus(std::string(identifier));
-        target = chain.focused_plugin ? names().genericdaw : names().standalone_midi;
+        target = chain.focused_plugin ? client_names().genericdaw : client_names().standalone_midi;
     }
     if (follow) {
         if (chain.focused_plugin) {
@@ -280,7 +268,7 @@ bool global_state_client::handle_page_button(const client_action& action)
     const auto& active = model_->active_instance_client();
     switch (kind_of(action)) {
     case button_tempo:
-        return press && focus_unless_focused(names().tempo_config, action);
+        return press && focus_unless_focused(client_names().tempo_config, action);
     case button_shift:
         delegate_->refresh_leds();
         if (!focused_is_instance && active) {
@@ -291,7 +279,7 @@ bool global_state_client::handle_page_button(const client_action& action)
         return false;
     case button_plugin:
         if (active) {
-            return press && !focused_is_instance && request_instance_focus(names().parameter_page);
+            return press && !focused_is_instance && request_instance_focus(pages().parameter);
         }
         if (!model_->plugin_button_available()) {
             return true;
@@ -299,14 +287,14 @@ bool global_state_client::handle_page_button(const client_action& action)
         set_daw_page(dawcontrol_page::parameters);
         delegate_->refresh_leds();
         if (press) {
-            focus_client(names().daw, action);
+            focus_client(client_names().daw, action);
         }
         return press;
     case button_browser:
-        return press && !focused_is_instance && request_instance_focus(names().browser_page);
+        return press && !focused_is_instance && request_instance_focus(pages().browser);
     case button_settings:
     case button_midi_templates: {
-        const auto target = kind_of(action) == button_settings ? names().settings : names().midi_templates;
+        const auto target = kind_of(action) == button_settings ? client_names().settings : client_names().midi_templates;
         if (press) {
             return focus_unless_focused(target, action);
         }
@@ -317,7 +305,7 @@ bool global_state_client::handle_page_button(const client_action& action)
         if (model_->genericdaw_available()) {
             set_daw_page(dawcontrol_page::volume);
             if (press) {
-                focus_client(names().daw, action);
+                focus_client(client_names().daw, action);
             }
             delegate_->refresh_leds();
         }
@@ -325,16 +313,16 @@ bool global_state_client::handle_page_button(const client_action& action)
     case button_play_assist:
         play_assist_->update_focus();
         if (play_assist_->has_host_model()) {
-            return press && !focused_is_instance && request_instance_focus(names().fluxplay_page);
+            return press && !focused_is_instance && request_instance_focus(pages().fluxplay);
         }
         if (press) {
-            return focus_unless_focused(names().play_assist, action);
+            return focus_unless_focused(client_names().play_assist, action);
         }
         delegate_->refresh_leds();
         return false;
     case button_midi:
         if (press) {
-            const auto target = is_focused(names().standalone_midi) ? names().settings : names().standalone_midi;
+            const auto target = is_focused(client_names().standalone_midi) ? client_names().settings : client_names().standalone_midi;
             return focus_unless_focused(target, action);
         }
         delegate_->refresh_leds();
@@ -366,7 +354,7 @@ bool global_state_client::route_transport(const client_action& action)
     if (const auto consumed = route_to_daw_or_active_instance(action)) {
         return *consumed;
     }
-    if (is_focused(names().tempo_config)) {
+    if (is_focused(client_names().tempo_config)) {
         if (clients_.tempo && clients_.tempo->handle_unfocused_action(action)) {
             delegate_->refresh_leds();
         }
@@ -382,7 +370,7 @@ bool global_state_client::route_transport(const client_action& action)
 
 bool global_state_client::handle_client_action(const client_action& action)
 {
-    if (is_focused(names().welcome)) {
+    if (is_focused(client_names().welcome)) {
         return true;
     }
     const client_action_kind kind = kind_of(action);
@@ -403,6 +391,9 @@ bool global_state_client::handle_client_action(const client_action& action)
     if (is_edit(kind)) {
         return route_to_daw_or_active_instance(action).value_or(false);
     }
+    if (is_joycoder_action(kind)) {
+        return joycoder_.route(action, *focus_);
+    }
     if (const auto* connection = std::get_if<ca::focus_events_device_connection_state>(&action)) {
         model_->set_host_connected(connection->host_connected);
     }
@@ -412,10 +403,20 @@ bool global_state_client::handle_client_action(const client_action& action)
 bool global_state_client::handle_device_action(const device_action& action)
 {
     namespace da = actions::device_actions;
+    if (const auto* follow = std::get_if<da::follow_genericdaw_focus>(&action)) {
+        return follow_genericdaw_focus(follow->identifier);
+    }
+    if (const auto* plugin = std::get_if<da::set_plugin_identifier>(&action)) {
+        set_plugin_identifier(plugin->client, plugin->identifier);
+        return true;
+    }
+    if (const auto* request = std::get_if<da::request_instance_focus>(&action)) {
+        return request_instance_focus(request->page);
+    }
     if (std::holds_alternative<da::request_daw_parameter_page>(action)) {
         if (model_->genericdaw_available()) {
             set_daw_page(dawcontrol_page::parameters);
-            focus_client(names().genericdaw, std::nullopt);
+            focus_client(client_names().genericdaw, std::nullopt);
         }
         return true;
     }
@@ -432,6 +433,11 @@ bool global_state_client::handle_device_action(const device_action& action)
     return false;
 }
 
+void global_state_client::refresh_leds()
+{
+    delegate_->refresh_leds();
+}
+
 void global_state_client::update_button_labels(client_odr_client_name focused)
 {
     if (!accessibility_) {
@@ -440,13 +446,13 @@ void global_state_client::update_button_labels(client_odr_client_name focused)
     const auto label = [this](client_action_kind kind, std::string_view text) {
         accessibility_->update_control_data(make_client_action_key(kind), text);
     };
-    if (focused == names().standalone_midi) {
+    if (focused == client_names().standalone_midi) {
         label(client_action_kind::button_midi, "Settings");
         label(client_action_kind::button_settings, "Settings");
-    } else if (focused == names().settings) {
+    } else if (focused == client_names().settings) {
         label(client_action_kind::button_midi, "MIDI");
         label(client_action_kind::button_settings, "MIDI");
-    } else if (focus_->is_last_active(names().standalone_midi) || focus_->is_last_active(names().settings)) {
+    } else if (focus_->is_last_active(client_names().standalone_midi) || focus_->is_last_active(client_names().settings)) {
         label(client_action_kind::button_midi, "MIDI");
         label(client_action_kind::button_settings, "Settings");
     }
@@ -456,6 +462,7 @@ void global_state_client::genericdaw_available_changed(bool /*available*/)
 {
     soft_assert_thread();
     refresh_active_instance();
+    joycoder_.update_joycoder_secondary_focus();
     delegate_->refresh_leds();
 }
 
@@ -470,6 +477,7 @@ void global_state_client::focus_client_changed(client_odr_client_name name)
     soft_assert_thread();
     refresh_active_instance();
     update_button_labels(name);
+    joycoder_.update_joycoder_secondary_focus();
     delegate_->refresh_leds();
 }
 
@@ -507,6 +515,7 @@ void global_state_client::active_instance_client_changed(std::optional<client_od
         }
     } else {
         play_assist_->set_host_fluxplay_model(nullptr);
+        focus_->handle_device_action(actions::device_actions::set_odr_model{vq::symbol("play_assist"), {}});
     }
     play_assist_->update_focus();
     auto& chain = plugin_chain_->data();

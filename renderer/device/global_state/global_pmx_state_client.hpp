@@ -3,6 +3,7 @@
 #include "device/focus/abstract_global_client.hpp"
 #include "device/focus/focus_switcher.hpp"
 #include "device/global_state/focus_clients.hpp"
+#include "device/global_state/global_joycoder_handler.hpp"
 #include "device/global_state/global_state_model.hpp"
 
 #include <memory>
@@ -29,14 +30,7 @@ namespace vq::odr::renderer::pmx {
 class global_state_client final : public abstract_global_client, public global_state_model::observer {
 public:
     // The clients it hands actions and focus requests to.
-    struct clients {
-        std::shared_ptr<device_client> mcu;
-        std::shared_ptr<abstract_dawcontrol_client> dawcontrol;
-        std::shared_ptr<device_client> settings;
-        std::shared_ptr<device_client> midi_templates;
-        std::shared_ptr<device_client> play_assist;
-        std::shared_ptr<device_client> tempo;
-    };
+    using clients = global_clients;
 
     global_state_client(pmx_device_specific_delegate_factory& factory, focus_switcher& focus, clients clients,
                         std::shared_ptr<models::global_play_assist_model> play_assist,
@@ -71,6 +65,10 @@ public:
     void device_connection_state_changed(bool host_connected) override;
     void active_instance_client_changed(std::optional<client_odr_client_name> active) override;
 
+    const global_joycoder_handler& joycoder() const { return joycoder_; }
+    // The lights of the global buttons.
+    void refresh_leds();
+
 private:
     // The DAW's mapped instance while a DAW is connected, else the most
     // recently active instance.
@@ -93,6 +91,7 @@ private:
     std::shared_ptr<global_state_model> model_;
     std::shared_ptr<abstract_global_state_device_specific_delegate> delegate_;
     clients clients_;
+    global_joycoder_handler joycoder_;
     std::shared_ptr<models::global_play_assist_model> play_assist_;
     std::shared_ptr<models::device_plugin_chain_model> plugin_chain_;
     std::shared_ptr<accessibility_hub> accessibility_;

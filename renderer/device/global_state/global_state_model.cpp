@@ -1,5 +1,7 @@
 #include "device/global_state/global_state_model.hpp"
 
+#include "device/global_state/client_names.hpp"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -16,6 +18,17 @@ void global_state_model::notify(Call call)
     for (std::size_t i = 0; i < observer_count_ && i < observers.size(); ++i) {
         call(*observers[i]);
     }
+}
+
+std::optional<client_odr_client_name> global_state_model::control_target() const
+{
+    if (focused_is_instance_) {
+        return focused_client_;
+    }
+    if (focused_client_ == client_names().genericdaw) {
+        return active_instance_;
+    }
+    return std::nullopt;
 }
 
 void global_state_model::add_observer(std::shared_ptr<observer> added)

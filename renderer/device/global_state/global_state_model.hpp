@@ -70,6 +70,11 @@ public:
     // A name that is no instance counts as none; notifies only on a change.
     void set_active_instance_client(std::optional<client_odr_client_name> name);
 
+    // Who takes the keyboard's controls: the focused client when it is an
+    // instance, the active instance while the DAW control client is focused,
+    // else nobody.
+    std::optional<client_odr_client_name> control_target() const;
+
     bool genericdaw_available() const { return genericdaw_available_; }
     // Notifies only on a change.
     void set_genericdaw_available(bool available);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewmodels/browser/browser_model.hpp"
 #include "viewmodels/device_info/device_info_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
@@ -28,6 +29,7 @@ class DeviceDisplayModel : public QObject {
     Q_PROPERTY(InstanceClientStateModel* instanceClientState READ instanceClientState CONSTANT)
     Q_PROPERTY(PluginChainModel* pluginChain READ pluginChain CONSTANT)
     Q_PROPERTY(MixerModel* mixerModel READ mixerModel CONSTANT)
+    Q_PROPERTY(BrowserModel* browserModel READ browserModel CONSTANT)
     Q_PROPERTY(VTSParameterPageModel* parameterPageModel READ parameterPageModel CONSTANT)
     Q_PROPERTY(StandaloneMIDIViewModel* midiModel READ midiModel CONSTANT)
     Q_PROPERTY(SettingsModel* settings READ settings CONSTANT)
@@ -50,6 +52,8 @@ public:
     PluginChainModel* pluginChain() const { return pluginChain_; }
     // The mixer page; never null.
     MixerModel* mixerModel() const { return mixerModel_; }
+    // The sound browser page; never null.
+    BrowserModel* browserModel() const { return browserModel_; }
     // The focused plug-in's parameter page; never null.
     VTSParameterPageModel* parameterPageModel() const { return parameterPageModel_; }
     // The standalone MIDI page; never null.
@@ -76,6 +80,7 @@ private:
     InstanceClientStateModel* const instanceClientState_;
     PluginChainModel* const pluginChain_;
     MixerModel* const mixerModel_;
+    BrowserModel* const browserModel_;
     VTSParameterPageModel* const parameterPageModel_;
     StandaloneMIDIViewModel* const midiModel_;
     SettingsModel* const settings_;

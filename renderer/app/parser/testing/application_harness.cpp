@@ -1,5 +1,7 @@
 #include "app/parser/testing/application_harness.hpp"
 
+#include "app/threads/event_thread.hpp"
+
 #include <msgpack.hpp>
 
 namespace vq::odr::renderer::testing {
@@ -25,9 +27,14 @@ application_harness::application_harness()
 {
     agent_.commandHandler().set_message_sender(sent_.sender());
     accessibilityHub_.set_enabled(true);
+    // The test's thread runs the Event loop.
+    this_thread_is_event = true;
 }
 
-application_harness::~application_harness() = default;
+application_harness::~application_harness()
+{
+    this_thread_is_event = false;
+}
 
 void application_harness::deliver(const models::testing::msgpack_literal& message)
 {

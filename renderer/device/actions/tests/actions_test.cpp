@@ -59,11 +59,14 @@ TEST(ActionPrinting, EachPayloadFollowsTheName)
     EXPECT_EQ(printed(device_action{device_actions::set_odr_model{vq::symbol("mixer"), {}}}), "set_odr_model mixer");
     EXPECT_EQ(printed(device_action{device_actions::request_focus{client_odr_client_name(vq::symbol("tempo"))}}),
               "request_focus tempo");
-    device_actions::set_plugin_identifier plugin;
-    plugin.identifier[0] = std::byte{0xAB};
-    plugin.identifier[15] = std::byte{0x01};
-    EXPECT_EQ(printed(device_action{plugin}), "set_plugin_identifier ab000000000000000000000000000001");
-    EXPECT_EQ(printed(device_action{device_actions::follow_genericdaw_focus{{1, 2}}}), "follow_genericdaw_focus 1 2");
+    EXPECT_EQ(printed(device_action{device_actions::set_plugin_identifier{
+                  client_odr_client_name(vq::symbol("instance_00")), "plugin-1"}}),
+              "set_plugin_identifier instance_00 plugin-1");
+    EXPECT_EQ(printed(device_action{device_actions::set_plugin_identifier{}}), "set_plugin_identifier  none");
+    EXPECT_EQ(printed(device_action{device_actions::follow_genericdaw_focus{"plugin-1"}}),
+              "follow_genericdaw_focus plugin-1");
+    EXPECT_EQ(printed(device_action{device_actions::request_instance_focus{vq::symbol("browser")}}),
+              "request_instance_focus browser");
     EXPECT_EQ(printed(device_action{device_actions::set_tempo{120.5F}}), "set_tempo 120.5");
     EXPECT_EQ(printed(device_action{device_actions::request_daw_parameter_page{}}), "request_daw_parameter_page");
 }

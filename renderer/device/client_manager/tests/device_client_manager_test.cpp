@@ -1,4 +1,8 @@
 #include "device/client_manager/device_client_manager.hpp"
+#include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "app/threads/event_thread.hpp"
+#include "device/client_manager/testing/recording_firmware_controller.hpp"
+#include "display/observers/testing/recording_display_controller.hpp"
 #include "device/data_tracking/testing/recording_event_sender.hpp"
 #include "device/data_tracking/testing/test_dispatcher.hpp"
 #include "device/client_manager/testing/recording_midi_client.hpp"
@@ -29,21 +33,43 @@ using testing::recording_midi_client;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// What the manager logs, without the focus switcher's trace.
+// What the manager logs, without the focus switcher's trace and the global
+// state client's focus line.
 std::vector<std::string> messages(const vq::testing::log_capture& log)
 {
     std::vector<std::string> kept;
     for (auto& line : log.lines()) {
-        if (!line.starts_with("trace: ")) {
+        if (!line.starts_with("trace: ") && !line.starts_with("info: global_state_client::focus_client: ")) {
             kept.push_back(std::move(line));
         }
     }
     return kept;
 }
 
+// A recording parser mediator: the focus and the active instance the agent
+// hears of.
+class focus_mediator final : public testing::null_parser_renderer_mediator {
+public:
+    void setFocus(client_odr_client_name client) override { focus.push_back(client); }
+    void setActiveInstanceClient(std::optional<client_odr_client_name> client) override { active.push_back(client); }
+
+    std::vector<client_odr_client_name> focus;
+    std::vector<std::optional<client_odr_client_name>> active;
+};
+
 class ClientManager : public os::testing::board_test {
 protected:
+    ClientManager() { this_thread_is_event = true; }
+    ~ClientManager() override { this_thread_is_event = false; }
+
     std::shared_ptr<recording_device_communicator> device = std::make_shared<recording_device_communicator>();
+    std::shared_ptr<focus_mediator> parser = std::make_shared<focus_mediator>();
+    std::shared_ptr<testing::recording_display_controller> display =
+        std::make_shared<testing::recording_display_controller>();
+    std::shared_ptr<testing::recording_firmware_controller> firmware =
+        std::make_shared<testing::recording_firmware_controller>();
+    std::shared_ptr<accessibility_hub> accessibility =
+        std::make_shared<accessibility_hub>([](const protocol::accessibility_event&) {});
     std::shared_ptr<odr::pmx::settings::settings_model> settings =
         std::make_shared<odr::pmx::settings::settings_model>(odr::pmx::settings::make_default_settings_model_data());
     std::shared_ptr<recording_event_sender> sender = std::make_shared<recording_event_sender>();
@@ -51,7 +77,9 @@ protected:
                                 {std::make_shared<testing::test_dispatcher>(),
                                  [](std::function<void()> job) { job(); }, sender,
                                  os::board_path("/vq/datatracking/")},
-                                nullptr};
+                                {parser, display, firmware, accessibility,
+                                 std::make_shared<models::global_play_assist_model>(
+                                     std::make_shared<models::fluxplay_engine_model>())}};
 };
 
 TEST_F(ClientManager, TheDeviceHandsItsActionsToTheFocusSwitcherAndLearnsEveryHostChange)
@@ -84,6 +112,79 @@ TEST_F(ClientManager, AFailingInstanceUpdateIsLoggedAndTheNextOneRuns)
     EXPECT_EQ(runs, 1);
     EXPECT_THAT(messages(log), ElementsAre("error: updateInstanceClient: update of synth failed: bad state",
                                          "error: updateInstanceClient: update of synth failed"));
+}
+
+TEST_F(ClientManager, TheGlobalStateClientFiltersAndTheFocusReachesTheKeyLightsCoprocessorAgentAndScreen)
+{
+    // A manager whose settings and tempo pages have joined.
+    auto pages = std::make_shared<recording_device_communicator>();
+    DeviceClientManager::on_device_clients onDevice;
+    onDevice.settings = std::make_shared<recording_client>("settings");
+    onDevice.tempo = std::make_shared<recording_client>("tempo_config");
+    DeviceClientManager withPages{pages, settings,
+                                  {std::make_shared<testing::test_dispatcher>(),
+                                   [](std::function<void()> job) { job(); }, sender, os::board_path("/vq/pages/")},
+                                  {parser, display, firmware, accessibility,
+                                   std::make_shared<models::global_play_assist_model>(
+                                       std::make_shared<models::fluxplay_engine_model>())},
+                                  onDevice};
+    // The global buttons' lights, posted at construction.
+    EXPECT_EQ(pages->delegates.delegate->refreshes, 1);
+    // Registered before the focus observer: no instances.
+    EXPECT_THAT(withPages.globalStateModel().instance_names(), IsEmpty());
+    const client_odr_client_name synth{vq::symbol("instance_00")};
+    withPages.addInstanceClient(synth, {});
+    const auto& instance = *withPages.instanceClients().at(synth);
+
+    pages->deliver(client_actions::button_tempo{true});
+    EXPECT_EQ(withPages.focusedClient(), client_odr_client_name(vq::symbol("tempo_config")));
+    withPages.focusClient(synth);
+    EXPECT_TRUE(instance.keyglow_owner);
+    EXPECT_EQ(withPages.keyglowHandler().owner(), synth);
+    EXPECT_EQ(firmware->plugin_focus.back(), true);
+    EXPECT_EQ(parser->active.back(), synth);
+    EXPECT_EQ(parser->focus.back(), synth);
+
+    // A page button of the device takes the key lights back.
+    pages->actions.clear();
+    pages->deliver(client_actions::button_settings{true});
+    EXPECT_EQ(parser->focus.back(), client_odr_client_name(vq::symbol("settings")));
+    EXPECT_FALSE(instance.keyglow_owner);
+    EXPECT_EQ(firmware->plugin_focus.back(), false);
+    ASSERT_FALSE(pages->actions.empty());
+    const auto* keyglow = std::get_if<actions::device_actions::set_odr_model>(&pages->actions.back());
+    ASSERT_NE(keyglow, nullptr);
+    EXPECT_EQ(keyglow->name, vq::symbol("keyglow"));
+
+    pages->deliver(client_actions::button_fixed_velocity{true});
+    EXPECT_THAT(firmware->fixed_velocity, ElementsAre(true));
+    withPages.handleHostConnectionChanged(true);
+    EXPECT_TRUE(display->model.deviceInfo().isUSBHostConnected());
+}
+
+TEST_F(ClientManager, ADestroyedManagerLeavesNoObserverBehind)
+{
+    auto otherDevice = std::make_shared<recording_device_communicator>();
+    const auto model = otherDevice->delegates.model;
+    auto otherFirmware = std::make_shared<testing::recording_firmware_controller>();
+    auto otherHub = std::make_shared<accessibility_hub>([](const protocol::accessibility_event&) {});
+    {
+        DeviceClientManager other{otherDevice, settings,
+                                  {std::make_shared<testing::test_dispatcher>(),
+                                   [](std::function<void()> job) { job(); }, sender,
+                                   os::board_path("/vq/other/")},
+                                  {parser, display, otherFirmware, otherHub,
+                                   std::make_shared<models::global_play_assist_model>(
+                                       std::make_shared<models::fluxplay_engine_model>())}};
+        model->set_fixed_velocity_override(true);
+        EXPECT_THAT(otherFirmware->fixed_velocity, ElementsAre(true));
+    }
+    model->set_fixed_velocity_override(false);
+    EXPECT_THAT(otherFirmware->fixed_velocity, ElementsAre(true));
+    // The settings no longer reach its accessibility observer either.
+    settings->data().accessibility_enabled = true;
+    settings->notify_model_changed();
+    EXPECT_FALSE(otherHub->is_enabled());
 }
 
 client_odr_client_name name(std::string_view text)

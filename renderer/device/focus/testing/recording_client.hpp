@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device/delegates/testing/stub_delegate_factory.hpp"
 #include "device/focus/device_client.hpp"
 #include "device/focus/device_communicator.hpp"
+#include "device/focus/testing/global_state_factory.hpp"
 
 #include <string>
 #include <utility>
@@ -26,6 +26,11 @@ public:
     {
         actions.push_back({action, focused});
     }
+    bool handle_unfocused_action(const client_action& action) override
+    {
+        unfocused.push_back(action);
+        return takes_unfocused;
+    }
     bool can_acquire_focus() const override { return acquires; }
     bool can_release_focus() const override { return releases; }
     void focus_acquired() override { focus_events.push_back("acquired " + std::string(name().value().view())); }
@@ -35,7 +40,9 @@ public:
     bool acquires = true;
     bool releases = true;
     bool suppresses_tracking = false;
+    bool takes_unfocused = false;
     std::vector<received> actions;
+    std::vector<client_action> unfocused;
     std::vector<std::string> focus_events;
 };
 
@@ -55,7 +62,7 @@ public:
     std::vector<device_action> actions;
     std::vector<bool> host_connected;
     std::shared_ptr<abstract_data_tracker> usage_tracker;
-    testing::stub_delegate_factory delegates;
+    global_state_factory delegates;
 };
 
 }  // namespace vq::odr::renderer::testing

@@ -4,12 +4,14 @@
 #include "base/testing/log_capture.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/focus/testing/recording_client.hpp"
+#include "device/global_state/global_keyglow_handler.hpp"
 #include "engines/models/fluxplay_engine_model.hpp"
 #include "engines/models/global_play_assist_model.hpp"
 #include "models/plugin_chain/device_plugin_chain_model.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,29 +27,7 @@ client_odr_client_name named(std::string_view name)
     return client_odr_client_name(vq::symbol(name));
 }
 
-class counting_delegate final : public abstract_global_state_device_specific_delegate {
-public:
-    void refresh_leds() override { ++refreshes; }
-    void set_ring_available() override {}
-    bool shift_held() const override { return false; }
-    std::uint32_t touched_encoders() const override { return 0; }
-    std::uint8_t held_screen_buttons() const override { return 0; }
-    int refreshes = 0;
-};
-
-class factory final : public renderer::testing::stub_delegate_factory {
-public:
-    std::unique_ptr<abstract_global_state_device_specific_delegate> create_global_state_delegate() override
-    {
-        auto made = std::make_unique<counting_delegate>();
-        delegate = made.get();
-        return made;
-    }
-    std::shared_ptr<global_state_model> global_state() const override { return model; }
-
-    std::shared_ptr<global_state_model> model = std::make_shared<global_state_model>();
-    counting_delegate* delegate = nullptr;
-};
+using factory = renderer::testing::global_state_factory;
 
 // Records what the filter hands it; takes its actions unfocused when asked to.
 class recording_dawcontrol final : public abstract_dawcontrol_client {
@@ -66,11 +46,13 @@ public:
     void set_focused_client_is_instance(bool is_instance) override { focused_instance = is_instance; }
     bool takes_tempo() const override { return true; }
     void set_tempo(float tempo) override { tempos.push_back(tempo); }
+    void set_tempo_page(bool focused) override { tempo_page = focused; }
 
     std::vector<client_action> unfocused;
     std::vector<dawcontrol_page> pages;
     std::vector<float> tempos;
     bool focused_instance = false;
+    bool tempo_page = false;
 };
 
 class recording_instance final : public abstract_instance_client {
@@ -92,6 +74,8 @@ public:
     void set_page(vq::symbol page) override { pages.push_back(std::string(page.view())); }
     void take_play_assist() override { ++play_assist_taken; }
     void set_tempo(float tempo) override { tempos.push_back(tempo); }
+    void set_keyglow_owner(bool owner) override { keyglow.push_back(owner); }
+    bool wants_joycoder() const override { return joycoder; }
 
     std::vector<recording_client::received> actions;
     std::vector<client_action> unfocused;
@@ -99,7 +83,9 @@ public:
     std::vector<float> tempos;
     bool takes_unfocused = true;
     bool has_browser = true;
+    bool joycoder = false;
     int play_assist_taken = 0;
+    std::vector<bool> keyglow;
 };
 
 // Keeps the model's focus and instance names in step with the switcher, as
@@ -430,7 +416,9 @@ TEST_F(GlobalStateClient, TransportAndEditButtonsGoToDawInstanceTempoOrMackieCon
     model->set_genericdaw_available(true);
     EXPECT_TRUE(client->handle_client_action(press<ca::button_rec>()));
     EXPECT_TRUE(client->handle_client_action(press<ca::button_quantize>()));
-    EXPECT_EQ(daw->unfocused, (std::vector{press<ca::button_rec>(), press<ca::button_quantize>()}));
+    // After the joycoder's acquisition.
+    EXPECT_EQ(std::vector(daw->unfocused.end() - 2, daw->unfocused.end()),
+              (std::vector{press<ca::button_rec>(), press<ca::button_quantize>()}));
     EXPECT_EQ(a->unfocused.size(), 2U);
 }
 
@@ -444,6 +432,125 @@ TEST_F(GlobalStateClient, TempoGoesToTheDawOrTheActiveInstance)
     EXPECT_EQ(a->tempos, std::vector{100.0F});
     EXPECT_EQ(daw->tempos, std::vector{120.0F});
     EXPECT_FALSE(client->handle_device_action(actions::device_actions::set_page{vq::symbol("mixer")}));
+}
+
+namespace da = actions::device_actions;
+
+TEST_F(GlobalStateClient, TheJoycoderFollowsItsPageAndElseTheDawSide)
+{
+    const auto acquired = client_action{ca::focus_events_secondary_focus_acquired{vq::symbol("joycoder")}};
+    const auto released = client_action{ca::focus_events_secondary_focus_released{vq::symbol("joycoder")}};
+    focus("settings");
+    EXPECT_EQ(settings->unfocused, std::vector{acquired});
+    // The settings client keeps the joycoder's actions, as if focused.
+    EXPECT_TRUE(client->handle_client_action(press<ca::joycoder_up_event>()));
+    EXPECT_EQ(settings->actions.back(), (recording_client::received{press<ca::joycoder_up_event>(), true}));
+
+    // Standalone MIDI without a DAW: Mackie Control, after the ring is reset.
+    const int resets = delegates.delegate->ring_resets;
+    focus("standalone_midi");
+    EXPECT_EQ(settings->unfocused, (std::vector{acquired, released}));
+    EXPECT_EQ(delegates.delegate->ring_resets, resets + 1);
+    EXPECT_EQ(mcu->unfocused, std::vector{acquired});
+    EXPECT_TRUE(client->handle_client_action(press<ca::joycoder_left_event>()));
+    EXPECT_TRUE(client->handle_client_action(ca::joycoder_touch_event{true}));
+    EXPECT_EQ(mcu->unfocused, (std::vector{acquired, press<ca::joycoder_left_event>()}));
+
+    // The same owner again: nothing is sent.
+    focus("play_assist");
+    EXPECT_EQ(mcu->unfocused.size(), 2U);
+
+    // An instance that wants the joycoder takes its push and turns, never its arrows.
+    const auto a = add_instance("instance_a");
+    a->joycoder = true;
+    focus("instance_a");
+    model->set_genericdaw_available(true);
+    EXPECT_EQ(mcu->unfocused.back(), released);
+    for (const client_action& action : {press<ca::joycoder_push_event>(), client_action{ca::joycoder_encoder_event{2}},
+                                        press<ca::joycoder_down_event>()}) {
+        EXPECT_TRUE(client->handle_client_action(action));
+    }
+    EXPECT_EQ(a->unfocused, (std::vector{press<ca::joycoder_push_event>(), client_action{ca::joycoder_encoder_event{2}}}));
+    EXPECT_EQ(daw->unfocused, (std::vector{acquired, press<ca::joycoder_down_event>()}));
+}
+
+TEST_F(GlobalStateClient, ClientsDeviceActionsReachTheFilterThroughTheSwitcher)
+{
+    const auto a = add_instance("instance_a");
+    model->set_genericdaw_available(true);
+    focus("standalone_midi");
+    // The DAW focuses a plug-in nobody shows yet, then instance_a names it.
+    a->perform_action(da::follow_genericdaw_focus{"plugin-a"});
+    EXPECT_EQ(focused(), "standalone_midi");
+    a->perform_action(da::set_plugin_identifier{named("instance_a"), "plugin-a"});
+    EXPECT_EQ(focused(), "instance_a");
+
+    focus("settings");
+    a->has_browser = false;
+    EXPECT_FALSE(client->handle_device_action(da::request_instance_focus{vq::symbol("browser")}));
+    EXPECT_TRUE(client->handle_device_action(da::request_instance_focus{vq::symbol("parameter")}));
+    EXPECT_EQ(focused(), "instance_a");
+    // None of the three reaches the device.
+    for (const auto& action : device->actions) {
+        EXPECT_TRUE(std::holds_alternative<da::set_odr_model>(action)) << fmt::format("{}", action);
+    }
+}
+
+TEST_F(GlobalStateClient, WithoutAnActiveInstanceTheDevicePlaysItsOwnPlayAssist)
+{
+    const auto a = add_instance("instance_a");
+    focus("instance_a");
+    device->actions.clear();
+    switcher.unregister_device_client(named("instance_a"));
+    EXPECT_EQ(model->active_instance_client(), std::nullopt);
+    ASSERT_EQ(device->actions.size(), 1U);
+    const auto* cleared = std::get_if<da::set_odr_model>(&device->actions.front());
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_EQ(cleared->name, vq::symbol("play_assist"));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(cleared->model));
+}
+
+// The key lights go with the control target: a focused instance, or the
+// active one behind the DAW control client.
+TEST_F(GlobalStateClient, KeyLightsBelongToTheControlTarget)
+{
+    global_keyglow_handler keyglow(model, device, switcher);
+    const auto a = add_instance("instance_a");
+    const auto b = add_instance("instance_b");
+    const auto focus_and_update = [&](std::string_view name) {
+        focus(name);
+        keyglow.update_focused_client();
+    };
+    const auto keyglow_cleared = [this] {
+        return std::count_if(device->actions.begin(), device->actions.end(), [](const device_action& action) {
+            const auto* model = std::get_if<da::set_odr_model>(&action);
+            return model && model->name == vq::symbol("keyglow");
+        });
+    };
+    focus_and_update("instance_a");
+    EXPECT_EQ(a->keyglow, std::vector{true});
+    focus_and_update("genericdaw");  // the active instance keeps them
+    EXPECT_EQ(a->keyglow, std::vector{true});
+    EXPECT_EQ(keyglow.owner(), named("instance_a"));
+    focus_and_update("instance_b");  // released first
+    EXPECT_EQ(a->keyglow, (std::vector{true, false}));
+    EXPECT_EQ(b->keyglow, std::vector{true});
+    keyglow.update_focused_client();  // the same target: nothing
+    EXPECT_EQ(b->keyglow, std::vector{true});
+    EXPECT_EQ(keyglow_cleared(), 0);
+
+    focus_and_update("settings");
+    EXPECT_EQ(b->keyglow, (std::vector{true, false}));
+    EXPECT_EQ(keyglow.owner(), std::nullopt);
+    EXPECT_EQ(keyglow_cleared(), 1);
+
+    // A target that is no instance client is logged and owns nothing.
+    model->add_instance_name(named("instance_c"));
+    model->set_focused_client(named("instance_c"));
+    vq::testing::log_capture log;
+    keyglow.update_focused_client();
+    EXPECT_TRUE(log.contains("error: global_keyglow_handler::update_focused_client: Could not get instance client pointer"));
+    EXPECT_EQ(keyglow.owner(), std::nullopt);
 }
 
 }  // namespace

@@ -208,18 +208,18 @@ TEST_F(DeviceActions, OtherActionsAreOnlyLogged)
 {
     device->handle_action(device_actions::request_focus{client->name()});
     device->handle_action(device_actions::release_focus{client->name()});
-    device->handle_action(device_actions::follow_genericdaw_focus{{1, 2}});
-    device->handle_action(device_actions::set_plugin_identifier{});
-    device->handle_action(device_actions::request_instance_focus{{3, 4}});
+    device->handle_action(device_actions::follow_genericdaw_focus{"plugin-1"});
+    device->handle_action(device_actions::set_plugin_identifier{client->name(), "plugin-1"});
+    device->handle_action(device_actions::request_instance_focus{});
     device->handle_action(device_actions::set_tempo{98.5F});
     device->handle_action(device_actions::request_daw_parameter_page{});
     EXPECT_THAT(captured.lines(),
                 ElementsAre("warning: PMX_MK3: unhandled device message request_focus standalone_midi",
                             "warning: PMX_MK3: unhandled device message release_focus standalone_midi",
-                            "warning: PMX_MK3: unhandled device message follow_genericdaw_focus 1 2",
-                            "warning: PMX_MK3: unhandled device message set_plugin_identifier "
-                            "00000000000000000000000000000000",
-                            "warning: PMX_MK3: unhandled device message request_instance_focus 3 4",
+                            "warning: PMX_MK3: unhandled device message follow_genericdaw_focus plugin-1",
+                            "warning: PMX_MK3: unhandled device message set_plugin_identifier standalone_midi "
+                            "plugin-1",
+                            "warning: PMX_MK3: unhandled device message request_instance_focus none",
                             "warning: PMX_MK3: unhandled device message set_tempo 98.5",
                             "warning: PMX_MK3: unhandled device message request_daw_parameter_page"));
     EXPECT_THAT(log, IsEmpty());

@@ -75,6 +75,14 @@ TEST(DeviceDisplayModelPage, OwnsTheParameterPageShowingTheChainsRows)
     EXPECT_EQ(page->pageButtons()->defaultState(), model.pluginChain()->hostChainRow());
 }
 
+TEST(DeviceDisplayModelPage, OwnsTheBrowserPageForQml)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    ASSERT_NE(model.browserModel(), nullptr);
+    EXPECT_EQ(model.browserModel()->parent(), &model);
+    EXPECT_EQ(model.property("browserModel").value<BrowserModel*>(), model.browserModel());
+}
+
 TEST(DeviceDisplayModelPage, OwnsTheStandaloneMidiPageForQml)
 {
     DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));

@@ -1,0 +1,154 @@
+// The string cropper with the screen's face (Roboto Regular, 14 px) on
+// labels of 10 to 40 characters.
+//
+// BM_CropMiss: a label not cropped before for its font and width.
+// BM_CropHit: a label cropped before. BM_CropFastPath: a label shorter than
+// the length that always fits. Goal: the fast path at least 20 times cheaper
+// than a miss.
+// BM_CropTrim: the call that reaches 16,384 results and frees the 128 least
+// recently used (the spike), timed alone.
+// Counter "allocations_per_miss" of BM_CropMiss: heap allocations of a
+// miss, a kept result included (a full cache holds 16,384 results).
+
+#include "allocation_counter.hpp"
+#include "display/cropper/qml_string_cropper.hpp"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vq::odr::renderer;
+
+QFont& screen_font()
+{
+    static QFont font = [] {
+        const int id = QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf"));
+        QFont chosen(id >= 0 ? QFontDatabase::applicationFontFamilies(id).value(0) : QStringLiteral("DejaVu Sans"));
+        chosen.setPixelSize(14);
+        return chosen;
+    }();
+    return font;
+}
+
+const std::vector<QString>& words()
+{
+    static const std::vector<QString> list{
+        QStringLiteral("Violoncello"), QStringLiteral("Feedback"), QStringLiteral("Delay"), QStringLiteral("Warm"),
+        QStringLiteral("Tube"), QStringLiteral("Drive"), QStringLiteral("Sustain"), QStringLiteral("Ensemble"),
+        QStringLiteral("Pizzicato"), QStringLiteral("Resonance"), QStringLiteral("Strings"), QStringLiteral("Pad")};
+    return list;
+}
+
+// A label of 10 to 40 characters, different for each n.
+QString label(std::uint64_t n)
+{
+    QString text;
+    std::uint64_t rest = n;
+    while (text.size() < 10 + static_cast<qsizetype>(n % 31)) {
+        text += words()[rest % words().size()] + QLatin1Char(' ');
+        rest = rest / words().size() + 7;
+    }
+    return text + QString::number(n);
+}
+
+constexpr int width = 90;
+
+void BM_CropMiss(benchmark::State& state)
+{
+    const QFont& font = screen_font();
+    std::optional<QMLStringCropper> cropper(std::in_place);
+    std::uint64_t n = 0;
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        const QString text = label(n++);
+        const auto before = vq::bench::allocation_count();
+        benchmark::DoNotOptimize(cropper->cropString(text, font, width));
+        allocations += vq::bench::allocation_count() - before;
+        // No trim inside the measurement.
+        if (cropper->engine().cropResultCount() + 1 >= CropEngine::result_limit) {
+            state.PauseTiming();
+            cropper.emplace();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocations_per_miss"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<std::uint64_t>(n, 1));
+}
+BENCHMARK(BM_CropMiss);
+
+void BM_CropHit(benchmark::State& state)
+{
+    const QFont& font = screen_font();
+    QMLStringCropper cropper;
+    std::vector<QString> labels;
+    for (std::uint64_t n = 0; n < 256; ++n) {
+        labels.push_back(label(n));
+        cropper.cropString(labels.back(), font, width);
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cropper.cropString(labels[i++ % labels.size()], font, width));
+    }
+}
+BENCHMARK(BM_CropHit);
+
+void BM_CropFastPath(benchmark::State& state)
+{
+    const QFont& font = screen_font();
+    QMLStringCropper cropper;
+    const QString shortText = QStringLiteral("Pad");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cropper.cropString(shortText, font, 400));
+    }
+}
+BENCHMARK(BM_CropFastPath);
+
+void BM_CropTrim(benchmark::State& state)
+{
+    const QFont& font = screen_font();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<QMLStringCropper> cropper(std::in_place);
+        std::uint64_t n = 0;
+        while (cropper->engine().cropResultCount() + 1 < CropEngine::result_limit) {
+            cropper->cropString(label(n++), font, width);
+        }
+        const QString last = label(n);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cropper->cropString(last, font, width));
+        state.PauseTiming();
+        if (cropper->engine().cropResultCount() != CropEngine::results_kept) {
+            state.SkipWithError("no trim");
+        }
+        // The cache goes outside the measurement.
+        cropper.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CropTrim)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// The fonts need the GUI application, which must end before static objects do.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "board/firmware/abstract_firmware_controller.hpp"
+
+#include <vector>
+
+// A firmware controller that records the flags the focus road sets and
+// ignores everything else. Event thread (or the test's thread).
+namespace vq::odr::renderer::testing {
+
+class recording_firmware_controller final : public AbstractFirmwareController {
+public:
+    void sendVersion(const coprocessor_start_settings&) override {}
+    void sendPersistentData(std::span<const std::uint8_t>) override {}
+    void requestInputReports() override {}
+    void setControlGroupConfiguration() override {}
+    void setUSBHostConnected(bool) override {}
+    void setLEDBrightness(float) override {}
+    void setDisplayBrightness(float) override {}
+    void setStandaloneMIDIEnabled(bool) override {}
+    void setKeyLedsFromRenderer(bool) override {}
+    bool keyLedsFromRenderer() const override { return false; }
+    void setCurrentMIDIPage(std::uint8_t) override {}
+    void setMIDITemplate(const midi_mappings::midi_template&, const pmx::midi::midi_state_model*) override {}
+    void setVelocityCurve(vq::odr::pmx::settings::velocity_curve) override {}
+    void setAftertouchMode(midi_mappings::aftertouch_mode) override {}
+    void setAftertouchCurve(float) override {}
+    void setAftertouchSensitivity(float) override {}
+    void setAftertouchThreshold(float) override {}
+    void setAftertouchDelay(std::chrono::milliseconds) override {}
+    void setFixedVelocity(bool enabled) override { fixed_velocity.push_back(enabled); }
+    void setDefaultLedColor(vq::symbol) override {}
+    void setKeyglowEnabled(bool) override {}
+    void setKeybedDirectOutput(bool) override {}
+    void setPluginFocus(bool focus) override { plugin_focus.push_back(focus); }
+    void setMIDIOutputPort(vq::odr::pmx::settings::midi_output_port) override {}
+    void sendPedalCalibrationCommand(vq::symbol, VQ::Kestrel2::CalibrationCommand) override {}
+    void setPedalCalibration(vq::symbol, std::uint16_t, std::uint16_t) override {}
+    void setPedalCalibrations(std::span<const pedal_calibration>) override {}
+
+    std::vector<bool> fixed_velocity;
+    std::vector<bool> plugin_focus;
+};
+
+}  // namespace vq::odr::renderer::testing

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "device/delegates/testing/stub_delegate_factory.hpp"
+#include "device/global_state/global_state_model.hpp"
+#include "models/plugin_chain/device_plugin_chain_model.hpp"
+
+#include <memory>
+
+// A delegate factory with the shared models of the focus road and a global
+// state delegate that counts its refreshes, for tests of the focus road.
+namespace vq::odr::renderer::testing {
+
+class counting_global_state_delegate final : public abstract_global_state_device_specific_delegate {
+public:
+    void refresh_leds() override { ++refreshes; }
+    void set_ring_available() override { ++ring_resets; }
+    bool shift_held() const override { return false; }
+    std::uint32_t touched_encoders() const override { return 0; }
+    std::uint8_t held_screen_buttons() const override { return 0; }
+
+    int refreshes = 0;
+    int ring_resets = 0;
+};
+
+class global_state_factory final : public stub_delegate_factory {
+public:
+    // The last delegate made.
+    std::unique_ptr<abstract_global_state_device_specific_delegate> create_global_state_delegate() override
+    {
+        auto made = std::make_unique<counting_global_state_delegate>();
+        delegate = made.get();
+        return made;
+    }
+    std::shared_ptr<pmx::global_state_model> global_state() const override { return model; }
+    std::shared_ptr<models::device_plugin_chain_model> device_plugin_chain_model() const override { return chain; }
+
+    std::shared_ptr<pmx::global_state_model> model = std::make_shared<pmx::global_state_model>();
+    std::shared_ptr<models::device_plugin_chain_model> chain = std::make_shared<models::device_plugin_chain_model>();
+    counting_global_state_delegate* delegate = nullptr;
+};
+
+}  // namespace vq::odr::renderer::testing
