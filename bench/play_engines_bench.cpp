@@ -16,16 +16,27 @@
 // Timing Clock output on the real timerfd over 10 s at 120 bpm: "clocks"
 // per quarter (goal exactly 24) and the interval jitter p50/p99 in us (goal
 // p99 under 1 ms on a quiet machine).
+// The arpeggiator: a note through the chord set with automatic position into
+// the arpeggiator, its first step and its scheduled note-off dispatched by
+// advancing the clock, against the same pair on the direct path: "median_ns"
+// and "p99_ns" per note (goal median at most 2 us, allocations 0). And its
+// steps on the real timerfd at the fastest rate, 120 and 300 bpm, 1 and 16
+// channels holding a three-note chord, 2,000 steps: each step's lateness
+// against the ideal grid ("late_mean_us", "late_p99_us", "late_max_us"; goal
+// p99 under 1 ms on a quiet machine) and "sends_per_step" of the note-ons
+// (goal 1).
 
 #include "allocation_counter.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/midi/delegating_midi_sender.hpp"
+#include "engines/arpeggiator/arpeggiator_engine.hpp"
 #include "engines/clock/midi_clock.hpp"
 #include "engines/clock/midi_clock_sender.hpp"
 #include "engines/clock/midi_clock_transport_controller.hpp"
 #include "engines/embedded/fluxplay_midi_engine.hpp"
 #include "engines/mediator/embedded_midi_engine_controller.hpp"
 #include "engines/mediator/embedded_midi_engine_thread_mediator.hpp"
+#include "engines/scales/scale_engine_set.hpp"
 #include "engines/scales/scale_engine_settings.hpp"
 #include "engines/tracking/midi_note_on_state_tracking_sender.hpp"
 
@@ -365,6 +376,146 @@ void clock_output_on_the_timerfd(benchmark::State& state)
     }
 }
 BENCHMARK(clock_output_on_the_timerfd)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// The scale engines' output into the arpeggiator, as while it is on.
+class into_arpeggiator final : public vq::midi_support::abstract_midi_sender {
+public:
+    explicit into_arpeggiator(arpeggiator_engine& arpeggiator) : arpeggiator_(arpeggiator) {}
+    void send_universal_packet(const midi::universal_packet& packet) override { arpeggiator_.process(packet); }
+    void send_universal_packets(std::span<const midi::universal_packet> packets) override
+    {
+        arpeggiator_.process_packets(packets);
+    }
+    void send_sysex7(std::uint8_t, midi::sysex7&&) override {}
+    void send_sysex7(std::uint8_t, const midi::sysex7&) override {}
+
+private:
+    arpeggiator_engine& arpeggiator_;
+};
+
+arpeggiator_settings fastest_arpeggio(models::arpeggiator_type type)
+{
+    arpeggiator_engine_settings settings;
+    settings.type = type;
+    settings.rate = models::arpeggiator_rate::onehundredandtwentyeighth;
+    settings.gate = 0.5F;
+    return {true, settings};
+}
+
+void chord_set_into_arpeggiator(benchmark::State& state)
+{
+    auto tracking = std::make_shared<midi_note_on_state_tracking_sender>(std::make_shared<discarding_sender>());
+    tracking->set_observer(std::make_shared<discarding_observer>());
+    boost::asio::io_context midi;
+    const auto clock = std::make_shared<midi_clock>(midi, tracking);
+    arpeggiator_engine arpeggiator(clock);
+    arpeggiator.update_settings(fastest_arpeggio(models::arpeggiator_type::up));
+    scale_engine_set scales(std::make_shared<into_arpeggiator>(arpeggiator));
+    models::scale_model_data scale;
+    scale.scale = vq::odr::renderer::main_scale{1};
+    scale.enabled = true;
+    scale.scale_mode = models::scale_mode::chord_set;
+    scale.auto_position = true;
+    scales.apply_settings(*make_scale_engine_settings(scale));
+
+    constexpr std::uint32_t walk[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
+    constexpr std::int64_t note_length = 147;  // half of the fastest step
+    std::vector<double> notes;
+    notes.reserve(4'000'000);
+    std::size_t step = 0;
+    const auto play = [&] {
+        const std::uint32_t key = walk[step++ % std::size(walk)] << 8;
+        scales.handle_packet({{0x20900064u | key, 0, 0, 0}});
+        clock->advance_to(clock->position() + note_length, true);
+        scales.handle_packet({{0x20800040u | key, 0, 0, 0}});
+    };
+    for (int warm_up = 0; warm_up < 100; ++warm_up) {
+        play();
+    }
+    const auto before = vq::bench::allocation_count();
+    for (auto _ : state) {
+        const auto start = clock_type::now();
+        play();
+        const auto end = clock_type::now();
+        if (notes.size() < notes.capacity()) {
+            notes.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+        }
+    }
+    report_allocations(state, before);
+    state.counters["median_ns"] = percentile(notes, 50);
+    state.counters["p99_ns"] = percentile(notes, 99);
+}
+BENCHMARK(chord_set_into_arpeggiator);
+
+// Notes when each send with note-ons leaves.
+class note_on_timing_sender final : public vq::midi_support::abstract_midi_sender {
+public:
+    note_on_timing_sender() { times.reserve(4000); }
+    void send_universal_packet(const midi::universal_packet& packet) override
+    {
+        send_universal_packets(std::span(&packet, 1));
+    }
+    void send_universal_packets(std::span<const midi::universal_packet> packets) override
+    {
+        const bool note_on = std::any_of(packets.begin(), packets.end(), [](const midi::universal_packet& packet) {
+            return (packet.words[0] & 0x00F00000u) == 0x00900000u;
+        });
+        if (note_on && times.size() < times.capacity()) {
+            times.push_back(clock_type::now());
+        }
+    }
+    void send_sysex7(std::uint8_t, midi::sysex7&&) override {}
+    void send_sysex7(std::uint8_t, const midi::sysex7&) override {}
+    std::vector<clock_type::time_point> times;
+};
+
+void arpeggiator_on_the_timerfd(benchmark::State& state)
+{
+    const auto tempo = static_cast<float>(state.range(0));
+    const auto channels = static_cast<std::uint32_t>(state.range(1));
+    constexpr std::size_t steps = 2000;
+    for (auto _ : state) {
+        boost::asio::io_context midi;
+        const auto output = std::make_shared<note_on_timing_sender>();
+        const auto clock = std::make_shared<midi_clock>(midi, output);
+        clock->set_tempo(tempo);
+        arpeggiator_engine arpeggiator(clock);
+        arpeggiator.update_settings(fastest_arpeggio(models::arpeggiator_type::up));
+        std::vector<midi::universal_packet> chord;
+        for (std::uint32_t channel = 0; channel < channels; ++channel) {
+            for (const std::uint32_t key : {60u, 64u, 67u}) {
+                chord.push_back({{0x20900064u | channel << 16 | key << 8, 0, 0, 0}});
+            }
+        }
+        arpeggiator.process_packets(chord);
+        const double step_ns = 294.0 / 9408.0 * 60e9 / tempo;
+        while (output->times.size() < steps) {
+            midi.run_one_for(std::chrono::seconds(1));
+        }
+        std::vector<double> late;
+        double sum = 0;
+        for (std::size_t i = 0; i < output->times.size(); ++i) {
+            const auto ideal = output->times.front() +
+                std::chrono::nanoseconds(static_cast<std::int64_t>(static_cast<double>(i) * step_ns));
+            late.push_back(std::chrono::duration<double, std::micro>(output->times[i] - ideal).count());
+            sum += late.back();
+        }
+        state.counters["late_mean_us"] = sum / static_cast<double>(late.size());
+        state.counters["late_p99_us"] = percentile(late, 99);
+        state.counters["late_max_us"] = late.back();
+        const double elapsed_ns =
+            std::chrono::duration<double, std::nano>(output->times.back() - output->times.front()).count();
+        state.counters["sends_per_step"] = static_cast<double>(output->times.size() - 1) / (elapsed_ns / step_ns);
+    }
+}
+BENCHMARK(arpeggiator_on_the_timerfd)
+    ->Args({120, 1})
+    ->Args({120, 16})
+    ->Args({300, 1})
+    ->Args({300, 16})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -33,6 +33,7 @@ fluxplay_midi_engine::fluxplay_midi_engine(boost::asio::io_context& midi_context
       toOutput_(make_scale_to_output_tracking_midi_sender()),
       scaleOutput_(std::make_shared<vq::midi_support::delegating_midi_sender>(toOutput_)),
       scaleEngines_(scaleOutput_),
+      arpeggiator_(clock_),
       clockRunRequest_(clock_->make_transport_controller())
 {
 }

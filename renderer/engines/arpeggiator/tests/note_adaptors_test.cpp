@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <type_traits>
 #include <vector>
 
 namespace vq::odr::renderer::arpeggiator_generators {
@@ -109,6 +111,65 @@ TEST(ArpeggiatorAdaptors, TheDelegateFollowsAGeneratorReplacedUnderneath)
     chain.use<arpeggiator_note_generator_down>();
     chain.octave.notes_changed(0);
     EXPECT_EQ(GeneratorDriver::run(chain.octave, 2), (notes{G4, E4}));
+}
+
+struct InversionChain {
+    GeneratorDriver driver;
+    std::unique_ptr<abstract_arpeggiator_note_generator> generator;
+    arpeggiator_note_generator_inversion_adaptor<functor_delegate_arpeggiator_note_generator> inversion{
+        make_delegate_arpeggiator_note_generator([this]() -> abstract_arpeggiator_note_generator& { return *generator; })};
+
+    template <typename G>
+    InversionChain(std::type_identity<G>, std::uint8_t count, std::initializer_list<std::uint8_t> keys)
+        : generator(std::make_unique<G>(driver.held, std::pmr::get_default_resource()))
+    {
+        inversion.set_count(count);
+        driver.press(keys, inversion);
+    }
+};
+
+TEST(ArpeggiatorAdaptors, InversionsMoveTheStartAndLiftTheNotesBeforeIt)
+{
+    constexpr int C5 = C4 + 12, E5 = E4 + 12, G5 = G4 + 12, C6 = C4 + 24;
+    {
+        InversionChain chain(std::type_identity<arpeggiator_note_generator_up>{}, 2, {C4, E4, G4});
+        EXPECT_EQ(GeneratorDriver::run(chain.inversion, 10), (notes{C4, E4, G4, E4, G4, C5, G4, C5, E5, C4}));
+        EXPECT_EQ(chain.inversion.length(0), 9U);
+    }
+    {
+        InversionChain chain(std::type_identity<arpeggiator_note_generator_up>{}, 4, {C4, E4, G4});
+        const auto played = GeneratorDriver::run(chain.inversion, 16);
+        EXPECT_EQ(notes(played.begin() + 9, played.end()), (notes{C5, E5, G5, E5, G5, C6, C4}));
+    }
+    {
+        InversionChain chain(std::type_identity<arpeggiator_note_generator_up>{}, 0, {C4, E4, G4});
+        EXPECT_EQ(GeneratorDriver::run(chain.inversion, 4), (notes{C4, E4, G4, C4})) << "count 0: unchanged";
+    }
+    {
+        InversionChain chain(std::type_identity<arpeggiator_note_generator_up>{}, 2, {C4});
+        EXPECT_EQ(GeneratorDriver::run(chain.inversion, 4), (notes{C4, C5, C6, C4})) << "a single note climbs";
+    }
+    {
+        // A chord moves one inversion a step.
+        InversionChain chain(std::type_identity<note_repeat_note_number_generator>{}, 2, {C4, E4, G4});
+        std::vector<std::multiset<int>> steps;
+        for (int i = 0; i < 4; ++i) {
+            const auto played = GeneratorDriver::step(chain.inversion);
+            steps.emplace_back(played.begin(), played.end());
+        }
+        EXPECT_EQ(steps, (std::vector<std::multiset<int>>{{C4, E4, G4}, {E4, G4, C5}, {G4, C5, E5}, {C4, E4, G4}}));
+    }
+}
+
+TEST(ArpeggiatorAdaptors, AnOuterLinkSeesAPassStartOncePerCycleOfInversions)
+{
+    InversionChain chain(std::type_identity<arpeggiator_note_generator_up>{}, 1, {C4, E4});
+    std::vector<bool> started;
+    for (int i = 0; i < 6; ++i) {
+        chain.inversion.next_note(0);
+        started.push_back(chain.inversion.current_step(0).pass_started);
+    }
+    EXPECT_EQ(started, (std::vector<bool>{true, false, false, false, true, false}));
 }
 
 TEST(ArpeggiatorAdaptors, TransposeDropsNotesOutsideTheRange)

@@ -104,14 +104,15 @@ TEST_F(EmbeddedMidiEngine, ModelChangesReachTheFluxplayEngineOnTheMidiLoop)
     EXPECT_EQ(engine.fluxplay_engine().input_note_group(), 2);
     EXPECT_TRUE(engine.fluxplay_engine().is_active());
 
-    // An active engine takes the notes; other groups are dropped.
+    // An active engine takes the notes, the arpeggiator plays the first step
+    // at once on the destination group; other groups are dropped.
     engine.handle_midi_input({{0x22903C64, 0, 0, 0}});
     engine.handle_midi_input({{0x20903C64, 0, 0, 0}});
-    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(sent(), (std::vector<midi::universal_packet>{{{0x20903C64, 0, 0, 0}}}));
     EXPECT_EQ(engine.fluxplay_engine().arpeggiator().held_notes().size(), 1U);
 }
 
-TEST_F(EmbeddedMidiEngine, ResetArpeggiatorLetsGoOfHeldNotesAndSwitchesItOff)
+TEST_F(EmbeddedMidiEngine, ResetArpeggiatorLetsGoOfHeldNotesAndStopsPlaying)
 {
     model->data().arpeggiator_model.enabled = true;
     model->notify_arpeggiator_changed();
@@ -122,7 +123,8 @@ TEST_F(EmbeddedMidiEngine, ResetArpeggiatorLetsGoOfHeldNotesAndSwitchesItOff)
 
     engine.reset_arpeggiator();
     EXPECT_EQ(engine.fluxplay_engine().arpeggiator().held_notes().size(), 0U);
-    EXPECT_FALSE(engine.fluxplay_engine().is_active());
+    EXPECT_FALSE(engine.fluxplay_engine().arpeggiator().running());
+    EXPECT_TRUE(engine.fluxplay_engine().is_active()) << "the arpeggiator stays on";
 }
 
 TEST_F(EmbeddedMidiEngine, TheOutsideClockIsParsedOnlyWhileFollowedAndNeverForwarded)

@@ -59,13 +59,15 @@ TEST_F(FluxplayMidiEngine, ChannelPressureWithScalesOnFollowsTheRouting)
     ASSERT_EQ(target->calls.size(), 1U) << "scales on, arpeggiator off: straight out";
     EXPECT_EQ(target->calls[0].packets[0], channel_pressure);
 
+    // The arpeggiator does not take channel pressure: it passes on at once.
     enable_arpeggiator(true);
     engine.handle_input(channel_pressure);
-    EXPECT_EQ(target->calls.size(), 1U) << "arpeggiator on: into the arpeggiator";
+    ASSERT_EQ(target->calls.size(), 2U) << "arpeggiator on: through the arpeggiator";
+    EXPECT_EQ(target->calls[1].packets[0], channel_pressure);
 
     enable_arpeggiator(false);
     engine.handle_input(channel_pressure);
-    EXPECT_EQ(target->calls.size(), 2U) << "arpeggiator off again: straight out";
+    EXPECT_EQ(target->calls.size(), 3U) << "arpeggiator off again: straight out";
 }
 
 TEST_F(FluxplayMidiEngine, WithScalesOffTheArpeggiatorHearsTheInputGroupOnly)
@@ -87,6 +89,47 @@ TEST_F(FluxplayMidiEngine, WithScalesOffTheArpeggiatorHearsTheInputGroupOnly)
     EXPECT_EQ(engine.arpeggiator().held_notes().size(), 2U);
     ASSERT_EQ(target->calls.size(), 1U);
     EXPECT_EQ(target->calls[0].packets.at(0), (midi::universal_packet{{0x20904364, 0, 0, 0}}));
+}
+
+TEST_F(FluxplayMidiEngine, TheRoadOfANoteFollowsTheScalesAndTheArpeggiator)
+{
+    // Learn mode on C major: key 61 is off the scale and silent, key 67 plays 67.
+    scale_engine_settings learn;
+    learn.enabled = true;
+    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    arpeggiator_engine_settings sixteenths;
+    sixteenths.rate = models::arpeggiator_rate::sixteenth;
+    const struct {
+        const char* name;
+        bool scales, arpeggiator;
+        std::vector<std::uint32_t> out;
+    } rows[] = {
+        {"scales", true, false, {0x20904364}},
+        // The arpeggiator's first step plays the first key at once; the
+        // second waits for the next step.
+        {"arpeggiator", false, true, {0x20903D64}},
+        {"scales and arpeggiator", true, true, {0x20904364}},
+    };
+    for (const auto& row : rows) {
+        boost::asio::io_context context;
+        auto sink = std::make_shared<recording_midi_sender>();
+        fluxplay_midi_engine fluxplay{context, std::make_shared<midi_note_on_state_tracking_sender>(sink)};
+        if (row.scales) {
+            fluxplay.apply_scale_settings(learn);
+        }
+        fluxplay.apply_arpeggiator_settings({row.arpeggiator, sixteenths});
+        // Another group is dropped.
+        fluxplay.handle_input({{0x20903D64, 0, 0, 0}});
+        fluxplay.handle_input({{0x20904364, 0, 0, 0}});
+        fluxplay.handle_input({{0x21904564, 0, 0, 0}});
+        std::vector<std::uint32_t> out;
+        for (const auto& call : sink->calls) {
+            for (const auto& packet : call.packets) {
+                out.push_back(packet.words[0]);
+            }
+        }
+        EXPECT_EQ(out, row.out) << row.name;
+    }
 }
 
 TEST_F(FluxplayMidiEngine, MidiConfigurationSetsTheGroups)
