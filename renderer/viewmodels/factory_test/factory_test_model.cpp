@@ -1,6 +1,7 @@
 #include "viewmodels/factory_test/factory_test_model.hpp"
 
 #include "base/os/system_calls.hpp"
+#include "viewmodels/store_and_notify.hpp"
 #include "vqcore/board_root.hpp"
 
 #include <QCoreApplication>
@@ -21,26 +22,17 @@ FactoryTestModel::FactoryTestModel(QObject* parent) : QObject(parent) {}
 
 void FactoryTestModel::setColor(const QColor& color)
 {
-    if (color_ != color) {
-        color_ = color;
-        emit changed();
-    }
+    store_and_notify(this, color_, color, &FactoryTestModel::changed);
 }
 
 void FactoryTestModel::setSelfTestResult(const QString& result)
 {
-    if (selfTestResult_ != result) {
-        selfTestResult_ = result;
-        emit changed();
-    }
+    store_and_notify(this, selfTestResult_, result, &FactoryTestModel::changed);
 }
 
 void FactoryTestModel::setSelfTestExitCode(int exitCode)
 {
-    if (selfTestExitCode_ != exitCode) {
-        selfTestExitCode_ = exitCode;
-        emit changed();
-    }
+    store_and_notify(this, selfTestExitCode_, exitCode, &FactoryTestModel::changed);
 }
 
 void FactoryTestModel::setColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
