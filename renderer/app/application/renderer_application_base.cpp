@@ -1,7 +1,7 @@
 #include "app/application/renderer_application_base.hpp"
 
 #include "device/client_manager/device_client_manager.hpp"
-#include "vqcore/symbol.hpp"
+#include "device/global_state/client_names.hpp"
 
 #include <spdlog/spdlog.h>
 
@@ -36,8 +36,7 @@ void RendererApplicationBase::detectAndHandleFirstBoot()
         return;
     }
     dispatchOnEventThread([this] {
-        clientManager().focusSwitcher().focus_registered_client(client_odr_client_name(vq::symbol("standalone_midi")),
-                                                                std::nullopt);
+        clientManager().focusSwitcher().focus_registered_client(client_names().standalone_midi, std::nullopt);
     });
 }
 
@@ -49,7 +48,7 @@ void RendererApplicationBase::handleHandshake()
     }
     dispatchOnEventThread([this] {
         auto& focus = clientManager().focusSwitcher();
-        focus.unregister_device_client(client_odr_client_name(vq::symbol("welcome")));
+        focus.unregister_device_client(client_names().welcome);
         focus.focus_last_active_client();
     });
     setFirstBootedFlag();
