@@ -8,7 +8,6 @@
 #include "clients/welcome/welcome_client.hpp"
 #include "device/client_manager/data_tracking_sender.hpp"
 #include "device/client_manager/main_thread_dispatcher.hpp"
-#include "device/client_manager/on_device_focus_observer.hpp"
 #include "board/files/application_data_paths.hpp"
 #include "board/model/hardware_model.hpp"
 #include "board/info/midi_function_data_provider.hpp"
@@ -109,9 +108,8 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
                       [this](std::function<void()> job) { boost::asio::post(eventLoop(), std::move(job)); },
                       std::make_shared<data_tracking_sender>(parserMediator_),
                       vq::stm32mp1::datatracking_path()},
-                     std::make_shared<OnDeviceFocusObserver>(parserMediator_,
-                                                             deviceApplication_->delegate_factory().global_state())),
-      accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(sharedAccessibilityHub())),
+                     {parserMediator_, displayController_, firmwareController_, sharedAccessibilityHub(),
+                      deviceSettings_->global_play_assist_model()}),
       selfTester_(ioMediator_),
       eventMIDIQueue_(eventLoop()),
       midiOutputQueue_(intercoreIO_.midi_context()),
@@ -133,7 +131,6 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
                  settingsModel_->get_data().usage_data_tracking_enabled};
     ioMediator_->setIntercoreIO(&intercoreIO_);
     ioMediator_->setSelfTester(&selfTester_);
-    settingsModel_->add_observer(accessibilitySettingsObserver_);
     connectMIDIQueues();
     firmwareController_->setLedHardwareController(deviceApplication_->ledHardwareController());
     // Until the client manager registers the engine's controller.

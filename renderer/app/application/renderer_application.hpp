@@ -16,7 +16,6 @@
 #include "board/intercore/stm_intercore_io.hpp"
 #include "board/leds/rate_limited_led_interface.hpp"
 #include "board/selftest/self_tester.hpp"
-#include "device/accessibility/accessibility_settings_observer.hpp"
 #include "device/agent/tarn_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
 #include "device/pmx_mk3/pmx_mk3.hpp"
@@ -38,9 +37,8 @@
 // order after the event loop has ended.
 //
 // The parts that later areas of the renderer add (the accessible-display
-// mediator, the plug-in chain model and the clients of
-// the client manager) join at the places marked in the constructor and
-// destructor.
+// mediator and the plug-in chain model) join at the places marked in the
+// constructor and destructor; the on-device clients join the client manager.
 namespace vq::odr::renderer {
 
 class RendererApplication final : public pmx_mk3::RendererApplicationBase {
@@ -136,9 +134,6 @@ private:
     std::shared_ptr<pmx_mk3::PMX_MK3> deviceApplication_;
     std::shared_ptr<embedded_midi_engine> midiEngine_;
     DeviceClientManager clientManager_;
-    // Switches the accessibility hub with the settings; joins the client
-    // manager with its other settings observers.
-    std::shared_ptr<accessibility_settings_observer> accessibilitySettingsObserver_;
     SelfTester selfTester_;
     std::optional<bool> firstBoot_;
     // MIDI received from the coprocessor, for the Event thread.

@@ -53,6 +53,8 @@ void write_board_files()
     }
     // The coprocessor is stopped at every start.
     write_file("/sys/class/remoteproc/remoteproc0/state", "offline\n");
+    // The display's backlight, which the brightness setting drives.
+    write_missing_file("/sys/class/backlight/panel-backlight/brightness", "255\n");
     std::filesystem::create_directories(vq::os::board_path("/vq/crashlogs"));
     std::filesystem::create_directories(vq::os::board_path("/vq/registry"));
     // Qt keeps its runtime files in the board's runtime folder, not the machine's.

@@ -75,10 +75,11 @@ DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> de
       globalStateModel_(device_->delegate_factory().global_state()),
       keyglowHandler_(std::make_shared<pmx::global_keyglow_handler>(globalStateModel_, device_, focusSwitcher_)),
       globalStateObserver_(std::make_shared<global_state_observer>(global_state_observer::links{
-          std::move(focus.firmware), clients.dawcontrol, std::move(focus.display), globalStateModel_, keyglowHandler_, device_,
+          focus.firmware, clients.dawcontrol, std::move(focus.display), globalStateModel_, keyglowHandler_, device_,
           focus.parser})),
       dataTrackingSender_(std::move(dataTracking.sender)),
       focusObserver_(std::make_shared<OnDeviceFocusObserver>(focus.parser, globalStateModel_)),
+      midiClientSettingsObserver_(std::make_shared<midi_client_settings_observer>(std::move(focus.firmware))),
       dataTrackingSettingsObserver_(std::make_shared<data_tracking_settings_observer>(dataTrackingHub_)),
       accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(std::move(focus.accessibility)))
 {
@@ -96,6 +97,7 @@ DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> de
     focusSwitcher_.set_action_filter(globalStateClient_);
     focusSwitcher_.set_focus_observer(focusObserver_);
     focusSwitcher_.set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());
+    settings_->add_observer(midiClientSettingsObserver_);
     settings_->add_observer(dataTrackingSettingsObserver_);
     settings_->add_observer(accessibilitySettingsObserver_);
     // The Mackie Control client's lights join here.
@@ -106,6 +108,7 @@ DeviceClientManager::~DeviceClientManager()
 {
     settings_->remove_observer(accessibilitySettingsObserver_);
     settings_->remove_observer(dataTrackingSettingsObserver_);
+    settings_->remove_observer(midiClientSettingsObserver_);
     focusSwitcher_.set_focus_observer(nullptr);
     globalStateModel_->remove_observer(globalStateObserver_);
     globalStateModel_->remove_observer(globalStateClient_);

@@ -8,6 +8,7 @@
 #include "device/client_manager/data_tracking_settings_observer.hpp"
 #include "device/client_manager/global_state_observer.hpp"
 #include "device/client_manager/instance_client.hpp"
+#include "device/client_manager/midi_client_settings_observer.hpp"
 #include "device/client_manager/midi_clients.hpp"
 #include "device/data_tracking/data_tracking_hub.hpp"
 #include "device/focus/device_communicator.hpp"
@@ -76,8 +77,8 @@ public:
     };
 
     // Installs the focus switcher as the device's client action handler with
-    // the global state client as its filter, and follows the usage-data and
-    // accessibility settings of `settings`. The focus observer is installed
+    // the global state client as its filter, and follows `settings` with the
+    // coprocessor, the usage data and the accessibility hub. The focus observer is installed
     // once the on-device clients are registered, so that only the clients
     // registered later count as instances. The lights of the global buttons
     // are refreshed by a job posted to the Event thread.
@@ -173,6 +174,7 @@ private:
     std::shared_ptr<global_state_observer> globalStateObserver_;
     std::shared_ptr<abstract_data_tracking_event_sender> dataTrackingSender_;
     std::shared_ptr<abstract_focus_observer> focusObserver_;
+    std::shared_ptr<midi_client_settings_observer> midiClientSettingsObserver_;
     std::shared_ptr<data_tracking_settings_observer> dataTrackingSettingsObserver_;
     std::shared_ptr<accessibility_settings_observer> accessibilitySettingsObserver_;
     bool agentConnected_ = false;

@@ -516,21 +516,23 @@ TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyb
     EXPECT_EQ(replay.back(), "switch_layer 0");
 
     // Shift switches the layer; a second press within half a second would
-    // toggle the training mode.
+    // toggle the training mode. The global buttons' lights follow Shift,
+    // which gives Shift its state again.
     std::this_thread::sleep_for(600ms);
     pressButtons({shift_button});
     pressButtons({});
-    ASSERT_TRUE(receivedAccessibilityEvents(1 + description + 3));
+    ASSERT_TRUE(receivedAccessibilityEvents(1 + description + 5));
     EXPECT_THAT(accessibilityEventsFrom(1 + description),
-                ElementsAre("switch_layer 1", "trigger_speech 0 0", "switch_layer 0"));
+                ElementsAre("switch_layer 1", "trigger_speech 0 0", "set_control_state 0 0 0 NO_STATE",
+                            "switch_layer 0", "set_control_state 0 0 0 NO_STATE"));
 
     // Loop waits for its new state; Play is spoken at once.
     pressButtons({loop_button});
     pressButtons({});
     pressButtons({play_button});
     pressButtons({});
-    ASSERT_TRUE(receivedAccessibilityEvents(1 + description + 4));
-    EXPECT_THAT(accessibilityEventsFrom(1 + description + 3), ElementsAre("trigger_speech 1 6"));
+    ASSERT_TRUE(receivedAccessibilityEvents(1 + description + 6));
+    EXPECT_THAT(accessibilityEventsFrom(1 + description + 5), ElementsAre("trigger_speech 1 6"));
 }
 
 }  // namespace
@@ -615,18 +617,20 @@ TEST_F(StandInLeds, ADelegateFromTheFactoryLightsShiftWhileTheCoprocessorReports
         return true;
     });
 
+    // The global buttons light with Shift as well: a report that already
+    // carries the lit Shift counts.
+    std::size_t seen = simulated->coprocessor().hid_output_reports().size();
     pressButtons({shift_button});
     ASSERT_TRUE(waitOnEventThread([&] { return delegate->shift_held(); }));
-    std::size_t seen = simulated->coprocessor().hid_output_reports().size();
     onEventThread([&] {
         delegate->refresh_leds();
         return true;
     });
     EXPECT_TRUE(buttonReportWith(0, 126, seen));
 
+    seen = simulated->coprocessor().hid_output_reports().size();
     pressButtons({});
     ASSERT_TRUE(waitOnEventThread([&] { return !delegate->shift_held(); }));
-    seen = simulated->coprocessor().hid_output_reports().size();
     onEventThread([&] {
         delegate->refresh_leds();
         return true;
@@ -855,6 +859,144 @@ TEST_F(StandInAgent, SilencePastTheDeadlineEndsTheAgentsConnectionAndTheNextHear
     send(array({2, "heartbeat", array({})}));
     ASSERT_TRUE(waitForMessages(before + 1));
     EXPECT_EQ(received().back(), array({2, "agent_heartbeat_request_handshake", array({})}).encoded());
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
+
+namespace vq::odr::renderer {
+namespace {
+
+constexpr unsigned midi_button = 6;
+constexpr std::uint8_t midi_led = 10;
+
+// The focus in the running program: page buttons from the coprocessor
+// simulator, the agent's instances and the USB host's coming and going.
+class StandInFocus : public StandInLeds {
+protected:
+    // Recording stand-ins for on-device clients that have not joined yet,
+    // registered as the client manager registers its own: before the focus
+    // observer counts instances.
+    void addOnDeviceClients(std::initializer_list<std::string_view> names)
+    {
+        onEventThread([&] {
+            auto& manager = application->clientManager();
+            for (const auto name : names) {
+                const auto client = std::make_shared<testing::recording_client>(name);
+                manager.focusSwitcher().register_device_client(client);
+                manager.globalStateModel().remove_instance_name(client->name());
+                onDevice.push_back(client);
+            }
+            return true;
+        });
+    }
+    void removeOnDeviceClients()
+    {
+        onEventThread([&] {
+            for (const auto& client : onDevice) {
+                application->clientManager().focusSwitcher().unregister_device_client(client);
+            }
+            return true;
+        });
+    }
+    std::optional<client_odr_client_name> focused()
+    {
+        return onEventThread([&] { return application->clientManager().focusedClient(); });
+    }
+    bool focusBecomes(std::string_view name)
+    {
+        return waitOnEventThread([&] {
+            const auto client = application->clientManager().focusedClient();
+            return client && *client == name;
+        });
+    }
+    // The names of the agent's notifications of `method`, in order.
+    std::vector<std::string> namesSent(std::string_view method)
+    {
+        std::vector<std::string> names;
+        for_each_notification(agent->received(), [&](const std::string& sent, const msgpack::object& parameter) {
+            if (sent == method) {
+                names.push_back(parameter.type == msgpack::type::STR ? parameter.as<std::string>() : "none");
+            }
+        });
+        return names;
+    }
+    bool keyLightsWith(std::string_view instance)
+    {
+        return waitOnEventThread([&] {
+            const auto& instances = application->clientManager().instanceClients();
+            const auto found = instances.find(client_odr_client_name(vq::symbol(instance)));
+            return found != instances.end() && found->second->keyglow_owner;
+        });
+    }
+
+    std::vector<std::shared_ptr<testing::recording_client>> onDevice;
+};
+
+TEST_F(StandInFocus, PageButtonsMoveTheFocusAndLightTheirButtonAndAnInstanceTakesTheKeyLights)
+{
+    ASSERT_TRUE(rootKeyKnown());
+    handshake();
+    ASSERT_TRUE(waitForMessages(3));
+    addOnDeviceClients({"standalone_midi", "settings"});
+
+    // MIDI, then Shift and MIDI (Settings); each release lights MIDI.
+    std::size_t seen = simulated->coprocessor().hid_output_reports().size();
+    pressButtons({midi_button});
+    pressButtons({});
+    EXPECT_TRUE(focusBecomes("standalone_midi"));
+    EXPECT_TRUE(buttonReportWith(midi_led, 126, seen));
+    pressButtons({shift_button});
+    pressButtons({shift_button, midi_button});
+    pressButtons({shift_button});
+    pressButtons({});
+    EXPECT_TRUE(focusBecomes("settings"));
+
+    // The agent focuses its instance: the instance takes the key lights and
+    // the agent hears it is active; MIDI takes them back.
+    send(array({2, "client_instance_add", array({"instance_00", map({{"name", "Synth"}, {"type", "vst3"}})})}));
+    send(array({2, "client_focus_acquire", array({"instance_00"})}));
+    EXPECT_TRUE(keyLightsWith("instance_00"));
+    seen = simulated->coprocessor().hid_output_reports().size();
+    pressButtons({midi_button});
+    pressButtons({});
+    EXPECT_TRUE(focusBecomes("standalone_midi"));
+    EXPECT_TRUE(buttonReportWith(midi_led, 126, seen));
+    EXPECT_FALSE(onEventThread([&] {
+        return application->clientManager().instanceClients().begin()->second->keyglow_owner;
+    }));
+    ASSERT_TRUE(testing::process_events_until([&] { return namesSent("set_focus").size() >= 4; }));
+    EXPECT_THAT(namesSent("set_focus"), ElementsAre("standalone_midi", "settings", "instance_00", "standalone_midi"));
+    // The instance stays active behind the MIDI page.
+    EXPECT_EQ(namesSent("set_active_instance_client").back(), "instance_00");
+    removeOnDeviceClients();
+}
+
+TEST_F(StandInFocus, ALostHostRemovesTheInstancesAndTheStandaloneClientTakesTheFocus)
+{
+    ASSERT_TRUE(rootKeyKnown());
+    auto& coprocessor = simulated->coprocessor();
+    const std::array connected{std::byte{1}};
+    ASSERT_TRUE(coprocessor.send_control_frame(0, connected));
+    handshake();
+    ASSERT_TRUE(waitForMessages(3));
+    addOnDeviceClients({"standalone_midi"});
+    for (const char* instance : {"instance_00", "instance_01"}) {
+        send(array({2, "client_instance_add", array({instance, map({{"name", "Synth"}, {"type", "vst3"}})})}));
+    }
+    send(array({2, "client_focus_acquire", array({"instance_01"})}));
+    ASSERT_TRUE(focusBecomes("instance_01"));
+    EXPECT_TRUE(keyLightsWith("instance_01"));
+
+    const std::array disconnected{std::byte{0}};
+    ASSERT_TRUE(coprocessor.send_control_frame(0, disconnected));
+    EXPECT_TRUE(focusBecomes("standalone_midi"));
+    EXPECT_TRUE(waitOnEventThread([&] {
+        auto& manager = application->clientManager();
+        return manager.instanceClients().empty() && !manager.agentConnected() && !manager.hostConnected() &&
+               manager.globalStateModel().instance_names().empty() && !manager.keyglowHandler().owner();
+    }));
+    removeOnDeviceClients();
 }
 
 }  // namespace

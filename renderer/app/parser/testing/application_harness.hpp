@@ -5,9 +5,11 @@
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/agent/testing/unbound_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
+#include "device/client_manager/testing/recording_firmware_controller.hpp"
 #include "device/data_tracking/testing/recording_event_sender.hpp"
 #include "device/data_tracking/testing/test_dispatcher.hpp"
 #include "device/focus/testing/recording_client.hpp"
+#include "display/observers/testing/recording_display_controller.hpp"
 #include "display/queue/event_compressing_queue.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/testing/recording_message_sender.hpp"
@@ -110,7 +112,9 @@ private:
         std::shared_ptr<odr::pmx::settings::settings_model>(std::shared_ptr<void>(), &settings),
         {std::make_shared<test_dispatcher>(), [](std::function<void()> job) { job(); }, usageData_,
          vq::os::board_path("/vq/datatracking/")},
-        nullptr};
+        {mediator_, std::make_shared<recording_display_controller>(), std::make_shared<recording_firmware_controller>(),
+         std::make_shared<accessibility_hub>([](const protocol::accessibility_event&) {}),
+         std::make_shared<models::global_play_assist_model>(std::make_shared<models::fluxplay_engine_model>())}};
     // Switched on, so that the agent's status stays; its events go nowhere.
     accessibility_hub accessibilityHub_{[](const protocol::accessibility_event&) {}};
     protocol::testing::sent_frames sent_;

@@ -2,10 +2,12 @@
 
 #include "board/firmware/abstract_firmware_controller.hpp"
 
+#include <string>
 #include <vector>
 
-// A firmware controller that records the flags the focus road sets and
-// ignores everything else. Event thread (or the test's thread).
+// A firmware controller that records the flags the focus road sets and the
+// names of the settings it is given, and ignores everything else. Event
+// thread (or the test's thread).
 namespace vq::odr::renderer::testing {
 
 class recording_firmware_controller final : public AbstractFirmwareController {
@@ -15,31 +17,35 @@ public:
     void requestInputReports() override {}
     void setControlGroupConfiguration() override {}
     void setUSBHostConnected(bool) override {}
-    void setLEDBrightness(float) override {}
-    void setDisplayBrightness(float) override {}
+    void setLEDBrightness(float) override { settings.emplace_back("led brightness"); }
+    void setDisplayBrightness(float) override { settings.emplace_back("display brightness"); }
     void setStandaloneMIDIEnabled(bool) override {}
     void setKeyLedsFromRenderer(bool) override {}
     bool keyLedsFromRenderer() const override { return false; }
     void setCurrentMIDIPage(std::uint8_t) override {}
-    void setMIDITemplate(const midi_mappings::midi_template&, const pmx::midi::midi_state_model*) override {}
-    void setVelocityCurve(vq::odr::pmx::settings::velocity_curve) override {}
-    void setAftertouchMode(midi_mappings::aftertouch_mode) override {}
-    void setAftertouchCurve(float) override {}
-    void setAftertouchSensitivity(float) override {}
-    void setAftertouchThreshold(float) override {}
-    void setAftertouchDelay(std::chrono::milliseconds) override {}
+    void setMIDITemplate(const midi_mappings::midi_template&, const pmx::midi::midi_state_model*) override
+    {
+        settings.emplace_back("template");
+    }
+    void setVelocityCurve(vq::odr::pmx::settings::velocity_curve) override { settings.emplace_back("velocity curve"); }
+    void setAftertouchMode(midi_mappings::aftertouch_mode) override { settings.emplace_back("aftertouch mode"); }
+    void setAftertouchCurve(float) override { settings.emplace_back("aftertouch curve"); }
+    void setAftertouchSensitivity(float) override { settings.emplace_back("aftertouch sensitivity"); }
+    void setAftertouchThreshold(float) override { settings.emplace_back("aftertouch threshold"); }
+    void setAftertouchDelay(std::chrono::milliseconds) override { settings.emplace_back("aftertouch delay"); }
     void setFixedVelocity(bool enabled) override { fixed_velocity.push_back(enabled); }
-    void setDefaultLedColor(vq::symbol) override {}
-    void setKeyglowEnabled(bool) override {}
+    void setDefaultLedColor(vq::symbol) override { settings.emplace_back("led colour"); }
+    void setKeyglowEnabled(bool) override { settings.emplace_back("key glow"); }
     void setKeybedDirectOutput(bool) override {}
     void setPluginFocus(bool focus) override { plugin_focus.push_back(focus); }
-    void setMIDIOutputPort(vq::odr::pmx::settings::midi_output_port) override {}
+    void setMIDIOutputPort(vq::odr::pmx::settings::midi_output_port) override { settings.emplace_back("output port"); }
     void sendPedalCalibrationCommand(vq::symbol, VQ::Kestrel2::CalibrationCommand) override {}
     void setPedalCalibration(vq::symbol, std::uint16_t, std::uint16_t) override {}
     void setPedalCalibrations(std::span<const pedal_calibration>) override {}
 
     std::vector<bool> fixed_velocity;
     std::vector<bool> plugin_focus;
+    std::vector<std::string> settings;
 };
 
 }  // namespace vq::odr::renderer::testing

@@ -162,6 +162,28 @@ TEST_F(ClientManager, TheGlobalStateClientFiltersAndTheFocusReachesTheKeyLightsC
     EXPECT_TRUE(display->model.deviceInfo().isUSBHostConnected());
 }
 
+TEST_F(ClientManager, SettingsReachTheCoprocessorByNotification)
+{
+    settings->notify_brightness_changed();
+    settings->notify_aftertouch_configuration_changed();
+    EXPECT_THAT(firmware->settings, ElementsAre("display brightness", "led brightness", "aftertouch curve",
+                                                "aftertouch sensitivity", "aftertouch threshold", "aftertouch delay"));
+    firmware->settings.clear();
+    settings->notify_active_midi_template_changed();
+    settings->notify_global_led_color_changed();
+    EXPECT_THAT(firmware->settings, ElementsAre("template", "led colour"));
+    // A whole record, and a notification without a row of its own, send everything.
+    for (const auto notify : {&odr::pmx::settings::settings_model::notify_model_changed,
+                              &odr::pmx::settings::settings_model::notify_usb_midi_2_changed}) {
+        firmware->settings.clear();
+        ((*settings).*notify)();
+        EXPECT_THAT(firmware->settings,
+                    ElementsAre("template", "display brightness", "led brightness", "velocity curve", "led colour",
+                                "key glow", "aftertouch mode", "aftertouch curve", "aftertouch sensitivity",
+                                "aftertouch threshold", "aftertouch delay", "output port"));
+    }
+}
+
 TEST_F(ClientManager, ADestroyedManagerLeavesNoObserverBehind)
 {
     auto otherDevice = std::make_shared<recording_device_communicator>();
@@ -181,10 +203,12 @@ TEST_F(ClientManager, ADestroyedManagerLeavesNoObserverBehind)
     }
     model->set_fixed_velocity_override(false);
     EXPECT_THAT(otherFirmware->fixed_velocity, ElementsAre(true));
+    otherFirmware->settings.clear();
     // The settings no longer reach its accessibility observer either.
     settings->data().accessibility_enabled = true;
     settings->notify_model_changed();
     EXPECT_FALSE(otherHub->is_enabled());
+    EXPECT_THAT(otherFirmware->settings, IsEmpty());
 }
 
 client_odr_client_name name(std::string_view text)
