@@ -18,8 +18,10 @@ std::uint16_t view_state_of(const models::fluxplay_device_owned_viewstate& state
 
 void DeviceDisplaySettingsModelObserver::model_changed(const odr::pmx::settings::settings_model_data& settings)
 {
-    display_->updateDeviceModel(
-        [settings](DeviceDisplayModel& model) { model.settings()->setModelData(settings); });
+    display_->updateDeviceModel([settings](DeviceDisplayModel& model) {
+        model.settings()->setModelData(settings);
+        model.midiTemplateBrowser()->setTemplateList(settings);
+    });
 }
 
 void DeviceDisplaySettingsModelObserver::model_changed(const models::fluxplay_engine_model_data& engines)

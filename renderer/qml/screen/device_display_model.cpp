@@ -12,7 +12,7 @@ DeviceDisplayModel::DeviceDisplayModel(std::shared_ptr<DeviceInfoModel> deviceIn
       browserModel_(new BrowserModel(this)), parameterPageModel_(new VTSParameterPageModel(pluginChain_, this)),
       midiModel_(new StandaloneMIDIViewModel(this)),
       settings_(new SettingsModel(deviceInfo_, this)), fluxplayModel_(new FluxplayModel(this)),
-      tempoConfigModel_(new TempoConfigModel(this))
+      tempoConfigModel_(new TempoConfigModel(this)), textInputModel_(new TextInputViewModel(this))
 {
 }
 

@@ -3,13 +3,16 @@
 #include "viewmodels/browser/browser_model.hpp"
 #include "viewmodels/device_info/device_info_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
+#include "viewmodels/keyboard/joycoder_keyboard_view_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
 #include "viewmodels/midi/standalone_midi_view_model.hpp"
+#include "viewmodels/midi_templates/midi_template_browser_model.hpp"
 #include "viewmodels/parameter_page/vts_parameter_page_model.hpp"
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
 #include "viewmodels/settings/settings_model.hpp"
 #include "viewmodels/tempo/tempo_config_model.hpp"
+#include "viewmodels/text_input/text_input_view_model.hpp"
 #include "viewmodels/plugin_chain/plugin_chain_model.hpp"
 
 #include <QObject>
@@ -35,6 +38,9 @@ class DeviceDisplayModel : public QObject {
     Q_PROPERTY(SettingsModel* settings READ settings CONSTANT)
     Q_PROPERTY(FluxplayModel* fluxplayModel READ fluxplayModel CONSTANT)
     Q_PROPERTY(TempoConfigModel* tempoConfigModel READ tempoConfigModel CONSTANT)
+    Q_PROPERTY(TextInputViewModel* textInputModel READ textInputModel CONSTANT)
+    Q_PROPERTY(JoycoderKeyboardViewModel* keyboard READ keyboard CONSTANT)
+    Q_PROPERTY(MidiTemplateBrowserModel* midiTemplateBrowser READ midiTemplateBrowser CONSTANT)
 
 public:
     // The factory test page: once shown, it stays.
@@ -64,6 +70,12 @@ public:
     FluxplayModel* fluxplayModel() const { return fluxplayModel_; }
     // The tempo page; never null.
     TempoConfigModel* tempoConfigModel() const { return tempoConfigModel_; }
+    // The page on which a name is typed; never null.
+    TextInputViewModel* textInputModel() const { return textInputModel_; }
+    // The on-screen text keyboard; never null.
+    JoycoderKeyboardViewModel* keyboard() { return &keyboard_; }
+    // The MIDI template browser page; never null.
+    MidiTemplateBrowserModel* midiTemplateBrowser() { return &midiTemplateBrowser_; }
 
     // 0 (undefined) at first.
     int activePage() const { return activePage_; }
@@ -86,6 +98,9 @@ private:
     SettingsModel* const settings_;
     FluxplayModel* const fluxplayModel_;
     TempoConfigModel* const tempoConfigModel_;
+    TextInputViewModel* const textInputModel_;
+    JoycoderKeyboardViewModel keyboard_;
+    MidiTemplateBrowserModel midiTemplateBrowser_;
     int activePage_ = 0;
 };
 

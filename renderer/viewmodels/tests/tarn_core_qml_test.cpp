@@ -1,12 +1,15 @@
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
+#include "viewmodels/keyboard/joycoder_keyboard_view_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/midi/standalone_midi_view_model.hpp"
+#include "viewmodels/midi_templates/midi_template_browser_model.hpp"
 #include "viewmodels/pages/dialog.hpp"
 #include "viewmodels/parameter_page/vts_parameter_page_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
 #include "viewmodels/settings/settings_model.hpp"
 #include "viewmodels/tempo/tempo_config_model.hpp"
+#include "viewmodels/text_input/text_input_view_model.hpp"
 #include "viewmodels/tarn_core.hpp"
 
 #include <QGuiApplication>
@@ -276,6 +279,135 @@ TEST_F(TarnCoreQml, NoPageOfTheSettingsFluxplayOrTempoCanBeCreatedFromQml)
           "OnBoardScaleEngineModel", "ExternalScaleEngineModel", "FluxplayModel", "TempoConfigModel",
           "SettingsModel", "KeybedSettingsModel", "HardwareSettingsModel", "GeneralSettingsModel",
           "DeviceInfoErpValueModel", "LicenseModel", "AccessMidiTemplateModel", "UsageDataModel"}) {
+        const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
+        EXPECT_EQ(object, nullptr) << type;
+        EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
+    }
+}
+
+constexpr const char* text_entry = R"(
+import QtQuick
+import TarnCore 1.0
+
+Item {
+    required property JoycoderKeyboardViewModel keyboard
+    required property TextInputViewModel textInput
+    readonly property string typed: textInput.context + ": " + textInput.input + " " + textInput.saveButtonActive
+    readonly property int cells: cellRepeater.count
+
+    Repeater {
+        id: cellRepeater
+        model: keyboard
+        delegate: Item {
+            readonly property string text: model.character
+            readonly property bool focused: model.focus
+        }
+    }
+
+    function focusedCells() {
+        var texts = []
+        for (var i = 0; i < cellRepeater.count; ++i) {
+            if (cellRepeater.itemAt(i).focused)
+                texts.push(cellRepeater.itemAt(i).text)
+        }
+        return texts.join(",")
+    }
+}
+)";
+
+TEST_F(TarnCoreQml, DelegatesFollowTheTextKeyboardAndTheTextInput)
+{
+    JoycoderKeyboardViewModel keyboard;
+    TextInputViewModel textInput;
+    const auto object = create(text_entry, {{"keyboard", QVariant::fromValue(&keyboard)},
+                                            {"textInput", QVariant::fromValue(&textInput)}});
+    ASSERT_NE(object, nullptr) << error;
+    EXPECT_EQ(object->property("cells").toInt(), 0);
+
+    const auto focused = [&object] {
+        QVariant texts;
+        QMetaObject::invokeMethod(object.get(), "focusedCells", Q_RETURN_ARG(QVariant, texts));
+        return texts.toString();
+    };
+    keyboard.setKeys({U'A', U'B', U'C', U'a', U'b', U'c'}, 3);
+    EXPECT_EQ(object->property("cells").toInt(), 6);
+    EXPECT_EQ(focused(), "A");
+    keyboard.setFocus(4);
+    EXPECT_EQ(focused(), "b");
+
+    textInput.setContext("Name");
+    textInput.setInput("Lead");
+    textInput.setSaveState(3, true);
+    EXPECT_EQ(object->property("typed").toString(), "Name: Lead true");
+}
+
+constexpr const char* template_list = R"(
+import QtQuick
+import TarnCore 1.0
+
+Item {
+    required property MidiTemplateBrowser browser
+    readonly property string highlighted: browser.midiTemplates.selectedTemplateName
+    readonly property int active: browser.midiTemplates.activeIndex
+    readonly property bool exporting: browser.exportMode
+
+    Repeater {
+        id: rows
+        model: browser.midiTemplates
+        delegate: Item {
+            required property MidiTemplateItem midiTemplate
+            readonly property string text: midiTemplate.name + (midiTemplate.selected ? "*" : "")
+        }
+    }
+
+    function names() {
+        var texts = []
+        for (var i = 0; i < rows.count; ++i)
+            texts.push(rows.itemAt(i).text)
+        return texts.join(",")
+    }
+}
+)";
+
+TEST_F(TarnCoreQml, DelegatesFollowTheTemplateList)
+{
+    MidiTemplateBrowserModel browser;
+    const auto object = create(template_list, {{"browser", QVariant::fromValue(&browser)}});
+    ASSERT_NE(object, nullptr) << error;
+    const auto names = [&object] {
+        QVariant texts;
+        QMetaObject::invokeMethod(object.get(), "names", Q_RETURN_ARG(QVariant, texts));
+        return texts.toString();
+    };
+    EXPECT_EQ(names(), "");
+
+    pmx::settings::settings_model_data settings;
+    for (const char* name : {"Default", "Bass", "Lead"}) {
+        settings.midi_templates.emplace_back().template_name = name;
+    }
+    settings.active_midi_template = "Lead";
+    browser.setTemplateList(settings);
+    EXPECT_EQ(names(), "Default,Bass,Lead");
+    EXPECT_EQ(object->property("active").toInt(), 2);
+
+    midi_templates_view_state_model state;
+    state.selected_template = 1;
+    state.export_mode = true;
+    state.marked_templates = {1};
+    browser.setViewState(state);
+    EXPECT_EQ(names(), "Default,Bass*,Lead");
+    EXPECT_EQ(object->property("highlighted").toString(), "Bass");
+    EXPECT_TRUE(object->property("exporting").toBool());
+
+    settings.midi_templates[1].template_name = "Pad";
+    browser.setTemplateList(settings);
+    EXPECT_EQ(names(), "Default,Pad*,Lead");
+}
+
+TEST_F(TarnCoreQml, NoTextEntryOrTemplatePageCanBeCreatedFromQml)
+{
+    for (const char* type : {"TextInputViewModel", "JoycoderKeyboardViewModel", "MidiTemplateItem",
+                             "MidiTemplateListModel", "MidiTemplateBrowser"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;

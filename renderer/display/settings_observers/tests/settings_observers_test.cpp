@@ -42,6 +42,18 @@ TEST_F(SettingsObservers, EverySettingsNotificationPostsOneJobWithTheWholeRecord
     EXPECT_EQ(display->updates, 3);
 }
 
+TEST_F(SettingsObservers, TheTemplateBrowserListsTheSettingsTemplates)
+{
+    auto observer = std::make_shared<DeviceDisplaySettingsModelObserver>(display);
+    const auto settings = odr::pmx::settings::make_default_settings_model_data();
+    ASSERT_FALSE(settings.midi_templates.empty());
+    observer->model_changed(settings);
+    const MidiTemplateListModel& list = *display->model.midiTemplateBrowser()->midiTemplates();
+    EXPECT_EQ(list.numberOfMidiTemplates(), static_cast<int>(settings.midi_templates.size()));
+    EXPECT_EQ(list.selectedTemplateName().toStdString(), settings.midi_templates.front().template_name);
+    EXPECT_EQ(list.activeIndex(), static_cast<int>(*settings.get_active_midi_template_index()));
+}
+
 TEST_F(SettingsObservers, TheEnginesMidiConfigurationShowsTheClockButton)
 {
     auto observer = std::make_shared<DeviceDisplaySettingsModelObserver>(display);

@@ -116,5 +116,22 @@ TEST(DeviceDisplayModelPage, OwnsTheTempoPageForQml)
     EXPECT_EQ(model.property("tempoConfigModel").value<TempoConfigModel*>(), model.tempoConfigModel());
 }
 
+TEST(DeviceDisplayModelPage, OwnsTheTextInputPageAndTheTextKeyboardForQml)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    ASSERT_NE(model.textInputModel(), nullptr);
+    EXPECT_EQ(model.textInputModel()->parent(), &model);
+    EXPECT_EQ(model.property("textInputModel").value<TextInputViewModel*>(), model.textInputModel());
+    EXPECT_EQ(model.keyboard()->parent(), nullptr);
+    EXPECT_EQ(model.property("keyboard").value<JoycoderKeyboardViewModel*>(), model.keyboard());
+}
+
+TEST(DeviceDisplayModelPage, OwnsTheMidiTemplateBrowserForQml)
+{
+    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
+    EXPECT_EQ(model.midiTemplateBrowser()->parent(), nullptr);
+    EXPECT_EQ(model.property("midiTemplateBrowser").value<MidiTemplateBrowserModel*>(), model.midiTemplateBrowser());
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
