@@ -5,6 +5,8 @@
 #include "app/startup/crash_folder.hpp"
 #include "app/startup/device_info.hpp"
 #include "app/threads/manual_reset_event.hpp"
+#include "clients/settings/settings_client.hpp"
+#include "clients/tempo/tempo_config_client.hpp"
 #include "clients/welcome/welcome_client.hpp"
 #include "device/client_manager/data_tracking_sender.hpp"
 #include "device/client_manager/main_thread_dispatcher.hpp"
@@ -49,6 +51,16 @@ std::shared_ptr<accessibility_hub> makeAccessibilityHub(RendererApplication* app
     return std::make_shared<accessibility_hub>([application](const protocol::accessibility_event& event) {
         application->parserMediator().sendAccessibilityEvent(event);
     });
+}
+
+// The on-device clients the client manager registers.
+DeviceClientManager::on_device_clients onDeviceClients(std::shared_ptr<device_client> settings,
+                                                       std::shared_ptr<device_client> tempo)
+{
+    DeviceClientManager::on_device_clients clients;
+    clients.settings = std::move(settings);
+    clients.tempo = std::move(tempo);
+    return clients;
 }
 
 // What the device application drives without making it: the screen's
@@ -109,7 +121,14 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
                       std::make_shared<data_tracking_sender>(parserMediator_),
                       vq::stm32mp1::datatracking_path()},
                      {parserMediator_, displayController_, firmwareController_, sharedAccessibilityHub(),
-                      deviceSettings_->global_play_assist_model()}),
+                      deviceSettings_->global_play_assist_model()},
+                     onDeviceClients(std::make_shared<settings_client>(displayController_, settingsModel_,
+                                                                       deviceSettings_->fluxplay_engine_model(),
+                                                                       deviceApplication_->delegate_factory()),
+                                     std::make_shared<pmx::tempo_config_client>(
+                                         deviceSettings_->global_play_assist_model(),
+                                         deviceApplication_->delegate_factory(), sharedAccessibilityHub(),
+                                         eventLoop()))),
       selfTester_(ioMediator_),
       eventMIDIQueue_(eventLoop()),
       midiOutputQueue_(intercoreIO_.midi_context()),

@@ -1,0 +1,107 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/input_reports.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "board/files/application_data_paths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <thread>
+
+// The renderer as the stand-in runs it: the Settings and Tempo buttons of
+// the coprocessor simulator open their pages, the settings page walks its
+// tabs and taps of the Tempo button set the keyboard's tempo.
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+
+using testing::held_buttons_report;
+
+constexpr unsigned midi_button = 6;
+constexpr unsigned shift_button = 12;
+constexpr unsigned metro_button = 15;
+constexpr unsigned display_button_2 = 21;
+constexpr int settings_page = 5;
+constexpr int tempo_page = 11;
+
+class SettingsAndTempoPages : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        standin::write_board_files();
+        // A board that has met an agent: no welcome page.
+        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
+        simulated = std::make_unique<standin::simulated_board>();
+        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+    }
+    void TearDown() override
+    {
+        application.reset();
+        simulated.reset();
+    }
+
+    void hold(std::initializer_list<unsigned> held)
+    {
+        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report(held)));
+    }
+    // Pressed and released with Shift held, as the Shift layer needs.
+    void press_shifted(unsigned button)
+    {
+        hold({shift_button});
+        hold({shift_button, button});
+        hold({shift_button});
+        hold({});
+    }
+    int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
+
+    std::unique_ptr<standin::simulated_board> simulated;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+};
+
+TEST_F(SettingsAndTempoPages, TheSettingsButtonOpensTheSettingsPageWhoseTabsTheScreenButtonsWalk)
+{
+    press_shifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == settings_page; }));
+    SettingsModel& settings = *application->displayRenderer().deviceDisplayModel().settings();
+    EXPECT_EQ(settings.tab(), 0);
+
+    hold({display_button_2});
+    hold({});
+    ASSERT_TRUE(testing::process_events_until([&] { return settings.tab() == 1; }));
+
+    // The Settings button again leaves the page.
+    press_shifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() != settings_page; }));
+}
+
+TEST_F(SettingsAndTempoPages, TheTempoButtonOpensTheTempoPageAndTapsSetTheEnginesTempo)
+{
+    press_shifted(metro_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == tempo_page; }));
+    // Two taps at least 0.6 s apart on the page measure at most 100 beats a
+    // minute (the engines start at 120).
+    hold({shift_button});
+    hold({shift_button, metro_button});
+    hold({shift_button});
+    std::this_thread::sleep_for(600ms);
+    hold({shift_button, metro_button});
+    hold({});
+    ASSERT_TRUE(testing::process_events_until([&] {
+        const float tempo = application->fluxplayEngineModel().data().midi_configuration.tempo;
+        return tempo > 20.0F && tempo <= 100.0F;
+    })) << application->fluxplayEngineModel().data().midi_configuration.tempo;
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
