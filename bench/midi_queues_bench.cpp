@@ -52,10 +52,10 @@ class engine_client final : public io_mediator_client {
 public:
     std::shared_ptr<embedded_midi_engine> engine;
 
-    void handleMIDIPacket(const midi::universal_packet& packet) override { engine->handle_midi_input(packet); }
+    void handleMIDIPacket(const midi::universal_packet& packet) override { engine->handle_universal_packet(packet); }
     void handleMIDISysex7(std::uint8_t group, const midi::sysex7& message) override
     {
-        engine->handle_sysex(group, message);
+        engine->handle_sysex7(group, message);
     }
     void dispatchIntercoreCommand(std::span<const std::byte>) override {}
     void handleDeviceEvent(const VQ::Kestrel2::DeviceEvent&) override {}

@@ -8,12 +8,12 @@ namespace vq::odr::renderer {
 
 void application_io_client::handleMIDIPacket(const midi::universal_packet& packet)
 {
-    application_.midiEngine().handle_midi_input(packet);
+    application_.midiEngine().handle_universal_packet(packet);
 }
 
 void application_io_client::handleMIDISysex7(std::uint8_t group, const midi::sysex7& message)
 {
-    application_.midiEngine().handle_sysex(group, message);
+    application_.midiEngine().handle_sysex7(group, message);
 }
 
 void application_io_client::dispatchIntercoreCommand(std::span<const std::byte> frame)

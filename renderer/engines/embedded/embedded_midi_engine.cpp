@@ -1,5 +1,10 @@
 #include "engines/embedded/embedded_midi_engine.hpp"
 
+#include "engines/embedded/ump_stream_replies.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <exception>
 #include <utility>
 
 namespace vq::odr::renderer {
@@ -9,6 +14,7 @@ constexpr std::uint8_t note_off = 0x80;
 constexpr std::uint8_t note_on = 0x90;
 constexpr std::uint8_t poly_pressure = 0xA0;
 constexpr std::uint8_t channel_pressure = 0xD0;
+constexpr std::uint8_t message_type_stream = 0xF;
 
 bool is_played(const midi::universal_packet& packet)
 {
@@ -49,8 +55,17 @@ embedded_midi_engine::embedded_midi_engine(boost::asio::io_context& midi_context
     controller_->set_thread_mediator(&mediator_);
 }
 
-void embedded_midi_engine::handle_midi_input(const midi::universal_packet& packet)
+void embedded_midi_engine::handle_universal_packet(const midi::universal_packet& packet)
 {
+    if (packet.message_type() == message_type_stream) {
+        try {
+            handle_ump_stream_message(packet, *output_, *dataProvider_);
+        } catch (const std::exception& e) {
+            spdlog::error("embedded_midi_engine: cannot answer the stream message {:08X}: {}", packet.words[0],
+                          e.what());
+        }
+        return;
+    }
     if (is_clock_message(packet)) {
         // Only for the outside clock's parser, while it is followed; never forwarded.
         if (fluxplayEngine_.uses_external_midi_clock()) {
@@ -68,8 +83,22 @@ void embedded_midi_engine::handle_midi_input(const midi::universal_packet& packe
     }
 }
 
-void embedded_midi_engine::handle_sysex(std::uint8_t group, const midi::sysex7& message)
+void embedded_midi_engine::handle_sysex7(std::uint8_t group, const midi::sysex7& message)
 {
+    const bool universal =
+        message.manufacturer == midi::universal_non_real_time || message.manufacturer == midi::universal_real_time;
+    if (universal && message.data.size() >= 2) {
+        try {
+            if (group == main_midi_function::function_group) {
+                mainFunction_.handle_universal_sysex(message);
+            } else if (group == daw_midi_function::function_group) {
+                dawFunction_.handle_universal_sysex(message);
+            }
+        } catch (const std::exception& e) {
+            spdlog::error("embedded_midi_engine: cannot answer the universal message on group {}: {}", group,
+                          e.what());
+        }
+    }
     fluxplayEngine_.handle_sysex(group, message);
 }
 

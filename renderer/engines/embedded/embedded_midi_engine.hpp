@@ -25,8 +25,9 @@
 // through the mediator, which also carries the settings from the Event
 // thread's controller to the Fluxplay engine. While the engine follows an
 // outside clock, the system messages of that clock (timing clock, start,
-// continue, stop, song position) and every sysex go to its parser. Other
-// messages neither enter nor leave. The engine holds the two MIDI-CI
+// continue, stop, song position) and every sysex go to its parser. The
+// engine answers the host's UMP stream discovery itself. Other messages
+// neither enter nor leave. The engine holds the two MIDI-CI
 // functions (main on group 0, DAW on group 1) with their own copies of the
 // output and the data provider.
 namespace vq::odr::renderer {
@@ -44,12 +45,16 @@ public:
     // The observer of the engine settings model, on the Event thread.
     std::shared_ptr<embedded_midi_engine_controller> controller() const { return controller_; }
 
-    // MIDI thread: every packet from the coprocessor.
-    void handle_midi_input(const midi::universal_packet& packet);
+    // MIDI thread: every packet from the coprocessor. UMP stream messages
+    // (endpoint and function block discovery, stream configuration) are
+    // answered at once through the output.
+    void handle_universal_packet(const midi::universal_packet& packet);
     // MIDI thread: every system-exclusive message from the coprocessor, read
-    // without being taken. Universal messages of group 0 are for the main
-    // MIDI function, those of group 1 for the DAW function.
-    void handle_sysex(std::uint8_t group, const midi::sysex7& message);
+    // without being taken. Universal messages of group 0 are answered by the
+    // main MIDI function, those of group 1 by the DAW function; every message
+    // then goes on to the Fluxplay engine. A failure while answering is
+    // logged and never leaves the call.
+    void handle_sysex7(std::uint8_t group, const midi::sysex7& message);
 
     // MIDI thread, when the DIN output is overloaded: the arpeggiator lets go
     // of every held note on all channels and is switched off.

@@ -94,6 +94,17 @@ midi_function::midi_function(std::uint8_t group, std::shared_ptr<vq::midi_suppor
     response_.reserve(response_capacity);
 }
 
+std::string& midi_function::reset_property_text_buffer()
+{
+    response_.clear();
+    if (response_.capacity() > response_capacity) {
+        std::string smaller;
+        smaller.reserve(response_capacity);
+        response_ = std::move(smaller);
+    }
+    return response_;
+}
+
 std::string_view midi_function::resource_list() const
 {
     return "[]";
@@ -103,8 +114,7 @@ std::string_view midi_function::device_info()
 {
     const abstract_midi_function_data_provider& provider = *dataProvider_;
     const midi_device_identity identity = provider.device_identity();
-    std::string& out = response_;
-    out.clear();
+    std::string& out = reset_property_text_buffer();
     out += '{';
     append_member(out, "manufacturer", provider.manufacturer());
     append_member(out, "family", provider.family());
@@ -147,8 +157,7 @@ std::string_view main_midi_function::resource_list() const
 
 std::string_view main_midi_function::channel_list()
 {
-    std::string& out = response();
-    out.clear();
+    std::string& out = reset_property_text_buffer();
     out += '[';
     for (const std::uint32_t channel : main_channels) {
         if (out.size() > 1) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/midi/abstract_midi_sender.hpp"
+#include "base/midi/sysex7.hpp"
 #include "board/info/abstract_midi_function_data_provider.hpp"
 
 #include <cstdint>
@@ -24,6 +25,9 @@ std::uint32_t make_muid();
 // "Channel <n>"; a title over 16 characters throws std::length_error.
 std::string channel_title(std::uint32_t channel);
 
+// {"<key>":<code>}, the header of a property reply.
+std::string make_status_header(std::string_view key, int code);
+
 class midi_function {
 public:
     static constexpr std::size_t response_capacity = 32768;
@@ -38,6 +42,15 @@ public:
     virtual std::string_view device_info();
     virtual std::string_view channel_list();
 
+    // MIDI thread: a universal message (at least two data bytes) that arrived
+    // on this function's group. Identity requests and MIDI-CI messages for
+    // this MUID or for all are answered at once through the sender; anything
+    // else is ignored. An allocation failure propagates.
+    void handle_universal_sysex(const midi::sysex7& message);
+
+    // Never above response_capacity after an answer has been sent.
+    std::size_t property_text_capacity() const { return response_.capacity(); }
+
     std::uint8_t group() const { return group_; }
     std::uint32_t muid() const { return muid_; }
     const std::shared_ptr<vq::midi_support::abstract_midi_sender>& sender() const { return sender_; }
@@ -47,9 +60,18 @@ protected:
     midi_function(std::uint8_t group, std::shared_ptr<vq::midi_support::abstract_midi_sender> sender,
                   std::shared_ptr<abstract_midi_function_data_provider> data_provider);
 
-    std::string& response() { return response_; }
+    // The response buffer, emptied; a capacity grown past response_capacity
+    // by one large text is given back.
+    std::string& reset_property_text_buffer();
 
 private:
+    void handle_identity_request(const midi::sysex7& message);
+    void handle_midi_ci(const midi::sysex7& message);
+    void handle_get_property_data(const midi::sysex7& inquiry);
+    void send_property_reply(const midi::sysex7& inquiry, int status, std::string_view body);
+    void send_negative_acknowledge(const midi::sysex7& request);
+    void send(midi::sysex7&& reply);
+
     std::uint8_t group_;
     std::uint32_t muid_;
     std::shared_ptr<vq::midi_support::abstract_midi_sender> sender_;

@@ -72,7 +72,7 @@ TEST_F(EmbeddedMidiEngine, EnginesOffNotesAndPressureLeaveUnchangedOtherMessages
     };
     std::vector<midi::universal_packet> expected;
     for (const auto& in : inputs) {
-        engine.handle_midi_input(in.packet);
+        engine.handle_universal_packet(in.packet);
         if (in.leaves) {
             expected.push_back(in.packet);
         }
@@ -82,14 +82,14 @@ TEST_F(EmbeddedMidiEngine, EnginesOffNotesAndPressureLeaveUnchangedOtherMessages
 
 TEST_F(EmbeddedMidiEngine, TheDirectPathIsTrackedAndTheEventThreadHearsOfIt)
 {
-    engine.handle_midi_input({{0x20903C64, 0, 0, 0}});
+    engine.handle_universal_packet({{0x20903C64, 0, 0, 0}});
     EXPECT_TRUE(engine.sounding_notes().is_on(0, 60));
     EXPECT_EQ(sent().size(), 1U);
     settle();
     ASSERT_FALSE(keyglow->tables.empty());
     EXPECT_TRUE(keyglow->tables.back().is_on(0, 60));
 
-    engine.handle_midi_input({{0x20803C00, 0, 0, 0}});
+    engine.handle_universal_packet({{0x20803C00, 0, 0, 0}});
     settle();
     EXPECT_FALSE(keyglow->tables.back().is_on(0, 60));
 }
@@ -106,8 +106,8 @@ TEST_F(EmbeddedMidiEngine, ModelChangesReachTheFluxplayEngineOnTheMidiLoop)
 
     // An active engine takes the notes, the arpeggiator plays the first step
     // at once on the destination group; other groups are dropped.
-    engine.handle_midi_input({{0x22903C64, 0, 0, 0}});
-    engine.handle_midi_input({{0x20903C64, 0, 0, 0}});
+    engine.handle_universal_packet({{0x22903C64, 0, 0, 0}});
+    engine.handle_universal_packet({{0x20903C64, 0, 0, 0}});
     EXPECT_EQ(sent(), (std::vector<midi::universal_packet>{{{0x20903C64, 0, 0, 0}}}));
     EXPECT_EQ(engine.fluxplay_engine().arpeggiator().held_notes().size(), 1U);
 }
@@ -117,8 +117,8 @@ TEST_F(EmbeddedMidiEngine, ResetArpeggiatorLetsGoOfHeldNotesAndStopsPlaying)
     model->data().arpeggiator_model.enabled = true;
     model->notify_arpeggiator_changed();
     settle();
-    engine.handle_midi_input({{0x20903C64, 0, 0, 0}});
-    engine.handle_midi_input({{0x209F4064, 0, 0, 0}});
+    engine.handle_universal_packet({{0x20903C64, 0, 0, 0}});
+    engine.handle_universal_packet({{0x209F4064, 0, 0, 0}});
     EXPECT_EQ(engine.fluxplay_engine().arpeggiator().held_notes().size(), 2U);
 
     engine.reset_arpeggiator();
@@ -130,15 +130,15 @@ TEST_F(EmbeddedMidiEngine, ResetArpeggiatorLetsGoOfHeldNotesAndStopsPlaying)
 TEST_F(EmbeddedMidiEngine, TheOutsideClockIsParsedOnlyWhileFollowedAndNeverForwarded)
 {
     constexpr midi::universal_packet start{{0x10FA0000, 0, 0, 0}};
-    engine.handle_midi_input(start);
+    engine.handle_universal_packet(start);
     EXPECT_FALSE(engine.fluxplay_engine().clock().transport_running());
 
     model->data().midi_configuration.use_external_midi_clock = true;
     model->notify_midi_configuration_changed();
     settle();
-    engine.handle_midi_input(start);
+    engine.handle_universal_packet(start);
     EXPECT_TRUE(engine.fluxplay_engine().clock().transport_running());
-    engine.handle_sysex(1, vq::midi_support::make_time_signature_sysex(3, 2, 24, 8, true));
+    engine.handle_sysex7(1, vq::midi_support::make_time_signature_sysex(3, 2, 24, 8, true));
     EXPECT_EQ(engine.fluxplay_engine().clock().transport_position().signature(),
               midi_timing::make_time_signature(3, 4));
     EXPECT_TRUE(sent().empty());
@@ -151,8 +151,8 @@ TEST_F(EmbeddedMidiEngine, ScaleSettingsFromTheModelMapTheKeys)
     model->notify_scale_changed();
     settle();
     ASSERT_TRUE(engine.fluxplay_engine().is_active());
-    engine.handle_midi_input({{0x20903D64, 0, 0, 0}});
-    engine.handle_midi_input({{0x20803D40, 0, 0, 0}});
+    engine.handle_universal_packet({{0x20903D64, 0, 0, 0}});
+    engine.handle_universal_packet({{0x20803D40, 0, 0, 0}});
     EXPECT_EQ(sent(), (std::vector<midi::universal_packet>{{{0x20903E64, 0, 0, 0}}, {{0x20803E40, 0, 0, 0}}}));
 }
 
