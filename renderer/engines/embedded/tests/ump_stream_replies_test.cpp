@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,53 @@ TEST_F(UmpStreamReplies, StreamConfigurationSettlesOnMidi1WithoutTimestamps)
     // Other stream messages, our own notifications among them, go nowhere.
     EXPECT_EQ(answer({{0xF0010101, 0x84000100, 0, 0}}), packets{});
     EXPECT_EQ(answer({{0xF0200000, 0, 0, 0}}), packets{});
+}
+
+// Universal messages reach the MIDI-CI function of their group, 0 or 1 only.
+TEST_F(UmpStreamReplies, IdentityRequestsAreAnsweredOnGroupsZeroAndOneOnly)
+{
+    const midi::sysex7 identity_request{midi::universal_non_real_time, {0x7F, 0x06, 0x01}};
+    for (const std::uint8_t group : {0, 1, 2, 15}) {
+        output->calls.clear();
+        engine.handle_sysex7(group, identity_request);
+        if (group < 2) {
+            ASSERT_EQ(output->calls.size(), 1u) << int{group};
+            EXPECT_EQ(output->calls[0].group, group);
+            EXPECT_EQ(output->calls[0].message->data[2], 0x02);
+        } else {
+            EXPECT_TRUE(output->calls.empty()) << int{group};
+        }
+    }
+    output->calls.clear();
+    engine.handle_sysex7(0, {midi::universal_non_real_time, {0x7F}});
+    engine.handle_sysex7(0, {0x002109, {0x7F, 0x06, 0x01}});
+    EXPECT_TRUE(output->calls.empty());
+}
+
+class failing_provider final : public abstract_midi_function_data_provider {
+public:
+    std::string_view manufacturer() const override { return {}; }
+    std::string_view family() const override { return {}; }
+    std::string_view model() const override { throw std::bad_alloc(); }
+    std::string_view version() const override { return {}; }
+    std::string_view serial_number() const override { return {}; }
+    midi_device_identity device_identity() const override { throw std::bad_alloc(); }
+};
+
+TEST(UmpStreamRepliesFailure, AFailureWhileAnsweringStaysOnTheMidiThread)
+{
+    boost::asio::io_context midi;
+    boost::asio::io_context events;
+    const auto output = std::make_shared<recording_midi_sender>();
+    embedded_midi_engine engine{midi, events, output, std::make_shared<failing_provider>()};
+    EXPECT_NO_THROW(engine.handle_universal_packet({{0xF0000101, 0x1F, 0, 0}}));
+    EXPECT_NO_THROW(engine.handle_sysex7(1, {midi::universal_non_real_time, {0x7F, 0x06, 0x01}}));
+    // What went out before the failure stays sent; nothing after it.
+    ASSERT_EQ(output->calls.size(), 1u);
+    EXPECT_EQ(output->calls[0].packets[0].words[0], 0xF0010101u);
+    // A note still passes through afterwards.
+    engine.handle_universal_packet({{0x20903C64, 0, 0, 0}});
+    EXPECT_EQ(output->calls.size(), 2u);
 }
 
 }  // namespace
