@@ -407,7 +407,8 @@ TEST_F(TarnCoreQml, DelegatesFollowTheTemplateList)
 TEST_F(TarnCoreQml, NoTextEntryOrTemplatePageCanBeCreatedFromQml)
 {
     for (const char* type : {"TextInputViewModel", "JoycoderKeyboardViewModel", "MidiTemplateItem",
-                             "MidiTemplateListModel", "MidiTemplateBrowser"}) {
+                             "MidiTemplateListModel", "MidiTemplateBrowser", "MidiTemplateGeneralSettingsModel",
+                             "TouchstripWheelsSettingsModel"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
