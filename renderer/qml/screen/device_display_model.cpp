@@ -9,7 +9,8 @@ DeviceDisplayModel::DeviceDisplayModel(std::shared_ptr<DeviceInfoModel> deviceIn
       instanceClientState_(new InstanceClientStateModel(this)),
       // The chains come first: the mixer shows the DAW chain row.
       pluginChain_(new PluginChainModel(this)), mixerModel_(new MixerModel(pluginChain_, this)),
-      browserModel_(new BrowserModel(this)), parameterPageModel_(new VTSParameterPageModel(pluginChain_, this)),
+      browserModel_(new BrowserModel(pluginChain_, this)),
+      parameterPageModel_(new VTSParameterPageModel(pluginChain_, this)),
       midiModel_(new StandaloneMIDIViewModel(this)),
       settings_(new SettingsModel(deviceInfo_, this)), fluxplayModel_(new FluxplayModel(this)),
       tempoConfigModel_(new TempoConfigModel(this)), textInputModel_(new TextInputViewModel(this))

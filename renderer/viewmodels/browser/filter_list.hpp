@@ -25,6 +25,7 @@ public:
 
     QList<Item*>& items() { return items_; }
     bool empty() const { return items_.empty(); }
+    int size() const { return static_cast<int>(items_.size()); }
     // Null outside the items.
     Item* at(int row) const { return row >= 0 && row < items_.size() ? items_[row] : nullptr; }
     int selectedIndex() const { return selection_.value_or(-1); }
@@ -53,22 +54,22 @@ public:
     }
 
     // False when the selection stays as it was. An index outside the items
-    // is refused, the old item already let go.
+    // is refused and leaves every item as it was.
     bool select(std::optional<std::int32_t> selection)
     {
         if (selection == selection_) {
             return false;
         }
+        if (selection && (*selection < 0 || *selection >= items_.size())) {
+            spdlog::critical("{}: selection out of range. this should not happen", "setSelection");
+            return true;
+        }
         if (selection_ && *selection_ >= 0 && *selection_ < items_.size()) {
             items_[*selection_]->setSelected(false);
         }
-        if (!selection) {
-            selection_.reset();
-        } else if (*selection >= 0 && *selection < items_.size()) {
+        selection_ = selection;
+        if (selection) {
             items_[*selection]->setSelected(true);
-            selection_ = selection;
-        } else {
-            spdlog::critical("{}: selection out of range. this should not happen", "setSelection");
         }
         return true;
     }

@@ -53,6 +53,7 @@ public:
     QString selectedName() const override { return list_.selectedName(); }
     bool enabled() const override { return !list_.empty(); }
     Product* item(int row) const { return list_.at(row); }
+    int count() const { return list_.size(); }
 
     // Announces the list and the selection every time.
     void setProducts(const models::single_selection_filter<models::product_item<protocol::device_asset_id>>& products);

@@ -1,3 +1,4 @@
+#include "viewmodels/browser/browser_model.hpp"
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
 #include "viewmodels/keyboard/joycoder_keyboard_view_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
@@ -184,6 +185,40 @@ Item {
     readonly property string strip: mixer.channel0.name + " " + mixer.selectedTrackName + " " + mixer.dawTempo
 }
 )";
+
+constexpr const char* browser_page = R"(
+import QtQuick
+import TarnCore 1.0
+
+Item {
+    required property BrowserModel browser
+    readonly property string brand: browser.filterBar.erp0.value ? browser.filterBar.erp0.value.valueString : ""
+    readonly property int sounds: browser.sounds.numberOfSounds
+    readonly property bool prehear: browser.prehearEnabled
+    readonly property bool resetFilters: browser.resetFiltersEnabled
+    readonly property int menu: browser.activeMenu
+}
+)";
+
+TEST_F(TarnCoreQml, BindingsFollowTheBrowserPage)
+{
+    BrowserModel browser;
+    const auto object = create(browser_page, {{"browser", QVariant::fromValue(&browser)}});
+    ASSERT_NE(object, nullptr) << error;
+
+    models::device_browser_data data;
+    data.filters.brands = {{{"Acme"}}, 0};
+    data.sounds.items.resize(3);
+    browser.setData(data);
+    browser.setSettings({true, false, false, true});
+    browser.setActiveMenu(0);
+
+    EXPECT_EQ(object->property("brand").toString(), "Acme");
+    EXPECT_EQ(object->property("sounds").toInt(), 3);
+    EXPECT_TRUE(object->property("prehear").toBool());
+    EXPECT_TRUE(object->property("resetFilters").toBool());
+    EXPECT_EQ(object->property("menu").toInt(), BrowserModel::Brands);
+}
 
 TEST_F(TarnCoreQml, BindingsFollowTheInstanceStateAndTheMixer)
 {

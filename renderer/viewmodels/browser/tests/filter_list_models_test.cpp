@@ -40,14 +40,14 @@ TEST(FilterListModels, AShorterListDeletesItsSurplusItemsAndALongerOneMakesNewOn
     EXPECT_TRUE(model.enabled());
 }
 
-TEST(FilterListModels, ASelectionOutsideTheListLetsTheOldItemGoAndKeepsTheOldIndex)
+TEST(FilterListModels, ASelectionOutsideTheListKeepsTheOldItemSelected)
 {
     testing::qt_application app;
     BankModel model;
     model.setBanks({{{"A"}, {"B"}, {"C"}, {"D"}, {"E"}}, 0});
     QSignalSpy selection(&model, &SingleChoiceModel::selectionChanged);
     model.setSelection(7);
-    EXPECT_FALSE(model.item(0)->selected());
+    EXPECT_TRUE(model.item(0)->selected());
     EXPECT_EQ(model.selectedIndex(), 0);
     EXPECT_EQ(selection.count(), 1);
 
