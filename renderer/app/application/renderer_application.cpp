@@ -15,6 +15,7 @@
 #include "board/info/midi_function_data_provider.hpp"
 #include "board/system/remoteproc.hpp"
 #include "device/pmx_mk3/device_specific_settings.hpp"
+#include "display/observers/browser_observer.hpp"
 #include "display/observers/mixer_observers.hpp"
 #include "display/observers/parameter_page_observer.hpp"
 #include "display/observers/plugin_chain_observer.hpp"
@@ -74,6 +75,7 @@ pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayCon
     parts.displayObservers.mixer_limited = std::make_shared<DeviceDisplayMixerModelLimitedObserver>(display);
     parts.displayObservers.parameter = std::make_shared<DeviceDisplayParameterModelObserver>(display);
     parts.displayObservers.fluxplay = std::make_shared<DeviceDisplayFluxplayModelObserver>(display);
+    parts.displayObservers.browser = std::make_shared<DeviceDisplayBrowserDataObserver>(display);
     parts.displayObservers.instance_client_state = std::make_shared<DeviceDisplayInstanceClientStateObserver>(display);
     parts.displayObservers.plugin_chain = std::make_shared<DeviceDisplayPluginChainModelObserver>(std::move(display));
     parts.firmwareController = std::move(firmware);

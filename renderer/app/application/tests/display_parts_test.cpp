@@ -4,6 +4,7 @@
 #include "app/testing/input_reports.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
+#include "models/browser/browser_model.hpp"
 #include "models/mixer/mixer_viewmodel.hpp"
 #include "models/parameters/parameter_page_model.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
@@ -19,8 +20,8 @@
 
 // The renderer as the stand-in runs it: held and touched controls of the
 // coprocessor simulator reach the screen's global view state; the plug-in
-// chain, the parameter page and the mixer of the page shown reach their view
-// models.
+// chain, the parameter page, the mixer and the browser of the page shown reach
+// their view models.
 namespace vq::odr::renderer {
 namespace {
 
@@ -181,6 +182,37 @@ TEST_F(DisplayParts, TheMixerOfThePageShownReachesTheMixerPage)
         mixer->notify_track_property_changed(0, models::track_info_property::mute);
     });
     ASSERT_TRUE(testing::process_events_until([&] { return page.channel(0)->mute(); }));
+}
+
+TEST_F(DisplayParts, TheBrowserOfThePageShownReachesTheBrowserPage)
+{
+    auto browser = std::make_shared<models::device_browser_model>();
+    auto& data = browser->data();
+    for (const char* name : {"Grand", "Upright"}) {
+        models::device_sound_item sound;
+        sound.name = name;
+        data.sounds.items.push_back(sound);
+    }
+    data.sounds.selected_index = 1;
+    data.filters.brands = {{{"Acme"}}, 0};
+    pmx_mk3::PMX_MK3& device = application->deviceApplication();
+    boost::asio::post(application->eventLoop(), [&device, browser] {
+        device.handle_action(actions::device_actions::set_odr_model{vq::symbol("browser"), browser});
+        device.handle_action(actions::device_actions::set_page{vq::symbol("browser")});
+    });
+    BrowserModel& page = *application->displayRenderer().deviceDisplayModel().browserModel();
+    auto& spoken = *qobject_cast<ScreenViewModel*>(page.screenModel());
+    ASSERT_TRUE(testing::process_events_until([&] { return spoken.focusedItemText() == "Upright"; }));
+    EXPECT_EQ(page.filterBar()->parameter(0)->valueString(), "Acme");
+    EXPECT_TRUE(page.defaultRow()->button(7)->enabled());
+
+    // The host renames the selected sound: one row reaches the page.
+    boost::asio::post(application->eventLoop(), [browser] {
+        browser->data().sounds.items[1].name = "Upright Felt";
+        browser->notify_sound_item_changed(1);
+    });
+    ASSERT_TRUE(testing::process_events_until([&] { return page.sounds()->soundName(1) == "Upright Felt"; }));
+    EXPECT_EQ(page.sounds()->numberOfSounds(), 2);
 }
 
 }  // namespace

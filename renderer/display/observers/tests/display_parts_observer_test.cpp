@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 namespace vq::odr::renderer {
 namespace {
 
-using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 
 class DisplayPartsObserver : public ::testing::Test {
@@ -28,15 +26,7 @@ protected:
         model.set_observer(observer);
     }
 
-    // Runs the event loop until one more batch reached the display model.
-    void apply_batch()
-    {
-        const int before = controller->direct_calls;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (controller->direct_calls == before && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
+    void apply_batch() { testing::wait_for_batch(*controller); }
 
     int argc = 1;
     char name[9] = "observer";
