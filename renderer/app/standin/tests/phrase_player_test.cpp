@@ -184,6 +184,44 @@ TEST_F(PhrasePlayer, TheScaleEnginesMapChordAndHarmonizeTheKeysPlayed)
     EXPECT_EQ(simulated->coprocessor().midi_packets(), expected);
 }
 
+TEST_F(PhrasePlayer, TheArpeggiatorPlaysTheMappedKeysInTimeWithTheClock)
+{
+    // C major, mapped: keys 60 and 61 play 60 and 62. The arpeggiator plays
+    // them upwards in eighths at 120 beats a minute (250 ms a step), each
+    // note for half a step, until the keys are released.
+    const auto steps = steps_of("0 set scale_model.scale 0:1\n"
+                                "0 set scale_model.enabled true\n"
+                                "0 set arpeggiator_model.mode 0\n"
+                                "0 set arpeggiator_model.type 0\n"
+                                "0 set arpeggiator_model.rate 9\n"
+                                "0 set arpeggiator_model.gate 0.5\n"
+                                "0 set arpeggiator_model.enabled true\n"
+                                "100 24903c64\n"
+                                "100 24903d64\n"
+                                "1200 24803c40\n"
+                                "1200 24803d40\n");
+    {
+        phrase_player player(steps, simulated->coprocessor(), application->fluxplayEngineModel(),
+                             [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); });
+        ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(10, 10s));
+    }
+    const auto packets = simulated->coprocessor().midi_packets();
+    const auto times = simulated->coprocessor().midi_packet_times();
+    ASSERT_EQ(packets.size(), 10U);
+    for (std::size_t step = 0; step < 5; ++step) {
+        const std::uint32_t key = step % 2 == 0 ? 60 : 62;
+        EXPECT_EQ(packets[2 * step], (midi::universal_packet{{0x20900064u | key << 8, 0, 0, 0}})) << step;
+        EXPECT_EQ(packets[2 * step + 1], (midi::universal_packet{{0x20800040u | key << 8, 0, 0, 0}})) << step;
+        // A loaded machine may deliver late, never early.
+        const auto length = times[2 * step + 1] - times[2 * step];
+        EXPECT_GT(length, 110ms) << step;
+        EXPECT_LT(length, 200ms) << step;
+    }
+    const auto four_steps = times[8] - times[0];
+    EXPECT_GT(four_steps, 980ms);
+    EXPECT_LT(four_steps, 1100ms);
+}
+
 TEST_F(PhrasePlayer, TheInternalClockSendsTimingClockAndBarMarkers)
 {
     // 120 beats a minute: a Timing Clock every 20.83 ms, a Bar Marker before
