@@ -443,7 +443,7 @@ TEST_F(TarnCoreQml, NoTextEntryOrTemplatePageCanBeCreatedFromQml)
 {
     for (const char* type : {"TextInputViewModel", "JoycoderKeyboardViewModel", "MidiTemplateItem",
                              "MidiTemplateListModel", "MidiTemplateBrowser", "MidiTemplateGeneralSettingsModel",
-                             "TouchstripWheelsSettingsModel"}) {
+                             "TouchstripWheelsSettingsModel", "PedalsSettingsModel"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
