@@ -1,0 +1,108 @@
+// The on-device MIDI engine answering a host's discovery, with a sender that
+// drops what it is given: ns per call of Endpoint Discovery (every reply),
+// Function Block Discovery (all four blocks) and Get Property Data
+// "ResourceList". note_pass_through: a note on and off through the engine
+// with the responders in place, "allocations" per note (goal 0); compare with
+// midi_queue_path of bench_midi_queues for the direct path.
+
+#include "allocation_counter.hpp"
+#include "base/midi/midi_ci.hpp"
+#include "engines/embedded/embedded_midi_engine.hpp"
+
+#include <benchmark/benchmark.h>
+#include <boost/asio/io_context.hpp>
+
+#include <memory>
+#include <string_view>
+
+namespace {
+
+using namespace vq::odr::renderer;
+
+class dropping_sender final : public vq::midi_support::abstract_midi_sender {
+public:
+    void send_universal_packet(const midi::universal_packet& packet) override { benchmark::DoNotOptimize(packet); }
+    void send_universal_packets(std::span<const midi::universal_packet> packets) override
+    {
+        benchmark::DoNotOptimize(packets.data());
+    }
+    void send_sysex7(std::uint8_t, midi::sysex7&& message) override { benchmark::DoNotOptimize(message.data.data()); }
+    void send_sysex7(std::uint8_t, const midi::sysex7& message) override
+    {
+        benchmark::DoNotOptimize(message.data.data());
+    }
+};
+
+class board_provider final : public abstract_midi_function_data_provider {
+public:
+    std::string_view manufacturer() const override { return "Varquist"; }
+    std::string_view family() const override { return "Tamsor K MK3"; }
+    std::string_view model() const override { return "Tamsor K61"; }
+    std::string_view version() const override { return "6.6.6 dev"; }
+    std::string_view serial_number() const override { return "1A2B3C4D"; }
+    midi_device_identity device_identity() const override { return {0x00201A, 0x2110, 61, 0x0060606}; }
+};
+
+struct engine_setup {
+    boost::asio::io_context midi;
+    boost::asio::io_context events;
+    embedded_midi_engine engine{midi, events, std::make_shared<dropping_sender>(),
+                                std::make_shared<board_provider>()};
+};
+
+void endpoint_discovery(benchmark::State& state)
+{
+    engine_setup setup;
+    const midi::universal_packet request{{0xF0000101, 0x1F, 0, 0}};
+    for (auto _ : state) {
+        setup.engine.handle_universal_packet(request);
+    }
+}
+BENCHMARK(endpoint_discovery);
+
+void function_block_discovery(benchmark::State& state)
+{
+    engine_setup setup;
+    const midi::universal_packet request{{0xF010FF03, 0, 0, 0}};
+    for (auto _ : state) {
+        setup.engine.handle_universal_packet(request);
+    }
+}
+BENCHMARK(function_block_discovery);
+
+void get_property_resource_list(benchmark::State& state)
+{
+    engine_setup setup;
+    constexpr std::string_view header = R"({"resource":"ResourceList"})";
+    const midi::sysex7 request = vq::midi_support::make_property_exchange_message(
+        0x34, 0x0123456, 0x0FFFFFFF, {reinterpret_cast<const std::uint8_t*>(header.data()), header.size()}, 1, 1, {},
+        1, 0x7F);
+    for (auto _ : state) {
+        setup.engine.handle_sysex7(0, request);
+    }
+}
+BENCHMARK(get_property_resource_list);
+
+void note_pass_through(benchmark::State& state)
+{
+    engine_setup setup;
+    const midi::universal_packet on{{0x20903C64, 0, 0, 0}};
+    const midi::universal_packet off{{0x20803C00, 0, 0, 0}};
+    for (int warm_up = 0; warm_up < 16; ++warm_up) {
+        setup.engine.handle_universal_packet(on);
+        setup.engine.handle_universal_packet(off);
+    }
+    const std::uint64_t before = vq::bench::allocation_count();
+    for (auto _ : state) {
+        setup.engine.handle_universal_packet(on);
+        setup.engine.handle_universal_packet(off);
+    }
+    const auto notes = static_cast<double>(state.iterations()) * 2;
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(vq::bench::allocation_count() - before) / notes);
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(note_pass_through);
+
+}  // namespace
+BENCHMARK_MAIN();
