@@ -117,7 +117,7 @@ QObject* MidiTemplateBrowserModel::dialog() const
     return deleteDialog_;
 }
 
-void MidiTemplateBrowserModel::setTemplateList(const pmx::settings::settings_model_data& settings)
+void MidiTemplateBrowserModel::setTemplateList(const odr::pmx::settings::settings_model_data& settings)
 {
     const std::optional<std::size_t> active = settings.find_midi_template_index(settings.active_midi_template);
     if (!active) {

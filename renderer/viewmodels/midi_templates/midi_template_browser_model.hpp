@@ -44,7 +44,7 @@ public:
     QObject* screenModel() const override { return screenModel_; }
 
     // The settings' templates; the active one is found by its name.
-    void setTemplateList(const pmx::settings::settings_model_data& settings);
+    void setTemplateList(const odr::pmx::settings::settings_model_data& settings);
     void setViewState(const midi_templates_view_state_model& state);
 
 signals:

@@ -62,7 +62,7 @@ void MidiTemplateGeneralSettingsModel::buildRows()
 }
 
 void MidiTemplateGeneralSettingsModel::setTemplateData(const midi_mappings::midi_template& midiTemplate,
-                                                       const pmx::settings::settings_model_data& settings)
+                                                       const odr::pmx::settings::settings_model_data& settings)
 {
     std::optional<std::uint8_t> preference;
     if (midiTemplate.midi_output_preference) {

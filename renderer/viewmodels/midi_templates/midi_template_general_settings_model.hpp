@@ -33,7 +33,7 @@ public:
 
     // Refreshes the two encoders when any value they show changed.
     void setTemplateData(const midi_mappings::midi_template& midiTemplate,
-                         const pmx::settings::settings_model_data& settings);
+                         const odr::pmx::settings::settings_model_data& settings);
 
 private:
     void buildRows();
