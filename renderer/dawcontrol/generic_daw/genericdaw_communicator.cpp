@@ -1,0 +1,33 @@
+#include "dawcontrol/generic_daw/genericdaw_communicator.hpp"
+
+#include "base/midi/universal_packet.hpp"
+
+namespace vq::generic_daw {
+
+namespace {
+
+constexpr std::uint32_t control_change_channel_16 = 0xBF;
+
+midi::universal_packet command_packet(std::uint8_t group, controller_command_id command, std::uint8_t value)
+{
+    const std::uint32_t word = (std::uint32_t{midi::message_type_midi1_channel_voice} << 28) |
+                               (std::uint32_t{group & 0x0Fu} << 24) | (control_change_channel_16 << 16) |
+                               (std::uint32_t{static_cast<std::uint8_t>(command) & 0x7Fu} << 8) |
+                               (value & 0x7Fu);
+    return {{word, 0, 0, 0}};
+}
+
+}  // namespace
+
+genericdaw_communicator make_genericdaw_communicator(std::uint8_t group,
+                                                     std::shared_ptr<midi_support::abstract_midi_sender> sender)
+{
+    return {
+        [group, sender](controller_command_id command, std::uint8_t value) {
+            sender->send_universal_packet(command_packet(group, command, value));
+        },
+        [group, sender](midi::sysex7&& message) { sender->send_sysex7(group, std::move(message)); },
+    };
+}
+
+}  // namespace vq::generic_daw
