@@ -12,6 +12,8 @@ packages=(
   libboost-dev libboost-system-dev libboost-thread-dev libboost-program-options-dev
   libboost-iostreams-dev libboost-container-dev libboost-date-time-dev libboost-locale-dev
   libspdlog-dev libfmt-dev libmsgpack-cxx-dev libutf8proc-dev libssl-dev zlib1g-dev
+  # the generic DAW protocol's plug-in chain
+  nlohmann-json3-dev
   # the usage data's machine id
   libsystemd-dev
   # libFuzzer targets (clang with its sanitizer and fuzzer runtimes)

@@ -1,0 +1,125 @@
+#include "dawcontrol/generic_daw/plugin_chain_text.hpp"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace vq::generic_daw {
+
+namespace {
+
+using odr::models::daw_plugin_entry;
+using odr::models::daw_plugin_object;
+
+// The object entry of a JSON value at the given depth, or nothing when it is
+// malformed. Children nested too deep become the fallback entry.
+std::optional<daw_plugin_entry> object_entry(const nlohmann::json& value, std::size_t depth, std::uint32_t& count)
+{
+    if (!value.is_object()) {
+        return std::nullopt;
+    }
+    const auto name = value.find("n");
+    if (name == value.end() || !name->is_string()) {
+        return std::nullopt;
+    }
+    daw_plugin_object object{name->get<std::string>(), {}, true};
+    if (const auto children = value.find("c"); children != value.end()) {
+        if (!children->is_array()) {
+            return std::nullopt;
+        }
+        object.is_leaf = false;
+        for (const auto& child : *children) {
+            if (child.is_object()) {
+                if (depth >= max_plugin_chain_depth) {
+                    object.children.emplace_back(std::string{invalid_plugin_entry_name});
+                    ++count;
+                    continue;
+                }
+                auto entry = object_entry(child, depth + 1, count);
+                if (!entry) {
+                    return std::nullopt;
+                }
+                object.children.push_back(std::move(*entry));
+            } else {
+                object.children.emplace_back(child.is_string() ? child.get<std::string>() : child.dump());
+                ++count;
+            }
+        }
+    }
+    ++count;
+    return daw_plugin_entry{std::move(object)};
+}
+
+daw_plugin_entry item_entry(std::string_view item, std::uint32_t& count)
+{
+    if (item.size() >= 2 && item.front() == '{' && item.back() == '}') {
+        const auto value = nlohmann::json::parse(item, nullptr, false);
+        std::uint32_t item_count = 0;
+        if (!value.is_discarded()) {
+            if (auto entry = object_entry(value, 1, item_count)) {
+                count += item_count;
+                return std::move(*entry);
+            }
+        }
+        ++count;
+        return std::string{invalid_plugin_entry_name};
+    }
+    ++count;
+    return std::string{item};
+}
+
+}  // namespace
+
+parsed_plugin_chain parse_plugin_chain(std::span<const std::uint8_t> text)
+{
+    parsed_plugin_chain chain;
+    const std::string_view all(reinterpret_cast<const char*>(text.data()), text.size());
+    std::size_t start = 0;
+    while (start < all.size()) {
+        const std::size_t end = std::min(all.find('\0', start), all.size());
+        if (end == start) {
+            break;
+        }
+        chain.entries.push_back(item_entry(all.substr(start, end - start), chain.count));
+        start = end + 1;
+    }
+    return chain;
+}
+
+std::optional<parsed_plugin_chain> plugin_chain_reassembler::add_chunk(std::uint8_t value, std::uint8_t index,
+                                                                       std::span<const std::uint8_t> payload)
+{
+    if (index != expected_chunk_index_) {
+        std::cerr << "Error: Received plugin chain chunk out of order. Expected chunk index: "
+                  << expected_chunk_index_ << ", but got: " << unsigned{index} << '\n';
+        reset();
+        if (index != 0) {
+            return std::nullopt;
+        }
+    }
+    if (buffer_.size() + payload.size() > max_plugin_chain_bytes) {
+        spdlog::warn("plugin chain: more than {} bytes in chunks; chain dropped", max_plugin_chain_bytes);
+        reset();
+        return std::nullopt;
+    }
+    buffer_.insert(buffer_.end(), payload.begin(), payload.end());
+    if (value != index + 1) {
+        ++expected_chunk_index_;
+        return std::nullopt;
+    }
+    auto chain = parse_plugin_chain(buffer_);
+    reset();
+    return chain;
+}
+
+void plugin_chain_reassembler::reset()
+{
+    buffer_.clear();
+    expected_chunk_index_ = 0;
+}
+
+}  // namespace vq::generic_daw

@@ -1,0 +1,106 @@
+#include "dawcontrol/generic_daw/plugin_chain_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using namespace vq::generic_daw;
+using vq::odr::models::daw_plugin_object;
+using vq::odr::models::entry_name;
+
+std::vector<std::uint8_t> bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::vector<std::string> top_names(const parsed_plugin_chain& chain)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : chain.entries) {
+        names.push_back(entry_name(entry));
+    }
+    return names;
+}
+
+TEST(PluginChainText, ParsesObjectsPlainNamesAndFallbacksUpToTheEmptyItem)
+{
+    using namespace std::string_literals;
+    const auto chain = parse_plugin_chain(
+        bytes(R"({"n":"Rack","c":[{"n":"EQ"},"Gate"]})"s + '\0' + "Delay" + '\0' + R"({"x":1})" + '\0' +
+              R"({"n":"Bad","c":5})" + '\0' + R"({"n":})" + '\0' + R"({"n":)" + '\0' + '\0' + "Ignored"));
+    EXPECT_EQ(top_names(chain),
+              (std::vector<std::string>{"Rack", "Delay", "INVALID", "INVALID", "INVALID", R"({"n":)"}));
+    EXPECT_EQ(chain.count, 8u);
+    const auto& rack = std::get<daw_plugin_object>(chain.entries[0]);
+    EXPECT_FALSE(rack.is_leaf);
+    ASSERT_EQ(rack.children.size(), 2u);
+    EXPECT_TRUE(std::get<daw_plugin_object>(rack.children[0]).is_leaf);
+    EXPECT_EQ(std::get<std::string>(rack.children[1]), "Gate");
+    EXPECT_TRUE(std::holds_alternative<std::string>(chain.entries[1]));
+}
+
+TEST(PluginChainText, CapsTheNestingDepthWithTheFallbackEntry)
+{
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        text += R"({"n":"L","c":[)";
+    }
+    text += R"({"n":"Deep"})";
+    for (int i = 0; i < 40; ++i) {
+        text += "]}";
+    }
+    const auto chain = parse_plugin_chain(bytes(text));
+    const auto* level = &std::get<daw_plugin_object>(chain.entries[0]);
+    std::size_t depth = 1;
+    while (std::holds_alternative<daw_plugin_object>(level->children.at(0))) {
+        level = &std::get<daw_plugin_object>(level->children[0]);
+        ++depth;
+    }
+    EXPECT_EQ(depth, max_plugin_chain_depth);
+    EXPECT_EQ(std::get<std::string>(level->children[0]), "INVALID");
+    EXPECT_EQ(chain.count, max_plugin_chain_depth + 1);
+}
+
+TEST(PluginChainText, JoinsChunksAndRestartsAtChunkZeroAfterOneOutOfOrder)
+{
+    plugin_chain_reassembler chunks;
+    EXPECT_FALSE(chunks.add_chunk(3, 0, bytes("Co")));
+    EXPECT_FALSE(chunks.add_chunk(3, 1, bytes("mp")));
+    const auto chain = chunks.add_chunk(3, 2, bytes(std::string{"\0Eq", 3}));
+    ASSERT_TRUE(chain);
+    EXPECT_EQ(top_names(*chain), (std::vector<std::string>{"Comp", "Eq"}));
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(chunks.add_chunk(2, 0, bytes("Lost")));
+    EXPECT_FALSE(chunks.add_chunk(3, 2, bytes("x")));
+    EXPECT_FALSE(chunks.add_chunk(2, 1, bytes("y")));  // still not chunk 0: dropped
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: Received plugin chain chunk out of order. Expected chunk index: 1, but got: 2\n"
+              "Error: Received plugin chain chunk out of order. Expected chunk index: 0, but got: 1\n");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(chunks.add_chunk(2, 0, bytes("A")));
+    const auto restarted = chunks.add_chunk(2, 1, bytes("B"));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(restarted);
+    EXPECT_EQ(top_names(*restarted), (std::vector<std::string>{"AB"}));
+}
+
+TEST(PluginChainText, DropsAChainPastTheBufferBound)
+{
+    plugin_chain_reassembler chunks;
+    const std::vector<std::uint8_t> big(plugin_chain_reassembler::max_plugin_chain_bytes, 'a');
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(chunks.add_chunk(3, 0, big));
+    EXPECT_FALSE(chunks.add_chunk(3, 1, bytes("b")));
+    EXPECT_FALSE(chunks.add_chunk(3, 2, bytes("c")));  // the chain was dropped, chunk 2 is out of order
+    testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
