@@ -7,6 +7,10 @@
 #include "vqcore/board_root.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
+#include "base/midi/midi_ci.hpp"
+#include "base/midi/sysex7_assembler.hpp"
+#include "base/midi/sysex7_conversion.hpp"
+#include "board/info/midi_function_data_provider.hpp"
 #include "board/versions/version_files.hpp"
 
 #include <gmock/gmock.h>
@@ -17,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -254,6 +259,65 @@ TEST_F(Application, EnginesOffANoteComesBackOnceUnchanged)
     ASSERT_TRUE(coprocessor.send_midi(midi_stream({note_off})));
     ASSERT_TRUE(coprocessor.wait_for_midi_packets(2, 10s));
     EXPECT_THAT(coprocessor.midi_packets(), ElementsAre(note_on, note_off));
+}
+
+// The host's MIDI 2.0 discovery through the simulator's MIDI channel: the
+// endpoint and the main MIDI-CI function answer with the board's identity
+// and endpoint name.
+TEST_F(Application, TheHostsDiscoveryIsAnsweredWithTheBoardsIdentityAndName)
+{
+    start(chooseStartPath({}));
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    const pmx_mk3::MIDIFunctionDataProvider board;
+    const midi_device_identity identity = board.device_identity();
+
+    // Device identity and endpoint name.
+    ASSERT_TRUE(coprocessor.send_midi(midi_stream({{{0xF0000101, 0x06, 0, 0}}})));
+    ASSERT_TRUE(coprocessor.wait_for_midi_packets(2, 10s));
+    auto answer = coprocessor.midi_packets();
+    ASSERT_GE(answer.size(), 2u);
+    EXPECT_EQ(answer[0].words[0], 0xF0020000u);
+    EXPECT_EQ(answer[0].words[1], identity.manufacturer_id);
+    std::string name;
+    for (const auto& packet : std::span(answer).subspan(1)) {
+        EXPECT_EQ(packet.words[0] & 0xF3FF0000, 0xF0030000u);
+        for (std::size_t place = 2; place < 16; ++place) {
+            if (const auto byte = static_cast<char>(packet.words[place / 4] >> (8 * (3 - place % 4)))) {
+                name += byte;
+            }
+        }
+    }
+    EXPECT_EQ(name, board.model());
+
+    // A MIDI-CI Discovery (version 1) to all functions on group 0, in SysEx7 packets.
+    const std::size_t before = answer.size();
+    auto discovery = vq::midi_support::make_midi_ci_message(16, 0x70, 0x0123456, 0x0FFFFFFF, 0x7F);
+    discovery.data[3] = 0x01;
+    discovery.data.resize(28);
+    std::vector<midi::universal_packet> request;
+    vq::midi_support::for_each_sysex7_packet(0, discovery, [&](const midi::universal_packet& packet) { request.push_back(packet); });
+    ASSERT_TRUE(coprocessor.send_midi(midi_stream(request)));
+    std::vector<midi::sysex7> replies;
+    vq::midi_support::sysex7_assembler assembler(0, [&](midi::sysex7 message) { replies.push_back(std::move(message)); });
+    ASSERT_TRUE(testing::process_events_until([&] {
+        const auto packets = coprocessor.midi_packets();
+        replies.clear();
+        assembler.reset();
+        for (std::size_t i = before; i < packets.size(); ++i) {
+            assembler.feed(packets[i]);
+        }
+        return !replies.empty();
+    }));
+    ASSERT_EQ(replies.size(), 1u);
+    const auto& reply = replies[0].data;
+    ASSERT_EQ(reply.size(), 12u + 11 + 5 + 2);
+    EXPECT_EQ(reply[2], 0x71);
+    EXPECT_EQ(reply[12], (identity.manufacturer_id >> 16) & 0x7F);
+    EXPECT_EQ(reply[13], (identity.manufacturer_id >> 8) & 0x7F);
+    EXPECT_EQ(reply[14], identity.manufacturer_id & 0x7F);
+    EXPECT_EQ(reply[15], identity.family_id & 0x7F);
+    EXPECT_EQ(reply.back(), 0);  // the main function's block
 }
 
 // The key lights leave in HID report 0x82, one byte a key (colour code × 4 +
