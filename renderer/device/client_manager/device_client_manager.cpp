@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,25 @@ midi_route route_of(const midi::universal_packet& packet)
     return by_group[packet.group()];
 }
 
+// Sends through the parser mediator, which drops what arrives without an
+// agent.
+class parser_instance_client_host_observer final : public pmx::instance_client_host_observer {
+public:
+    explicit parser_instance_client_host_observer(std::shared_ptr<AbstractParserRendererMediator> parser)
+        : parser_(std::move(parser))
+    {
+    }
+
+    void device_owned_state_changed(client_odr_client_name client,
+                                    const odr::pmx::instance::device_owned_instance_client_state_data& state) override
+    {
+        parser_->setDeviceOwnedInstanceClientState(client, state);
+    }
+
+private:
+    std::shared_ptr<AbstractParserRendererMediator> parser_;
+};
+
 }  // namespace
 
 template <typename Client>
@@ -79,6 +99,7 @@ DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> de
           focus.parser})),
       dataTrackingSender_(std::move(dataTracking.sender)),
       focusObserver_(std::make_shared<OnDeviceFocusObserver>(focus.parser, globalStateModel_)),
+      instanceHost_(std::make_shared<parser_instance_client_host_observer>(focus.parser)),
       midiClientSettingsObserver_(std::make_shared<midi_client_settings_observer>(std::move(focus.firmware))),
       dataTrackingSettingsObserver_(std::make_shared<data_tracking_settings_observer>(dataTrackingHub_)),
       accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(std::move(focus.accessibility)))
@@ -193,7 +214,7 @@ void DeviceClientManager::addInstanceClient(client_odr_client_name client, insta
         spdlog::error("DeviceClientManager: instance already present {}", client);
         return;
     }
-    auto instance = std::make_shared<pmx::instance_client>(client, std::move(info));
+    auto instance = std::make_shared<pmx::instance_client>(client, std::move(info), instanceHost_);
     instanceClients_.emplace(client, instance);
     focusSwitcher_.register_device_client(instance);
 }

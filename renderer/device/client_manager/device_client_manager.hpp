@@ -174,6 +174,7 @@ private:
     std::shared_ptr<global_state_observer> globalStateObserver_;
     std::shared_ptr<abstract_data_tracking_event_sender> dataTrackingSender_;
     std::shared_ptr<abstract_focus_observer> focusObserver_;
+    std::shared_ptr<pmx::instance_client_host_observer> instanceHost_;
     std::shared_ptr<midi_client_settings_observer> midiClientSettingsObserver_;
     std::shared_ptr<data_tracking_settings_observer> dataTrackingSettingsObserver_;
     std::shared_ptr<accessibility_settings_observer> accessibilitySettingsObserver_;

@@ -5,30 +5,118 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <variant>
 
 namespace vq::odr::renderer::pmx {
 
-bool instance_client::has_page(vq::symbol page) const
+namespace {
+
+using odr::pmx::instance::instance_page;
+
+// By page value.
+const std::array<vq::symbol, 4>& page_names()
 {
-    static const std::array<vq::symbol, 4> pages{vq::symbol("mixer"), vq::symbol("browser"),
+    static const std::array<vq::symbol, 4> names{vq::symbol("browser"), vq::symbol("mixer"),
                                                  vq::symbol("parameter"), vq::symbol("fluxplay")};
-    return std::ranges::find(pages, page) != pages.end();
+    return names;
 }
 
-void instance_client::set_page(vq::symbol page)
+std::optional<instance_page> page_named(vq::symbol name)
 {
-    if (!has_page(page)) {
-        spdlog::error("instance client: unknown page {}", page);
+    const auto& names = page_names();
+    const auto found = std::ranges::find(names, name);
+    if (found == names.end()) {
+        return std::nullopt;
+    }
+    return static_cast<instance_page>(found - names.begin());
+}
+
+vq::symbol page_name(instance_page page) { return page_names()[static_cast<std::size_t>(page)]; }
+
+}  // namespace
+
+instance_client::instance_client(client_odr_client_name name, instance_info info,
+                                 std::shared_ptr<instance_client_host_observer> host)
+    : abstract_instance_client(name), info(std::move(info)), host_(std::move(host))
+{
+    models_.state->device_owned_state().page = instance_page::parameter;
+}
+
+void instance_client::focus_acquired()
+{
+    perform_action(actions::device_actions::set_odr_model{vq::symbol("browser"), models_.browser});
+    perform_action(actions::device_actions::set_odr_model{vq::symbol("parameter"), models_.parameters});
+    perform_action(actions::device_actions::set_odr_model{vq::symbol("plugin_chain"), models_.plugin_chain});
+    focused_ = true;
+    perform_page_change(page());
+}
+
+void instance_client::focus_released() { focused_ = false; }
+
+bool instance_client::has_page(vq::symbol name) const
+{
+    const auto page = page_named(name);
+    if (!page) {
+        return false;
+    }
+    const auto& host = models_.state->get_host_owned_state();
+    switch (*page) {
+    case instance_page::browser:
+        return host.browser_enabled;
+    case instance_page::mixer:
+        return false;
+    case instance_page::parameter:
+        return true;
+    case instance_page::fluxplay:
+        return host.fluxplay_enabled;
+    }
+    return false;
+}
+
+void instance_client::set_page(vq::symbol name)
+{
+    const auto page = page_named(name);
+    if (!page) {
+        spdlog::error("instance client: unknown page {}", name);
         return;
     }
-    page_ = page;
+    if (*page != this->page()) {
+        perform_page_change(*page);
+    }
+}
+
+void instance_client::perform_page_change(instance_page page)
+{
+    const auto& host = models_.state->get_host_owned_state();
+    if (page == instance_page::fluxplay && !host.fluxplay_enabled) {
+        spdlog::error("instance_client::perform_page_change: fluxplay requested, but not available");
+        return;
+    }
+    if (page == instance_page::browser && !host.browser_enabled) {
+        page = instance_page::parameter;
+    }
+    auto& device = models_.state->device_owned_state();
+    if (page != device.page) {
+        device.page = page;
+        host_->device_owned_state_changed(name(), device);
+    }
+    if (!focused_) {
+        return;
+    }
+    perform_action(actions::device_actions::set_page{page_name(page)});
 }
 
 void instance_client::set_host_owned_state(odr::pmx::instance::host_owned_instance_client_state_data state)
 {
+    const bool fallback = (!state.fluxplay_enabled && page() == instance_page::fluxplay) ||
+                          (!state.browser_enabled && page() == instance_page::browser);
     models_.state->host_owned_state() = std::move(state);
     models_.state->notify_host_owned_state_changed();
+    if (fallback) {
+        perform_page_change(instance_page::parameter);
+    }
 }
 
 void instance_client::set_mixer_data(models::mixer_model_track_data data)

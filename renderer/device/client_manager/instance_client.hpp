@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/client_manager/instance_client_host_observer.hpp"
 #include "device/global_state/focus_clients.hpp"
 #include "models/browser/browser_model.hpp"
 #include "models/connection/instance_info.hpp"
@@ -18,12 +19,14 @@
 #include <optional>
 #include <utility>
 
-// The client of one host plug-in instance, as far as the client manager
-// holds it: it takes the focus, ignores the device's actions, and keeps what
+// The client of one host plug-in instance: it takes the focus, keeps what
 // the agent announced of it, the notifications waiting to be shown on it and
 // the instance's models, which the agent's commands fill. Each command's
 // operation applies its value to the model and notifies the model's
-// observer. Its pages join with its models. Event thread.
+// observer. It decides which of its pages is shown, starting with the
+// parameter page, and tells the agent every page change, also while another
+// client has the focus. While focused it hands its models and its page to
+// the device. Event thread.
 namespace vq::odr::renderer::pmx {
 
 // The models of one instance, shared with the observers that show them.
@@ -41,22 +44,31 @@ struct instance_models {
 
 class instance_client final : public abstract_instance_client {
 public:
-    instance_client(client_odr_client_name name, instance_info info)
-        : abstract_instance_client(name), info(std::move(info))
-    {
-    }
+    using instance_page = odr::pmx::instance::instance_page;
+
+    instance_client(client_odr_client_name name, instance_info info,
+                    std::shared_ptr<instance_client_host_observer> host);
 
     void handle_client_action(const client_action& /*action*/, bool /*focused*/) override {}
     bool can_acquire_focus() const override { return true; }
-    void focus_acquired() override {}
-    void focus_released() override {}
+    // Hands the browser, parameter and plug-in chain models to the device
+    // and shows the current page.
+    void focus_acquired() override;
+    void focus_released() override;
+    bool focused() const { return focused_; }
 
-    // The mixer, browser, parameter and Fluxplay pages.
+    // The parameter page always; the browser and Fluxplay pages while the
+    // host enables them; the mixer page never, though set_page shows it.
     bool has_page(vq::symbol page) const override;
-    // A page the instance does not have is logged and changes nothing.
+    // An unknown name is logged and changes nothing.
     void set_page(vq::symbol page) override;
-    std::optional<vq::symbol> page() const { return page_; }
+    // Fluxplay while the host disables it is logged and changes nothing;
+    // the browser while disabled becomes the parameter page.
+    void perform_page_change(instance_page page);
+    instance_page page() const { return models_.state->get_device_owned_state().page; }
 
+    // Falls back to the parameter page when the shown browser or Fluxplay
+    // page is no longer enabled.
     void set_host_owned_state(odr::pmx::instance::host_owned_instance_client_state_data state);
     void set_mixer_data(models::mixer_model_track_data data);
     // One pair a track, from the first track on; pairs past the last track
@@ -99,8 +111,9 @@ public:
     bool keyglow_owner = false;
 
 private:
+    std::shared_ptr<instance_client_host_observer> host_;
     instance_models models_;
-    std::optional<vq::symbol> page_;
+    bool focused_ = false;
 };
 
 }  // namespace vq::odr::renderer::pmx

@@ -812,11 +812,11 @@ TEST_F(StandInAgent, TheAgentsBrowserParameterAndMeterCommandsReachItsInstanceCl
     send(array({2, "client_instance_browser_set_filters", array({"Synth", map({{"user_saved", true}})})}));
     send(array({2, "client_instance_browser_set_sound_selection", array({"Synth", 2})}));
     send(array({2, "client_instance_parameter_page_model_set_plugin_data", array({"Synth", map({{"name", "Reverb"}})})}));
-    send(array({2, "client_page_set", array({"Synth", "parameter"})}));
+    send(array({2, "client_page_set", array({"Synth", "mixer"})}));
 
     ASSERT_TRUE(waitOnEventThread([&] {
         const auto& instances = application->clientManager().instanceClients();
-        return instances.contains(synth) && instances.at(synth)->page().has_value();
+        return instances.contains(synth) && instances.at(synth)->page() == odr::pmx::instance::instance_page::mixer;
     }));
     onEventThread([&] {
         const auto& models = application->clientManager().instanceClients().at(synth)->models();
@@ -830,9 +830,17 @@ TEST_F(StandInAgent, TheAgentsBrowserParameterAndMeterCommandsReachItsInstanceCl
         EXPECT_TRUE(models.browser->get_data().filters.user_saved);
         EXPECT_EQ(models.browser->get_data().sounds.selected_index, std::optional<std::int32_t>(2));
         EXPECT_EQ(models.parameters->get_data().plugin_data.name, "Reverb");
-        EXPECT_EQ(application->clientManager().instanceClients().at(synth)->page(), std::optional(vq::symbol("parameter")));
         return true;
     });
+    // The page change reaches the agent as the instance's device-owned state.
+    EXPECT_TRUE(testing::process_events_until([&] {
+        bool heard = false;
+        for_each_notification(received(), [&](const std::string& method, const msgpack::object& client) {
+            heard = heard || (method == "client_instance_set_device_owned_instance_client_state" &&
+                              client.type == msgpack::type::STR && client.as<std::string>() == "Synth");
+        });
+        return heard;
+    }));
 }
 
 TEST_F(StandInAgent, AnAgentOfAnotherMinorVersionGetsTheUpdateNotice)

@@ -141,6 +141,15 @@ msgpack_literal handshake(const msgpack_literal& names, std::string_view clock, 
                               {"disable_heartbeat_validation", heartbeatValidationDisabled}})})});
 }
 
+// Where the instance clients of these tests send their page changes: nowhere.
+class silent_instance_host final : public pmx::instance_client_host_observer {
+public:
+    void device_owned_state_changed(client_odr_client_name /*client*/,
+                                    const odr::pmx::instance::device_owned_instance_client_state_data& /*state*/) override
+    {
+    }
+};
+
 class AgentCommands : public os::testing::board_test {
 protected:
     AgentCommands()
@@ -174,6 +183,7 @@ protected:
     AgentCommandHandler handler{loop, mediator, std::move(ownedTimer)};
     protocol::testing::sent_frames sent;
     vq::testing::log_capture log;
+    std::shared_ptr<pmx::instance_client_host_observer> host = std::make_shared<silent_instance_host>();
 };
 
 TEST_F(AgentCommands, AHandshakeRegistersSetsTheClockAndRepliesWithTheDevicesTexts)
@@ -447,8 +457,8 @@ std::vector<command_case> command_cases()
         {"assets_add", {7u, bin(checksum), bin("data")}, {"now: add asset 7 4"}, nullptr},
         {"assets_remove", {7u}, {"now: remove asset 7"}, nullptr},
         {"assets_reset", {}, {"now: reset assets"}, nullptr},
-        {"client_page_set", {"Synth", "browser"}, {job},
-         [](I i) { EXPECT_EQ(i.page(), std::optional(vq::symbol("browser"))); }},
+        {"client_page_set", {"Synth", "mixer"}, {job},
+         [](I i) { EXPECT_EQ(i.page(), odr::pmx::instance::instance_page::mixer); }},
         {"client_instance_set_host_owned_instance_client_state", {"Synth", map({{"tempo", 120.0}})}, {job},
          [](I i) { EXPECT_THAT(i.models().state->get_host_owned_state().tempo, Optional(120.0F)); }},
         {"client_instance_mixer_set_track_data", {"Synth", map({{"focused_track", 3}})}, {job},
@@ -530,7 +540,7 @@ TEST_F(AgentCommands, EveryCommandTakesEffectWhereItBelongsAndInstanceJobsOwnThe
 
         EXPECT_EQ(mediator->calls, command.calls);
         if (command.check) {
-            pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {});
+            pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {}, host);
             prepare(instance);
             ASSERT_THAT(mediator->jobs, SizeIs(1));
             mediator->jobs.front()(instance);
@@ -556,7 +566,7 @@ TEST_F(AgentCommands, UpdatePropertyCommandsOnlyLogAndARemoveAlwaysLogs)
 TEST_F(AgentCommands, MetersWithoutPairsArriveAsAnEmptyList)
 {
     deliver(array({2, "client_instance_mixer_set_meters", array({"Synth", array({})})}));
-    pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {});
+    pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {}, host);
     prepare(instance);
     models::mixer_model_track_data tracks;
     tracks.track_infos.resize(1);
@@ -575,7 +585,7 @@ TEST_F(AgentCommands, InstanceValuesThatDoNotFitAreRefusedWhole)
     deliver(array({2, "client_instance_browser_set_sound_item", array({"Synth", 3, map({{"name", "Piano"}})})}));
     deliver(array({2, "client_instance_browser_set_sound_item", array({"Synth", -1, map({{"name", "Piano"}})})}));
     deliver(array({2, "client_page_set", array({"Synth", "settings"})}));
-    pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {});
+    pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {}, host);
     prepare(instance);
     const auto sounds = instance.models().browser->get_data().sounds;
     ASSERT_THAT(mediator->jobs, SizeIs(4));
@@ -585,7 +595,7 @@ TEST_F(AgentCommands, InstanceValuesThatDoNotFitAreRefusedWhole)
 
     EXPECT_TRUE(std::holds_alternative<odr::pmx::keyglow::device_owned_keyglow>(instance.models().keyglow->get_data()));
     EXPECT_EQ(instance.models().browser->get_data().sounds, sounds);
-    EXPECT_EQ(instance.page(), std::nullopt);
+    EXPECT_EQ(instance.page(), odr::pmx::instance::instance_page::parameter);
     EXPECT_TRUE(log.contains("error: instance client Synth: key lights with a key below 0 refused"));
     EXPECT_TRUE(log.contains("error: instance client Synth: sound item 3 outside the 3 sounds"));
     EXPECT_TRUE(log.contains("error: instance client Synth: sound item -1 outside the 3 sounds"));
