@@ -110,6 +110,18 @@ void instance_client::perform_page_change(instance_page page)
 
 void instance_client::set_host_owned_state(odr::pmx::instance::host_owned_instance_client_state_data state)
 {
+    const auto& old_identifier = models_.state->get_host_owned_state().dawcontrol_plugin_identifier;
+    const auto& new_identifier = state.dawcontrol_plugin_identifier;
+    if (old_identifier != new_identifier) {
+        // The old plug-in's mapping goes first, so that the DAW's focus on it
+        // no longer leads here.
+        if (old_identifier) {
+            perform_action(actions::device_actions::set_plugin_identifier{name(), std::nullopt});
+        }
+        if (new_identifier) {
+            perform_action(actions::device_actions::set_plugin_identifier{name(), *new_identifier});
+        }
+    }
     const bool fallback = (!state.fluxplay_enabled && page() == instance_page::fluxplay) ||
                           (!state.browser_enabled && page() == instance_page::browser);
     models_.state->host_owned_state() = std::move(state);

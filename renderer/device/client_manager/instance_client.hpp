@@ -67,8 +67,9 @@ public:
     void perform_page_change(instance_page page);
     instance_page page() const { return models_.state->get_device_owned_state().page; }
 
-    // Falls back to the parameter page when the shown browser or Fluxplay
-    // page is no longer enabled.
+    // A changed DAW plug-in identifier drops the old one's mapping and maps
+    // the new one to this client. Falls back to the parameter page when the
+    // shown browser or Fluxplay page is no longer enabled.
     void set_host_owned_state(odr::pmx::instance::host_owned_instance_client_state_data state);
     void set_mixer_data(models::mixer_model_track_data data);
     // One pair a track, from the first track on; pairs past the last track

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -800,6 +801,22 @@ TEST_F(StandInFirstBoot, AFreshBoardShowsTheWelcomePageUntilTheFirstHandshakeAnd
     ASSERT_TRUE(testing::process_events_until([&] { return application->deviceInfo().agentVersion() == "agent 5"; }));
     EXPECT_EQ(onEventThread([&] { return application->clientManager().focusedClient(); }), focused);
     EXPECT_FALSE(welcomeRegistered());
+}
+
+// A marker that cannot be written (its path leads into a folder that does
+// not exist) is logged; the welcome client still goes.
+TEST_F(StandInFirstBoot, AMarkerThatCannotBeWrittenIsLoggedAndTheWelcomeStillGoes)
+{
+    std::filesystem::create_symlink(vq::os::board_path("/nowhere/first_handshake_handled"),
+                                    vq::stm32mp1::first_handshake_flag_path());
+    restart();
+    EXPECT_TRUE(welcomePageShown());
+    handshakeAs("2.4.0", true);
+    EXPECT_TRUE(testing::process_events_until(
+        [&] { return log.contains("RendererApplication::setFirstBootedFlag: cannot write"); }));
+    EXPECT_TRUE(eventuallyOnEventThread([&] {
+        return application->clientManager().focusSwitcher().find_client(welcome_client::client_name()) == nullptr;
+    }));
 }
 
 TEST_F(StandInAgent, TheAgentsBrowserParameterAndMeterCommandsReachItsInstanceClient)

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vq::odr::renderer::pmx {
@@ -109,6 +111,23 @@ TEST_F(InstanceClientTest, ADisabledPageFallsBackToTheParameterPage)
     enable(false, true);
     EXPECT_EQ(client.page(), instance_page::parameter);
     EXPECT_THAT(host->pages, ElementsAre("instance_00 3", "instance_00 2", "instance_00 0", "instance_00 2"));
+}
+
+TEST_F(InstanceClientTest, AChangedPluginIdentifierDropsTheOldMappingFirst)
+{
+    const auto identify = [this](std::optional<std::string> identifier) {
+        host_owned_instance_client_state_data state;
+        state.dawcontrol_plugin_identifier = std::move(identifier);
+        client.set_host_owned_state(state);
+    };
+    identify("plugin-1");
+    identify("plugin-1");
+    identify("plugin-2");
+    identify(std::nullopt);
+    identify(std::nullopt);
+    EXPECT_THAT(actions,
+                ElementsAre("set_plugin_identifier instance_00 plugin-1", "set_plugin_identifier instance_00 none",
+                            "set_plugin_identifier instance_00 plugin-2", "set_plugin_identifier instance_00 none"));
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include "protocol/host/testing/manual_host_executor.hpp"
 #include "protocol/testing/simulated_agent.hpp"
 
+#include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <thread>
 
 // The stand-in renderer and a host endpoint in this process, joined by the
@@ -68,6 +70,23 @@ protected:
         return true;
     }
 
+    // The name of the first plug-in in the instance's chain, read on the
+    // Event thread where the instance clients live.
+    std::string first_plugin_of(const client_odr_client_name& client)
+    {
+        std::promise<std::string> name;
+        boost::asio::post(application->eventLoop(), [&] {
+            const auto& clients = application->clientManager().instanceClients();
+            const auto found = clients.find(client);
+            std::string first;
+            if (found != clients.end() && !found->second->models().plugin_chain->data().plugins.empty()) {
+                first = found->second->models().plugin_chain->data().plugins.front().name;
+            }
+            name.set_value(first);
+        });
+        return name.get_future().get();
+    }
+
     vq::testing::log_capture log;
     std::unique_ptr<renderer::standin::simulated_board> simulated;
     int argc = 1;
@@ -98,7 +117,7 @@ TEST_F(end_to_end, the_host_handshakes_keeps_its_heartbeat_for_a_minute_and_mirr
     const client_odr_client_name synth(vq::symbol("synth"));
     endpoint->add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, models);
     endpoint->focus(synth);
-    EXPECT_TRUE(pump_until([&] { return log.contains("synth: plugin_chain_model_set"); }));
+    EXPECT_TRUE(pump_until([&] { return first_plugin_of(synth) == "Reverb"; }));
     EXPECT_TRUE(log.contains("add instance synth"));
     // Seven heartbeats arrived in step: the renderer never missed the agent.
     EXPECT_FALSE(log.contains("unexpected heartbeat"));
