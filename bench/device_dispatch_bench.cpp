@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -258,6 +259,15 @@ void BM_InstanceCommandsInTheHandler(benchmark::State& state)
 }
 BENCHMARK(BM_InstanceCommandsInTheHandler)->Arg(0)->Arg(1);
 
+// An agent that takes the instance's device-owned state and does nothing.
+class silent_host final : public vq::odr::renderer::pmx::instance_client_host_observer {
+public:
+    void device_owned_state_changed(vq::odr::client_odr_client_name,
+                                    const vq::odr::pmx::instance::device_owned_instance_client_state_data&) override
+    {
+    }
+};
+
 // From the meter frame entering the handler to its job running on an Event
 // thread with an instance client: "latency_us" per message.
 void BM_MeterLatencyToTheEventThread(benchmark::State& state)
@@ -268,7 +278,8 @@ void BM_MeterLatencyToTheEventThread(benchmark::State& state)
     auto work = boost::asio::make_work_guard(events);
     std::thread eventThread([&] { events.run(); });
     auto mediator = std::make_shared<job_queue_mediator>();
-    vq::odr::renderer::pmx::instance_client instance(vq::odr::client_odr_client_name(vq::symbol("Synth")), {});
+    vq::odr::renderer::pmx::instance_client instance(vq::odr::client_odr_client_name(vq::symbol("Synth")), {},
+                                                     std::make_shared<silent_host>());
     vq::odr::models::mixer_model_track_data tracks;
     tracks.track_infos.resize(16);
     instance.set_mixer_data(tracks);
