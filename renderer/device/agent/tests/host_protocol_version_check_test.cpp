@@ -97,5 +97,24 @@ TEST_F(HostProtocolVersionCheck, ADirectoryInTheOverridesPlaceReadsAsAnInvalidOv
     EXPECT_TRUE(log.contains("warning: Invalid semver version override in file '/vq/.protocol-version': "));
 }
 
+// A link that leads to itself cannot be read: the file is there but yields
+// no word, which is logged like a malformed one. A link to nowhere is no
+// file at all: nothing is overridden and nothing logged.
+TEST_F(HostProtocolVersionCheck, AnUnreadableOverrideIsLoggedAndADanglingLinkIsNoOverride)
+{
+    const std::string path = vq::os::board_path("/vq/.protocol-version");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::create_symlink(path, path);
+    EXPECT_EQ(noticeFor("2.5.0"), "Get the latest update");
+    EXPECT_TRUE(log.contains("info: Overriding protocol_version (2.4.0) with: . Current host_protocol_version is 2.5.0"));
+    EXPECT_TRUE(log.contains("warning: Invalid semver version override in file '/vq/.protocol-version': "));
+
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(vq::os::board_path("/vq/nowhere"), path);
+    log.clear();
+    EXPECT_EQ(noticeFor("2.5.0"), "Get the latest update");
+    EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer::pmx_mk3
