@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <optional>
 #include <utility>
-#include <variant>
 
 namespace vq::odr::renderer::pmx {
 
@@ -260,13 +259,7 @@ void instance_client::set_fluxplay_viewstate(models::fluxplay_device_owned_views
 
 void instance_client::set_keyglow(odr::pmx::keyglow::keyglow_model_data keyglow)
 {
-    if (const auto* lights = std::get_if<odr::pmx::keyglow::key_lights>(&keyglow)) {
-        const bool negative = std::ranges::any_of(*lights, [](const auto& light) { return light.first.value() < 0; });
-        if (negative) {
-            spdlog::error("instance client {}: key lights with a key below 0 refused", name());
-            return;
-        }
-    }
+    // Taken whole: the key-glow engine skips the pairs it cannot light.
     models_.keyglow->data() = std::move(keyglow);
     models_.keyglow->notify_model_changed();
 }

@@ -96,7 +96,8 @@ public:
     void set_plugin_index(int index);
     void set_fluxplay_state(models::fluxplay_engine_state state);
     void set_fluxplay_viewstate(models::fluxplay_device_owned_viewstate viewstate);
-    // Key lights naming a key below 0 are refused whole.
+    // Replaces the key-glow choice whole; the key-glow engine skips pairs
+    // whose note it has no light for.
     void set_keyglow(odr::pmx::keyglow::keyglow_model_data keyglow);
 
     const instance_models& models() const { return models_; }

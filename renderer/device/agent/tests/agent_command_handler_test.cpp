@@ -512,11 +512,15 @@ std::vector<command_case> command_cases()
              EXPECT_EQ(i.models().fluxplay->get_device_owned_viewstate(),
                        (models::fluxplay_device_owned_viewstate{models::fluxplay_focus_engine::scale, 1}));
          }},
-        {"client_instance_keyglow_set", {"Synth", map({{"client_midi_addressing", array({array({60, 0})})}})}, {job},
+        // The list is taken whole; the key-glow engine skips the pair below key 0.
+        {"client_instance_keyglow_set",
+         {"Synth", map({{"client_midi_addressing", array({array({60, 0}), array({-1, 44})})}})},
+         {job},
          [](I i) {
              const auto& lights = std::get<odr::pmx::keyglow::key_lights>(i.models().keyglow->get_data());
-             ASSERT_EQ(lights.size(), 1U);
+             ASSERT_EQ(lights.size(), 2U);
              EXPECT_EQ(lights[0].first.value(), 60);
+             EXPECT_EQ(lights[1].first.value(), -1);
          }},
         {"settings_get", {}, {"handleSettingsGet"}, nullptr},
         {"system_command", {"reboot_for_dfu"}, {"GUI: handleSystemCommand reboot_for_dfu"}, nullptr},
@@ -580,23 +584,19 @@ TEST_F(AgentCommands, MetersWithoutPairsArriveAsAnEmptyList)
 // Values that do not fit the instance are logged and change nothing.
 TEST_F(AgentCommands, InstanceValuesThatDoNotFitAreRefusedWhole)
 {
-    deliver(array({2, "client_instance_keyglow_set",
-                   array({"Synth", map({{"client_midi_addressing", array({array({60, 0}), array({-1, 0})})}})})}));
     deliver(array({2, "client_instance_browser_set_sound_item", array({"Synth", 3, map({{"name", "Piano"}})})}));
     deliver(array({2, "client_instance_browser_set_sound_item", array({"Synth", -1, map({{"name", "Piano"}})})}));
     deliver(array({2, "client_page_set", array({"Synth", "settings"})}));
     pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {}, host);
     prepare(instance);
     const auto sounds = instance.models().browser->get_data().sounds;
-    ASSERT_THAT(mediator->jobs, SizeIs(4));
+    ASSERT_THAT(mediator->jobs, SizeIs(3));
     for (const auto& job : mediator->jobs) {
         job(instance);
     }
 
-    EXPECT_TRUE(std::holds_alternative<odr::pmx::keyglow::device_owned_keyglow>(instance.models().keyglow->get_data()));
     EXPECT_EQ(instance.models().browser->get_data().sounds, sounds);
     EXPECT_EQ(instance.page(), odr::pmx::instance::instance_page::parameter);
-    EXPECT_TRUE(log.contains("error: instance client Synth: key lights with a key below 0 refused"));
     EXPECT_TRUE(log.contains("error: instance client Synth: sound item 3 outside the 3 sounds"));
     EXPECT_TRUE(log.contains("error: instance client Synth: sound item -1 outside the 3 sounds"));
     EXPECT_TRUE(log.contains("error: instance client: unknown page settings"));
