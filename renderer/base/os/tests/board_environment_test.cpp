@@ -102,7 +102,8 @@ TEST_F(BoardEnvironment, ProgramsRunByAbsolutePathAreFakedBelowTheBoardRoot)
     const auto killed = sys().run({board_path("/usr/bin/openocd")}, limit);
     EXPECT_EQ(killed.signal, 9);
     EXPECT_EQ(killed.exit_code, -1);
-    EXPECT_THAT(board().fake_program_calls(), ElementsAre("openocd --probe", "vq-update-fip --probe", "openocd"));
+    EXPECT_THAT(board().fake_program_calls(), ElementsAre("openocd --probe", "vq-update-fip --probe",
+                                                          "vq-pmx-mk3-self-tests --probe", "openocd"));
 }
 
 TEST(RealSystemCalls, RunReturnsExitCodeSignalAndOutput)

@@ -88,7 +88,8 @@ TEST_F(AsyncImageResponseTest, ATimeOutEndsOnlyItsOwnRequest)
     std::unique_ptr<QQuickImageResponse> second;
     QTimer::singleShot(1000, [&] { second = request(QStringLiteral("4")); });
     ASSERT_TRUE(firstFinished.wait(7000));
-    EXPECT_GE(clock.elapsed(), 4900);
+    // A coarse timer may fire up to 5 % early.
+    EXPECT_GE(clock.elapsed(), 4700);
     EXPECT_EQ(first->errorString(), QStringLiteral("Asset loading timeout"));
     ASSERT_NE(second, nullptr);
     QSignalSpy secondFinished(second.get(), &QQuickImageResponse::finished);
