@@ -1,9 +1,7 @@
 #include "engines/embedded/fluxplay_midi_engine.hpp"
 
-#include <spdlog/spdlog.h>
+#include "engines/embedded/midi_clock_observer.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -17,17 +15,13 @@ bool is_channel_pressure(const midi::universal_packet& packet)
            (packet.status() & 0xF0) == 0xD0;
 }
 
-// The tempo range the clock takes, as for the host's tempo.
-constexpr float lowest_tempo = 1.0F;
-constexpr float highest_tempo = 999.0F;
-
 }  // namespace
 
 fluxplay_midi_engine::fluxplay_midi_engine(boost::asio::io_context& midi_context,
                                            std::shared_ptr<midi_note_on_state_tracking_sender> output)
     : output_(std::move(output)),
       clock_(std::make_shared<midi_clock>(midi_context, output_)),
-      clockParser_(make_clock_observer()),
+      clockParser_(std::make_shared<midi_clock_observer>(clock_)),
       clockSender_(std::make_shared<midi_clock_sender>(clock_)),
       toArpeggiator_(make_scale_to_arpeggiator_midi_sender()),
       toOutput_(make_scale_to_output_tracking_midi_sender()),
@@ -36,60 +30,14 @@ fluxplay_midi_engine::fluxplay_midi_engine(boost::asio::io_context& midi_context
       arpeggiator_(clock_),
       clockRunRequest_(clock_->make_transport_controller())
 {
+    // The parser passes song positions on only while it holds start,
+    // continue and the notation messages until the next timing clock.
+    clockParser_.set_hold_until_clock(true);
 }
 
 fluxplay_midi_engine::~fluxplay_midi_engine()
 {
     clock_->remove_observer(clockSender_);
-}
-
-std::shared_ptr<vq::midi_support::midi_clock_parser::observer> fluxplay_midi_engine::make_clock_observer()
-{
-    // Drives the clock from an outside clock through its own run request.
-    class midi_clock_observer final : public vq::midi_support::midi_clock_parser::observer {
-    public:
-        explicit midi_clock_observer(std::shared_ptr<midi_clock> clock)
-            : clock_(clock.get()), owner_(std::move(clock)), runRequest_(owner_->make_transport_controller())
-        {
-        }
-        void on_start() override { runRequest_->start(); }
-        void on_stop() override { runRequest_->stop(); }
-        void on_continue() override { runRequest_->resume(); }
-        void on_clock() override {}
-        void on_tempo(float tempo) override
-        {
-            // An estimate of 0 or less, or not finite, would break the tick conversions.
-            if (!std::isfinite(tempo) || tempo <= 0.0F) {
-                return;
-            }
-            clock_->set_tempo(std::clamp(tempo, lowest_tempo, highest_tempo));
-        }
-        void on_bar_number(const vq::midi_support::bar_number&) override {}
-        void on_time_signature(const vq::midi_support::time_signature& signature, bool immediate) override
-        {
-            if (!immediate) {
-                spdlog::error("deferred time signature changes should only take effect after the next bar marker ");
-            }
-            // The message gives the note value as a power of two.
-            if (signature.numerator == 0 || signature.denominator > 7) {
-                spdlog::warn("midi_clock_observer: time signature {}/2^{} refused, the clock keeps its own",
-                             signature.numerator, signature.denominator);
-                return;
-            }
-            const auto note_value = static_cast<std::uint8_t>(1U << signature.denominator);
-            clock_->set_time_signature(midi_timing::make_time_signature(signature.numerator, note_value));
-        }
-        void on_song_position(std::uint16_t position) override
-        {
-            clock_->set_song_position(static_cast<std::int16_t>(position & 0x3FFF));
-        }
-
-    private:
-        midi_clock* clock_;
-        std::shared_ptr<midi_clock> owner_;
-        std::shared_ptr<midi_clock_transport_controller> runRequest_;
-    };
-    return std::make_shared<midi_clock_observer>(clock_);
 }
 
 std::shared_ptr<vq::midi_support::abstract_midi_sender> fluxplay_midi_engine::make_scale_to_arpeggiator_midi_sender()

@@ -26,7 +26,9 @@
 // internal, the clock sender is attached and the engine's run request keeps
 // the transport running. With use_external_midi_clock the clock follows the
 // outside clock's parser: its transport, tempo, time signature and song
-// position, from the system messages and the notation sysex that arrive.
+// position, from the system messages and the notation sysex that arrive;
+// start, continue and the notation messages take effect with the outside
+// clock's next timing clock.
 namespace vq::odr::renderer {
 
 class fluxplay_midi_engine final : public abstract_engine_settings_target {
@@ -64,7 +66,6 @@ public:
 private:
     std::shared_ptr<vq::midi_support::abstract_midi_sender> make_scale_to_arpeggiator_midi_sender();
     std::shared_ptr<vq::midi_support::abstract_midi_sender> make_scale_to_output_tracking_midi_sender();
-    std::shared_ptr<vq::midi_support::midi_clock_parser::observer> make_clock_observer();
 
     std::shared_ptr<midi_note_on_state_tracking_sender> output_;
     std::shared_ptr<midi_clock> clock_;

@@ -130,15 +130,20 @@ TEST_F(EmbeddedMidiEngine, ResetArpeggiatorLetsGoOfHeldNotesAndStopsPlaying)
 TEST_F(EmbeddedMidiEngine, TheOutsideClockIsParsedOnlyWhileFollowedAndNeverForwarded)
 {
     constexpr midi::universal_packet start{{0x10FA0000, 0, 0, 0}};
+    constexpr midi::universal_packet timing_clock{{0x10F80000, 0, 0, 0}};
     engine.handle_universal_packet(start);
+    engine.handle_universal_packet(timing_clock);
     EXPECT_FALSE(engine.fluxplay_engine().clock().transport_running());
 
+    // Start and the notation messages take effect with the next clock.
     model->data().midi_configuration.use_external_midi_clock = true;
     model->notify_midi_configuration_changed();
     settle();
     engine.handle_universal_packet(start);
+    engine.handle_universal_packet(timing_clock);
     EXPECT_TRUE(engine.fluxplay_engine().clock().transport_running());
     engine.handle_sysex7(1, vq::midi_support::make_time_signature_sysex(3, 2, 24, 8, true));
+    engine.handle_universal_packet(timing_clock);
     EXPECT_EQ(engine.fluxplay_engine().clock().transport_position().signature(),
               midi_timing::make_time_signature(3, 4));
     EXPECT_TRUE(sent().empty());

@@ -19,6 +19,7 @@ using namespace std::chrono_literals;
 using vq::midi_support::testing::recording_midi_sender;
 
 constexpr midi::universal_packet channel_pressure{{0x20D02000, 0, 0, 0}};
+constexpr midi::universal_packet outside_clock{{0x10F80000, 0, 0, 0}};
 
 class FluxplayMidiEngine : public ::testing::Test {
 protected:
@@ -193,35 +194,44 @@ TEST_F(FluxplayMidiEngine, AnOutsideClockDrivesTheTransportAndTheConfiguredTempo
     engine.apply_midi_configuration(configuration);
     EXPECT_EQ(engine.clock().tempo(), 100.0F);
 
+    // Start and continue take effect with the next timing clock, a stop at once.
     engine.handle_input({{0x1AFA0000, 0, 0, 0}});  // start, on any group
+    EXPECT_FALSE(engine.clock().transport_running());
+    engine.handle_input(outside_clock);
     EXPECT_TRUE(engine.clock().transport_running());
     engine.handle_input({{0x10FC0000, 0, 0, 0}});  // stop
     EXPECT_FALSE(engine.clock().transport_running());
     engine.handle_input({{0x10FB0000, 0, 0, 0}});  // continue
+    engine.handle_input(outside_clock);
     EXPECT_TRUE(engine.clock().transport_running());
 
-    // Time signatures: the note value from its power of two; a deferred one logs and applies at once.
+    // Time signatures, with the next clock: the note value from its power of
+    // two; a deferred one logs and applies at once.
     engine.handle_sysex(0, vq::midi_support::make_time_signature_sysex(6, 3, 24, 8, true));
+    engine.handle_input(outside_clock);
     EXPECT_EQ(engine.clock().transport_position().signature(), midi_timing::make_time_signature(6, 8));
     engine.handle_sysex(2, vq::midi_support::make_time_signature_sysex(3, 2, 24, 8, false));
+    engine.handle_input(outside_clock);
     EXPECT_EQ(engine.clock().transport_position().signature(), midi_timing::make_time_signature(3, 4));
     EXPECT_THAT(log.lines(), ::testing::Contains("error: deferred time signature changes should only take effect "
                                                  "after the next bar marker "));
     engine.handle_sysex(0, vq::midi_support::make_time_signature_sysex(0, 2, 24, 8, true));
+    engine.handle_input(outside_clock);
     engine.handle_sysex(0, vq::midi_support::make_time_signature_sysex(4, 8, 24, 8, true));  // 1/256
+    engine.handle_input(outside_clock);
     EXPECT_EQ(engine.clock().transport_position().signature(), midi_timing::make_time_signature(3, 4));
     EXPECT_TRUE(log.contains("warning: midi_clock_observer: time signature 4/2^8 refused"));
 
     // Timing clocks 10 ms apart: a tempo near 250 reaches the clock.
     for (int i = 0; i < 12; ++i) {
-        engine.handle_input({{0x10F80000, 0, 0, 0}});
+        engine.handle_input(outside_clock);
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_GT(engine.clock().tempo(), 100.0F);
     EXPECT_LE(engine.clock().tempo(), 999.0F);
     // 1 ms apart is far above the highest tempo the clock takes.
     for (int i = 0; i < 12; ++i) {
-        engine.handle_input({{0x10F80000, 0, 0, 0}});
+        engine.handle_input(outside_clock);
         std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(engine.clock().tempo(), 999.0F);
@@ -232,6 +242,26 @@ TEST_F(FluxplayMidiEngine, AnOutsideClockDrivesTheTransportAndTheConfiguredTempo
     EXPECT_EQ(engine.clock().tempo(), 140.0F);
     engine.handle_input({{0x10FC0000, 0, 0, 0}});
     EXPECT_TRUE(engine.clock().transport_running());
+}
+
+TEST_F(FluxplayMidiEngine, AnOutsideSongPositionMovesTheTransport)
+{
+    // Song position 0x1234 sixteenths: data bytes 0x34, 0x24.
+    constexpr midi::universal_packet song_position{{0x10F23424, 0, 0, 0}};
+    constexpr std::int64_t ticks = 0x1234 * midi_timing::ticks_per_sixteenth;
+    engine.handle_input(song_position);
+    EXPECT_EQ(engine.clock().transport_position().ticks_since_start, 0) << "internal clock";
+
+    models::midi_configuration_data configuration;
+    configuration.use_external_midi_clock = true;
+    engine.apply_midi_configuration(configuration);
+    engine.handle_input(song_position);
+    EXPECT_EQ(engine.clock().transport_position().ticks_since_start, ticks);
+    // A continue goes on from there with the next clock.
+    engine.handle_input({{0x10FB0000, 0, 0, 0}});
+    engine.handle_input(outside_clock);
+    ASSERT_TRUE(engine.clock().transport_running());
+    EXPECT_GE(engine.clock().transport_position().ticks_since_start, ticks);
 }
 
 }  // namespace
