@@ -107,6 +107,8 @@ public:
 
 private:
     friend class midi_clock_transport_controller;
+    // Lets tests end a wait with an error, which the timerfd itself never gives.
+    friend struct midi_clock_wait_probe;
     struct by_address {
         bool operator()(const std::shared_ptr<abstact_midi_clock_observer>& a,
                         const std::shared_ptr<abstact_midi_clock_observer>& b) const

@@ -1,18 +1,25 @@
 #include "engines/clock/midi_clock.hpp"
 
 #include "base/midi/tests/recording_midi_sender.hpp"
+#include "base/testing/log_capture.hpp"
 #include "engines/clock/midi_clock_transport_controller.hpp"
 
 #include <boost/asio/post.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace vq::odr::renderer {
+
+struct midi_clock_wait_probe {
+    static void end_wait(midi_clock& clock, const boost::system::error_code& error) { clock.handle_timer(error); }
+};
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -271,6 +278,23 @@ TEST_F(MidiClock, TheTimerfdRunsEventsAtTheirTime)
     EXPECT_LT(ran - start, 1s);
     EXPECT_GE(clock->position(), due);
     EXPECT_EQ(clock->pending_events(), 0U);
+}
+
+TEST_F(MidiClock, AFailedTimerWaitIsLoggedOnceAndACancelNotAtAll)
+{
+    vq::testing::log_capture log;
+    midi_clock_wait_probe::end_wait(*clock, boost::asio::error::operation_aborted);
+    EXPECT_TRUE(log.lines().empty());
+    midi_clock_wait_probe::end_wait(*clock, boost::asio::error::bad_descriptor);
+    midi_clock_wait_probe::end_wait(*clock, boost::asio::error::bad_descriptor);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("error: midi_clock: waiting for the timer failed, the clock "
+                                                        "stops: ");
+                            }),
+              1);
+    EXPECT_EQ(lines.size(), 1U);
 }
 
 }  // namespace
