@@ -5,11 +5,13 @@
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
+#include "engines/tracking/midi_note_on_state.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <future>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
@@ -92,6 +94,39 @@ TEST(PhraseFile, TheFirstBadLineIsNamed)
     }
 }
 
+// Stands between the engine controller and the key glow on the Event thread:
+// keeps the newest table of sounding notes and passes each on.
+class note_table_recorder final : public midi_note_on_state::observer {
+public:
+    explicit note_table_recorder(std::shared_ptr<midi_note_on_state::observer> key_glow)
+        : key_glow_(std::move(key_glow))
+    {
+    }
+
+    void note_on_state_changed(const midi_note_on_state& state) override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            newest_ = state;
+            sounded_ = sounded_ || state != midi_note_on_state{};
+        }
+        key_glow_->note_on_state_changed(state);
+    }
+
+    // Whether some note sounded and none sounds now.
+    bool sounded_and_ended_empty() const
+    {
+        const std::lock_guard lock(mutex_);
+        return sounded_ && newest_ == midi_note_on_state{};
+    }
+
+private:
+    const std::shared_ptr<midi_note_on_state::observer> key_glow_;
+    mutable std::mutex mutex_;
+    midi_note_on_state newest_;
+    bool sounded_ = false;
+};
+
 class PhrasePlayer : public os::testing::board_test {
 protected:
     void SetUp() override
@@ -162,6 +197,14 @@ TEST_F(PhrasePlayer, TheScaleEnginesMapChordAndHarmonizeTheKeysPlayed)
                                 "380 set scale_model.diatonic_chord 1\n"
                                 "480 24903d64\n"
                                 "510 24803d40\n");
+    std::shared_ptr<note_table_recorder> notes_sounding;
+    std::promise<void> recording;
+    application->dispatchOnEventThread([&] {
+        notes_sounding = std::make_shared<note_table_recorder>(application->deviceApplication().keyglowEngine());
+        application->midiEngine().controller()->set_active_note_observer(notes_sounding);
+        recording.set_value();
+    });
+    recording.get_future().wait();
     {
         phrase_player player(steps, simulated->coprocessor(), application->fluxplayEngineModel(),
                              [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); });
@@ -182,6 +225,7 @@ TEST_F(PhrasePlayer, TheScaleEnginesMapChordAndHarmonizeTheKeysPlayed)
         expected.insert(expected.end(), part.begin(), part.end());
     }
     EXPECT_EQ(simulated->coprocessor().midi_packets(), expected);
+    EXPECT_TRUE(testing::process_events_until([&] { return notes_sounding->sounded_and_ended_empty(); }));
 }
 
 TEST_F(PhrasePlayer, TheArpeggiatorPlaysTheMappedKeysInTimeWithTheClock)
@@ -224,34 +268,45 @@ TEST_F(PhrasePlayer, TheArpeggiatorPlaysTheMappedKeysInTimeWithTheClock)
 
 TEST_F(PhrasePlayer, TheInternalClockSendsTimingClockAndBarMarkers)
 {
-    // 120 beats a minute: a Timing Clock every 20.83 ms, a Bar Marker before
-    // the 97th (the first of bar 1).
+    // 120 beats a minute: a Timing Clock every 20.83 ms, a Bar Marker with
+    // the bar's number before the first clock of each bar after bar 0 (the
+    // 97th, the 193rd, ...).
     const auto steps = steps_of("0 set midi_configuration.experimental_features_enabled true\n"
                                 "0 set midi_configuration.send_midi_clock true\n");
     constexpr midi::universal_packet timing_clock{{0x10F80000, 0, 0, 0}};
-    const midi::universal_packet bar_1{{0x30067F7F, 0x03010100, 0, 0}};
+    constexpr std::size_t clocks_per_bar = 96;
+    constexpr std::uint32_t bars = 3;
+    const auto bar_marker = [](std::uint32_t bar) {
+        return midi::universal_packet{{0x30067F7F, 0x03010000u | (bar & 0x7F) << 8 | (bar >> 7 & 0x7F), 0, 0}};
+    };
     {
         phrase_player player(steps, simulated->coprocessor(), application->fluxplayEngineModel(),
                              [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); });
-        ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(100, 10s));
+        ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(bars * clocks_per_bar + 1 + bars, 20s));
     }
     const auto packets = simulated->coprocessor().midi_packets();
     const auto times = simulated->coprocessor().midi_packet_times();
     ASSERT_EQ(times.size(), packets.size());
     std::vector<std::chrono::steady_clock::time_point> clocks;
+    std::uint32_t markers = 0;
     for (std::size_t i = 0; i < packets.size(); ++i) {
         if (packets[i] == timing_clock) {
             clocks.push_back(times[i]);
-        } else {
-            ASSERT_EQ(packets[i], bar_1) << i;
-            ASSERT_EQ(clocks.size(), 96U);  // right before the first clock of bar 1
+            continue;
         }
+        ++markers;
+        ASSERT_EQ(packets[i], bar_marker(markers)) << i;
+        // Right before the first clock of its bar.
+        ASSERT_EQ(clocks.size(), markers * clocks_per_bar) << markers;
     }
-    ASSERT_GE(clocks.size(), 97U);
-    // 96 steps are one 4/4 bar, 2 s; a loaded machine may deliver late, never early.
-    const auto bar = clocks[96] - clocks[0];
-    EXPECT_GT(bar, 1900ms);
-    EXPECT_LT(bar, 3s);
+    ASSERT_GE(markers, bars);
+    ASSERT_GE(clocks.size(), bars * clocks_per_bar + 1);
+    // 96 clocks are one 4/4 bar, 2 s; a loaded machine may deliver late, never early.
+    for (std::uint32_t bar = 1; bar <= bars; ++bar) {
+        const auto length = clocks[bar * clocks_per_bar] - clocks[(bar - 1) * clocks_per_bar];
+        EXPECT_GT(length, 1900ms) << bar;
+        EXPECT_LT(length, 3s) << bar;
+    }
 }
 
 }  // namespace
