@@ -8,6 +8,11 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh
 
+# Clones in other folders share the compiler cache: paths below the checkout
+# are hashed relative to it.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+
 jobs=${VQ_JOBS:-$(nproc)}
 phase_start=$SECONDS
 phase() {
