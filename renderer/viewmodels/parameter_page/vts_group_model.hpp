@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
 #include <optional>
@@ -16,11 +17,14 @@
 // buttons: groups on buttons 0 to 6, or, with eight groups or more, five at
 // a time on buttons 2 to 6 behind a "Tabs %1/%2" pager on dual button 0.
 // Button 7 is the page's own. The device moves the first group shown; the
-// host names the groups and the selected one. GUI thread.
+// host names the groups and the selected one. QML sees it only through the
+// buttons and the page: it has no QML name. GUI thread.
 namespace vq::odr::renderer {
 
 class VTSGroupModel : public QObject {
     Q_OBJECT
+    QML_ANONYMOUS
+    QML_UNCREATABLE("created from c++")
 
 public:
     static constexpr int group_buttons = 7;
@@ -50,6 +54,8 @@ signals:
     void groupNamesChanged();
     void selectedGroupIndexChanged();
     void visibleGroupIndexChanged();
+    // For the screen's group paging; the model itself never emits it.
+    void groupNavigationChanged();
 
 private:
     // Buttons 0 and 1 hold the pager when there are tabs.

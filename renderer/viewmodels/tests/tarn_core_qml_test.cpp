@@ -257,6 +257,13 @@ TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
     }
 }
 
+TEST_F(TarnCoreQml, TheGroupModelOfTheParameterPageHasNoQmlName)
+{
+    const auto object = create("import TarnCore 1.0\nVTSGroupModel {}\n");
+    EXPECT_EQ(object, nullptr);
+    EXPECT_NE(error.find("VTSGroupModel is not a type"), std::string::npos) << error;
+}
+
 constexpr const char* pages = R"(
 import QtQuick
 import TarnCore 1.0

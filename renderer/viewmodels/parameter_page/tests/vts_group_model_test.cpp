@@ -2,6 +2,8 @@
 #include "viewmodels/testing/button_texts.hpp"
 #include "viewmodels/testing/qt_application.hpp"
 
+#include <QMetaClassInfo>
+#include <QMetaMethod>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -135,6 +137,28 @@ TEST_F(VTSGroupModels, AFullUpdateWithoutAGroupedLayoutHidesAll)
     EXPECT_EQ(groups.visibleGroupIndex(), 0);
     EXPECT_EQ(shown(row), (std::vector<QString>(7, "-")));
     EXPECT_FALSE(row.dualButton(0)->visible());
+}
+
+TEST(VTSGroupModel, HasNoQmlNameIsNotCreatableAndDeclaresItsSignalsInOrder)
+{
+    const QMetaObject& meta = VTSGroupModel::staticMetaObject;
+    const auto info = [&meta](const char* name) {
+        const int index = meta.indexOfClassInfo(name);
+        return index < 0 ? QString() : QString::fromLatin1(meta.classInfo(index).value());
+    };
+    EXPECT_EQ(info("QML.Element"), "anonymous");
+    EXPECT_EQ(info("QML.Creatable"), "false");
+    EXPECT_EQ(info("QML.UncreatableReason"), "created from c++");
+    EXPECT_EQ(meta.propertyCount(), meta.propertyOffset());
+
+    std::vector<QByteArray> declared;
+    for (int index = meta.methodOffset(); index < meta.methodCount(); ++index) {
+        if (meta.method(index).methodType() == QMetaMethod::Signal) {
+            declared.push_back(meta.method(index).methodSignature());
+        }
+    }
+    EXPECT_EQ(declared, (std::vector<QByteArray>{"groupNamesChanged()", "selectedGroupIndexChanged()",
+                                                  "visibleGroupIndexChanged()", "groupNavigationChanged()"}));
 }
 
 }  // namespace
