@@ -38,8 +38,10 @@ packages=(
   # server its screenshot test draws on
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qt-labs-platform xvfb xauth
-  # the screen's text faces, which the string cropper's tests measure
-  fonts-roboto-unhinted fonts-dejavu-core
+  # the screen's text faces, which the string cropper's tests measure, and what the build makes the
+  # screen's other fonts and its pictures with; Qt's WebP reader; the QML modules of the screen's tests
+  fonts-roboto-unhinted fonts-dejavu-core python3-fonttools python3-pil qt6-image-formats-plugins
+  qml6-module-qtquick-shapes qml6-module-qttest
   # locale used by the tools
   locales
   # firmware for the board's microcontrollers, built with the bare-metal ARM compiler

@@ -1,17 +1,22 @@
 #include "viewmodels/tarn_core.hpp"
 
-// Generated with the module's type registrations.
+#include <QtPlugin>
+
+// The module's plugin, named by its qmldir, linked in with this function.
+Q_IMPORT_PLUGIN(TarnCorePlugin)
+
+// Generated with the module's type registrations, which bind it to the URI
+// "TarnCore" at static initialisation.
 void qml_register_types_TarnCore();
 
 namespace vq::odr::renderer {
 
 void registerTarnCoreTypes()
 {
-    static const bool registered = [] {
-        qml_register_types_TarnCore();
-        return true;
-    }();
-    (void)registered;
+    // The engine runs the registration when a file first imports the module;
+    // registering any type of it before then would make that import fail.
+    volatile auto registration = &qml_register_types_TarnCore;
+    (void)registration;
 }
 
 }  // namespace vq::odr::renderer

@@ -1,7 +1,8 @@
 #pragma once
 
-// Registers the view-model types of the QML module TarnCore 1.0 with QML.
-// Call before a QML engine imports the module; calling it again is harmless.
+// Links the QML module TarnCore 1.0 (its view-model types and its plugin)
+// into the program; the engine registers the types when a file first
+// imports the module. Call before a QML engine imports it; harmless again.
 namespace vq::odr::renderer {
 
 void registerTarnCoreTypes();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// A fixture for the screen's QML components: a GUI application and an engine
+// that imports the module TarnCore from the program's resources. Objects are
+// made from inline QML; every warning the engine logs fails the test.
+namespace vq::odr::renderer::testing {
+
+class qml_fixture : public ::testing::Test {
+protected:
+    qml_fixture();
+    void TearDown() override;
+
+    // The object the QML makes, with the required properties given; null
+    // (and `error` set) when it fails to load.
+    std::unique_ptr<QObject> create(const QByteArray& qml, const QVariantMap& properties = {});
+    // Runs the event loop for about `ms` milliseconds.
+    static void wait(int ms);
+
+    QQmlEngine& engine() { return *engine_; }
+
+    std::string error;
+    QStringList warnings;
+
+private:
+    int argc_ = 1;
+    char name_[5] = "test";
+    char* argv_[2] = {name_, nullptr};
+    QGuiApplication application_{argc_, argv_};
+    std::unique_ptr<QQmlEngine> engine_;
+};
+
+// The item drawn in a window of its own size and grabbed; a null image when
+// the window could not be shown.
+QImage grab_item(QObject* item);
+
+}  // namespace vq::odr::renderer::testing
