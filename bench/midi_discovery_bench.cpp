@@ -1,8 +1,10 @@
 // The on-device MIDI engine answering a host's discovery, with a sender that
 // drops what it is given: ns per call of Endpoint Discovery (every reply),
 // Function Block Discovery (all four blocks) and Get Property Data
-// "ResourceList". note_pass_through: a note on and off through the engine
-// with the responders in place, "allocations" per note (goal 0); compare with
+// "ResourceList". property_texts: the main function's device information and
+// channel list built once each, "allocations" per text (goal 0).
+// note_pass_through: a note on and off through the engine with the
+// responders in place, "allocations" per note (goal 0); compare with
 // midi_queue_path of bench_midi_queues for the direct path.
 
 #include "allocation_counter.hpp"
@@ -82,6 +84,22 @@ void get_property_resource_list(benchmark::State& state)
     }
 }
 BENCHMARK(get_property_resource_list);
+
+void property_texts(benchmark::State& state)
+{
+    engine_setup setup;
+    main_midi_function& function = setup.engine.main_function();
+    const std::uint64_t before = vq::bench::allocation_count();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(function.device_info().data());
+        benchmark::DoNotOptimize(function.channel_list().data());
+    }
+    const auto texts = static_cast<double>(state.iterations()) * 2;
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(vq::bench::allocation_count() - before) / texts);
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(property_texts);
 
 void note_pass_through(benchmark::State& state)
 {
