@@ -16,6 +16,10 @@
 #include <string_view>
 #include <variant>
 
+namespace vq::odr::renderer {
+class notification_model;
+}
+
 // What a client asks of the device: the models and the page the screen
 // shows, the focus, and the requests that the global state client's filter
 // takes. The alternative's index is the action's tag.
@@ -28,7 +32,8 @@ using odr_model = std::variant<std::monostate, std::shared_ptr<models::mixer_vie
                                std::shared_ptr<models::device_parameter_page_model>,
                                std::shared_ptr<models::plugin_chain_model>,
                                std::shared_ptr<odr::pmx::client_keyglow_model>,
-                               std::shared_ptr<odr::pmx::instance::instance_client_state>>;
+                               std::shared_ptr<odr::pmx::instance::instance_client_state>,
+                               std::shared_ptr<const notification_model>>;
 
 struct set_odr_model {
     vq::symbol name;

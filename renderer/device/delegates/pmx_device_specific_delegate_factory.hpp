@@ -20,7 +20,7 @@
 #include "models/settings/settings_model.hpp"
 #include "settings/daw_control/genericdaw_state_model.hpp"
 #include "settings/daw_control/mcu_state_model.hpp"
-#include "settings/notifications/notification_queue.hpp"
+#include "settings/notifications/notification_model.hpp"
 
 #include <memory>
 
@@ -55,7 +55,7 @@ public:
     virtual std::unique_ptr<abstract_mcu_device_specific_delegate> create_mcu_delegate(
         std::shared_ptr<const mcu_state_model> state) = 0;
     virtual std::unique_ptr<abstract_notification_device_specific_delegate> create_notification_delegate(
-        std::shared_ptr<const notification_queue> queue) = 0;
+        std::shared_ptr<const notification_model> queue) = 0;
     virtual std::unique_ptr<abstract_play_assist_device_specific_delegate> create_play_assist_delegate(
         std::shared_ptr<const models::fluxplay_engine_model> engine,
         std::shared_ptr<const models::global_play_assist_model> global) = 0;

@@ -41,7 +41,7 @@ std::unique_ptr<abstract_mcu_device_specific_delegate> controller_factory::creat
 }
 
 std::unique_ptr<abstract_notification_device_specific_delegate> controller_factory::create_notification_delegate(
-    std::shared_ptr<const notification_queue> queue)
+    std::shared_ptr<const notification_model> queue)
 {
     return std::make_unique<notification_client_delegate>(leds_, buttons_, touches_, std::move(queue));
 }

@@ -24,7 +24,7 @@ public:
     std::unique_ptr<abstract_mcu_device_specific_delegate> create_mcu_delegate(
         std::shared_ptr<const mcu_state_model> state) override;
     std::unique_ptr<abstract_notification_device_specific_delegate> create_notification_delegate(
-        std::shared_ptr<const notification_queue> queue) override;
+        std::shared_ptr<const notification_model> queue) override;
     std::unique_ptr<abstract_play_assist_device_specific_delegate> create_play_assist_delegate(
         std::shared_ptr<const models::fluxplay_engine_model> engine,
         std::shared_ptr<const models::global_play_assist_model> global) override;

@@ -135,6 +135,7 @@ private:
     std::shared_ptr<models::device_parameter_page_model> parameterModel_;
     std::shared_ptr<models::plugin_chain_model> pluginChainModel_;
     std::shared_ptr<odr::pmx::client_keyglow_model> keyglowModel_;
+    std::shared_ptr<const notification_model> notificationModel_;
     std::shared_ptr<abstract_global_play_assist_model> globalPlayAssistModel_;
     std::shared_ptr<odr::pmx::instance::instance_client_state> instanceClientState_;
     std::shared_ptr<models::device_properties_model> properties_;

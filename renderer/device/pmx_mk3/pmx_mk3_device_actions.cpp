@@ -2,6 +2,7 @@
 
 #include "protocol/device/overloaded.hpp"
 #include "qml/screen/device_display_model.hpp"
+#include "settings/notifications/notification_model.hpp"
 
 #include <spdlog/spdlog.h>
 
@@ -100,7 +101,24 @@ void PMX_MK3::setOdrModel(const set_odr_model& action)
             }
         }
         break;
-    case model_kind::notification:
+    case model_kind::notification: {
+        // A queue without observers: the page shows its front one, copied
+        // for the GUI thread.
+        auto model = model_for_slot<const notification_model>(action.model);
+        if (!model) {
+            spdlog::error("set_odr_model: {} is given a model of another kind", action.name);
+            break;
+        }
+        notificationModel_ = std::move(*model);
+        if (notificationModel_) {
+            if (auto front = notificationModel_->front()) {
+                displayController_->updateDeviceModel([front = std::move(*front)](DeviceDisplayModel& display) {
+                    display.notifications()->showNotification(front);
+                });
+            }
+        }
+        break;
+    }
     case model_kind::midi_parameter:
     case model_kind::text_input:
         // No client publishes these models yet: only taking one back arrives.
@@ -221,9 +239,11 @@ void PMX_MK3::attachPageObservers(page_number page)
             fluxplayEngineModel_->notify_model_changed();
         }
         break;
+    case notification_page:
+        // Its queue has no observer: set_odr_model shows the front one.
+        break;
     case undefined_page:
     case midi_parameter_page:
-    case notification_page:
     case text_input_page:
     case factorytest_page:
         // No model of these pages is published yet.

@@ -18,7 +18,7 @@ public:
         return nullptr;
     }
     std::unique_ptr<abstract_notification_device_specific_delegate> create_notification_delegate(
-        std::shared_ptr<const notification_queue>) override
+        std::shared_ptr<const notification_model>) override
     {
         return nullptr;
     }

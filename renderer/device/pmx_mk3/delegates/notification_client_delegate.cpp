@@ -10,7 +10,7 @@ namespace vq::odr::renderer::pmx_mk3 {
 notification_client_delegate::notification_client_delegate(std::shared_ptr<abstract_led_hardware_controller> leds,
                                                            std::shared_ptr<const button_states> buttons,
                                                            std::shared_ptr<const erp_touch_state> touches,
-                                                           std::shared_ptr<const notification_queue> queue)
+                                                           std::shared_ptr<const notification_model> queue)
     : pmx_delegate_state_helper(std::move(buttons), std::move(touches)),
       leds_(std::move(leds)),
       queue_(std::move(queue))
@@ -19,8 +19,7 @@ notification_client_delegate::notification_client_delegate(std::shared_ptr<abstr
 
 void notification_client_delegate::refresh_leds()
 {
-    const bool blocking =
-        !queue_->empty() && queue_->front().blocking_state == models::blocking_state::requires_restart;
+    const bool blocking = !queue_->front_skippable();
     led_pairs screen_buttons;
     for (std::uint8_t button = 1; button <= 8; ++button) {
         const std::uint8_t led = screen_button_led(button);

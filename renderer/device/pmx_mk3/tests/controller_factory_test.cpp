@@ -37,7 +37,7 @@ TEST_F(ControllerFactory, MakesEveryDelegateOnTheSharedStateAndLights)
     std::vector<std::unique_ptr<abstract_device_specific_delegate_base>> delegates;
     delegates.push_back(factory.create_genericdaw_delegate(std::make_shared<genericdaw_state_model>()));
     delegates.push_back(factory.create_mcu_delegate(std::make_shared<mcu_state_model>()));
-    delegates.push_back(factory.create_notification_delegate(std::make_shared<notification_queue>()));
+    delegates.push_back(factory.create_notification_delegate(std::make_shared<notification_model>()));
     delegates.push_back(
         factory.create_play_assist_delegate(engine, std::make_shared<models::global_play_assist_model>(engine)));
     delegates.push_back(factory.create_instance_delegate(

@@ -1,4 +1,5 @@
 #include "device/pmx_mk3/tests/device_fixture.hpp"
+#include "settings/notifications/notification_model.hpp"
 
 #include <gmock/gmock.h>
 
@@ -181,6 +182,37 @@ TEST_F(DeviceActions, TheModelTableRefusesUnknownNamesAndModelsOfAnotherKind)
     log.clear();
     mixer->notify_model_changed();
     EXPECT_THAT(log, ElementsAre("mixer: model_changed"));
+}
+
+// The queue has no observer: each publication shows its front record.
+TEST_F(DeviceActions, ANotificationQueueFillsTheNotificationPageWithItsFrontRecordEachTimeItIsPublished)
+{
+    const auto shown = [this] {
+        QString title;
+        displayController->withDeviceModel([&title](DeviceDisplayModel& model) {
+            const auto* dialog = qobject_cast<NotificationDialog*>(model.notifications()->dialog());
+            title = dialog->showing() ? dialog->title() : QString();
+        });
+        return title.toStdString();
+    };
+    auto queue = std::make_shared<notification_model>();
+    publish("notification", queue);
+    EXPECT_EQ(shown(), "");
+
+    models::global_notification first;
+    first.notification.title = "first";
+    models::global_notification second = first;
+    second.notification.title = "second";
+    queue->add(first);
+    queue->add(second);
+    publish("notification", queue);
+    EXPECT_EQ(shown(), "first");
+    queue->pop_front();
+    publish("notification", std::shared_ptr<const notification_model>(queue));
+    EXPECT_EQ(shown(), "second");
+    publish("notification", device_actions::odr_model{});
+    EXPECT_EQ(shown(), "second");
+    EXPECT_FALSE(captured.contains("error"));
 }
 
 TEST_F(DeviceActions, KeyLightsAndInstanceStatesReachTheirObserversAtOnceAlsoWhenTakenBack)

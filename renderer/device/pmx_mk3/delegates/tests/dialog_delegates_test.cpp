@@ -10,7 +10,7 @@ using namespace testing;
 
 class NotificationDelegate : public delegate_fixture {
 protected:
-    std::shared_ptr<notification_queue> queue = std::make_shared<notification_queue>();
+    std::shared_ptr<notification_model> queue = std::make_shared<notification_model>();
     notification_client_delegate delegate{leds, buttons, touches, queue};
 };
 
@@ -20,8 +20,8 @@ TEST_F(NotificationDelegate, OnlyTheEighthScreenButtonUnlessTheFirstNotification
     delegate.refresh_leds();
     EXPECT_EQ(leds->take(), (std::vector<call>{{screen({0, 0, 0, 0, 0, 0, 0, 124}), ring_off}}));
 
-    queue->push_back({models::blocking_state::focus_unreleasable, {}});
-    queue->push_back({models::blocking_state::requires_restart, {}});
+    queue->add({models::blocking_state::focus_unreleasable, {}});
+    queue->add({models::blocking_state::requires_restart, {}});
     delegate.refresh_leds();
     EXPECT_EQ(leds->take(), (std::vector<call>{{screen({0, 0, 0, 0, 0, 0, 0, 124}), ring_off}}));
 
