@@ -18,6 +18,16 @@ public:
     std::vector<midi_note_on_state> tables;
 };
 
+class fixed_provider final : public abstract_midi_function_data_provider {
+public:
+    std::string_view manufacturer() const override { return "Varquist"; }
+    std::string_view family() const override { return "Tamsor K MK3"; }
+    std::string_view model() const override { return "Tamsor K61"; }
+    std::string_view version() const override { return "1.0.0"; }
+    std::string_view serial_number() const override { return "1A2B3C4D"; }
+    midi_device_identity device_identity() const override { return {0x00201A, 0x2110, 61, 0x0010000}; }
+};
+
 class EmbeddedMidiEngine : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,7 +56,7 @@ protected:
     boost::asio::io_context midi;
     boost::asio::io_context events;
     std::shared_ptr<recording_midi_sender> output = std::make_shared<recording_midi_sender>();
-    embedded_midi_engine engine{midi, events, output, nullptr};
+    embedded_midi_engine engine{midi, events, output, std::make_shared<fixed_provider>()};
     std::shared_ptr<models::fluxplay_engine_model> model = std::make_shared<models::fluxplay_engine_model>();
     std::shared_ptr<recording_note_observer> keyglow = std::make_shared<recording_note_observer>();
 };
@@ -147,6 +157,36 @@ TEST_F(EmbeddedMidiEngine, TheOutsideClockIsParsedOnlyWhileFollowedAndNeverForwa
     EXPECT_EQ(engine.fluxplay_engine().clock().transport_position().signature(),
               midi_timing::make_time_signature(3, 4));
     EXPECT_TRUE(sent().empty());
+}
+
+// The main and DAW functions see the universal messages of their groups
+// first; the play engine gets every one of them afterwards, on every group.
+TEST_F(EmbeddedMidiEngine, UniversalMessagesGoOnToThePlayEngineAlsoAfterAFunctionAnsweredThem)
+{
+    model->data().midi_configuration.use_external_midi_clock = true;
+    model->notify_midi_configuration_changed();
+    settle();
+    constexpr midi::universal_packet timing_clock{{0x10F80000, 0, 0, 0}};
+    const midi::sysex7 identity_request{midi::universal_non_real_time, {0x7F, 0x06, 0x01}};
+    for (const std::uint8_t group : {0, 1, 2}) {
+        const auto numerator = static_cast<std::uint8_t>(group + 2);
+        engine.handle_sysex7(group, identity_request);
+        engine.handle_sysex7(group, vq::midi_support::make_time_signature_sysex(numerator, 2, 24, 8, true));
+        engine.handle_universal_packet(timing_clock);
+        EXPECT_EQ(engine.fluxplay_engine().clock().transport_position().signature(),
+                  midi_timing::make_time_signature(numerator, 4))
+            << int{group};
+    }
+    // Identity replies from the two functions only, on their groups.
+    std::vector<int> replies;
+    for (const auto& call : output->calls) {
+        if (call.message) {
+            EXPECT_EQ(call.message->data.at(1), 0x06);
+            EXPECT_EQ(call.message->data.at(2), 0x02);
+            replies.push_back(call.group);
+        }
+    }
+    EXPECT_EQ(replies, (std::vector<int>{0, 1}));
 }
 
 TEST_F(EmbeddedMidiEngine, ScaleSettingsFromTheModelMapTheKeys)
