@@ -5,10 +5,7 @@
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "board/files/file_helpers.hpp"
-#include "protocol/host/host.hpp"
-#include "protocol/host/testing/agent_channel_sender.hpp"
-#include "protocol/host/testing/manual_host_executor.hpp"
-#include "protocol/testing/simulated_agent.hpp"
+#include "protocol/host/testing/channel_host.hpp"
 
 #include <QBuffer>
 #include <QImage>
@@ -85,12 +82,9 @@ protected:
         for (const char* name : {"heartbeat", "handshake_reply", "device_setting"}) {
             registry->add(vq::symbol(name));
         }
-        endpoint.emplace(executor, nullptr,
-                         protocol::pmx::host_options{.agent_version = "agent 7", .registry = registry, .flags = {}});
-        endpoint->set_message_sender(std::make_unique<protocol::pmx::testing::agent_channel_sender>(*agent));
-        handed = 0;
-        endpoint->send_handshake();
-        ASSERT_TRUE(pump_until([&] { return endpoint->device().has_value(); }));
+        link.emplace(*agent, protocol::pmx::host_options{.agent_version = "agent 7", .registry = registry, .flags = {}});
+        endpoint().send_handshake();
+        ASSERT_TRUE(pump_until([&] { return endpoint().device().has_value(); }));
     }
     void stop()
     {
@@ -103,29 +97,16 @@ protected:
             window.release()->deleteLater();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        endpoint.reset();
+        link.reset();
         application.reset();
         simulated.reset();
     }
 
-    // Hands the renderer's messages to the host and runs the GUI thread's
-    // events until `done`; false after 10 seconds.
+    protocol::pmx::host& endpoint() { return link->endpoint(); }
+    // Pumps the host while the GUI thread's events run.
     bool pump_until(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            const auto received = agent->received();
-            for (; handed < received.size(); ++handed) {
-                const auto& message = received[handed];
-                endpoint->on_message(reinterpret_cast<const std::byte*>(message.data()), message.size());
-            }
-            executor.run_pending();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-        }
-        return true;
+        return link->pump_until(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
     }
 
     // A window of the renderer's engine with the two pictures side by side.
@@ -163,9 +144,7 @@ Window {
     char* argv[2] = {name, nullptr};
     std::optional<RendererApplication> application;
     std::optional<protocol::testing::simulated_agent> agent;
-    protocol::pmx::testing::manual_host_executor executor;
-    std::optional<protocol::pmx::host> endpoint;
-    std::size_t handed = 0;
+    std::optional<protocol::pmx::testing::channel_host> link;
     std::unique_ptr<QQuickWindow> window;
 };
 
@@ -173,8 +152,8 @@ TEST_F(HostPictures, PicturesFromTheAgentShowAndStayAcrossARestart)
 {
     const picture red = encoded(QColor(255, 0, 0), "PNG");
     const picture blue = encoded(QColor(0, 0, 255), "JPG");
-    auto redHandle = endpoint->assets().register_asset(red.bytes, red.checksum);
-    auto blueHandle = endpoint->assets().register_asset(blue.bytes, blue.checksum);
+    auto redHandle = endpoint().assets().register_asset(red.bytes, red.checksum);
+    auto blueHandle = endpoint().assets().register_asset(blue.bytes, blue.checksum);
     ASSERT_TRUE(redHandle && blueHandle);
     ASSERT_TRUE(pump_until([&] { return log.contains("assets_add " + std::to_string(blueHandle->id())); }));
 
@@ -188,9 +167,9 @@ TEST_F(HostPictures, PicturesFromTheAgentShowAndStayAcrossARestart)
     log.clear();
     start();
     // The handshake listed both: the host finds them on the device.
-    EXPECT_EQ(endpoint->assets().idle_assets(), 2u);
-    redHandle = endpoint->assets().register_asset(red.bytes, red.checksum);
-    blueHandle = endpoint->assets().register_asset(blue.bytes, blue.checksum);
+    EXPECT_EQ(endpoint().assets().idle_assets(), 2u);
+    redHandle = endpoint().assets().register_asset(red.bytes, red.checksum);
+    blueHandle = endpoint().assets().register_asset(blue.bytes, blue.checksum);
     ASSERT_TRUE(redHandle && blueHandle);
     show(redHandle->id(), blueHandle->id());
     EXPECT_TRUE(near(shown().pixelColor(8, 16), QColor(255, 0, 0)));

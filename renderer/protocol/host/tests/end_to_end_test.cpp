@@ -3,10 +3,7 @@
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "models/testing/msgpack_literal.hpp"
-#include "protocol/host/host.hpp"
-#include "protocol/host/testing/agent_channel_sender.hpp"
-#include "protocol/host/testing/manual_host_executor.hpp"
-#include "protocol/testing/simulated_agent.hpp"
+#include "protocol/host/testing/channel_host.hpp"
 
 #include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
@@ -15,7 +12,6 @@
 #include <algorithm>
 #include <functional>
 #include <future>
-#include <thread>
 
 // The stand-in renderer and a host endpoint in this process, joined by the
 // simulated host-data channel. The host's clock is the test's: its
@@ -40,35 +36,17 @@ protected:
         for (const char* name : {"heartbeat", "handshake_reply", "device_setting", "client_instance_plugin_chain_model_set"}) {
             registry->add(vq::symbol(name));
         }
-        endpoint.emplace(executor, nullptr, host_options{.agent_version = "agent 7", .registry = registry, .flags = {}});
-        endpoint->set_message_sender(std::make_unique<testing::agent_channel_sender>(*agent));
+        link.emplace(*agent, host_options{.agent_version = "agent 7", .registry = registry, .flags = {}});
     }
     void TearDown() override
     {
-        endpoint.reset();
+        link.reset();
         application.reset();
         simulated.reset();
     }
 
-    // Hands the renderer's new messages to the host until `done` holds;
-    // false after 10 seconds.
-    bool pump_until(const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!done()) {
-            const auto received = agent->received();
-            for (; handed < received.size(); ++handed) {
-                const auto& message = received[handed];
-                endpoint->on_message(reinterpret_cast<const std::byte*>(message.data()), message.size());
-            }
-            executor.run_pending();
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
-    }
+    host& endpoint() { return link->endpoint(); }
+    bool pump_until(const std::function<bool()>& done) { return link->pump_until(done); }
 
     // The name of the first plug-in in the instance's chain, read on the
     // Event thread where the instance clients live.
@@ -94,29 +72,27 @@ protected:
     char* argv[2] = {name, nullptr};
     std::optional<renderer::RendererApplication> application;
     std::optional<protocol::testing::simulated_agent> agent;
-    testing::manual_host_executor executor;
-    std::optional<host> endpoint;
-    std::size_t handed = 0;
+    std::optional<testing::channel_host> link;
 };
 
 TEST_F(end_to_end, the_host_handshakes_keeps_its_heartbeat_for_a_minute_and_mirrors_a_change_each_way)
 {
-    endpoint->send_handshake();
+    endpoint().send_handshake();
     // The renderer replies, then tells its properties and settings.
-    ASSERT_TRUE(pump_until([&] { return endpoint->device() && endpoint->device_settings(); }));
-    EXPECT_EQ(endpoint->device()->protocol_version.to_string(), "2.4.0");
-    EXPECT_EQ(endpoint->assets().free_space(), endpoint->device()->total_asset_space);
-    EXPECT_EQ(*endpoint->device_settings(), odr::pmx::settings::make_default_settings_model_data());
+    ASSERT_TRUE(pump_until([&] { return endpoint().device() && endpoint().device_settings(); }));
+    EXPECT_EQ(endpoint().device()->protocol_version.to_string(), "2.4.0");
+    EXPECT_EQ(endpoint().assets().free_space(), endpoint().device()->total_asset_space);
+    EXPECT_EQ(*endpoint().device_settings(), odr::pmx::settings::make_default_settings_model_data());
 
-    executor.advance(60s);
-    EXPECT_TRUE(endpoint->heartbeat_running());
+    link->executor().advance(60s);
+    EXPECT_TRUE(endpoint().heartbeat_running());
 
     host_model_observers::instance_models models;
     models.plugin_chain->data().plugins.resize(1);
     models.plugin_chain->data().plugins[0].name = "Reverb";
     const client_odr_client_name synth(vq::symbol("synth"));
-    endpoint->add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, models);
-    endpoint->focus(synth);
+    endpoint().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, models);
+    endpoint().focus(synth);
     EXPECT_TRUE(pump_until([&] { return first_plugin_of(synth) == "Reverb"; }));
     EXPECT_TRUE(log.contains("add instance synth"));
     // Seven heartbeats arrived in step: the renderer never missed the agent.
