@@ -257,6 +257,19 @@ void instance_client::set_fluxplay_viewstate(models::fluxplay_device_owned_views
     models_.fluxplay->notify_device_owned_viewstate_changed();
 }
 
+void instance_client::set_keyglow_owner(bool owner)
+{
+    keyglow_owner = owner;
+    if (owner) {
+        perform_action(actions::device_actions::set_odr_model{vq::symbol("keyglow"), models_.keyglow});
+    }
+    auto& device = models_.state->device_owned_state();
+    if (device.has_keyglow_focus != owner) {
+        device.has_keyglow_focus = owner;
+        host_->device_owned_state_changed(name(), device);
+    }
+}
+
 void instance_client::set_keyglow(odr::pmx::keyglow::keyglow_model_data keyglow)
 {
     // Taken whole: the key-glow engine skips the pairs it cannot light.

@@ -104,7 +104,10 @@ public:
 
     void take_play_assist() override {}
     void set_tempo(float /*tempo*/) override {}
-    void set_keyglow_owner(bool owner) override { keyglow_owner = owner; }
+    // Taking the key lights, it hands its key-glow model to the device, which
+    // lights the keys from it; the agent hears each change of the key-light
+    // focus as the device-owned state.
+    void set_keyglow_owner(bool owner) override;
     bool wants_joycoder() const override { return false; }
 
     instance_info info;

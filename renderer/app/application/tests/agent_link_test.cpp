@@ -13,6 +13,7 @@
 #include "device/data_tracking/event_persister.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "models/testing/written.hpp"
+#include "protocol/host/testing/channel_host.hpp"
 #include "protocol/testing/simulated_agent.hpp"
 #include "vqcore/board_root.hpp"
 #include "board/files/application_data_paths.hpp"
@@ -714,19 +715,45 @@ namespace {
 
 const client_odr_client_name synth{vq::symbol("Synth")};
 
-// The agent link end to end: first boot, the agent's instance commands, the
-// version check and the heartbeat watch.
+// What the host application heard: the clients whose device-owned state
+// arrived. Called on the host's executor, the test's thread.
+class device_owned_states final : public protocol::pmx::abstract_host_listener {
+public:
+    void device_owned_instance_client_state(client_odr_client_name client, const protocol::pmx::raw_record&) override
+    {
+        clients.push_back(client);
+    }
+
+    std::vector<client_odr_client_name> clients;
+};
+
+// The agent link end to end, with the host library as the agent: first
+// boot, the instance's commands, the version check and the heartbeat watch.
 class StandInAgent : public AgentLink {
 protected:
-    void handshakeAs(std::string_view version, bool heartbeatValidationDisabled)
+    // Joins a host to the renderer's host-data channel. A host that keeps
+    // the heartbeat asks the renderer to watch it, but beats only when the
+    // test moves its clock on.
+    void connectHost(bool keepsHeartbeat = false)
     {
-        send(array({2, "handshake",
-                    array({map({{"host_protocol_version", version},
-                                {"symbol_registry", array({})},
-                                {"agent_version", "agent 5"},
-                                {"utc_clock", "2025-03-01T14:05:09+0000"},
-                                {"disable_heartbeat_validation", heartbeatValidationDisabled}})})}));
+        link.emplace(*agent,
+                     protocol::pmx::host_options{.agent_version = "agent 5",
+                                                 .registry = nullptr,
+                                                 .flags = {.disable_heartbeat_validation = !keepsHeartbeat}},
+                     heard);
     }
+    protocol::pmx::host& host() { return link->endpoint(); }
+    // Pumps the host while the GUI thread's events run.
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        return link->pump_until(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+    }
+    void handshake()
+    {
+        host().send_handshake();
+        ASSERT_TRUE(pumpUntil([&] { return host().device().has_value(); }));
+    }
+
     bool agentConnected(bool connected)
     {
         return waitOnEventThread([&] { return application->clientManager().agentConnected() == connected; });
@@ -756,9 +783,10 @@ protected:
         }
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
-    // The same board starts the renderer again.
+    // The same board starts the renderer again; the host goes with the channel.
     void restart()
     {
+        link.reset();
         agent.reset();
         application.reset();
         simulated.reset();
@@ -767,6 +795,14 @@ protected:
         agent.emplace(simulated->bus(), simulated->coprocessor().raw());
         ASSERT_TRUE(agent->wait_for_link(10s));
     }
+    void TearDown() override
+    {
+        link.reset();
+        AgentLink::TearDown();
+    }
+
+    std::shared_ptr<device_owned_states> heard = std::make_shared<device_owned_states>();
+    std::optional<protocol::pmx::testing::channel_host> link;
 };
 
 class StandInFirstBoot : public StandInAgent {
@@ -782,12 +818,13 @@ TEST_F(StandInFirstBoot, AFreshBoardShowsTheWelcomePageUntilTheFirstHandshakeAnd
     }));
     EXPECT_EQ(marker(), std::nullopt);
 
-    handshakeAs("2.4.0", true);
-    ASSERT_TRUE(waitForMessages(1));
+    connectHost();
+    handshake();
     EXPECT_TRUE(eventuallyOnEventThread([&] {
         return application->clientManager().focusSwitcher().find_client(welcome_client::client_name()) == nullptr;
     }));
     EXPECT_TRUE(testing::process_events_until([] { return marker() == std::optional<std::string>("\n"); }));
+    EXPECT_TRUE(std::filesystem::exists(vq::os::board_path("/vq/first_handshake_handled")));
 
     // An ordinary start: the standalone MIDI client is asked for, which
     // this build does not register yet; handshakes change no focus.
@@ -795,10 +832,11 @@ TEST_F(StandInFirstBoot, AFreshBoardShowsTheWelcomePageUntilTheFirstHandshakeAnd
     EXPECT_TRUE(waitOnEventThread([&] { return log.contains("Cannot focus client: not registered (standalone_midi)"); }));
     EXPECT_FALSE(welcomeRegistered());
     const auto focused = onEventThread([&] { return application->clientManager().focusedClient(); });
-    handshakeAs("2.4.0", true);
+    connectHost();
+    host().send_handshake();
     // The application's share of the handshake has run once the agent's
     // version shows.
-    ASSERT_TRUE(testing::process_events_until([&] { return application->deviceInfo().agentVersion() == "agent 5"; }));
+    ASSERT_TRUE(pumpUntil([&] { return application->deviceInfo().agentVersion() == "agent 5"; }));
     EXPECT_EQ(onEventThread([&] { return application->clientManager().focusedClient(); }), focused);
     EXPECT_FALSE(welcomeRegistered());
 }
@@ -811,7 +849,8 @@ TEST_F(StandInFirstBoot, AMarkerThatCannotBeWrittenIsLoggedAndTheWelcomeStillGoe
                                     vq::stm32mp1::first_handshake_flag_path());
     restart();
     EXPECT_TRUE(welcomePageShown());
-    handshakeAs("2.4.0", true);
+    connectHost();
+    handshake();
     EXPECT_TRUE(testing::process_events_until(
         [&] { return log.contains("RendererApplication::setFirstBootedFlag: cannot write"); }));
     EXPECT_TRUE(eventuallyOnEventThread([&] {
@@ -819,16 +858,45 @@ TEST_F(StandInFirstBoot, AMarkerThatCannotBeWrittenIsLoggedAndTheWelcomeStillGoe
     }));
 }
 
-TEST_F(StandInAgent, TheAgentsBrowserParameterAndMeterCommandsReachItsInstanceClient)
+using protocol::host_model_observers::instance_models;
+
+// A host instance's models: two tracks, three sounds, one parameter.
+instance_models synth_models()
 {
-    handshakeAs("2.4.0", true);
-    send(array({2, "client_instance_add", array({"Synth", map({{"name", "Synth"}, {"type", "vst3"}})})}));
-    send(array({2, "client_instance_mixer_set_track_data",
-                array({"Synth", map({{"track_infos", array({map({{"name", "Bass"}}), map({{"name", "Drums"}})})}})})}));
-    send(array({2, "client_instance_mixer_set_meters", array({"Synth", array({array({0.5, 1}), array({0.25, 0})})})}));
-    send(array({2, "client_instance_browser_set_filters", array({"Synth", map({{"user_saved", true}})})}));
-    send(array({2, "client_instance_browser_set_sound_selection", array({"Synth", 2})}));
-    send(array({2, "client_instance_parameter_page_model_set_plugin_data", array({"Synth", map({{"name", "Reverb"}})})}));
+    instance_models made;
+    auto& tracks = made.mixer->data().track_infos;
+    tracks.resize(2);
+    tracks[0].name = "Bass";
+    tracks[1].name = "Drums";
+    made.browser->data().sounds.items.resize(3);
+    auto& plugin = made.parameter_page->data().plugin_data;
+    plugin.name = "Reverb";
+    plugin.parameters.emplace(parameter_id(7), models::continuous_parameter{{.value = 0.25F, .display_value = "25"}, {}});
+    return made;
+}
+
+TEST_F(StandInAgent, TheHostsBrowserParameterAndMeterCommandsReachItsInstanceClient)
+{
+    connectHost();
+    handshake();
+    // Focused, the host sends the instance's models whole; each change
+    // after that goes as its own command.
+    const instance_models hosted = synth_models();
+    host().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, hosted);
+    host().focus(synth);
+    hosted.mixer->data().track_infos[0].meter = {0.5F, 1.0F};
+    hosted.mixer->data().track_infos[1].meter = {0.25F, 0.0F};
+    hosted.mixer->notify_meters_changed();
+    hosted.browser->data().filters.user_saved = true;
+    hosted.browser->notify_filters_changed();
+    hosted.browser->data().sounds.selected_index = 2;
+    hosted.browser->notify_sound_selection_changed();
+    auto& parameter = std::get<models::continuous_parameter>(
+        hosted.parameter_page->data().plugin_data.parameters.at(parameter_id(7)));
+    parameter.parameter_value.value = 0.75F;
+    hosted.parameter_page->notify_parameter_value_changed(parameter_id(7));
+    // The host library has no page command: the page goes as the agent's
+    // own message, after all of the above.
     send(array({2, "client_page_set", array({"Synth", "mixer"})}));
 
     ASSERT_TRUE(waitOnEventThread([&] {
@@ -836,54 +904,65 @@ TEST_F(StandInAgent, TheAgentsBrowserParameterAndMeterCommandsReachItsInstanceCl
         return instances.contains(synth) && instances.at(synth)->page() == odr::pmx::instance::instance_page::mixer;
     }));
     onEventThread([&] {
-        const auto& models = application->clientManager().instanceClients().at(synth)->models();
-        const auto& tracks = models.mixer->get_data().track_infos;
+        const auto& shown = application->clientManager().instanceClients().at(synth)->models();
+        const auto& tracks = shown.mixer->get_data().track_infos;
         EXPECT_THAT(tracks, SizeIs(2));
         if (tracks.size() == 2) {
             EXPECT_EQ(tracks[0].name, "Bass");
             EXPECT_EQ(tracks[0].meter, (models::track_meter{0.5F, 1.0F}));
             EXPECT_EQ(tracks[1].meter, (models::track_meter{0.25F, 0.0F}));
         }
-        EXPECT_TRUE(models.browser->get_data().filters.user_saved);
-        EXPECT_EQ(models.browser->get_data().sounds.selected_index, std::optional<std::int32_t>(2));
-        EXPECT_EQ(models.parameters->get_data().plugin_data.name, "Reverb");
+        EXPECT_TRUE(shown.browser->get_data().filters.user_saved);
+        EXPECT_THAT(shown.browser->get_data().sounds.items, SizeIs(3));
+        EXPECT_EQ(shown.browser->get_data().sounds.selected_index, std::optional<std::int32_t>(2));
+        const auto& plugin = shown.parameters->get_data().plugin_data;
+        EXPECT_EQ(plugin.name, "Reverb");
+        const auto* value = plugin.parameters.contains(parameter_id(7))
+                                ? std::get_if<models::continuous_parameter>(&plugin.parameters.at(parameter_id(7)))
+                                : nullptr;
+        EXPECT_TRUE(value != nullptr && value->parameter_value.value == 0.75F);
         return true;
     });
-    // The page change reaches the agent as the instance's device-owned state.
-    EXPECT_TRUE(testing::process_events_until([&] {
-        bool heard = false;
-        for_each_notification(received(), [&](const std::string& method, const msgpack::object& client) {
-            heard = heard || (method == "client_instance_set_device_owned_instance_client_state" &&
-                              client.type == msgpack::type::STR && client.as<std::string>() == "Synth");
-        });
-        return heard;
-    }));
+    EXPECT_TRUE(log.contains("add instance Synth"));
+    // The instance's device-owned state reaches the host application.
+    EXPECT_TRUE(pumpUntil([&] { return std::ranges::find(heard->clients, synth) != heard->clients.end(); }));
 }
 
-TEST_F(StandInAgent, AnAgentOfAnotherMinorVersionGetsTheUpdateNotice)
+// The device pretends to speak 2.3.0 (the developer's override file): the
+// host's 2.4.0 is a minor version ahead, and the firmware needs an update.
+TEST_F(StandInAgent, AHostOfAnotherMinorVersionGetsTheUpdateNotice)
 {
-    handshakeAs("2.5.0", true);
+    board().write_board_file("/vq/.protocol-version", "2.3.0\n");
+    connectHost();
+    handshake();
     EXPECT_TRUE(eventuallyOnEventThread([&] {
         const auto& notices = application->clientManager().globalNotifications();
         return std::ranges::any_of(notices, [](const models::global_notification& notice) {
             return notice.notification.title == "Get the latest update";
         });
     }));
+    EXPECT_TRUE(log.contains("info: Overriding protocol_version (2.4.0) with: 2.3.0. Current host_protocol_version is "
+                             "2.4.0"));
 }
 
-// The deadline runs on the real clock here: ten seconds of silence.
+// The deadline runs on the real clock here: ten seconds in which the host's
+// clock stands still and it sends no heartbeat.
 TEST_F(StandInAgent, SilencePastTheDeadlineEndsTheAgentsConnectionAndTheNextHeartbeatAsksForAHandshake)
 {
-    handshakeAs("2.4.0", false);
+    connectHost(true);
+    handshake();
+    ASSERT_TRUE(host().heartbeat_running());
     ASSERT_TRUE(agentConnected(true));
     std::this_thread::sleep_for(AgentHeartbeatMonitor::timeout / 2);
     ASSERT_TRUE(agentConnected(false));
     EXPECT_TRUE(log.contains("AgentHeartbeatMonitor: heartbeat reply timed out. Agent probably died"));
 
-    const std::size_t before = received().size();
-    send(array({2, "heartbeat", array({})}));
-    ASSERT_TRUE(waitForMessages(before + 1));
-    EXPECT_EQ(received().back(), array({2, "agent_heartbeat_request_handshake", array({})}).encoded());
+    // The host's next heartbeat is answered with a request for a handshake;
+    // the host handshakes again and the agent is connected once more.
+    const auto request = array({2, "agent_heartbeat_request_handshake", array({})}).encoded();
+    link->executor().advance(protocol::pmx::heartbeat_timer::period);
+    EXPECT_TRUE(pumpUntil([&] { return std::ranges::count(agent->received(), request) == 1; }));
+    EXPECT_TRUE(pumpUntil([&] { return onEventThread([&] { return application->clientManager().agentConnected(); }); }));
 }
 
 }  // namespace
@@ -995,6 +1074,42 @@ TEST_F(StandInFocus, PageButtonsMoveTheFocusAndLightTheirButtonAndAnInstanceTake
     // The instance stays active behind the MIDI page.
     EXPECT_EQ(namesSent("set_active_instance_client").back(), "instance_00");
     removeOnDeviceClients();
+}
+
+// The instance takes a host key list whole; the key-glow engine skips the
+// pair below key 0 with one warning and lights the rest above the keys.
+TEST_F(StandInFocus, AHostKeyListLightsItsKeysAndOnlyAPairBelowKeyZeroIsSkipped)
+{
+    ASSERT_TRUE(rootKeyKnown());
+    handshake();
+    ASSERT_TRUE(waitForMessages(3));
+    send(array({2, "client_instance_add", array({"instance_00", map({{"name", "Synth"}, {"type", "vst3"}})})}));
+    send(array({2, "client_focus_acquire", array({"instance_00"})}));
+    ASSERT_TRUE(keyLightsWith("instance_00"));
+    const auto root = onEventThread([&] {
+        const auto& properties = application->deviceApplication().deviceProperties();
+        return std::get<std::uint32_t>(properties.at(vq::symbol("root_key")).value);
+    });
+
+    const std::size_t seen = simulated->coprocessor().hid_output_reports().size();
+    constexpr std::uint8_t blue = 46;   // Blue, bright
+    constexpr std::uint8_t green = 28;  // Green, dim
+    send(array({2, "client_instance_keyglow_set",
+                array({"instance_00",
+                       map({{"client_midi_addressing",
+                             array({array({-1, blue}), array({root + 10, blue}), array({root + 12, green})})}})})}));
+    // The key report: 0x82, then one byte per key from the root key up.
+    const auto lit = [&] {
+        const auto reports = simulated->coprocessor().hid_output_reports();
+        return std::any_of(reports.begin() + static_cast<std::ptrdiff_t>(seen), reports.end(), [](const auto& report) {
+            return report.size() > 13 && report[0] == 0x82 && report[1 + 10] == blue && report[1 + 11] == 0 &&
+                   report[1 + 12] == green;
+        });
+    };
+    EXPECT_TRUE(testing::process_events_until(lit));
+    EXPECT_EQ(std::ranges::count(log.lines(),
+                                 "warning: keyglow_engine: 1 host key light(s) with a note outside 0 to 127 skipped"),
+              1);
 }
 
 TEST_F(StandInFocus, ALostHostRemovesTheInstancesAndTheStandaloneClientTakesTheFocus)

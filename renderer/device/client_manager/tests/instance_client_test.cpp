@@ -20,6 +20,7 @@ using odr::pmx::instance::host_owned_instance_client_state_data;
 using odr::pmx::instance::instance_page;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::SizeIs;
 
 class recording_host final : public instance_client_host_observer {
 public:
@@ -97,6 +98,21 @@ TEST_F(InstanceClientTest, TheFocusedClientHandsItsModelsAndPagesToTheDevice)
     EXPECT_THAT(actions, ElementsAre("set_odr_model browser", "set_odr_model parameter", "set_odr_model plugin_chain",
                                      "set_page parameter", "set_page browser"));
     EXPECT_THAT(host->pages, ElementsAre("instance_00 0", "instance_00 2"));
+}
+
+// Each time it takes the key lights it hands its key-glow model over; the
+// agent hears only the changes of the key-light focus.
+TEST_F(InstanceClientTest, TakingTheKeyLightsHandsTheKeyGlowModelToTheDeviceAndTellsTheAgentOfChanges)
+{
+    client.set_keyglow_owner(true);
+    client.set_keyglow_owner(true);
+    EXPECT_THAT(actions, ElementsAre("set_odr_model keyglow", "set_odr_model keyglow"));
+    EXPECT_TRUE(client.models().state->device_owned_state().has_keyglow_focus);
+    client.set_keyglow_owner(false);
+    EXPECT_THAT(actions, SizeIs(2));
+    EXPECT_FALSE(client.models().state->device_owned_state().has_keyglow_focus);
+    EXPECT_FALSE(client.keyglow_owner);
+    EXPECT_THAT(host->pages, ElementsAre("instance_00 2", "instance_00 2"));
 }
 
 TEST_F(InstanceClientTest, ADisabledPageFallsBackToTheParameterPage)
