@@ -44,13 +44,16 @@ void application_io_client::storePedalCalibration(vq::symbol pedal, std::uint16_
 void application_io_client::showFactoryTestColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
     spdlog::info("application_io_client::showFactoryTestColor: {} {} {}", red, green, blue);
-    application_.displayRenderer().factoryTest().setColor(red, green, blue);
+    application_.displayRenderer().deviceDisplayModel().factorytest()->setColor(red, green, blue);
+    // From now on the factory test page stays.
+    application_.displayRenderer().deviceDisplayModel().setActivePage(Pages::factorytest);
 }
 
 void application_io_client::runFactorySelfTest()
 {
     spdlog::info("application_io_client::runFactorySelfTest");
-    application_.displayRenderer().factoryTest().runSelfTest();
+    application_.displayRenderer().deviceDisplayModel().factorytest()->runSelfTest();
+    application_.displayRenderer().deviceDisplayModel().setActivePage(Pages::factorytest);
 }
 
 }  // namespace vq::odr::renderer

@@ -229,7 +229,7 @@ void RendererApplication::connectMIDIQueues()
 
 void RendererApplication::setAgentDeviceInfo()
 {
-    const DeviceInfoModel& info = displayRenderer_.deviceDisplayModel().deviceInfo();
+    const DeviceInfoModel& info = *displayRenderer_.deviceDisplayModel().deviceInformation();
     agentCommunicator_.commandHandler().set_versions(info.softwareVersion().toStdString(),
                                                      info.osVersion().toStdString(),
                                                      info.firmwareVersion().toStdString(),
@@ -312,10 +312,22 @@ void RendererApplication::syncCoproUpdate(std::future<void> update)
 
 void RendererApplication::finishCoproUpdate(std::future<vq::stm32mp1::factory_data> factoryData, bool updateFailed)
 {
-    if (updateFailed) {
-        displayRenderer_.showFirmwareUpdateFailed();
-    }
     handleFactoryDataFuture(std::move(factoryData));
+    if (updateFailed) {
+        showFirmwareUpdateFailed();
+    }
+}
+
+void RendererApplication::showFirmwareUpdateFailed()
+{
+    models::global_notification notice;
+    notice.notification.level = models::notification_level::error;
+    notice.notification.title = "The firmware update failed.";
+    notice.notification.description = "It is tried again at the next start.";
+    displayController_->withDeviceModel([&notice](DeviceDisplayModel& model) {
+        model.notifications()->showNotification(notice);
+        model.setActivePage(Pages::notification);
+    });
 }
 
 void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::factory_data> factoryData)

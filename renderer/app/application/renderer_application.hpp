@@ -60,7 +60,7 @@ public:
     AbstractParserRendererMediator& parserMediator() { return *parserMediator_; }
     PMXMk3FirmwareController& firmwareController() { return *firmwareController_; }
     // GUI thread.
-    DeviceInfoModel& deviceInfo() { return displayRenderer_.deviceDisplayModel().deviceInfo(); }
+    DeviceInfoModel& deviceInfo() { return *displayRenderer_.deviceDisplayModel().deviceInformation(); }
     boost::asio::io_context& intercoreLoop() { return intercoreIO_.io_context(); }
     // The device's settings as loaded at start; Event thread only.
     odr::pmx::settings::settings_model& settingsModel() { return *settingsModel_; }
@@ -111,6 +111,9 @@ private:
     void connectMIDIQueues();
     void syncCoproUpdate(std::future<void> update);
     void finishCoproUpdate(std::future<vq::stm32mp1::factory_data> factoryData, bool updateFailed);
+    // The main screen's notification page tells that the last firmware
+    // update failed, until another page is shown. GUI thread.
+    void showFirmwareUpdateFailed();
     void handleFactoryDataFuture(std::future<vq::stm32mp1::factory_data> factoryData);
     void setAgentDeviceInfo();
 

@@ -35,7 +35,7 @@ void global_state_observer::fixed_velocity_override_changed(bool fixed_velocity_
 void global_state_observer::device_connection_state_changed(bool host_connected)
 {
     links_.display->updateDeviceModel(
-        [host_connected](DeviceDisplayModel& model) { model.deviceInfo().setUSBHostConnected(host_connected); });
+        [host_connected](DeviceDisplayModel& model) { model.deviceInformation()->setUSBHostConnected(host_connected); });
 }
 
 }  // namespace vq::odr::renderer

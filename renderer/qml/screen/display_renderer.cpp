@@ -1,11 +1,9 @@
 #include "qml/screen/display_renderer.hpp"
 
-#include "display/cropper/qml_string_cropper.hpp"
-#include "viewmodels/tarn_core.hpp"
-
-#include <QQmlContext>
+#include <QCoreApplication>
 #include <QQuickWindow>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <spdlog/spdlog.h>
 
@@ -14,33 +12,48 @@
 namespace vq::odr::renderer {
 namespace {
 
-constexpr const char* update_failed_property = "firmwareUpdateFailed";
-constexpr const char* global_view_state_property = "globalViewState";
-constexpr const char* factory_test_property = "factoryTestModel";
+constexpr const char* root_property = "tarn";
 
 }  // namespace
 
 DisplayRenderer::DisplayRenderer(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent)
-    : QObject(parent), model_(std::move(deviceInfo))
+    : QObject(parent), assetProvider_(new AsyncAssetProvider()), model_(std::move(deviceInfo))
 {
-    registerTarnCoreTypes();
-    registerStringCropper();
-    engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
     // The engine owns the provider and deletes it with itself.
-    assetProvider_ = new AsyncAssetProvider();
     engine_.addImageProvider(QString::fromLatin1(AsyncAssetProvider::provider_id), assetProvider_.data());
-    engine_.rootContext()->setContextProperty(update_failed_property, false);
-    engine_.rootContext()->setContextProperty(global_view_state_property, model_.globalViewState());
-    static const int factoryTestType = qmlRegisterUncreatableType<FactoryTestModel>(
-        "TarnCore", 1, 0, "FactoryTestModel", QStringLiteral("created from c++"));
-    (void)factoryTestType;
-    engine_.rootContext()->setContextProperty(factory_test_property, &factoryTest_);
+    engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
     connect(&engine_, &QQmlApplicationEngine::objectCreated, this, [this](QObject* object, const QUrl& url) {
         if (object == nullptr) {
             spdlog::error("DisplayRenderer: {} could not be created", url.toString().toStdString());
             return;
         }
         rootObjects_.append(QPointer<QObject>(object));
+    });
+
+    rendererInterface_ = new RendererInterface(this);
+    RendererInterface& tarn = *rendererInterface_;
+    tarn.app = this;
+    tarn.mixerModel = model_.mixerModel();
+    tarn.pluginChain = model_.pluginChain();
+    tarn.browserModel = model_.browserModel();
+    tarn.parameterPageModel = model_.parameterPageModel();
+    tarn.settings = model_.settings();
+    tarn.notifications = model_.notifications();
+    tarn.globalViewState = model_.globalViewState();
+    tarn.activePage = static_cast<PageType>(model_.activePage());
+    tarn.midiModel = model_.midiModel();
+    tarn.factorytest = model_.factorytest();
+    tarn.deviceInfo = model_.deviceInformation();
+    tarn.instanceClientState = model_.instanceClientState();
+    tarn.fluxplayModel = model_.fluxplayModel();
+    tarn.tempoConfigModel = model_.tempoConfigModel();
+    tarn.textInput = model_.textInput();
+    tarn.keyboard = model_.keyboard();
+    tarn.midiTemplateBrowser = model_.midiTemplateBrowser();
+    // Every announcement of the model, also of the same page.
+    connect(&model_, &DeviceDisplayModel::activePageChanged, rendererInterface_, [this] {
+        rendererInterface_->activePage = static_cast<PageType>(model_.activePage());
+        emit rendererInterface_->activePageChanged();
     });
 }
 
@@ -54,31 +67,43 @@ DisplayRenderer::~DisplayRenderer()
 
 void DisplayRenderer::reloadQml()
 {
-    const auto roots = engine_.rootObjects();
-    if (!roots.isEmpty()) {
-        if (auto* window = qobject_cast<QQuickWindow*>(roots.first())) {
+    // Every window still alive, also one whose deletion is already pending
+    // (a second reload in the same event-loop turn): only the new one stays.
+    for (const auto& object : std::as_const(rootObjects_)) {
+        if (auto* window = qobject_cast<QQuickWindow*>(object.data())) {
             window->close();
             window->deleteLater();
         }
     }
     engine_.clearComponentCache();
-    load(main_qml_file);
+    applyInitialProperties();
+    load(mainQmlFile());
+}
+
+void DisplayRenderer::quit()
+{
+    QCoreApplication::quit();
 }
 
 void DisplayRenderer::loadCoprocessorUpdateQml()
 {
-    load(coprocessor_update_qml_file);
+    load(QString::fromLatin1(coprocessor_update_qml_file));
 }
 
-void DisplayRenderer::showFirmwareUpdateFailed()
+void DisplayRenderer::applyInitialProperties()
 {
-    engine_.rootContext()->setContextProperty(update_failed_property, true);
+    engine_.setInitialProperties({{QString::fromLatin1(root_property), QVariant::fromValue(rendererInterface_)}});
 }
 
-void DisplayRenderer::load(const char* file)
+QString DisplayRenderer::mainQmlFile() const
 {
-    spdlog::info("DisplayRenderer: loading {}", file);
-    engine_.load(QString::fromUtf8(file));
+    return QString::fromLatin1(main_qml_file);
+}
+
+void DisplayRenderer::load(const QString& file)
+{
+    spdlog::info("DisplayRenderer: loading {}", file.toStdString());
+    engine_.load(file);
 }
 
 }  // namespace vq::odr::renderer

@@ -2,7 +2,7 @@
 
 #include "display/assets/async_asset_provider.hpp"
 #include "qml/screen/device_display_model.hpp"
-#include "viewmodels/factory_test/factory_test_model.hpp"
+#include "qml/screen/renderer_interface.hpp"
 
 #include <QList>
 #include <QObject>
@@ -15,18 +15,21 @@
 // Puts the screen on the display: owns the QML engine and the display model
 // and loads one of the two root QML files from the program's resources, the
 // coprocessor-update screen while updates run and the main screen otherwise.
+// The main screen receives the renderer interface as its property "tarn".
 // GUI thread only.
 namespace vq::odr::renderer {
 
 class DisplayRenderer : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr const char* main_qml_file = "qrc:///qt/qml/TarnCore/resources/qt/mainEmbedded.qml";
     static constexpr const char* coprocessor_update_qml_file =
         "qrc:///qt/qml/TarnCore/resources/qt/mainCoproUpdate.qml";
 
-    // Builds the engine and the display model and registers the image
-    // provider "vq_asset", whose asset cache starts reading its folder;
-    // loads no QML file.
+    // Builds the engine, the display model and the renderer interface and
+    // registers the image provider "vq_asset", whose asset cache starts
+    // reading its folder; loads no QML file.
     explicit DisplayRenderer(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent = nullptr);
     // Deletes the root windows before the model and the engine go.
     ~DisplayRenderer() override;
@@ -35,31 +38,38 @@ public:
     DisplayRenderer& operator=(const DisplayRenderer&) = delete;
 
     DeviceDisplayModel& deviceDisplayModel() { return model_; }
-    // The factory test page's colour and self-test result.
-    FactoryTestModel& factoryTest() { return factoryTest_; }
-    // The engine that shows the screen; its root context offers
-    // `globalViewState` and `factoryTestModel`.
+    // What the main screen receives as "tarn".
+    RendererInterface& rendererInterface() { return *rendererInterface_; }
+    // The engine that shows the screen.
     QQmlApplicationEngine& engine() { return engine_; }
 
     // The asset cache of the image provider; null once the engine has
     // deleted the provider.
     AssetCache* assetCache() { return assetProvider_.data(); }
 
-    // Closes the shown root window (deleted on the next event-loop turn),
-    // clears the component cache and loads the main file.
-    void reloadQml();
-    // Loads the coprocessor-update screen.
+    // Loads the coprocessor-update screen; no "tarn".
     void loadCoprocessorUpdateQml();
-    // Makes the main screen tell the user that the last firmware update failed.
-    void showFirmwareUpdateFailed();
+
+public slots:
+    // Closes every root window shown (deleted on the next event-loop turn),
+    // clears the component cache and loads the main file anew. Also from
+    // QML: tarn.app.reloadQml().
+    void reloadQml();
+    // Ends the event loop; nothing before it runs.
+    void quit();
+
+protected:
+    // "tarn" for the next root object.
+    virtual void applyInitialProperties();
+    virtual QString mainQmlFile() const;
 
 private:
-    void load(const char* file);
+    void load(const QString& file);
 
-    FactoryTestModel factoryTest_;
     QQmlApplicationEngine engine_;
-    DeviceDisplayModel model_;
     QPointer<AsyncAssetProvider> assetProvider_;
+    DeviceDisplayModel model_;
+    RendererInterface* rendererInterface_ = nullptr;
     QList<QPointer<QObject>> rootObjects_;
 };
 

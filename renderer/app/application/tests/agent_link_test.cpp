@@ -260,7 +260,7 @@ TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
                             {"utc_clock", "2025-03-01T14:05:09+0000"},
                             {"disable_heartbeat_validation", false}})})}));
     ASSERT_TRUE(waitForMessages(4));
-    const std::string model = application->displayRenderer().deviceDisplayModel().deviceInfo().hardwareModel().toStdString();
+    const std::string model = application->displayRenderer().deviceDisplayModel().deviceInformation()->hardwareModel().toStdString();
     EXPECT_EQ(received()[1], array({2, 0,
                                            array({map({{"device_protocol_version", "2.4.0"},
                                                        {"total_asset_space", 104857600u},

@@ -87,7 +87,7 @@ TEST_F(Application, TheNormalPathAppliesTheFactoryBlockBeforeTheConstructorRetur
 {
     start(chooseStartPath(vq::stm32mp1::check_firmware_versions()));
 
-    EXPECT_EQ(application->displayRenderer().deviceDisplayModel().deviceInfo().hardwareSerial(),
+    EXPECT_EQ(application->displayRenderer().deviceDisplayModel().deviceInformation()->hardwareSerial(),
               "K61SI-MULAT-EDBOA-RD000-00001");
     EXPECT_EQ(testing::read_board_file("/sys/class/remoteproc/remoteproc0/state").substr(0, 6), std::string("start\0", 6));
     EXPECT_THAT(lines_with({update_qml, main_qml}), ElementsAre(main_qml));
@@ -124,6 +124,7 @@ TEST_F(Application, TheUpdatePathShowsTheUpdateScreenThenStartsTheCoprocessorAnd
     EXPECT_EQ(testing::read_board_file("/sys/class/remoteproc/remoteproc0/state").substr(0, 5), "start");
     EXPECT_TRUE(simulated->coprocessor().wait_for_control_frames(4, 10s));
     EXPECT_FALSE(log.contains("firmware update failed"));
+    EXPECT_NE(application->displayRenderer().deviceDisplayModel().activePage(), Pages::notification);
 }
 
 TEST_F(Application, AThrowingUpdateIsReportedAndStillEndsWithTheCoprocessorAndTheMainScreen)
@@ -136,6 +137,14 @@ TEST_F(Application, AThrowingUpdateIsReportedAndStillEndsWithTheCoprocessorAndTh
     EXPECT_TRUE(log.contains("critical: syncCoproUpdate: firmware update failed: openocd vanished"));
     EXPECT_THAT(lines_with({update_qml, main_qml}), ElementsAre(update_qml, main_qml));
     EXPECT_EQ(testing::read_board_file("/sys/class/remoteproc/remoteproc0/state").substr(0, 5), "start");
+    // The main screen tells it on the notification page.
+    DeviceDisplayModel& model = application->displayRenderer().deviceDisplayModel();
+    EXPECT_EQ(model.activePage(), Pages::notification);
+    Dialog* notice = model.globalViewState()->dialog();
+    EXPECT_EQ(notice, model.notifications()->dialog());
+    EXPECT_TRUE(notice->showing());
+    EXPECT_EQ(notice->title(), "The firmware update failed.");
+    EXPECT_EQ(notice->property("level").toInt(), 2);
 }
 
 TEST_F(Application, AnApplicationGoneBeforeTheUpdateEndsNeverStartsTheCoprocessor)
@@ -415,7 +424,7 @@ TEST_F(Application, ControlFramesReachTheirHandlers)
     ASSERT_TRUE(coprocessor.send_control_frame(300, red));
 
     EXPECT_TRUE(testing::process_events_until([&] { return log.contains("showFactoryTestColor: 255 0 0"); }));
-    FactoryTestModel& factoryTest = application->displayRenderer().factoryTest();
+    FactoryTestModel& factoryTest = *application->displayRenderer().deviceDisplayModel().factorytest();
     EXPECT_EQ(factoryTest.color(), QColor(255, 0, 0));
     // The board's self-test program passes: green.
     ASSERT_TRUE(coprocessor.send_control_frame(301, {}));

@@ -159,7 +159,7 @@ TEST_F(ClientManager, TheGlobalStateClientFiltersAndTheFocusReachesTheKeyLightsC
     pages->deliver(client_actions::button_fixed_velocity{true});
     EXPECT_THAT(firmware->fixed_velocity, ElementsAre(true));
     withPages.handleHostConnectionChanged(true);
-    EXPECT_TRUE(display->model.deviceInfo().isUSBHostConnected());
+    EXPECT_TRUE(display->model.deviceInformation()->isUSBHostConnected());
 }
 
 TEST_F(ClientManager, SettingsReachTheCoprocessorByNotification)

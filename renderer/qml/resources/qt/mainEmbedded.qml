@@ -1,26 +1,21 @@
 import QtQuick
+import TarnCore 1.0
 
-// The main screen until the screen's pages exist.
+// The main screen: the application root with the renderer interface.
 Window {
+    id: window
+
+    required property RendererInterface tarn
+
     visible: true
     width: 1280
     height: 480
     color: "black"
 
-    Text {
+    AppRoot {
+        tarn: window.tarn
+        width: window.width
+        height: window.height
         anchors.centerIn: parent
-        color: "white"
-        font.pixelSize: 48
-        text: "Tamsor K MK3"
-    }
-
-    Text {
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 64
-        visible: firmwareUpdateFailed
-        color: "white"
-        font.pixelSize: 36
-        text: "The firmware update failed. It is tried again at the next start."
     }
 }

@@ -1,136 +1,150 @@
 #include "qml/screen/device_display_model.hpp"
 
 #include <QSignalSpy>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace vq::odr::renderer {
 namespace {
 
-TEST(DeviceDisplayModelPage, EverySetEmitsUntilTheFactoryTestPageWhichStays)
-{
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    QSignalSpy changed(&model, &DeviceDisplayModel::activePageChanged);
-    EXPECT_EQ(model.activePage(), 0);
-    EXPECT_EQ(model.property("activePage").toInt(), 0);
+using ::testing::ElementsAre;
 
-    model.setActivePage(5);
-    model.setActivePage(5);
+class DisplayModel : public ::testing::Test {
+protected:
+    GlobalViewStateViewModel& state() { return *model->globalViewState(); }
+
+    std::optional<DeviceDisplayModel> model{std::in_place,
+                                            std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial")};
+};
+
+TEST_F(DisplayModel, EverySetEmitsUntilTheFactoryTestPageWhichStaysForGood)
+{
+    QSignalSpy changed(&*model, &DeviceDisplayModel::activePageChanged);
+    EXPECT_EQ(model->activePage(), Pages::undefined);
+    EXPECT_EQ(model->property("activePage").toInt(), 0);
+
+    model->setActivePage(Pages::settings);
+    model->setActivePage(Pages::settings);
     EXPECT_EQ(changed.count(), 2);
-    EXPECT_EQ(model.property("activePage").toInt(), 5);
+    EXPECT_EQ(model->property("activePage").toInt(), Pages::settings);
 
-    model.setActivePage(DeviceDisplayModel::factoryTestPage);
-    model.setActivePage(1);
-    model.setActivePage(DeviceDisplayModel::factoryTestPage);
+    model->setActivePage(40);  // outside the pages: stored and announced
+    EXPECT_EQ(model->activePage(), 40);
     EXPECT_EQ(changed.count(), 3);
-    EXPECT_EQ(model.activePage(), DeviceDisplayModel::factoryTestPage);
+
+    model->setActivePage(DeviceDisplayModel::factoryTestPage);
+    model->setActivePage(Pages::mixer);
+    model->setActivePage(DeviceDisplayModel::factoryTestPage);
+    EXPECT_EQ(changed.count(), 4);
+    EXPECT_EQ(model->activePage(), 0xFFFFFF);
 }
 
-TEST(DeviceDisplayModelPage, OwnsTheGlobalViewStateForQml)
+TEST_F(DisplayModel, TheGlobalStateShowsTheActivePagesRowAndDialogAndNothingForAPageWithoutModel)
 {
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    ASSERT_NE(model.globalViewState(), nullptr);
-    EXPECT_EQ(model.globalViewState()->parent(), &model);
-    EXPECT_EQ(model.property("globalViewState").value<GlobalViewStateViewModel*>(), model.globalViewState());
+    Dialog* ownDialog = state().dialog();
+    ButtonViewModel* ownRow = state().buttonViewModel();
+    model->setActivePage(Pages::notification);
+    EXPECT_EQ(state().dialog(), model->notifications()->dialog());
+
+    model->setActivePage(Pages::parameter);
+    EXPECT_EQ(state().buttonViewModel(), model->parameterPageModel()->pageButtons()->defaultState());
+    EXPECT_EQ(state().dialog(), ownDialog);
+
+    // The same page again: the global state has nothing to announce.
+    QSignalSpy rowChanged(&state(), &GlobalViewStateViewModel::buttonViewModelChanged);
+    QSignalSpy dialogChanged(&state(), &GlobalViewStateViewModel::dialogChanged);
+    model->setActivePage(Pages::parameter);
+    EXPECT_EQ(rowChanged.count(), 0);
+    EXPECT_EQ(dialogChanged.count(), 0);
+
+    for (const int page : {int(Pages::welcome), int(Pages::undefined), 13, int(Pages::factorytest)}) {
+        model->setActivePage(Pages::parameter);
+        model->setActivePage(page);
+        EXPECT_EQ(state().buttonViewModel(), ownRow) << page;
+        EXPECT_EQ(state().dialog(), ownDialog) << page;
+    }
 }
 
-TEST(DeviceDisplayModelPage, OwnsTheInstanceStateForQml)
+TEST_F(DisplayModel, OnlyTheActivePagesModelMovesTheGlobalState)
 {
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    ASSERT_NE(model.instanceClientState(), nullptr);
-    EXPECT_EQ(model.instanceClientState()->parent(), &model);
-    EXPECT_EQ(model.property("instanceClientState").value<InstanceClientStateModel*>(), model.instanceClientState());
+    model->setActivePage(Pages::parameter);
+    ButtonViewModel* pageRow = state().buttonViewModel();
+    state().setPageButtonViewModel(nullptr);
+    state().setPageDialog(nullptr);
+
+    emit model->browserModel()->buttonRowModelChanged();
+    EXPECT_NE(state().buttonViewModel(), pageRow);
+    emit model->parameterPageModel()->buttonRowModelChanged();
+    EXPECT_EQ(state().buttonViewModel(), pageRow);
+
+    model->setActivePage(Pages::notification);
+    state().setPageDialog(nullptr);
+    emit model->parameterPageModel()->dialogChanged();
+    EXPECT_NE(state().dialog(), model->notifications()->dialog());
+    emit model->notifications()->dialogChanged();
+    EXPECT_EQ(state().dialog(), model->notifications()->dialog());
+
+    // Left for a page without a model: no page's announcement reaches it.
+    model->setActivePage(Pages::welcome);
+    emit model->notifications()->dialogChanged();
+    emit model->parameterPageModel()->buttonRowModelChanged();
+    EXPECT_NE(state().dialog(), model->notifications()->dialog());
+    EXPECT_NE(state().buttonViewModel(), pageRow);
 }
 
-TEST(DeviceDisplayModelPage, OwnsTheMixerPageForQml)
+TEST_F(DisplayModel, OwnsDistinctViewModelsWithoutParentAndDestroysThemInReverseOrder)
 {
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    ASSERT_NE(model.mixerModel(), nullptr);
-    EXPECT_EQ(model.mixerModel()->parent(), &model);
-    EXPECT_EQ(model.property("mixerModel").value<MixerModel*>(), model.mixerModel());
+    const std::vector<std::pair<std::string, QObject*>> models{
+        {"pluginChain", model->pluginChain()},
+        {"mixer", model->mixerModel()},
+        {"browser", model->browserModel()},
+        {"parameter", model->parameterPageModel()},
+        {"midi", model->midiModel()},
+        {"settings", model->settings()},
+        {"notifications", model->notifications()},
+        {"globalViewState", model->globalViewState()},
+        {"factorytest", model->factorytest()},
+        {"instance", model->instanceClientState()},
+        {"fluxplay", model->fluxplayModel()},
+        {"tempo", model->tempoConfigModel()},
+        {"textInput", model->textInput()},
+        {"keyboard", model->keyboard()},
+        {"midiTemplateBrowser", model->midiTemplateBrowser()},
+    };
+    std::set<QObject*> distinct;
+    std::vector<std::string> destroyed;
+    for (const auto& [name, object] : models) {
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_EQ(object->parent(), nullptr) << name;
+        distinct.insert(object);
+        QObject::connect(object, &QObject::destroyed, [&destroyed, name = name] { destroyed.push_back(name); });
+    }
+    EXPECT_EQ(distinct.size(), models.size());
+    EXPECT_EQ(model->deviceInformation()->hardwareSerial(), "serial");
+
+    model.reset();
+    std::vector<std::string> reverse;
+    for (auto it = models.rbegin(); it != models.rend(); ++it) {
+        reverse.push_back(it->first);
+    }
+    EXPECT_EQ(destroyed, reverse);
 }
 
-TEST(DeviceDisplayModelPage, TheMixerNamesThePluginSelectedInTheChainsItOwns)
+TEST_F(DisplayModel, TheChainPagesFollowTheChainsItOwns)
 {
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    PluginChainModel* chain = model.pluginChain();
-    ASSERT_NE(chain, nullptr);
-    EXPECT_EQ(chain->parent(), &model);
-    EXPECT_EQ(model.property("pluginChain").value<PluginChainModel*>(), chain);
-
-    QSignalSpy name(model.mixerModel(), &MixerModel::selectedTrackPluginNameChanged);
+    PluginChainModel* chain = model->pluginChain();
+    QSignalSpy name(model->mixerModel(), &MixerModel::selectedTrackPluginNameChanged);
     chain->setDawPluginChain({{"EQ", 0, 0, 0, 2, 0}, {"Comp", 0, 0, 0, 2, 0}}, 1, true, 0);
     EXPECT_GE(name.count(), 1);
-    EXPECT_EQ(model.mixerModel()->selectedTrackPluginName(), "Comp");
-}
-
-TEST(DeviceDisplayModelPage, OwnsTheParameterPageShowingTheChainsRows)
-{
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    VTSParameterPageModel* page = model.parameterPageModel();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->parent(), &model);
-    EXPECT_EQ(model.property("parameterPageModel").value<VTSParameterPageModel*>(), page);
-    EXPECT_EQ(page->pageButtons()->defaultState(), model.pluginChain()->hostChainRow());
-}
-
-TEST(DeviceDisplayModelPage, OwnsTheBrowserPageForQml)
-{
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    ASSERT_NE(model.browserModel(), nullptr);
-    EXPECT_EQ(model.browserModel()->parent(), &model);
-    EXPECT_EQ(model.property("browserModel").value<BrowserModel*>(), model.browserModel());
-}
-
-TEST(DeviceDisplayModelPage, OwnsTheStandaloneMidiPageForQml)
-{
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    ASSERT_NE(model.midiModel(), nullptr);
-    EXPECT_EQ(model.midiModel()->parent(), &model);
-    EXPECT_EQ(model.property("midiModel").value<StandaloneMIDIViewModel*>(), model.midiModel());
-}
-
-TEST(DeviceDisplayModelPage, OwnsTheSettingsPageForQml)
-{
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    ASSERT_NE(model.settings(), nullptr);
-    EXPECT_EQ(model.settings()->parent(), &model);
-    EXPECT_EQ(model.property("settings").value<SettingsModel*>(), model.settings());
-    EXPECT_EQ(model.settings()->generalSettingsModel()->currentHardwareParam()->valueString(), "K61");
-}
-
-TEST(DeviceDisplayModelPage, OwnsTheFluxplayPageForQml)
-{
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    ASSERT_NE(model.fluxplayModel(), nullptr);
-    EXPECT_EQ(model.fluxplayModel()->parent(), &model);
-    EXPECT_EQ(model.property("fluxplayModel").value<FluxplayModel*>(), model.fluxplayModel());
-}
-
-TEST(DeviceDisplayModelPage, OwnsTheTempoPageForQml)
-{
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    ASSERT_NE(model.tempoConfigModel(), nullptr);
-    EXPECT_EQ(model.tempoConfigModel()->parent(), &model);
-    EXPECT_EQ(model.property("tempoConfigModel").value<TempoConfigModel*>(), model.tempoConfigModel());
-}
-
-TEST(DeviceDisplayModelPage, OwnsTheTextInputPageAndTheTextKeyboardForQml)
-{
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    ASSERT_NE(model.textInputModel(), nullptr);
-    EXPECT_EQ(model.textInputModel()->parent(), &model);
-    EXPECT_EQ(model.property("textInputModel").value<TextInputViewModel*>(), model.textInputModel());
-    EXPECT_EQ(model.keyboard()->parent(), nullptr);
-    EXPECT_EQ(model.property("keyboard").value<JoycoderKeyboardViewModel*>(), model.keyboard());
-}
-
-TEST(DeviceDisplayModelPage, OwnsTheMidiTemplateBrowserForQml)
-{
-    DeviceDisplayModel model(std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial"));
-    EXPECT_EQ(model.midiTemplateBrowser()->parent(), nullptr);
-    EXPECT_EQ(model.property("midiTemplateBrowser").value<MidiTemplateBrowserModel*>(), model.midiTemplateBrowser());
+    EXPECT_EQ(model->mixerModel()->selectedTrackPluginName(), "Comp");
+    EXPECT_EQ(model->parameterPageModel()->pageButtons()->defaultState(), chain->hostChainRow());
+    EXPECT_EQ(model->settings()->generalSettingsModel()->currentHardwareParam()->valueString(), "K61");
 }
 
 }  // namespace
