@@ -1,0 +1,245 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/screen_probes.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "base/testing/log_capture.hpp"
+#include "board/files/application_data_paths.hpp"
+
+#include <QQuickItem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The screen of the renderer as the stand-in runs it, drawn on an X server
+// (Xvfb, llvmpipe) and grabbed into PNG files in the build folder, one for
+// each page reached; pixel probes check what each page shows. Any warning
+// Qt logs meanwhile (QML load, creation or binding errors among them) fails
+// the test.
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const QColor black(0, 0, 0);
+const QColor text_colour(0xed, 0xed, 0xed);
+const QColor serial_box(0x21, 0x21, 0x21);
+
+class Screen : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        standin::write_board_files();
+        std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER);
+        simulated = std::make_unique<standin::simulated_board>();
+    }
+    void TearDown() override
+    {
+        application.reset();
+        simulated.reset();
+        EXPECT_THAT(qt.warnings(), IsEmpty());
+    }
+
+    void knownBoard() { std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n'; }
+    void start(startup_future startup) { application.emplace(std::move(startup), argc, argv); }
+    void startNormally() { start(chooseStartPath(vq::stm32mp1::check_firmware_versions())); }
+
+    // The windows still alive once pending deletions have run.
+    std::vector<QQuickWindow*> windows()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return testing::quick_windows();
+    }
+    // The one window shown, once it has drawn with the page's items for a few
+    // frames; null when there is not exactly one.
+    QQuickWindow* shownWindow()
+    {
+        const auto alive = windows();
+        if (alive.size() != 1 || !alive[0]->isExposed()) {
+            return nullptr;
+        }
+        return alive[0];
+    }
+    int qmlPage()
+    {
+        QQuickWindow* window = shownWindow();
+        if (window == nullptr || window->contentItem()->childItems().isEmpty()) {
+            return -1;
+        }
+        // AppRoot, with the page it compares its loaders with.
+        return window->contentItem()->childItems().first()->property("activePage").toInt();
+    }
+    // Waits for the page in QML, lets it draw, grabs it and keeps it as
+    // <name>.png.
+    QImage grabPage(int page, const std::string& name)
+    {
+        EXPECT_TRUE(testing::process_events_until([&] { return qmlPage() == page; })) << name << ": " << qmlPage();
+        return grabShown(name);
+    }
+    QImage grabShown(const std::string& name)
+    {
+        settle();
+        QQuickWindow* window = shownWindow();
+        if (window == nullptr) {
+            ADD_FAILURE() << name << ": no window shown";
+            return {};
+        }
+        QImage image = testing::grab(*window);
+        EXPECT_EQ(image.size(), QSize(1280, 480)) << name;
+        EXPECT_TRUE(testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name)) << name;
+        return image;
+    }
+    static void settle()
+    {
+        const auto until = std::chrono::steady_clock::now() + 200ms;
+        testing::process_events_until([&] { return std::chrono::steady_clock::now() >= until; });
+    }
+
+    testing::qt_warning_record qt;
+    vq::testing::log_capture log;
+    std::unique_ptr<standin::simulated_board> simulated;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+};
+
+TEST_F(Screen, FirstBootShowsTheWelcomePageWithTheSerialInItsFiveBoxes)
+{
+    startNormally();
+    const QImage image = grabPage(Pages::Welcome, "welcome");
+    ASSERT_FALSE(image.isNull());
+
+    EXPECT_THAT(testing::visible_texts(*shownWindow()),
+                ElementsAre("K61SI", "MULAT", "EDBOA", "RD000", "00001", "Welcome! Add your serial in Portavo.",
+                            "Get full setup instructions at", "varquist.com/setup"));
+    // Five boxes of 160 x 64 from (64, 122), 16 apart, each with its group
+    // written in the middle; black between and after them.
+    for (int box = 0; box < 5; ++box) {
+        const QRect frame(64 + box * 176, 122, 160, 64);
+        EXPECT_TRUE(testing::near(testing::colour_at(image, frame.left() + 6, frame.top() + 6), serial_box)) << box;
+        EXPECT_TRUE(testing::near(testing::colour_at(image, frame.right() - 6, frame.bottom() - 6), serial_box)) << box;
+        const QRect middle = frame.adjusted(30, 14, -30, -14);
+        EXPECT_TRUE(testing::not_uniform(image, middle)) << box;
+        EXPECT_TRUE(testing::holds(image, middle, text_colour, 24)) << box;
+        EXPECT_EQ(testing::colour_at(image, frame.right() + 8, frame.center().y()), black) << box;
+    }
+    EXPECT_FALSE(testing::not_uniform(image, QRect(940, 122, 340, 64)));
+    // The headline and the link line above the bottom margin.
+    EXPECT_TRUE(testing::holds(image, QRect(64, 290, 700, 70), text_colour, 24));
+    EXPECT_TRUE(testing::not_uniform(image, QRect(64, 360, 900, 54)));
+    EXPECT_FALSE(testing::not_uniform(image, QRect(0, 200, 1280, 80)));
+}
+
+TEST_F(Screen, TheUpdateRoadShowsTheUpdateScreenThenOneMainWindow)
+{
+    knownBoard();
+    std::promise<void> update;
+    start(update.get_future());
+    ASSERT_TRUE(testing::process_events_until([&] { return shownWindow() != nullptr; }));
+    const QImage first = grabShown("update");
+    ASSERT_FALSE(first.isNull());
+    EXPECT_THAT(testing::visible_texts(*shownWindow()),
+                ElementsAre("Updating...", "Do not disconnect the power supply or turn off keyboard."));
+
+    // The animation's frame at the left, 14 above the message; the headline
+    // beside it; nothing above.
+    const auto sprites = testing::visible_items(shownWindow()->contentItem(), "QQuickAnimatedSprite");
+    ASSERT_EQ(sprites.size(), 1U);
+    const QRect sprite = testing::window_rect(*sprites[0]);
+    EXPECT_EQ(sprite.size(), QSize(64, 64));
+    EXPECT_EQ(sprite.left(), 64);
+    EXPECT_TRUE(testing::not_uniform(first, sprite));
+    EXPECT_TRUE(testing::holds(first, QRect(sprite.right() + 14, sprite.top(), 400, 64), text_colour, 24));
+    EXPECT_TRUE(testing::holds(first, QRect(64, sprite.bottom() + 14, 1000, 480 - 64 - sprite.bottom() - 14),
+                               text_colour, 24));
+    EXPECT_FALSE(testing::not_uniform(first, QRect(0, 0, 1280, sprite.top() - 10)));
+
+    // A frame of the animation later only the animation has changed.
+    std::this_thread::sleep_for(500ms);
+    const QImage second = grabShown("update_next_frame");
+    const QRect changed = testing::difference(first, second);
+    EXPECT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(sprite.contains(changed)) << changed.x() << "," << changed.y() << " " << changed.width() << "x"
+                                          << changed.height();
+
+    update.set_value();
+    ASSERT_TRUE(testing::process_events_until([&] { return log.contains("coprocessor link started"); }));
+    ASSERT_TRUE(testing::process_events_until([&] { return windows().size() == 1 && shownWindow() != nullptr; }));
+    settle();
+    const auto alive = windows();
+    ASSERT_EQ(alive.size(), 1U);
+    EXPECT_EQ(alive[0]->property("tarn").value<RendererInterface*>(),
+              &application->displayRenderer().rendererInterface());
+    const QImage main = grabShown("after_update");
+    EXPECT_FALSE(testing::not_uniform(main, main.rect()));  // no page yet: all black
+}
+
+TEST_F(Screen, AFailedUpdateIsToldOnTheNotificationPage)
+{
+    knownBoard();
+    std::promise<void> update;
+    update.set_exception(std::make_exception_ptr(std::runtime_error("openocd vanished")));
+    start(update.get_future());
+    const QImage image = grabPage(Pages::Notification, "notification_failed_update");
+    ASSERT_FALSE(image.isNull());
+
+    EXPECT_THAT(testing::visible_texts(*shownWindow()),
+                ElementsAre("The firmware update failed.", "It is tried again at the next start."));
+    // The error icon left of the headline, at the left padding.
+    const auto icons = testing::visible_items(shownWindow()->contentItem(), "QQuickImage");
+    ASSERT_EQ(icons.size(), 1U);
+    const QRect icon = testing::window_rect(*icons[0]);
+    EXPECT_EQ(icon.left(), 64);
+    EXPECT_EQ(icon.size(), QSize(64, 64));
+    EXPECT_TRUE(testing::not_uniform(image, icon));
+    EXPECT_TRUE(testing::holds(image, QRect(icon.right() + 16, icon.top(), 600, 64), text_colour, 24));
+    // The description below, the bottom margin and the top empty.
+    EXPECT_TRUE(testing::holds(image, QRect(64, icon.bottom() + 8, 800, 480 - 64 - icon.bottom() - 8), text_colour, 24));
+    EXPECT_FALSE(testing::not_uniform(image, QRect(0, 480 - 60, 1280, 60)));
+    EXPECT_FALSE(testing::not_uniform(image, QRect(0, 0, 1280, icon.top() - 10)));
+}
+
+TEST_F(Screen, ControlCommand300PaintsTheFactoryTestPageAndTheSelfTestWritesInWhite)
+{
+    knownBoard();
+    startNormally();
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    const std::array colour{std::byte{10}, std::byte{200}, std::byte{30}};
+    ASSERT_TRUE(simulated->coprocessor().send_control_frame(300, colour));
+    const QImage painted = grabPage(Pages::FactoryTest, "factory_test_colour");
+    ASSERT_FALSE(painted.isNull());
+    for (const QPoint at : {QPoint(0, 0), QPoint(640, 240), QPoint(1279, 479), QPoint(5, 470)}) {
+        EXPECT_TRUE(testing::near(testing::colour_at(painted, at.x(), at.y()), QColor(10, 200, 30), 2)) << at.x();
+    }
+    EXPECT_FALSE(testing::not_uniform(painted, painted.rect()));
+
+    // The self test passes: green, with the program's output in white.
+    FactoryTestModel& model = *application->displayRenderer().deviceDisplayModel().factorytest();
+    board().script_output("vq-pmx-mk3-self-tests", "keybed: passed\nencoders: passed\n");
+    ASSERT_TRUE(simulated->coprocessor().send_control_frame(301, {}));
+    ASSERT_TRUE(testing::process_events_until(
+        [&] { return model.color() == QColor(0, 255, 0) && !model.selfTestResult().isEmpty(); }));
+    const QImage result = grabShown("factory_test_result");
+    EXPECT_TRUE(testing::near(testing::colour_at(result, 1279, 479), QColor(0, 255, 0), 2));
+    EXPECT_TRUE(testing::holds(result, QRect(0, 0, 600, 20), QColor(255, 255, 255), 40));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
