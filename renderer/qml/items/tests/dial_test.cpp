@@ -1,3 +1,4 @@
+#include "qml/items/arc_geometry.hpp"
 #include "qml/items/dial.hpp"
 #include "qml/items/tests/painted_item.hpp"
 
@@ -255,6 +256,28 @@ TEST_F(DialTest, DrawsInTheLargestCentredSquare)
     paint();
     dial.setSize({96, 150});
     EXPECT_EQ(paint()->matrix().map(QPointF(0, 0)), QPointF(0, 27));
+}
+
+TEST_F(DialTest, FringesAreOneDevicePixelWide)
+{
+    // At pixel ratio 2 a device pixel is half a unit: a band of one unit is
+    // still drawn, one of 0.9 units is not.
+    QSGGeometryNode node;
+    initColoredStripNode(node);
+    buildArcGeometry(node, value, track, 96, 0.785398f, 4.712389f, 0.5f, 4, 2);
+    const QSGGeometry& geometry = *node.geometry();
+    const int n = lines(geometry);
+    const QSGGeometry::ColoredPoint2D* v = geometry.vertexDataAsColoredPoint2D();
+    EXPECT_NEAR(distance(v[20], 48, 48), 48.0, 1e-3);
+    EXPECT_NEAR(distance(v[n + 20], 48, 48), 47.5, 1e-3);
+    EXPECT_NEAR(distance(v[2 * n + 20], 48, 48), 44.5, 1e-3);
+    EXPECT_NEAR(distance(v[3 * n + 20], 48, 48), 44.0, 1e-3);
+
+    buildArcGeometry(node, value, track, 96, 0.785398f, 4.712389f, 0.5f, 1.0f, 2);
+    EXPECT_EQ(node.geometry()->vertexCount(), 320);
+    buildArcGeometry(node, value, track, 96, 0.785398f, 4.712389f, 0.5f, 0.9f, 2);
+    EXPECT_EQ(node.geometry()->vertexCount(), 1);
+    EXPECT_EQ(node.geometry()->indexCount(), 0);
 }
 
 TEST_F(DialTest, AThickBandReachesFromOnePixelOffTheCentreToTheEdge)
