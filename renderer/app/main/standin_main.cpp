@@ -1,5 +1,6 @@
 #include "app/application/renderer_application.hpp"
 #include "app/main/renderer_main.hpp"
+#include "app/standin/main_screen_screenshot.hpp"
 #include "app/standin/phrase_player.hpp"
 #include "app/standin/simulated_board.hpp"
 #include "app/standin/termination_signals.hpp"
@@ -25,7 +26,9 @@
 // naming a phrase file, the coprocessor simulator plays it once the renderer
 // runs (app/standin/phrase_player.hpp). With VQ_STANDIN_BOARD_ROOT naming a
 // folder, that folder is the board root and is kept after the run: the next
-// run on it finds the settings and other files this one left.
+// run on it finds the settings and other files this one left. With
+// VQ_STANDIN_SCREENSHOT naming a file, the main screen is written to it as a
+// PNG once shown (app/standin/main_screen_screenshot.hpp).
 namespace {
 
 // The board root of VQ_STANDIN_BOARD_ROOT, else a temporary one.
@@ -88,6 +91,7 @@ int main(int argc, char** argv)
         argc, argv, [&](vq::odr::renderer::RendererApplication& application) {
             termination.quitOn(application);
             announce(board);
+            vq::odr::renderer::standin::main_screen_screenshot::startFromEnvironment(&application);
             if (auto steps = phrase()) {
                 player = std::make_unique<vq::odr::renderer::standin::phrase_player>(
                     std::move(*steps), simulatedBoard.coprocessor(), application.fluxplayEngineModel(),
