@@ -54,6 +54,11 @@ void instance_client::focus_acquired()
 
 void instance_client::focus_released() { focused_ = false; }
 
+void instance_client::take_play_assist()
+{
+    perform_action(actions::device_actions::set_odr_model{vq::symbol("instance_client_state"), models_.state});
+}
+
 bool instance_client::has_page(vq::symbol name) const
 {
     const auto page = page_named(name);

@@ -102,7 +102,9 @@ public:
 
     const instance_models& models() const { return models_; }
 
-    void take_play_assist() override {}
+    // As the active instance: hands its state record to the device again,
+    // which shows it and follows its changes.
+    void take_play_assist() override;
     void set_tempo(float /*tempo*/) override {}
     // Taking the key lights, it hands its key-glow model to the device, which
     // lights the keys from it; the agent hears each change of the key-light

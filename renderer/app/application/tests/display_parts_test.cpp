@@ -4,15 +4,22 @@
 #include "app/testing/input_reports.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
+#include "board/files/application_data_paths.hpp"
 #include "models/browser/browser_model.hpp"
 #include "models/mixer/mixer_viewmodel.hpp"
 #include "models/parameters/parameter_page_model.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
+#include "models/testing/msgpack_literal.hpp"
+#include "protocol/testing/simulated_agent.hpp"
 
+#include <QQmlComponent>
+#include <QUrl>
+#include <QVariant>
 #include <boost/asio/post.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -21,7 +28,8 @@
 // The renderer as the stand-in runs it: held and touched controls of the
 // coprocessor simulator reach the screen's global view state; the plug-in
 // chain, the parameter page, the mixer and the browser of the page shown reach
-// their view models.
+// their view models; the focused instance's state from an agent and the mixer
+// shown reach a QML file in the screen's engine.
 namespace vq::odr::renderer {
 namespace {
 
@@ -38,6 +46,7 @@ protected:
     {
         board_test::SetUp();
         standin::write_board_files();
+        prepareBoard();
         simulated = std::make_unique<standin::simulated_board>();
         application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
     }
@@ -46,6 +55,8 @@ protected:
         application.reset();
         simulated.reset();
     }
+    // Before the renderer starts.
+    virtual void prepareBoard() {}
 
     void hold(std::initializer_list<unsigned> held)
     {
@@ -213,6 +224,122 @@ TEST_F(DisplayParts, TheBrowserOfThePageShownReachesTheBrowserPage)
     });
     ASSERT_TRUE(testing::process_events_until([&] { return page.sounds()->soundName(1) == "Upright Felt"; }));
     EXPECT_EQ(page.sounds()->numberOfSounds(), 2);
+}
+
+// With an agent on the simulated host-data channel, on a board that has met
+// one before (no welcome page keeping the focus).
+class DisplayPartsWithAnAgent : public DisplayParts {
+protected:
+    void prepareBoard() override { std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n'; }
+    void SetUp() override
+    {
+        DisplayParts::SetUp();
+        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
+        ASSERT_TRUE(agent->wait_for_link(10s));
+    }
+    void TearDown() override
+    {
+        agent.reset();
+        DisplayParts::TearDown();
+    }
+
+    void send(const models::testing::msgpack_literal& message) { ASSERT_TRUE(agent->send(message.encoded())); }
+    void handshake()
+    {
+        using namespace models::testing;
+        send(array({2, "handshake",
+                    array({map({{"host_protocol_version", "2.4.0"},
+                                {"symbol_registry", array({})},
+                                {"agent_version", "agent 5"},
+                                {"utc_clock", "2025-03-01T14:05:09+0000"},
+                                {"disable_heartbeat_validation", true}})})}));
+    }
+
+    std::optional<protocol::testing::simulated_agent> agent;
+};
+
+// What a page of the screen binds: the first two mixer channels and the
+// focused instance's status line.
+constexpr const char* mixer_and_status_qml = R"(
+import QtQuick
+import TarnCore 1.0
+
+Item {
+    required property MixerModel mixer
+    required property InstanceClientStateModel instance
+    readonly property string tracks: mixer.channel0.name + " " + mixer.channel0.volumeLabel
+                                     + (mixer.channel0.mute ? " muted" : "") + ", "
+                                     + mixer.channel1.name + " " + mixer.channel1.volumeLabel
+    readonly property string selectedTrack: mixer.selectedTrackName
+    readonly property string status: instance.trackNumber + " " + instance.trackName + " " + instance.presetName
+                                     + " " + instance.bpm + " " + instance.statusMessage
+}
+)";
+
+TEST_F(DisplayPartsWithAnAgent, TheFocusedInstancesStateAndTheMixerShownReachAQmlFileInTheScreensEngine)
+{
+    using namespace models::testing;
+    constexpr int mixer_page = 1;
+    DisplayRenderer& display = application->displayRenderer();
+    QQmlComponent component(&display.engine());
+    component.setData(mixer_and_status_qml, QUrl(QStringLiteral("qrc:/display_parts_test/MixerAndStatus.qml")));
+    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
+    const std::unique_ptr<QObject> page(component.createWithInitialProperties(
+        {{"mixer", QVariant::fromValue(display.deviceDisplayModel().mixerModel())},
+         {"instance", QVariant::fromValue(display.deviceDisplayModel().instanceClientState())}}));
+    ASSERT_NE(page, nullptr) << component.errorString().toStdString();
+    const auto shows = [&page](const char* property, const char* text) {
+        const bool shown =
+            testing::process_events_until([&] { return page->property(property).toString() == text; });
+        EXPECT_TRUE(shown) << property << ": " << page->property(property).toString().toStdString();
+    };
+
+    handshake();
+    send(array({2, "client_instance_add", array({"Synth", map({{"name", "Synth"}, {"type", "vst3"}})})}));
+    send(array({2, "client_instance_set_host_owned_instance_client_state",
+                array({"Synth", map({{"current_track_number", 3},
+                                     {"current_track_name", "Keys"},
+                                     {"current_preset_name", "Grand"},
+                                     {"tempo", 120.5},
+                                     {"status_message", "Saved"}})})}));
+    send(array({2, "client_focus_acquire", array({"Synth"})}));
+    shows("status", "3 Keys Grand 120.50 BPM Saved");
+
+    // Each new state replaces the old one whole: no track number any more.
+    send(array({2, "client_instance_set_host_owned_instance_client_state",
+                array({"Synth", map({{"current_track_name", "Bass"}, {"tempo", 90.0}})})}));
+    shows("status", "-1 Bass  90.00 BPM ");
+
+    // The mixer that a DAW control client publishes; the agent turns the
+    // focused instance to the mixer page, which shows it.
+    auto mixer = std::make_shared<models::mixer_viewmodel>();
+    models::mixer_track track;
+    track.type = models::track_type::audio;
+    track.name = "Drums";
+    track.volume_label = "-6.0 dB";
+    track.mute = true;
+    mixer->data().track_infos = {track, track};
+    auto& bass = mixer->data().track_infos[1];
+    bass.name = "Bass";
+    bass.volume_label = "0.0 dB";
+    bass.mute = false;
+    bass.selected = true;
+    pmx_mk3::PMX_MK3& device = application->deviceApplication();
+    boost::asio::post(application->eventLoop(), [&device, mixer] {
+        device.handle_action(actions::device_actions::set_odr_model{vq::symbol("mixer"), mixer});
+    });
+    send(array({2, "client_page_set", array({"Synth", "mixer"})}));
+    shows("tracks", "Drums -6.0 dB muted, Bass 0.0 dB");
+    shows("selectedTrack", "Bass");
+    EXPECT_TRUE(testing::process_events_until(
+        [&] { return display.deviceDisplayModel().activePage() == mixer_page; }));
+
+    // The host unmutes the first track: the binding follows.
+    boost::asio::post(application->eventLoop(), [mixer] {
+        mixer->data().track_infos[0].mute = false;
+        mixer->notify_track_property_changed(0, models::track_info_property::mute);
+    });
+    shows("tracks", "Drums -6.0 dB, Bass 0.0 dB");
 }
 
 }  // namespace

@@ -115,6 +115,12 @@ TEST_F(InstanceClientTest, TakingTheKeyLightsHandsTheKeyGlowModelToTheDeviceAndT
     EXPECT_THAT(host->pages, ElementsAre("instance_00 2", "instance_00 2"));
 }
 
+TEST_F(InstanceClientTest, AsTheActiveInstanceItHandsItsStateToTheDeviceFocusedOrNot)
+{
+    client.take_play_assist();
+    EXPECT_THAT(actions, ElementsAre("set_odr_model instance_client_state"));
+}
+
 TEST_F(InstanceClientTest, ADisabledPageFallsBackToTheParameterPage)
 {
     enable(true, true);
