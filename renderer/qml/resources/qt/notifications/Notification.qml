@@ -40,10 +40,10 @@ Item {
             Text {
                 id: headline
 
-                color: "#ededed"
-                font.family: "Roboto"
-                font.styleName: "Regular"
-                font.pixelSize: 48
+                color: Style.emphasisHigh
+                font.family: TarnFonts.body48.family
+                font.styleName: TarnFonts.body48.styleName
+                font.pixelSize: TarnFonts.body48.size
                 text: page.title
             }
         }
@@ -51,10 +51,10 @@ Item {
         Text {
             width: parent.width - parent.leftPadding - parent.rightPadding
             visible: text !== ""
-            color: "#ededed"
-            font.family: "Roboto"
-            font.styleName: "Light"
-            font.pixelSize: 36
+            color: Style.emphasisHigh
+            font.family: TarnFonts.body36.family
+            font.styleName: TarnFonts.body36.styleName
+            font.pixelSize: TarnFonts.body36.size
             wrapMode: Text.WordWrap
             text: page.description
         }
@@ -64,20 +64,20 @@ Item {
 
             Text {
                 visible: text !== ""
-                color: "#ededed"
-                font.family: "Roboto"
-                font.styleName: "Light"
-                font.pixelSize: 36
+                color: Style.emphasisHigh
+                font.family: TarnFonts.body36.family
+                font.styleName: TarnFonts.body36.styleName
+                font.pixelSize: TarnFonts.body36.size
                 wrapMode: Text.WordWrap
                 text: page.urlMessage
             }
 
             Text {
                 visible: text !== ""
-                color: "#ededed"
-                font.family: "Roboto"
-                font.styleName: "Medium"
-                font.pixelSize: 36
+                color: Style.emphasisHigh
+                font.family: TarnFonts.link36.family
+                font.styleName: TarnFonts.link36.styleName
+                font.pixelSize: TarnFonts.link36.size
                 text: page.url
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import TarnCore 1.0
 
 // The update screen: an animated download arrow, the headline and the
 // warning not to switch off, on their own without any view model.
@@ -29,10 +30,10 @@ Item {
         anchors.left: animation.right
         anchors.leftMargin: 14
         anchors.verticalCenter: animation.verticalCenter
-        color: "#ededed"
-        font.family: "Roboto"
-        font.styleName: "Regular"
-        font.pixelSize: 48
+        color: Style.emphasisHigh
+        font.family: TarnFonts.body48.family
+        font.styleName: TarnFonts.body48.styleName
+        font.pixelSize: TarnFonts.body48.size
         text: "Updating..."
     }
 
@@ -42,10 +43,10 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        color: "#ededed"
-        font.family: "Roboto"
-        font.styleName: "Light"
-        font.pixelSize: 36
+        color: Style.emphasisHigh
+        font.family: TarnFonts.body36.family
+        font.styleName: TarnFonts.body36.styleName
+        font.pixelSize: TarnFonts.body36.size
         wrapMode: Text.WordWrap
         text: "Do not disconnect the power supply or turn off keyboard."
     }

@@ -20,15 +20,15 @@ Row {
             width: 160
             height: 64
             radius: 8
-            color: "#212121"
+            color: Style.surface03
             border.width: 1
 
             Text {
                 anchors.centerIn: parent
-                color: "#ededed"
-                font.family: "Roboto"
-                font.styleName: "Regular"
-                font.pixelSize: 32
+                color: Style.emphasisHigh
+                font.family: TarnFonts.body32.family
+                font.styleName: TarnFonts.body32.styleName
+                font.pixelSize: TarnFonts.body32.size
                 text: {
                     if (!serial.deviceInfo)
                         return "12345";

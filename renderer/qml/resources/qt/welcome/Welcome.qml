@@ -6,6 +6,8 @@ import TarnCore 1.0
 Item {
     id: welcome
 
+    objectName: "welcome"
+
     required property DeviceInfoModel deviceInfo
 
     Serial {
@@ -20,10 +22,10 @@ Item {
         spacing: 16
 
         Text {
-            color: "#ededed"
-            font.family: "Roboto"
-            font.styleName: "Regular"
-            font.pixelSize: 48
+            color: Style.emphasisHigh
+            font.family: TarnFonts.body48.family
+            font.styleName: TarnFonts.body48.styleName
+            font.pixelSize: TarnFonts.body48.size
             text: "Welcome! Add your serial in Portavo."
         }
 
@@ -31,18 +33,18 @@ Item {
             spacing: 12
 
             Text {
-                color: "#ededed"
-                font.family: "Roboto"
-                font.styleName: "Light"
-                font.pixelSize: 36
+                color: Style.emphasisHigh
+                font.family: TarnFonts.body36.family
+                font.styleName: TarnFonts.body36.styleName
+                font.pixelSize: TarnFonts.body36.size
                 text: "Get full setup instructions at"
             }
 
             Text {
-                color: "#ededed"
-                font.family: "Roboto"
-                font.styleName: "Medium"
-                font.pixelSize: 36
+                color: Style.emphasisHigh
+                font.family: TarnFonts.link36.family
+                font.styleName: TarnFonts.link36.styleName
+                font.pixelSize: TarnFonts.link36.size
                 text: "varquist.com/setup"
             }
         }
