@@ -22,8 +22,31 @@ public:
     int ring_resets = 0;
 };
 
+// Delegates whose lights go nowhere, for the clients the client manager
+// makes itself.
+class quiet_notification_delegate final : public abstract_notification_device_specific_delegate {
+public:
+    void refresh_leds() override {}
+};
+
+class quiet_mcu_delegate final : public abstract_mcu_device_specific_delegate {
+public:
+    void refresh_leds() override {}
+    void set_ring_active(bool) override {}
+};
+
 class global_state_factory final : public stub_delegate_factory {
 public:
+    std::unique_ptr<abstract_notification_device_specific_delegate> create_notification_delegate(
+        std::shared_ptr<const notification_model>) override
+    {
+        return std::make_unique<quiet_notification_delegate>();
+    }
+    std::unique_ptr<abstract_mcu_device_specific_delegate> create_mcu_delegate(
+        std::shared_ptr<const mcu_state_model>) override
+    {
+        return std::make_unique<quiet_mcu_delegate>();
+    }
     // The last delegate made.
     std::unique_ptr<abstract_global_state_device_specific_delegate> create_global_state_delegate() override
     {
