@@ -8,8 +8,22 @@
 #include <QTest>
 
 namespace vq::odr::renderer::testing {
+namespace {
 
-qml_fixture::qml_fixture() : engine_(std::make_unique<QQmlEngine>())
+// Made on first use and left for the process's end: destroyed among the
+// static objects, it would reach Qt's thread storage after it has gone.
+QGuiApplication& application()
+{
+    static int argc = 1;
+    static char name[5] = "test";
+    static char* argv[2] = {name, nullptr};
+    static auto* instance = new QGuiApplication(argc, argv);
+    return *instance;
+}
+
+}  // namespace
+
+qml_fixture::qml_fixture() : engine_((application(), std::make_unique<QQmlEngine>()))
 {
     registerTarnCoreTypes();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -65,3 +79,16 @@ QImage grab_item(QObject* object)
 }
 
 }  // namespace vq::odr::renderer::testing
+
+// Left to LeakSanitizer: fontconfig keeps the patterns of the application
+// fonts past the end; Qt Quick 6.4 keeps the textures of Image items in its
+// render context; on X11 Qt's D-Bus connection leaves a read buffer of
+// libdbus. (Full allocation stacks would name more frames, but their slow
+// unwinding deadlocks against the GL driver's code generator.)
+extern "C" char const* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:QSGRenderContext::textureForFactory\n"
+           "leak:QQuickImage::updatePaintNode\n"
+           "leak:libdbus-1.so\n";
+}

@@ -13,7 +13,9 @@
 
 // A fixture for the screen's QML components: a GUI application and an engine
 // that imports the module TarnCore from the program's resources. Objects are
-// made from inline QML; every warning the engine logs fails the test.
+// made from inline QML; every warning the engine logs fails the test. One
+// application serves every test of the program: Qt's animation timers
+// outlive an application and would run on into the next one.
 namespace vq::odr::renderer::testing {
 
 class qml_fixture : public ::testing::Test {
@@ -33,10 +35,6 @@ protected:
     QStringList warnings;
 
 private:
-    int argc_ = 1;
-    char name_[5] = "test";
-    char* argv_[2] = {name_, nullptr};
-    QGuiApplication application_{argc_, argv_};
     std::unique_ptr<QQmlEngine> engine_;
 };
 

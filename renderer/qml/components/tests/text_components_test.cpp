@@ -1,0 +1,223 @@
+#include "qml/testing/qml_fixture.hpp"
+
+#include <QFontMetricsF>
+#include <QQuickItem>
+
+namespace vq::odr::renderer {
+namespace {
+
+using testing::qml_fixture;
+
+class TextComponents : public qml_fixture {
+protected:
+    QQuickItem* child(QObject* object, const char* name) { return object->findChild<QQuickItem*>(name); }
+};
+
+TEST_F(TextComponents, TarnTextCropsWhenElidingAndOtherwiseReportsExceedingTheWidth)
+{
+    const auto object = create(R"(
+import QtQuick
+import TarnCore 1.0
+Item {
+    property alias cropped: cropped
+    property alias whole: whole
+    TarnText { id: cropped; width: 60; elide: true; style: TarnFonts.body21; text: "Grand Piano Concert Hall" }
+    TarnText {
+        id: whole; width: 60; style: TarnFonts.body21; text: "Grand Piano Concert Hall"
+        horizontalAlignment: Text.AlignHCenter; horizontalAlignmentMaxWidth: Text.AlignRight
+    }
+}
+)");
+    ASSERT_NE(object, nullptr) << error;
+    auto* cropped = object->property("cropped").value<QQuickItem*>();
+    auto* whole = object->property("whole").value<QQuickItem*>();
+    auto* shown = cropped->childItems().value(0);
+    ASSERT_NE(shown, nullptr);
+    const QString croppedText = shown->property("text").toString();
+    EXPECT_FALSE(croppedText.isEmpty());
+    EXPECT_NE(croppedText, "Grand Piano Concert Hall");
+    EXPECT_LE(shown->property("contentWidth").toDouble(), 60.0);
+    EXPECT_FALSE(cropped->property("exceedsWidth").toBool());
+
+    auto* label = whole->childItems().value(0);
+    EXPECT_EQ(label->property("text").toString(), "Grand Piano Concert Hall");
+    EXPECT_TRUE(whole->property("exceedsWidth").toBool());
+    EXPECT_EQ(label->property("horizontalAlignment").toInt(), Qt::AlignRight);
+    const QFont font = label->property("font").value<QFont>();
+    EXPECT_EQ(font.family(), "Roboto");
+    EXPECT_EQ(font.pixelSize(), 21);
+
+    // Exactly as wide as the text: not exceeding, the normal alignment back.
+    whole->setWidth(label->property("contentWidth").toDouble());
+    EXPECT_FALSE(whole->property("exceedsWidth").toBool());
+    EXPECT_EQ(label->property("horizontalAlignment").toInt(), Qt::AlignHCenter);
+    whole->setWidth(whole->width() - 1);
+    EXPECT_TRUE(whole->property("exceedsWidth").toBool());
+}
+
+TEST_F(TextComponents, TarnTextTakesTheWholeTextStyle)
+{
+    const auto object = create(R"(
+import QtQuick
+import TarnCore 1.0
+TarnText { style: TarnFonts.caps21; text: "loud" }
+)");
+    ASSERT_NE(object, nullptr) << error;
+    const QFont font = object->property("font").value<QFont>();
+    EXPECT_EQ(font.capitalization(), QFont::AllUppercase);
+    EXPECT_EQ(font.styleName(), "Regular");
+    EXPECT_GT(object->property("implicitWidth").toDouble(), 0);
+    EXPECT_GT(object->property("textHeight").toDouble(), 0);
+}
+
+TEST_F(TextComponents, GradientTarnTextFadesInsteadOfCroppingOnlyWithBothFlags)
+{
+    const auto object = create(R"(
+import QtQuick
+import TarnCore 1.0
+GradientTarnText { width: 80; height: 30; text: "A rather long preset name" }
+)");
+    ASSERT_NE(object, nullptr) << error;
+    auto* item = qobject_cast<QQuickItem*>(object.get());
+    auto* inner = item->childItems().value(0);
+    auto* fade = item->childItems().value(1);
+    ASSERT_NE(fade, nullptr);
+
+    struct row {
+        bool elide;
+        bool gradient;
+        bool fades;
+        bool cropped;
+    };
+    for (const row& r : {row{false, false, false, false}, row{true, false, false, true}, row{false, true, false, false},
+                         row{true, true, true, false}}) {
+        SCOPED_TRACE(::testing::PrintToString(std::make_pair(r.elide, r.gradient)));
+        item->setProperty("elide", r.elide);
+        item->setProperty("gradientElide", r.gradient);
+        EXPECT_EQ(item->property("gradientEnabled").toBool(), r.elide && r.gradient);
+        EXPECT_EQ(fade->isVisible(), r.fades);
+        const QString shown = inner->childItems().value(0)->property("text").toString();
+        EXPECT_EQ(shown != "A rather long preset name", r.cropped) << shown.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(fade->width(), 16.0);
+    // A text that fits never fades.
+    item->setProperty("text", "Pad");
+    EXPECT_FALSE(fade->isVisible());
+}
+
+constexpr const char* scrolling = R"(
+import QtQuick
+import TarnCore 1.0
+ScrollingText {
+    backgroundColorActive: "red"
+    style: TarnFonts.body14
+    startPauseDuration: 100
+    endPauseDuration: 0
+}
+)";
+
+TEST_F(TextComponents, ScrollingTextThatFitsStandsStillWithoutFade)
+{
+    const auto object = create(scrolling, {{"text", "ab"}});
+    ASSERT_NE(object, nullptr) << error;
+    auto* item = qobject_cast<QQuickItem*>(object.get());
+    EXPECT_FALSE(item->property("exceedsWidth").toBool());
+    EXPECT_FALSE(item->clip());
+    wait(300);
+    auto* main = item->childItems().value(1);
+    EXPECT_DOUBLE_EQ(main->x(), 0.0);
+    EXPECT_FALSE(item->childItems().value(3)->isVisible()) << "fade";
+    EXPECT_FALSE(item->childItems().value(2)->isVisible()) << "second copy";
+}
+
+TEST_F(TextComponents, ScrollingTextThatExceedsPausesThenMovesThirtyMillisecondsAPixel)
+{
+    const auto object = create(scrolling, {{"text", "A very long scrolling name"}});
+    ASSERT_NE(object, nullptr) << error;
+    auto* item = qobject_cast<QQuickItem*>(object.get());
+    auto* main = item->childItems().value(1);
+    ASSERT_TRUE(item->property("exceedsWidth").toBool());
+    EXPECT_TRUE(item->clip());
+    EXPECT_TRUE(item->childItems().value(3)->isVisible()) << "fade";
+    const QFontMetricsF metrics(main->property("font").value<QFont>());
+    EXPECT_NEAR(item->property("spacing").toDouble(), 8 * metrics.horizontalAdvance(' '), 0.01);
+    EXPECT_NEAR(item->property("scrollAmount").toDouble(),
+                main->implicitWidth() + item->property("spacing").toDouble(), 0.01);
+
+    wait(60);
+    EXPECT_DOUBLE_EQ(main->x(), 0.0) << "still in the start pause";
+    wait(100 + 600);
+    // About 20 pixels after 600 ms of movement; timers may run late.
+    EXPECT_LT(main->x(), -10.0);
+    EXPECT_GT(main->x(), -30.0);
+
+    item->setProperty("scrollingActive", false);
+    EXPECT_DOUBLE_EQ(main->x(), 0.0) << "back at the start when stopped";
+}
+
+TEST_F(TextComponents, ScrollingTextMakesOneRequestedPassAndStops)
+{
+    const auto object = create(scrolling, {{"text", "Long name here"}, {"scrollingActive", false}});
+    ASSERT_NE(object, nullptr) << error;
+    auto* item = qobject_cast<QQuickItem*>(object.get());
+    auto* main = item->childItems().value(1);
+    ASSERT_TRUE(item->property("exceedsWidth").toBool());
+    wait(300);
+    EXPECT_DOUBLE_EQ(main->x(), 0.0) << "not scrolling while inactive";
+
+    QMetaObject::invokeMethod(item, "triggerOneScroll");
+    const double pass = 100 + 30 * item->property("scrollAmount").toDouble();
+    wait(400);
+    EXPECT_LT(main->x(), 0.0);
+    wait(static_cast<int>(pass));
+    EXPECT_DOUBLE_EQ(main->x(), 0.0);
+    wait(400);
+    EXPECT_DOUBLE_EQ(main->x(), 0.0) << "one pass only";
+
+    // A text that fits ignores the request.
+    item->setProperty("text", "ab");
+    QMetaObject::invokeMethod(item, "triggerOneScroll");
+    wait(300);
+    EXPECT_DOUBLE_EQ(main->x(), 0.0);
+}
+
+TEST_F(TextComponents, TransitioningTextSwapsToTheHiddenTextAtOnceAndFadesBack)
+{
+    const auto object = create(R"(
+import QtQuick
+import TarnCore 1.0
+TransitioningText { width: 130; mainText: "Cutoff"; hiddenText: "440 Hz" }
+)");
+    ASSERT_NE(object, nullptr) << error;
+    auto* item = qobject_cast<QQuickItem*>(object.get());
+    auto* main = item->childItems().value(0);
+    auto* scroll = item->childItems().value(1);
+    auto* hidden = item->childItems().value(2);
+    EXPECT_EQ(item->property("state").toString(), "");
+    EXPECT_TRUE(item->property("shouldScroll").toBool());
+    EXPECT_DOUBLE_EQ(hidden->opacity(), 0.0);
+
+    item->setProperty("showHiddenValue", true);
+    EXPECT_EQ(item->property("state").toString(), "Show hidden text");
+    EXPECT_DOUBLE_EQ(main->opacity(), 0.0);
+    EXPECT_DOUBLE_EQ(hidden->opacity(), 1.0);
+    EXPECT_FALSE(item->property("shouldScroll").toBool());
+
+    item->setProperty("showHiddenValue", false);
+    wait(80);
+    EXPECT_GT(hidden->opacity(), 0.0) << "fading out";
+    wait(400);
+    EXPECT_DOUBLE_EQ(hidden->opacity(), 0.0);
+    EXPECT_DOUBLE_EQ(main->opacity(), 1.0);
+
+    item->setProperty("useScrolling", true);
+    EXPECT_TRUE(scroll->isVisible());
+    EXPECT_FALSE(main->isVisible());
+    item->setProperty("showHiddenValue", true);
+    EXPECT_EQ(item->property("state").toString(), "ScrollingTextTransition");
+    EXPECT_DOUBLE_EQ(scroll->opacity(), 0.0);
+    EXPECT_DOUBLE_EQ(hidden->opacity(), 1.0);
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
