@@ -79,6 +79,10 @@ protected:
 
 TEST_F(DisplayParts, TouchedEncoderHeldDisplayButtonAndShiftReachTheGlobalViewState)
 {
+    // The start-up's page (the welcome page of a first boot) first: every
+    // page change hands the global view state the new page's rows.
+    ASSERT_TRUE(testing::process_events_until(
+        [&] { return application->displayRenderer().deviceDisplayModel().activePage() == Pages::welcome; }));
     // A page with a default and a Shift row, as a page hands them over.
     QObject page;
     auto* normal = new ButtonViewModel(&page);
