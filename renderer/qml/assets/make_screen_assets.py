@@ -3,6 +3,7 @@
 
     make_screen_assets.py --list            the files it makes, one a line
     make_screen_assets.py --out DIR         writes them below DIR
+        [--roboto-dir DIR] [--dejavu-dir DIR] where the Debian faces are
 
 Roboto comes as Debian ships it (fonts-roboto-unhinted). The families Debian
 lacks are DejaVu faces (fonts-dejavu-core) under the screen's family and style
@@ -36,6 +37,9 @@ RENAMED_FACES = [
     ("RobotoMonoMK3-Light.ttf", "DejaVuSansMono.ttf", "Roboto Mono MK3", "Light", 300),
     ("MuseoModerno-Regular.ttf", "DejaVuSans.ttf", "MuseoModerno", "Regular", 400),
 ]
+
+# Where the Debian faces are; the command line may name other folders.
+font_dirs = {"roboto": ROBOTO_DIR, "dejavu": DEJAVU_DIR}
 
 ICON_FONT = "HW-System-Icons.ttf"
 ICON_FAMILY = "HW-System-Icons"
@@ -100,7 +104,7 @@ def font_names(font):
 
 def copy_roboto(target, file_name, family, style):
     from fontTools.ttLib import TTFont
-    source = os.path.join(ROBOTO_DIR, file_name)
+    source = os.path.join(font_dirs["roboto"], file_name)
     if not os.path.isfile(source):
         raise AssetError("%s is missing (Debian package fonts-roboto-unhinted)" % source)
     if font_names(TTFont(source)) != (family, style):
@@ -142,7 +146,7 @@ def set_names(font, family, style, weight):
 
 def make_renamed(target, source_name, family, style, weight):
     from fontTools.ttLib import TTFont
-    source = os.path.join(DEJAVU_DIR, source_name)
+    source = os.path.join(font_dirs["dejavu"], source_name)
     if not os.path.isfile(source):
         raise AssetError("%s is missing (Debian package fonts-dejavu-core)" % source)
     font = TTFont(source)
@@ -500,7 +504,10 @@ def main():
     group = parser.add_mutually_exclusive_group(required=True)
     group.add_argument("--list", action="store_true", help="print the files it makes")
     group.add_argument("--out", help="folder to write them into")
+    parser.add_argument("--roboto-dir", default=ROBOTO_DIR, help="the faces of fonts-roboto-unhinted")
+    parser.add_argument("--dejavu-dir", default=DEJAVU_DIR, help="the faces of fonts-dejavu-core")
     arguments = parser.parse_args()
+    font_dirs.update(roboto=arguments.roboto_dir, dejavu=arguments.dejavu_dir)
     items = assets()
     if arguments.list:
         print("\n".join(path for path, _, _ in items))
