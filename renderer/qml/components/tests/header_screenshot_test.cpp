@@ -1,6 +1,8 @@
 #include "qml/testing/qml_fixture.hpp"
 
 #include "viewmodels/buttons/button_view_model.hpp"
+#include "viewmodels/keyboard/joycoder_keyboard_view_model.hpp"
+#include "viewmodels/text_input/text_input_view_model.hpp"
 
 #include <QQuickItem>
 #include <gmock/gmock.h>
@@ -181,6 +183,46 @@ Item {
     EXPECT_TRUE(holds_light(column(1) + 140, column(1) + 155)) << "headerButtonPlus";
     EXPECT_TRUE(holds_light(column(2), column(2) + 26)) << "VTS";
     EXPECT_FALSE(holds_light(column(2) + 140, column(2) + 155));
+}
+
+using TextInputScreenshot = qml_fixture;
+
+TEST_F(TextInputScreenshot, TheFocusedKeyCellIsHighlightedAndTheCursorFollowsTheText)
+{
+    TextInputViewModel model;
+    JoycoderKeyboardViewModel keyboard;
+    std::vector<char32_t> keys;
+    for (char32_t c = U'a'; c <= U'z'; ++c) {
+        keys.push_back(c);
+    }
+    keyboard.setKeys(keys, 26);
+    keyboard.setFocus(3);
+    model.setInput("Pad");
+    const auto page = create("import TarnCore 1.0\nTextInput {}\n",
+                             {{"model", QVariant::fromValue(&model)}, {"keyboardModel", QVariant::fromValue(&keyboard)}});
+    ASSERT_NE(page, nullptr) << error;
+    const QImage image = grab_item(page.get());
+    ASSERT_EQ(image.size(), QSize(1280, 480));
+
+    auto cell = [](int index) { return QPoint(16 + 48 * index, 256); };
+    EXPECT_THAT(image.pixel(cell(3) + QPoint(6, 6)), IsColour(frame)) << "the focused cell";
+    EXPECT_THAT(image.pixel(cell(3) + QPoint(42, 42)), IsColour(frame));
+    EXPECT_THAT(image.pixel(cell(2) + QPoint(6, 6)), IsColour(black));
+    EXPECT_THAT(image.pixel(cell(4) + QPoint(6, 6)), IsColour(black));
+
+    // The cursor: a light column right of the centred text, at its height.
+    const int cursor = static_cast<int>(page->findChild<QQuickItem*>("cursor")->x());
+    EXPECT_GT(cursor, 640);
+    int brightest = 0;
+    for (int x = cursor - 1; x <= cursor + 1; ++x) {
+        brightest = std::max(brightest, qRed(image.pixel(x, 152)));
+    }
+    EXPECT_GT(brightest, 200);
+    bool text = false;
+    for (int x = 1280 - cursor; x < cursor - 2; ++x) {
+        text = text || qRed(image.pixel(x, 152)) > 150;
+    }
+    EXPECT_TRUE(text) << "the input left of the cursor";
 }
 
 }  // namespace
