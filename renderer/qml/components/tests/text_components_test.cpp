@@ -1,5 +1,6 @@
 #include "qml/testing/qml_fixture.hpp"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QQuickItem>
 
@@ -146,10 +147,16 @@ TEST_F(TextComponents, ScrollingTextThatExceedsPausesThenMovesThirtyMilliseconds
 
     wait(60);
     EXPECT_DOUBLE_EQ(main->x(), 0.0) << "still in the start pause";
-    wait(100 + 600);
-    // About 20 pixels after 600 ms of movement; timers may run late.
-    EXPECT_LT(main->x(), -10.0);
-    EXPECT_GT(main->x(), -30.0);
+    wait(200);
+    QElapsedTimer clock;
+    clock.start();
+    const double start = main->x();
+    wait(600);
+    const double moved = start - main->x();
+    const double elapsed = static_cast<double>(clock.elapsed());
+    EXPECT_LT(start, 0.0) << "moving after the pause";
+    // 30 ms a pixel, give or take the timers' lateness.
+    EXPECT_NEAR(moved / elapsed, 1.0 / 30, 0.3 / 30) << moved << " px in " << elapsed << " ms";
 
     item->setProperty("scrollingActive", false);
     EXPECT_DOUBLE_EQ(main->x(), 0.0) << "back at the start when stopped";
