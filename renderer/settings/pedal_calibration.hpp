@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 // The measured raw range of each pedal input, by pedal index, and its file
@@ -17,14 +19,31 @@ struct pedal_calibration_entry {
     friend bool operator==(const pedal_calibration_entry&, const pedal_calibration_entry&) = default;
 };
 
-// The calibrations in use. GUI thread.
+// The calibrations in use, with one observer that is told of a change of
+// the list. GUI thread.
 class pedal_calibration_model {
 public:
+    class observer {
+    public:
+        virtual ~observer() = default;
+        virtual void calibrations_changed(const std::vector<pedal_calibration_entry>& entries) = 0;
+    };
+
     const std::vector<pedal_calibration_entry>& entries() const noexcept { return entries_; }
     std::vector<pedal_calibration_entry>& entries() noexcept { return entries_; }
 
+    // Replaces the observer; none removes it.
+    void set_observer(std::shared_ptr<observer> observer) { observer_ = std::move(observer); }
+    void notify_calibrations_changed() const
+    {
+        if (observer_) {
+            observer_->calibrations_changed(entries_);
+        }
+    }
+
 private:
     std::vector<pedal_calibration_entry> entries_;
+    std::shared_ptr<observer> observer_;
 };
 
 // The largest file the loader reads.

@@ -1,8 +1,17 @@
 #include "device/client_manager/device_client_manager.hpp"
 
+#include "board/files/application_data_paths.hpp"
+#include "clients/settings/settings_client.hpp"
+#include "clients/tempo/tempo_config_client.hpp"
+#include "clients/welcome/welcome_client.hpp"
+#include "dawcontrol/mackie_control/mcu_client.hpp"
+#include "device/client_manager/data_tracking_sender.hpp"
+#include "device/client_manager/main_thread_dispatcher.hpp"
 #include "device/client_manager/on_device_focus_observer.hpp"
 #include "device/global_state/client_names.hpp"
+#include "settings/notifications/notification_client.hpp"
 
+#include <boost/asio/post.hpp>
 #include <spdlog/spdlog.h>
 
 #include <array>
@@ -14,6 +23,9 @@
 
 namespace vq::odr::renderer {
 namespace {
+
+// The UMP group that the DAW control and Mackie Control clients speak on.
+constexpr std::uint8_t daw_group = 1;
 
 enum class midi_route : std::uint8_t { drop, standalone_midi, dawcontrol_then_mcu };
 
@@ -65,6 +77,74 @@ private:
     std::shared_ptr<AbstractParserRendererMediator> parser_;
 };
 
+// The engines' settings keep the settings' experimental-features flag.
+class experimental_features_settings_observer final : public odr::pmx::settings::settings_model::observer {
+public:
+    explicit experimental_features_settings_observer(std::shared_ptr<models::fluxplay_engine_model> engines)
+        : engines_(std::move(engines))
+    {
+    }
+
+    void model_changed(const odr::pmx::settings::settings_model_data& settings) override
+    {
+        bool& kept = engines_->data().midi_configuration.experimental_features_enabled;
+        if (kept != settings.experimental_features_enabled) {
+            kept = settings.experimental_features_enabled;
+            engines_->notify_midi_configuration_changed();
+        }
+    }
+
+private:
+    std::shared_ptr<models::fluxplay_engine_model> engines_;
+};
+
+// The keybed's notes go straight out only while neither the scale engines
+// nor the arpeggiator take them. Every notification is looked at: the
+// engines are switched by their own notifications as well as by whole
+// records.
+class fluxplay_client_model_observer final : public models::fluxplay_engine_model::observer {
+public:
+    explicit fluxplay_client_model_observer(std::shared_ptr<AbstractFirmwareController> firmware)
+        : firmware_(std::move(firmware))
+    {
+    }
+
+    void model_changed(const models::fluxplay_engine_model_data& data) override
+    {
+        const bool on = data.scale_model.enabled || data.arpeggiator_model.enabled;
+        if (on != engineOn_) {
+            engineOn_ = on;
+            firmware_->setKeybedDirectOutput(!on);
+        }
+    }
+
+private:
+    std::shared_ptr<AbstractFirmwareController> firmware_;
+    bool engineOn_ = false;
+};
+
+// The measured pedal ranges to the coprocessor.
+class pedal_calibration_observer final : public pedal_calibration_model::observer {
+public:
+    explicit pedal_calibration_observer(std::shared_ptr<AbstractFirmwareController> firmware)
+        : firmware_(std::move(firmware))
+    {
+    }
+
+    void calibrations_changed(const std::vector<pedal_calibration_entry>& entries) override
+    {
+        std::vector<pedal_calibration> calibrations;
+        calibrations.reserve(entries.size());
+        for (const auto& entry : entries) {
+            calibrations.emplace_back(entry.min, entry.max);
+        }
+        firmware_->setPedalCalibrations(calibrations);
+    }
+
+private:
+    std::shared_ptr<AbstractFirmwareController> firmware_;
+};
+
 }  // namespace
 
 template <typename Client>
@@ -77,62 +157,112 @@ std::shared_ptr<Client> DeviceClientManager::onDeviceClient(client_odr_client_na
     return client;
 }
 
-DeviceClientManager::DeviceClientManager(std::shared_ptr<device_communicator> device,
-                                         std::shared_ptr<odr::pmx::settings::settings_model> settings,
-                                         data_tracking_links dataTracking, focus_links focus,
-                                         const on_device_clients& clients)
-    : device_(std::move(device)),
-      settings_(std::move(settings)),
-      dataTrackingHub_(std::make_shared<data_tracking_hub>(std::move(dataTracking.folder),
-                                                           std::move(dataTracking.main_thread),
-                                                           dataTracking.event_thread)),
-      globalStateClient_(std::make_shared<pmx::global_state_client>(
-          device_->delegate_factory(), focusSwitcher_,
-          pmx::global_state_client::clients{clients.mcu, clients.dawcontrol, clients.settings, clients.midiTemplates,
-                                            clients.playAssist, clients.tempo},
-          std::move(focus.playAssist), focus.accessibility,
-          device_->delegate_factory().device_plugin_chain_model())),
-      globalStateModel_(device_->delegate_factory().global_state()),
-      keyglowHandler_(std::make_shared<pmx::global_keyglow_handler>(globalStateModel_, device_, focusSwitcher_)),
-      globalStateObserver_(std::make_shared<global_state_observer>(global_state_observer::links{
-          focus.firmware, clients.dawcontrol, std::move(focus.display), globalStateModel_, keyglowHandler_, device_,
-          focus.parser})),
-      dataTrackingSender_(std::move(dataTracking.sender)),
-      focusObserver_(std::make_shared<OnDeviceFocusObserver>(focus.parser, globalStateModel_)),
-      instanceHost_(std::make_shared<parser_instance_client_host_observer>(focus.parser)),
-      midiClientSettingsObserver_(std::make_shared<midi_client_settings_observer>(std::move(focus.firmware))),
-      dataTrackingSettingsObserver_(std::make_shared<data_tracking_settings_observer>(dataTrackingHub_)),
-      accessibilitySettingsObserver_(std::make_shared<accessibility_settings_observer>(std::move(focus.accessibility)))
+DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std::shared_ptr<device_communicator> device,
+                                         std::shared_ptr<AbstractParserRendererMediator> parser,
+                                         std::shared_ptr<AbstractDeviceDisplayController> display,
+                                         std::shared_ptr<IOMediator> io, std::shared_ptr<DeviceSettings> deviceSettings,
+                                         std::shared_ptr<models::device_plugin_chain_model> pluginChain,
+                                         std::shared_ptr<AbstractFirmwareController> firmware,
+                                         std::shared_ptr<accessibility_hub> accessibility,
+                                         std::shared_ptr<embedded_midi_engine_controller> engineController,
+                                         const on_device_clients& joined)
+    : io_(std::move(io)),
+      parser_(std::move(parser)),
+      deviceSettings_(std::move(deviceSettings)),
+      display_(std::move(display)),
+      device_(std::move(device)),
+      settings_(deviceSettings_->settings_model()),
+      dataTrackingHub_(std::make_shared<data_tracking_hub>(
+          vq::stm32mp1::datatracking_path(), std::make_shared<main_thread_dispatcher>(io_),
+          [&eventLoop](std::function<void()> job) { boost::asio::post(eventLoop, std::move(job)); })),
+      joycoderKeyboard_(std::make_shared<pmx::joycoder_text_keyboard_model>()),
+      joycoderKeyboardController_(std::make_shared<joycoder_text_keyboard_controller>(joycoderKeyboard_)),
+      joycoderKeyboardObserver_(std::make_shared<DeviceDisplayJoycoderKeyboardObserver>(display_, joycoderKeyboard_)),
+      clients_(joined),
+      accessibility_(std::move(accessibility)),
+      engineController_(std::move(engineController))
 {
+    pmx::pmx_device_specific_delegate_factory& factory = device_->delegate_factory();
+    if (!clients_.settings) {
+        clients_.settings = std::make_shared<settings_client>(display_, settings_, deviceSettings_->fluxplay_engine_model(),
+                                                              factory);
+    }
+    if (!clients_.tempo) {
+        clients_.tempo = std::make_shared<pmx::tempo_config_client>(deviceSettings_->global_play_assist_model(), factory,
+                                                                    accessibility_, eventLoop);
+    }
+    if (!clients_.mcu) {
+        clients_.mcu = std::make_shared<mcu_client>(io_, factory, daw_group);
+    }
+    if (!clients_.notification) {
+        clients_.notification = std::make_shared<notification_client>(factory);
+    }
+    globalStateClient_ = std::make_shared<pmx::global_state_client>(
+        factory, focusSwitcher_,
+        pmx::global_state_client::clients{clients_.mcu, clients_.dawcontrol, clients_.settings, clients_.midiTemplates,
+                                          clients_.playAssist, clients_.tempo},
+        deviceSettings_->global_play_assist_model(), accessibility_, std::move(pluginChain));
+    globalStateModel_ = factory.global_state();
+    keyglowHandler_ = std::make_shared<pmx::global_keyglow_handler>(globalStateModel_, device_, focusSwitcher_);
+    const auto engines = deviceSettings_->fluxplay_engine_model();
+    globalStateObserver_ = std::make_shared<global_state_observer>(global_state_observer::links{
+        firmware, clients_.dawcontrol, display_, globalStateModel_, keyglowHandler_, device_, parser_});
+    dataTrackingSender_ = std::make_shared<data_tracking_sender>(parser_);
+    midiClientSettingsObserver_ = std::make_shared<midi_client_settings_observer>(firmware);
+    dataTrackingSettingsObserver_ = std::make_shared<data_tracking_settings_observer>(dataTrackingHub_);
+    accessibilitySettingsObserver_ = std::make_shared<accessibility_settings_observer>(accessibility_);
+    experimentalFeaturesObserver_ = std::make_shared<experimental_features_settings_observer>(engines);
+    engineObserver_ = std::make_shared<fluxplay_client_model_observer>(firmware);
+    instanceHost_ = std::make_shared<parser_instance_client_host_observer>(parser_);
+
     device_->set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());
     globalStateModel_->add_observer(globalStateClient_);
     globalStateModel_->add_observer(globalStateObserver_);
     focusSwitcher_.set_device_communicator(device_);
     for (const std::shared_ptr<device_client>& client :
-         {std::shared_ptr<device_client>(clients.dawcontrol), clients.mcu, clients.standaloneMidi, clients.midiTemplates,
-          clients.settings, clients.playAssist, clients.tempo, clients.notification}) {
+         {std::shared_ptr<device_client>(clients_.dawcontrol), std::shared_ptr<device_client>(clients_.mcu),
+          clients_.standaloneMidi, std::shared_ptr<device_client>(clients_.midiTemplates), clients_.settings,
+          clients_.playAssist, clients_.tempo, clients_.notification}) {
         if (client) {
             focusSwitcher_.register_device_client(client);
         }
     }
     focusSwitcher_.set_action_filter(globalStateClient_);
+    // Only the clients registered from here on count as instances.
+    focusObserver_ = std::make_shared<OnDeviceFocusObserver>(parser_, globalStateModel_);
     focusSwitcher_.set_focus_observer(focusObserver_);
     focusSwitcher_.set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());
     settings_->add_observer(midiClientSettingsObserver_);
     settings_->add_observer(dataTrackingSettingsObserver_);
     settings_->add_observer(accessibilitySettingsObserver_);
-    // The Mackie Control client's lights join here.
-    dataTracking.event_thread([client = globalStateClient_] { client->refresh_leds(); });
+    settings_->add_observer(experimentalFeaturesObserver_);
+    deviceSettings_->pedal_calibration_model()->set_observer(std::make_shared<pedal_calibration_observer>(firmware));
+    engines->add_observer(engineObserver_);
+    engines->add_observer(engineController_);
+    joycoderKeyboard_->add_observer(joycoderKeyboardObserver_);
+    io_->dispatchOnEventThread([mcu = clients_.mcu, global = globalStateClient_] {
+        if (mcu) {
+            mcu->refresh_leds();
+        }
+        global->refresh_leds();
+    });
+    showKeyboardCells(*display_, *joycoderKeyboard_);
 }
 
 DeviceClientManager::~DeviceClientManager()
 {
+    settings_->remove_observer(experimentalFeaturesObserver_);
     settings_->remove_observer(accessibilitySettingsObserver_);
     settings_->remove_observer(dataTrackingSettingsObserver_);
     settings_->remove_observer(midiClientSettingsObserver_);
+    deviceSettings_->pedal_calibration_model()->set_observer(nullptr);
+    const auto engines = deviceSettings_->fluxplay_engine_model();
+    engines->remove_observer(engineController_);
+    engines->remove_observer(engineObserver_);
     focusSwitcher_.set_focus_observer(nullptr);
     globalStateModel_->remove_observer(globalStateObserver_);
     globalStateModel_->remove_observer(globalStateClient_);
+    joycoderKeyboard_->remove_observer(joycoderKeyboardObserver_.get());
 }
 
 void DeviceClientManager::handleAgentConnectionChanged(bool connected)
@@ -146,6 +276,9 @@ void DeviceClientManager::handleAgentConnectionChanged(bool connected)
         }
     }
     agentConnected_ = connected;
+    if (clients_.midiTemplates) {
+        clients_.midiTemplates->set_agent_connected(connected);
+    }
     broadcastConnectionState();
     if (connected) {
         // The hub records "Device connected" and hands over what it stored.
@@ -201,6 +334,13 @@ void DeviceClientManager::removeAllInstanceClients()
     if (!focusSwitcher_.focused_client()) {
         focusFallbackClient();
     }
+}
+
+void DeviceClientManager::showWelcome()
+{
+    auto welcome = std::make_shared<welcome_client>(display_, device_->delegate_factory());
+    focusSwitcher_.register_device_client(welcome);
+    focusSwitcher_.focus_device_client(welcome, std::nullopt, true);
 }
 
 void DeviceClientManager::trackDeviceBooted()
@@ -300,7 +440,16 @@ void DeviceClientManager::focusFallbackClient()
 
 void DeviceClientManager::showGlobalNotification(models::global_notification notification)
 {
-    globalNotifications_.push_back(std::move(notification));
+    if (const auto notifications = onDeviceClient<notification_client>(client_names().notification)) {
+        notifications->add_notification(std::move(notification));
+    }
+}
+
+const std::deque<models::global_notification>& DeviceClientManager::globalNotifications() const
+{
+    static const std::deque<models::global_notification> none;
+    const auto notifications = onDeviceClient<notification_client>(client_names().notification);
+    return notifications ? notifications->model().records() : none;
 }
 
 void DeviceClientManager::showClientNotification(client_odr_client_name client,
@@ -314,12 +463,10 @@ void DeviceClientManager::showClientNotification(client_odr_client_name client,
                      notification.notification.title);
         return;
     }
-    const auto found = instanceClients_.find(client);
-    if (found == instanceClients_.end()) {
-        spdlog::debug("DeviceClientManager: no notification client for {}", client);
-        return;
+    if (const auto notifications = onDeviceClient<notification_client>(client_names().notification)) {
+        notifications->add_notification(
+            {models::blocking_state::focus_releasable, std::move(notification.notification)});
     }
-    found->second->notifications.push_back(std::move(notification));
 }
 
 void DeviceClientManager::handleMidiEvent(const midi::universal_packet& packet)
@@ -360,8 +507,12 @@ void DeviceClientManager::handleSysex7(std::uint8_t group, const midi::sysex7& m
 
 void DeviceClientManager::handleMidiTemplateTransferResponse(protocol::midi_template_transfer_event event)
 {
-    spdlog::trace("DeviceClientManager: MIDI template transfer response {}",
-                  protocol::midi_template_transfer_command_name(event.command));
+    if (!clients_.midiTemplates) {
+        spdlog::debug("DeviceClientManager: no midi_templates client for the transfer response {}",
+                      protocol::midi_template_transfer_command_name(event.command));
+        return;
+    }
+    clients_.midiTemplates->handle_midi_template_transfer_response(event);
 }
 
 }  // namespace vq::odr::renderer

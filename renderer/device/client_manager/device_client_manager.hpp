@@ -1,8 +1,10 @@
 #pragma once
 
 #include "app/application/abstract_device_display_controller.hpp"
+#include "app/io/io_mediator.hpp"
 #include "app/parser/abstract_parser_renderer_mediator.hpp"
 #include "board/firmware/abstract_firmware_controller.hpp"
+#include "clients/text_input/joycoder_text_keyboard_controller.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/accessibility/accessibility_settings_observer.hpp"
 #include "device/client_manager/data_tracking_settings_observer.hpp"
@@ -10,17 +12,23 @@
 #include "device/client_manager/instance_client.hpp"
 #include "device/client_manager/midi_client_settings_observer.hpp"
 #include "device/client_manager/midi_clients.hpp"
+#include "device/client_manager/on_device_clients.hpp"
 #include "device/data_tracking/data_tracking_hub.hpp"
 #include "device/focus/device_communicator.hpp"
 #include "device/focus/focus_switcher.hpp"
 #include "device/global_state/global_keyglow_handler.hpp"
 #include "device/global_state/global_pmx_state_client.hpp"
+#include "device/global_state/pmx_joycoder_text_keyboard_model.hpp"
+#include "display/keyboard_observer/joycoder_keyboard_observer.hpp"
+#include "engines/mediator/embedded_midi_engine_controller.hpp"
 #include "engines/models/global_play_assist_model.hpp"
 #include "models/connection/notifications.hpp"
 #include "models/template_transfer/midi_template_transfer.hpp"
+#include "settings/device_settings.hpp"
+
+#include <boost/asio/io_context.hpp>
 
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,7 +40,7 @@
 // with it, who holds the key lights and the notifications waiting to be
 // shown. The on-device clients join with their subsystem; until then a step
 // that needs one finds it registered under its name or logs at debug level
-// and drops. It owns the usage-data hub, hands its trackers to the device and
+// and drops. It owns the on-screen keyboard the clients type names on. It owns the usage-data hub, hands its trackers to the device and
 // the focus switcher and installs the agent's event sender while an agent is
 // connected. Built on the main thread; Event thread afterwards.
 namespace vq::odr::renderer {
@@ -41,50 +49,41 @@ class DeviceClientManager {
 public:
     using instance_job = std::function<void(pmx::instance_client&)>;
 
-    // Where the usage data go: the dispatcher of the main thread, which does
-    // the store's file work, the queue of the Event thread, through which the
-    // stored events go to the agent one file a job, the sender to the agent
-    // and the store's folder.
-    struct data_tracking_links {
-        std::shared_ptr<abstract_dispatcher> main_thread;
-        data_tracking_hub::job_poster event_thread;
-        std::shared_ptr<abstract_data_tracking_event_sender> sender;
-        std::filesystem::path folder;
-    };
-
-    // Where the focus decisions lead: the agent, the screen, the coprocessor,
-    // the screen reader and the play assist the device plays.
-    struct focus_links {
-        std::shared_ptr<AbstractParserRendererMediator> parser;
-        std::shared_ptr<AbstractDeviceDisplayController> display;
-        std::shared_ptr<AbstractFirmwareController> firmware;
-        std::shared_ptr<accessibility_hub> accessibility;
-        std::shared_ptr<models::global_play_assist_model> playAssist;
-    };
-
     // The on-device clients, registered in this order before the focus
-    // observer. Each joins here with its subsystem; until then its slot is
-    // empty (tests fill the slots with doubles).
+    // observer. The manager makes the settings and tempo clients itself; the
+    // others join here with their subsystem and until then their slot is
+    // empty. Tests fill every slot with doubles (a filled settings or tempo
+    // slot takes the place of the manager's own client).
     struct on_device_clients {
         std::shared_ptr<pmx::abstract_dawcontrol_client> dawcontrol;
-        std::shared_ptr<device_client> mcu;
+        std::shared_ptr<abstract_mcu_client> mcu;
         std::shared_ptr<device_client> standaloneMidi;
-        std::shared_ptr<device_client> midiTemplates;
+        std::shared_ptr<abstract_midi_templates_client> midiTemplates;
         std::shared_ptr<device_client> settings;
         std::shared_ptr<device_client> playAssist;
         std::shared_ptr<device_client> tempo;
         std::shared_ptr<device_client> notification;
     };
 
-    // Installs the focus switcher as the device's client action handler with
-    // the global state client as its filter, and follows `settings` with the
-    // coprocessor, the usage data and the accessibility hub. The focus observer is installed
-    // once the on-device clients are registered, so that only the clients
-    // registered later count as instances. The lights of the global buttons
-    // are refreshed by a job posted to the Event thread.
-    DeviceClientManager(std::shared_ptr<device_communicator> device,
-                        std::shared_ptr<odr::pmx::settings::settings_model> settings, data_tracking_links dataTracking,
-                        focus_links focus, const on_device_clients& clients = {});
+    // Built on the main thread. Makes the clients, the on-screen keyboard and
+    // the usage-data hub; installs the focus switcher as the device's client
+    // action handler with the global state client as its filter; ties the
+    // settings, the pedal calibrations and the engine settings to the
+    // coprocessor, the usage data, the accessibility hub and the engines.
+    // The focus observer is installed once the on-device clients are
+    // registered, so that only the clients registered later count as
+    // instances. The lights of the Mackie Control and global buttons are
+    // refreshed by a job posted to the Event thread; the screen gets the
+    // keyboard's cells.
+    DeviceClientManager(boost::asio::io_context& eventLoop, std::shared_ptr<device_communicator> device,
+                        std::shared_ptr<AbstractParserRendererMediator> parser,
+                        std::shared_ptr<AbstractDeviceDisplayController> display, std::shared_ptr<IOMediator> io,
+                        std::shared_ptr<DeviceSettings> deviceSettings,
+                        std::shared_ptr<models::device_plugin_chain_model> pluginChain,
+                        std::shared_ptr<AbstractFirmwareController> firmware,
+                        std::shared_ptr<accessibility_hub> accessibility,
+                        std::shared_ptr<embedded_midi_engine_controller> engineController,
+                        const on_device_clients& joined = {});
     ~DeviceClientManager();
 
     DeviceClientManager(const DeviceClientManager&) = delete;
@@ -102,12 +101,21 @@ public:
 
     // Records "Device Booted"; once at every start.
     void trackDeviceBooted();
+    // The welcome page takes the focus until the first handshake; it never
+    // counts as an instance.
+    void showWelcome();
     data_tracking_hub& dataTrackingHub() { return *dataTrackingHub_; }
 
     focus_switcher& focusSwitcher() { return focusSwitcher_; }
     pmx::global_state_client& globalStateClient() { return *globalStateClient_; }
     pmx::global_state_model& globalStateModel() { return *globalStateModel_; }
     const pmx::global_keyglow_handler& keyglowHandler() const { return *keyglowHandler_; }
+    // The on-screen keyboard that the clients' text entries type on.
+    const std::shared_ptr<pmx::joycoder_text_keyboard_model>& joycoderKeyboard() const { return joycoderKeyboard_; }
+    const std::shared_ptr<joycoder_text_keyboard_controller>& joycoderKeyboardController() const
+    {
+        return joycoderKeyboardController_;
+    }
 
     bool agentConnected() const { return agentConnected_; }
     bool hostConnected() const { return hostConnected_; }
@@ -132,10 +140,12 @@ public:
     void releaseClientFocus(client_odr_client_name client);
     std::optional<client_odr_client_name> focusedClient() const;
 
-    // Queued for the notification client, in arrival order.
+    // For the notification client, which shows it.
     void showGlobalNotification(models::global_notification notification);
-    const std::deque<models::global_notification>& globalNotifications() const { return globalNotifications_; }
-    // Kept for an instance client that holds the focus or handed it to the
+    // The notification client's queue, the one shown first.
+    const std::deque<models::global_notification>& globalNotifications() const;
+    // For the notification client, as a notification that holds no focus,
+    // while its instance client holds the focus or handed it to the
     // notification page; otherwise logged as ignored.
     void showClientNotification(client_odr_client_name client, models::client_notification notification);
 
@@ -148,8 +158,8 @@ public:
     // Group 1 goes to the DAW control client; other groups are ignored.
     void handleSysex7(std::uint8_t group, const midi::sysex7& message);
 
-    // The host's answer to a MIDI template transfer; only logged until the
-    // MIDI templates client joins.
+    // The host's answer to a MIDI template transfer, for the MIDI templates
+    // client.
     void handleMidiTemplateTransferResponse(protocol::midi_template_transfer_event event);
 
 private:
@@ -164,24 +174,36 @@ private:
     template <typename Client>
     std::shared_ptr<Client> onDeviceClient(client_odr_client_name name) const;
 
+    std::shared_ptr<IOMediator> io_;
+    std::shared_ptr<AbstractParserRendererMediator> parser_;
+    std::shared_ptr<DeviceSettings> deviceSettings_;
+    std::shared_ptr<AbstractDeviceDisplayController> display_;
     focus_switcher focusSwitcher_;
     std::shared_ptr<device_communicator> device_;
     std::shared_ptr<odr::pmx::settings::settings_model> settings_;
     std::shared_ptr<data_tracking_hub> dataTrackingHub_;
+    std::shared_ptr<pmx::joycoder_text_keyboard_model> joycoderKeyboard_;
+    std::shared_ptr<joycoder_text_keyboard_controller> joycoderKeyboardController_;
+    std::shared_ptr<DeviceDisplayJoycoderKeyboardObserver> joycoderKeyboardObserver_;
+    on_device_clients clients_;
     std::shared_ptr<pmx::global_state_client> globalStateClient_;
     std::shared_ptr<pmx::global_state_model> globalStateModel_;
     std::shared_ptr<pmx::global_keyglow_handler> keyglowHandler_;
     std::shared_ptr<global_state_observer> globalStateObserver_;
+    std::shared_ptr<accessibility_hub> accessibility_;
     std::shared_ptr<abstract_data_tracking_event_sender> dataTrackingSender_;
     std::shared_ptr<abstract_focus_observer> focusObserver_;
     std::shared_ptr<pmx::instance_client_host_observer> instanceHost_;
     std::shared_ptr<midi_client_settings_observer> midiClientSettingsObserver_;
     std::shared_ptr<data_tracking_settings_observer> dataTrackingSettingsObserver_;
     std::shared_ptr<accessibility_settings_observer> accessibilitySettingsObserver_;
+    std::shared_ptr<odr::pmx::settings::settings_model::observer> experimentalFeaturesObserver_;
+    std::shared_ptr<models::fluxplay_engine_model::observer> engineObserver_;
+    std::shared_ptr<pedal_calibration_model::observer> pedalCalibrationObserver_;
+    std::shared_ptr<embedded_midi_engine_controller> engineController_;
     bool agentConnected_ = false;
     bool hostConnected_ = false;
     std::map<client_odr_client_name, std::shared_ptr<pmx::instance_client>> instanceClients_;
-    std::deque<models::global_notification> globalNotifications_;
 };
 
 }  // namespace vq::odr::renderer

@@ -6,6 +6,8 @@
 #include "base/os/testing/board_test.hpp"
 #include "board/files/application_data_paths.hpp"
 
+#include "base/midi/universal_packet.hpp"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,7 +18,8 @@
 
 // The renderer as the stand-in runs it: the Settings and Tempo buttons of
 // the coprocessor simulator open their pages, the settings page walks its
-// tabs and taps of the Tempo button set the keyboard's tempo.
+// tabs, switches experimental features on and the MIDI clock with them, and
+// taps of the Tempo button set the keyboard's tempo.
 namespace vq::odr::renderer {
 namespace {
 
@@ -27,7 +30,13 @@ using testing::held_buttons_report;
 constexpr unsigned midi_button = 6;
 constexpr unsigned shift_button = 12;
 constexpr unsigned metro_button = 15;
+// Screen buttons 1 to 4 are buttons 20 to 23, screen buttons 5 to 8 buttons
+// 16 to 19.
+constexpr unsigned display_button_1 = 20;
 constexpr unsigned display_button_2 = 21;
+constexpr unsigned display_button_3 = 22;
+constexpr unsigned display_button_6 = 17;
+constexpr unsigned display_button_8 = 19;
 constexpr int settings_page = 5;
 constexpr int tempo_page = 11;
 
@@ -60,7 +69,22 @@ protected:
         hold({shift_button});
         hold({});
     }
+    void press(unsigned button)
+    {
+        hold({button});
+        hold({});
+    }
     int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
+    // Whether a Timing Clock left the MIDI output.
+    bool clockSent() const
+    {
+        for (const auto& packet : simulated->coprocessor().midi_packets()) {
+            if (packet.message_type() == midi::message_type_system && packet.status() == 0xF8) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     std::unique_ptr<standin::simulated_board> simulated;
     int argc = 1;
@@ -101,6 +125,35 @@ TEST_F(SettingsAndTempoPages, TheTempoButtonOpensTheTempoPageAndTapsSetTheEngine
         const float tempo = application->fluxplayEngineModel().data().midi_configuration.tempo;
         return tempo > 20.0F && tempo <= 100.0F;
     })) << application->fluxplayEngineModel().data().midi_configuration.tempo;
+}
+
+TEST_F(SettingsAndTempoPages, TheHardwareTabsMidiClockSendsOnceExperimentalFeaturesAreOnInTheGeneralTab)
+{
+    press_shifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == settings_page; }));
+    SettingsModel& settings = *application->displayRenderer().deviceDisplayModel().settings();
+    ASSERT_EQ(settings.tab(), 0);
+    // Without experimental features the clock button does nothing.
+    press(display_button_3);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(clockSent());
+
+    for (int tab = 1; tab <= 3; ++tab) {
+        press(display_button_2);
+        ASSERT_TRUE(testing::process_events_until([&] { return settings.tab() == tab; }));
+    }
+    // Shift and screen button 6 ask, screen button 8 confirms.
+    hold({shift_button});
+    hold({shift_button, display_button_6});
+    hold({shift_button});
+    hold({});
+    press(display_button_8);
+    for (int tab = 2; tab >= 0; --tab) {
+        press(display_button_1);
+        ASSERT_TRUE(testing::process_events_until([&] { return settings.tab() == tab; }));
+    }
+    press(display_button_3);
+    EXPECT_TRUE(testing::process_events_until([&] { return clockSent(); }));
 }
 
 }  // namespace

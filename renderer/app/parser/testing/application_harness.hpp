@@ -1,18 +1,18 @@
 #pragma once
 
+#include "app/io/testing/inline_io_mediator_client.hpp"
 #include "app/parser/concrete_parser_renderer_mediator.hpp"
 #include "app/system_commands/system_command_handler.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/agent/testing/unbound_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
 #include "device/client_manager/testing/recording_firmware_controller.hpp"
-#include "device/data_tracking/testing/recording_event_sender.hpp"
-#include "device/data_tracking/testing/test_dispatcher.hpp"
 #include "device/focus/testing/recording_client.hpp"
 #include "display/observers/testing/recording_display_controller.hpp"
 #include "display/queue/event_compressing_queue.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/testing/recording_message_sender.hpp"
+#include "settings/tests/settings_file_fixture.hpp"
 #include "viewmodels/device_info/device_info_model.hpp"
 #include "vqcore/board_root.hpp"
 
@@ -88,7 +88,25 @@ public:
     std::vector<std::string> sentMethods() const;
     void failNextSends(int count);
 
-    odr::pmx::settings::settings_model settings{odr::pmx::settings::make_default_settings_model_data()};
+private:
+    // The settings and tempo pages, whose delegates the test factory does not
+    // make.
+    static DeviceClientManager::on_device_clients pages()
+    {
+        DeviceClientManager::on_device_clients clients;
+        clients.settings = std::make_shared<recording_client>("settings");
+        clients.tempo = std::make_shared<recording_client>("tempo_config");
+        return clients;
+    }
+
+    // Before the settings, whose savers' timers need it.
+    std::unique_ptr<QCoreApplication> qtApplication_;
+
+public:
+    // Files below the board root; the factory defaults without them.
+    std::shared_ptr<DeviceSettings> deviceSettings =
+        std::make_shared<DeviceSettings>(std::make_unique<factory_device_settings>());
+    odr::pmx::settings::settings_model& settings = *deviceSettings->settings_model();
     protocol::device_properties properties;
     firmware_controller firmware;
     // The display's asset cache; none unless a test gives one.
@@ -98,23 +116,24 @@ public:
     int selfTests = 0;
 
 private:
-    std::unique_ptr<QCoreApplication> qtApplication_;
     boost::asio::io_context eventLoop_;
     boost::asio::io_context intercoreLoop_;
     vq::QEventCompressingQueue mainThreadQueue_{std::chrono::milliseconds(0)};
     std::shared_ptr<ConcreteParserRendererMediator<application_harness>> mediator_;
     testing::unbound_agent_communicator agent_;
     DeviceInfoModel deviceInfo_{"v2.0.7", "1.3.0", "2.0.3", "K61", "12345"};
-    // Usage data stay in the client manager: its sender records them.
-    std::shared_ptr<recording_event_sender> usageData_ = std::make_shared<recording_event_sender>();
     DeviceClientManager clientManager_{
+        eventLoop_,
         std::make_shared<recording_device_communicator>(),
-        std::shared_ptr<odr::pmx::settings::settings_model>(std::shared_ptr<void>(), &settings),
-        {std::make_shared<test_dispatcher>(), [](std::function<void()> job) { job(); }, usageData_,
-         vq::os::board_path("/vq/datatracking/")},
-        {mediator_, std::make_shared<recording_display_controller>(), std::make_shared<recording_firmware_controller>(),
-         std::make_shared<accessibility_hub>([](const protocol::accessibility_event&) {}),
-         std::make_shared<models::global_play_assist_model>(std::make_shared<models::fluxplay_engine_model>())}};
+        mediator_,
+        std::make_shared<recording_display_controller>(),
+        std::make_shared<IOMediator>(eventLoop_, std::make_shared<inline_io_mediator_client>()),
+        deviceSettings,
+        std::make_shared<models::device_plugin_chain_model>(),
+        std::make_shared<recording_firmware_controller>(),
+        std::make_shared<accessibility_hub>([](const protocol::accessibility_event&) {}),
+        std::make_shared<embedded_midi_engine_controller>(),
+        pages()};
     // Switched on, so that the agent's status stays; its events go nowhere.
     accessibility_hub accessibilityHub_{[](const protocol::accessibility_event&) {}};
     protocol::testing::sent_frames sent_;

@@ -97,7 +97,9 @@ TEST_F(ParserMediator, BeforeAHandshakeOnlyTheUngatedSendsLeave)
 TEST_F(ParserMediator, EachHandshakeSendsTheDevicePropertiesAndTheSettings)
 {
     harness.handshake();
-    EXPECT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "device_properties", "device_setting"));
+    // The usage-data hub tells the agent whether it tracks.
+    EXPECT_THAT(harness.sentMethods(),
+                ElementsAre("handshake_reply", "data_tracking_active", "device_properties", "device_setting"));
     EXPECT_EQ(agentVersion(), "agent 5");
     EXPECT_THAT(harness.calls, ElementsAre("handleHandshake", "handleHostProtocolVersion 2.4.0"));
     EXPECT_TRUE(harness.clientManager().agentConnected());
@@ -106,11 +108,12 @@ TEST_F(ParserMediator, EachHandshakeSendsTheDevicePropertiesAndTheSettings)
         "warning: handshake received, but host not connected. calling handleHostConnectionChanged manually"));
 
     harness.handshake();
-    EXPECT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "device_properties", "device_setting",
-                                                   "handshake_reply", "device_properties", "device_setting"));
+    EXPECT_THAT(harness.sentMethods(),
+                ElementsAre("handshake_reply", "data_tracking_active", "device_properties", "device_setting",
+                            "handshake_reply", "data_tracking_active", "device_properties", "device_setting"));
 
     sendEverythingThatNeedsAnAgent();
-    EXPECT_EQ(harness.sent().size(), 6U + 9U);
+    EXPECT_EQ(harness.sent().size(), 8U + 9U);
 }
 
 TEST_F(ParserMediator, AGoodbyeStopsTheGatedSendsAtOnce)
@@ -160,8 +163,10 @@ TEST_F(ParserMediator, SettingsAreTakenWithoutAnAgentButOnlySentToOne)
 
     harness.handshake();
     harness.deliver(array({2, "settings_get", array({})}));
-    EXPECT_THAT(harness.sentMethods(),
-                ElementsAre("handshake_reply", "device_properties", "device_setting", "device_setting"));
+    // The settings switched usage-data tracking on: the hub hands the agent
+    // "Device connected" and its flag.
+    EXPECT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "data_tracking_event", "data_tracking_active",
+                                                   "device_properties", "device_setting", "device_setting"));
 }
 
 // The device's parts rely on the active template: a record without it is
@@ -207,18 +212,20 @@ TEST_F(ParserMediator, HostCommandsForClientsReachTheClientManagerAndTheHubOnThe
     ASSERT_THAT(manager.instanceClients(), SizeIs(1));
     const auto& client = *manager.instanceClients().at(synth);
     EXPECT_EQ(client.info, (instance_info{"Synth", "1.2", instance_type::vst3}));
-    ASSERT_THAT(client.notifications, SizeIs(1));
-    EXPECT_EQ(client.notifications[0].notification.title, "Saved");
-    EXPECT_EQ(manager.focusedClient(), synth);
-    ASSERT_THAT(manager.globalNotifications(), SizeIs(1));
-    EXPECT_EQ(manager.globalNotifications()[0].notification.title, "Restart");
+    // The client's notification took the notification page from it.
+    const client_odr_client_name notification{vq::symbol("notification")};
+    EXPECT_EQ(manager.focusedClient(), notification);
+    ASSERT_THAT(manager.globalNotifications(), SizeIs(2));
+    EXPECT_EQ(manager.globalNotifications()[0].notification.title, "Saved");
+    EXPECT_EQ(manager.globalNotifications()[1].notification.title, "Restart");
     EXPECT_TRUE(harness.accessibilityHub().status().connected);
 
-    // Only the focused client gives the focus back; a removed one loses it.
-    harness.deliver(array({2, "client_focus_release", array({"other"})}));
-    EXPECT_EQ(manager.focusedClient(), synth);
+    // Only the focused client gives the focus back; the page that asks for
+    // a restart keeps it also when the instance goes.
+    harness.deliver(array({2, "client_focus_release", array({"synth"})}));
+    EXPECT_EQ(manager.focusedClient(), notification);
     harness.deliver(array({2, "client_instance_remove", array({"synth"})}));
-    EXPECT_EQ(manager.focusedClient(), std::nullopt);
+    EXPECT_EQ(manager.focusedClient(), notification);
     EXPECT_THAT(manager.instanceClients(), IsEmpty());
     EXPECT_THAT(harness.sent(), IsEmpty());
 }

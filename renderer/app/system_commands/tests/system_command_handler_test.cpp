@@ -83,11 +83,11 @@ TEST_F(SystemCommands, TheSystemLogIsOneReplyWithJournalctlsOutputSecretsMasked)
     board().script_output("journalctl", "boot ok\nwifi password=hunter2\n");
     harness.handshake();
     harness.deliver(command("request_system_log"));
-    ASSERT_TRUE(harness.settleUntilSent(4));
+    ASSERT_TRUE(harness.settleUntilSent(5));
 
     EXPECT_THAT(board().fake_program_calls(), ElementsAre("journalctl -b0 --system"));
     EXPECT_EQ(harness.sentMethods().back(), "system_command_reply_with_log");
-    const auto reply = parameters(3);
+    const auto reply = parameters(4);
     EXPECT_EQ(reply->via.array.ptr[0].as<std::string>(), "request_system_log");
     const auto log = reply->via.array.ptr[1].as<std::vector<char>>();
     EXPECT_EQ(std::string(log.begin(), log.end()), "boot ok\nwifi password=[redacted]\n");
@@ -98,9 +98,9 @@ TEST_F(SystemCommands, AJournalctlThatCannotRunIsAnsweredAsAnError)
     board().script_exit_codes("journalctl", {127});
     harness.handshake();
     harness.deliver(command("request_application_log"));
-    ASSERT_TRUE(harness.settleUntilSent(4));
+    ASSERT_TRUE(harness.settleUntilSent(5));
 
-    const auto reply = parameters(3);
+    const auto reply = parameters(4);
     EXPECT_EQ(reply->via.array.ptr[0].as<std::string>(), "request_application_log");
     const auto text = reply->via.array.ptr[1].as<std::string>();
     EXPECT_EQ(text, "error: journalctl cannot be run: not found or not executable");
@@ -221,10 +221,10 @@ TEST_F(CrashdumpRequests, EachDumpIsSentWithItsMetadataThenDeleted)
     harness.handshake();
     harness.deliver(command("request_crashdumps"));
 
-    ASSERT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "device_properties", "device_setting",
-                                                   "crashdump", "crashdump"));
+    ASSERT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "data_tracking_active", "device_properties",
+                                                   "device_setting", "crashdump", "crashdump"));
     std::map<std::string, std::string> sent;
-    for (std::size_t index : {3U, 4U}) {
+    for (std::size_t index : {4U, 5U}) {
         const auto notification = parameters(index);
         const auto dump = notification->via.array.ptr[0].as<std::map<std::string, msgpack::object>>();
         const auto metadata = dump.at("metadata").as<std::map<std::string, std::string>>();
@@ -250,7 +250,8 @@ TEST_F(CrashdumpRequests, DumpsStayWithoutAnAgentATransportOrConsent)
     harness.handshake();
     harness.usageDataTracking = false;
     harness.deliver(command("request_crashdumps"));
-    EXPECT_EQ(harness.sent().size(), 3U);
+    // The handshake's four frames only.
+    EXPECT_EQ(harness.sent().size(), 4U);
 
     harness.usageDataTracking = true;
     harness.agentCommunicator().commandHandler().set_message_sender(nullptr);
@@ -263,7 +264,7 @@ TEST_F(CrashdumpRequests, ADumpWhoseSendFailsStaysForTheNextRequest)
     harness.handshake();
     harness.failNextSends(1);
     harness.deliver(command("request_crashdumps"));
-    EXPECT_EQ(harness.sentMethods().size(), 3U);  // the link that failed is not given the second dump
+    EXPECT_EQ(harness.sentMethods().size(), 4U);  // the link that failed is not given the second dump
     EXPECT_EQ(leftInFolder().size(), 3U);
 
     harness.deliver(command("request_crashdumps"));

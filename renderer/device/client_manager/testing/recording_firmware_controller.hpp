@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// A firmware controller that records the flags the focus road sets and the
-// names of the settings it is given, and ignores everything else. Event
-// thread (or the test's thread).
+// A firmware controller that records the flags the focus road and the engine
+// settings set, the pedal calibrations and the names of the settings it is
+// given, and ignores everything else. Event thread (or the test's thread).
 namespace vq::odr::renderer::testing {
 
 class recording_firmware_controller final : public AbstractFirmwareController {
@@ -36,15 +36,20 @@ public:
     void setFixedVelocity(bool enabled) override { fixed_velocity.push_back(enabled); }
     void setDefaultLedColor(vq::symbol) override { settings.emplace_back("led colour"); }
     void setKeyglowEnabled(bool) override { settings.emplace_back("key glow"); }
-    void setKeybedDirectOutput(bool) override {}
+    void setKeybedDirectOutput(bool enabled) override { keybed_direct_output.push_back(enabled); }
     void setPluginFocus(bool focus) override { plugin_focus.push_back(focus); }
     void setMIDIOutputPort(vq::odr::pmx::settings::midi_output_port) override { settings.emplace_back("output port"); }
     void sendPedalCalibrationCommand(vq::symbol, VQ::Kestrel2::CalibrationCommand) override {}
     void setPedalCalibration(vq::symbol, std::uint16_t, std::uint16_t) override {}
-    void setPedalCalibrations(std::span<const pedal_calibration>) override {}
+    void setPedalCalibrations(std::span<const pedal_calibration> calibrations) override
+    {
+        pedal_calibrations.emplace_back(calibrations.begin(), calibrations.end());
+    }
 
     std::vector<bool> fixed_velocity;
     std::vector<bool> plugin_focus;
+    std::vector<bool> keybed_direct_output;
+    std::vector<std::vector<pedal_calibration>> pedal_calibrations;
     std::vector<std::string> settings;
 };
 

@@ -1,12 +1,15 @@
 #include "device/client_manager/device_client_manager.hpp"
+
+#include "app/io/testing/inline_io_mediator_client.hpp"
 #include "app/parser/testing/null_parser_renderer_mediator.hpp"
 #include "app/threads/event_thread.hpp"
 #include "device/client_manager/testing/recording_firmware_controller.hpp"
-#include "display/observers/testing/recording_display_controller.hpp"
-#include "device/data_tracking/testing/recording_event_sender.hpp"
-#include "device/data_tracking/testing/test_dispatcher.hpp"
 #include "device/client_manager/testing/recording_midi_client.hpp"
+#include "device/client_manager/testing/recording_on_device_clients.hpp"
 #include "device/focus/testing/recording_client.hpp"
+#include "device/global_state/client_names.hpp"
+#include "display/observers/testing/recording_display_controller.hpp"
+#include "settings/tests/settings_file_fixture.hpp"
 
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
@@ -28,23 +31,25 @@ namespace {
 
 using testing::recording_client;
 using testing::recording_device_communicator;
-using testing::recording_event_sender;
 using testing::recording_midi_client;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// What the manager logs, without the focus switcher's trace and the global
-// state client's focus line.
+// What the manager logs, without the focus switcher's trace, the debug lines
+// and the global state client's focus line.
 std::vector<std::string> messages(const vq::testing::log_capture& log)
 {
     std::vector<std::string> kept;
     for (auto& line : log.lines()) {
-        if (!line.starts_with("trace: ") && !line.starts_with("info: global_state_client::focus_client: ")) {
+        if (!line.starts_with("trace: ") && !line.starts_with("debug: ") &&
+            !line.starts_with("info: global_state_client::focus_client: ")) {
             kept.push_back(std::move(line));
         }
     }
     return kept;
 }
+
+client_odr_client_name name(std::string_view text);
 
 // A recording parser mediator: the focus and the active instance the agent
 // hears of.
@@ -52,9 +57,26 @@ class focus_mediator final : public testing::null_parser_renderer_mediator {
 public:
     void setFocus(client_odr_client_name client) override { focus.push_back(client); }
     void setActiveInstanceClient(std::optional<client_odr_client_name> client) override { active.push_back(client); }
+    bool agentPresent() const override { return true; }
+    void sendDataTrackingEvent(protocol::data_tracking_event event) override { usage.push_back(event.name); }
+    void setDataTrackingActive(bool active) override { usage.emplace_back(active ? "on" : "off"); }
 
     std::vector<client_odr_client_name> focus;
     std::vector<std::optional<client_odr_client_name>> active;
+    // The usage events' names and the tracking flag as "on" and "off".
+    std::vector<std::string> usage;
+};
+
+// Hears of every change of the engine settings' MIDI configuration.
+class midi_configuration_recorder final : public models::fluxplay_engine_model::observer {
+public:
+    void model_changed(const models::fluxplay_engine_model_data& /*data*/) override {}
+    void midi_configuration_changed(const models::fluxplay_engine_model_data& data) override
+    {
+        experimental.push_back(data.midi_configuration.experimental_features_enabled);
+    }
+
+    std::vector<bool> experimental;
 };
 
 class ClientManager : public os::testing::board_test {
@@ -62,24 +84,48 @@ protected:
     ClientManager() { this_thread_is_event = true; }
     ~ClientManager() override { this_thread_is_event = false; }
 
+    // The settings and tempo pages, whose delegates the test factory does
+    // not make, are doubles unless given.
+    std::unique_ptr<DeviceClientManager> make(std::shared_ptr<recording_device_communicator> on,
+                                              std::shared_ptr<DeviceSettings> with,
+                                              DeviceClientManager::on_device_clients joined = {})
+    {
+        if (!joined.settings) {
+            joined.settings = std::make_shared<recording_client>("settings");
+        }
+        if (!joined.tempo) {
+            joined.tempo = std::make_shared<recording_client>("tempo_config");
+        }
+        return std::make_unique<DeviceClientManager>(
+            eventLoop, on, parser, display, io, std::move(with), on->delegates.chain, firmware, accessibility,
+            engineController, joined);
+    }
+    // Runs the jobs posted to the Event thread.
+    void runPosted()
+    {
+        eventLoop.restart();
+        eventLoop.poll();
+    }
+
+    boost::asio::io_context eventLoop;
     std::shared_ptr<recording_device_communicator> device = std::make_shared<recording_device_communicator>();
     std::shared_ptr<focus_mediator> parser = std::make_shared<focus_mediator>();
     std::shared_ptr<testing::recording_display_controller> display =
         std::make_shared<testing::recording_display_controller>();
+    std::shared_ptr<IOMediator> io =
+        std::make_shared<IOMediator>(eventLoop, std::make_shared<testing::inline_io_mediator_client>());
     std::shared_ptr<testing::recording_firmware_controller> firmware =
         std::make_shared<testing::recording_firmware_controller>();
     std::shared_ptr<accessibility_hub> accessibility =
         std::make_shared<accessibility_hub>([](const protocol::accessibility_event&) {});
-    std::shared_ptr<odr::pmx::settings::settings_model> settings =
-        std::make_shared<odr::pmx::settings::settings_model>(odr::pmx::settings::make_default_settings_model_data());
-    std::shared_ptr<recording_event_sender> sender = std::make_shared<recording_event_sender>();
-    DeviceClientManager manager{device, settings,
-                                {std::make_shared<testing::test_dispatcher>(),
-                                 [](std::function<void()> job) { job(); }, sender,
-                                 os::board_path("/vq/datatracking/")},
-                                {parser, display, firmware, accessibility,
-                                 std::make_shared<models::global_play_assist_model>(
-                                     std::make_shared<models::fluxplay_engine_model>())}};
+    std::shared_ptr<DeviceSettings> deviceSettings =
+        std::make_shared<DeviceSettings>(std::make_unique<testing::factory_device_settings>());
+    std::shared_ptr<odr::pmx::settings::settings_model> settings = deviceSettings->settings_model();
+    std::shared_ptr<models::fluxplay_engine_model> engines = deviceSettings->fluxplay_engine_model();
+    std::shared_ptr<embedded_midi_engine_controller> engineController =
+        std::make_shared<embedded_midi_engine_controller>();
+    std::unique_ptr<DeviceClientManager> made = make(device, deviceSettings);
+    DeviceClientManager& manager = *made;
 };
 
 TEST_F(ClientManager, TheDeviceHandsItsActionsToTheFocusSwitcherAndLearnsEveryHostChange)
@@ -116,18 +162,15 @@ TEST_F(ClientManager, AFailingInstanceUpdateIsLoggedAndTheNextOneRuns)
 
 TEST_F(ClientManager, TheGlobalStateClientFiltersAndTheFocusReachesTheKeyLightsCoprocessorAgentAndScreen)
 {
-    // A manager whose settings and tempo pages have joined.
+    // A manager whose settings and tempo pages are doubles.
     auto pages = std::make_shared<recording_device_communicator>();
     DeviceClientManager::on_device_clients onDevice;
     onDevice.settings = std::make_shared<recording_client>("settings");
     onDevice.tempo = std::make_shared<recording_client>("tempo_config");
-    DeviceClientManager withPages{pages, settings,
-                                  {std::make_shared<testing::test_dispatcher>(),
-                                   [](std::function<void()> job) { job(); }, sender, os::board_path("/vq/pages/")},
-                                  {parser, display, firmware, accessibility,
-                                   std::make_shared<models::global_play_assist_model>(
-                                       std::make_shared<models::fluxplay_engine_model>())},
-                                  onDevice};
+    const auto made = make(pages, std::make_shared<DeviceSettings>(std::make_unique<testing::factory_device_settings>()),
+                           onDevice);
+    DeviceClientManager& withPages = *made;
+    runPosted();
     // The global buttons' lights, posted at construction.
     EXPECT_EQ(pages->delegates.delegate->refreshes, 1);
     // Registered before the focus observer: no instances.
@@ -190,25 +233,133 @@ TEST_F(ClientManager, ADestroyedManagerLeavesNoObserverBehind)
     const auto model = otherDevice->delegates.model;
     auto otherFirmware = std::make_shared<testing::recording_firmware_controller>();
     auto otherHub = std::make_shared<accessibility_hub>([](const protocol::accessibility_event&) {});
+    const auto keyboardCells = [this] { return display->model.keyboard()->rowCount(); };
+    std::shared_ptr<pmx::joycoder_text_keyboard_model> keyboard;
+    made.reset();
     {
-        DeviceClientManager other{otherDevice, settings,
-                                  {std::make_shared<testing::test_dispatcher>(),
-                                   [](std::function<void()> job) { job(); }, sender,
-                                   os::board_path("/vq/other/")},
-                                  {parser, display, otherFirmware, otherHub,
-                                   std::make_shared<models::global_play_assist_model>(
-                                       std::make_shared<models::fluxplay_engine_model>())}};
+        DeviceClientManager::on_device_clients pages;
+        pages.settings = std::make_shared<recording_client>("settings");
+        pages.tempo = std::make_shared<recording_client>("tempo_config");
+        DeviceClientManager other{eventLoop, otherDevice, parser,        display,  io,
+                                  deviceSettings, otherDevice->delegates.chain, otherFirmware, otherHub,
+                                  engineController, pages};
         model->set_fixed_velocity_override(true);
         EXPECT_THAT(otherFirmware->fixed_velocity, ElementsAre(true));
+        other.joycoderKeyboard()->move_focus_right();
+        EXPECT_EQ(display->model.keyboard()->focus(), 1);
+        EXPECT_EQ(keyboardCells(), 104);
+        // Its keyboard goes with it.
+        keyboard = other.joycoderKeyboard();
     }
     model->set_fixed_velocity_override(false);
     EXPECT_THAT(otherFirmware->fixed_velocity, ElementsAre(true));
     otherFirmware->settings.clear();
     // The settings no longer reach its accessibility observer either.
     settings->data().accessibility_enabled = true;
+    settings->data().experimental_features_enabled = true;
     settings->notify_model_changed();
     EXPECT_FALSE(otherHub->is_enabled());
     EXPECT_THAT(otherFirmware->settings, IsEmpty());
+    EXPECT_FALSE(engines->data().midi_configuration.experimental_features_enabled);
+    // Nor the engine settings and the pedal ranges the coprocessor.
+    engines->data().scale_model.enabled = true;
+    engines->notify_model_changed();
+    deviceSettings->pedal_calibration_model()->notify_calibrations_changed();
+    EXPECT_THAT(otherFirmware->keybed_direct_output, IsEmpty());
+    EXPECT_THAT(otherFirmware->pedal_calibrations, IsEmpty());
+    keyboard->move_focus_right();
+    EXPECT_EQ(display->model.keyboard()->focus(), 1);
+}
+
+TEST_F(ClientManager, EverySlotIsRegisteredInOrderBeforeTheFocusObserverAndTheLightsAndKeyboardReachTheDevice)
+{
+    using namespace testing;
+    auto filledDevice = std::make_shared<recording_device_communicator>();
+    DeviceClientManager::on_device_clients joined;
+    const auto dawcontrol = std::make_shared<recording_dawcontrol_client>();
+    const auto mcu = std::make_shared<recording_mcu_client>();
+    const auto templates = std::make_shared<recording_midi_templates_client>();
+    joined.dawcontrol = dawcontrol;
+    joined.mcu = mcu;
+    joined.standaloneMidi = std::make_shared<recording_client>("standalone_midi");
+    joined.midiTemplates = templates;
+    joined.settings = std::make_shared<recording_client>("settings");
+    joined.playAssist = std::make_shared<recording_client>("play_assist");
+    joined.tempo = std::make_shared<recording_client>("tempo_config");
+    joined.notification = std::make_shared<recording_client>("notification");
+    const auto made = make(filledDevice, std::make_shared<DeviceSettings>(std::make_unique<factory_device_settings>()), joined);
+    DeviceClientManager& filled = *made;
+
+    // Each registration joins the activity list at its front.
+    std::vector<std::string> order;
+    for (const auto& client : filled.focusSwitcher().activity_list()) {
+        order.insert(order.begin(), std::string(client->name().value().view()));
+    }
+    EXPECT_THAT(order, ElementsAre("genericdaw", "mackiecontrol", "standalone_midi", "midi_templates", "settings",
+                                   "play_assist", "tempo_config", "notification"));
+    EXPECT_THAT(filled.globalStateModel().instance_names(), IsEmpty());
+    // Registered later: an instance, unless it is the welcome page.
+    filled.focusSwitcher().register_device_client(std::make_shared<recording_client>("welcome"));
+    EXPECT_THAT(filled.globalStateModel().instance_names(), IsEmpty());
+    filled.addInstanceClient(name("instance_00"), {});
+    EXPECT_THAT(filled.globalStateModel().instance_names(), ElementsAre(name("instance_00")));
+
+    // The Mackie Control and global lights once the Event thread runs.
+    EXPECT_EQ(mcu->refreshes, 0);
+    runPosted();
+    EXPECT_EQ(mcu->refreshes, 1);
+    EXPECT_GE(filledDevice->delegates.delegate->refreshes, 1);
+    // The keyboard's cells on the screen.
+    EXPECT_EQ(display->model.keyboard()->rowCount(), 104);
+    EXPECT_EQ(display->model.keyboard()->columns(), 26);
+
+    // The MIDI templates client hears of the agent and of its transfers.
+    filled.handleAgentConnectionChanged(true);
+    filled.handleAgentConnectionChanged(false);
+    EXPECT_THAT(templates->agent_connected, ElementsAre(true, false));
+    protocol::midi_template_transfer_event response;
+    response.command = protocol::midi_template_transfer_command::import_response;
+    filled.handleMidiTemplateTransferResponse(response);
+    EXPECT_THAT(templates->responses, ElementsAre(protocol::midi_template_transfer_command::import_response));
+    // The focus road tells the DAW control client about the tempo page.
+    filled.focusClient(name("tempo_config"));
+    EXPECT_EQ(dawcontrol->tempo_page.back(), true);
+}
+
+TEST_F(ClientManager, TheEngineSettingsFollowTheExperimentalFlagAndTheCoprocessorTheEnginesAndPedals)
+{
+    const auto recorder = std::make_shared<midi_configuration_recorder>();
+    engines->add_observer(recorder);
+    settings->data().experimental_features_enabled = true;
+    settings->notify_model_changed();
+    // Another notification with the same flag changes nothing.
+    settings->notify_brightness_changed();
+    EXPECT_TRUE(engines->data().midi_configuration.experimental_features_enabled);
+    settings->data().experimental_features_enabled = false;
+    settings->notify_model_changed();
+    EXPECT_THAT(recorder->experimental, ElementsAre(true, false));
+    engines->remove_observer(recorder);
+
+    // The keybed's notes go out directly only while no engine takes them.
+    const struct {
+        bool scale;
+        bool arpeggiator;
+    } steps[] = {{false, false}, {true, false}, {true, true}, {false, true}, {false, false}};
+    for (const auto& step : steps) {
+        engines->data().scale_model.enabled = step.scale;
+        engines->data().arpeggiator_model.enabled = step.arpeggiator;
+        // Switched by the engines' own notification as well.
+        engines->notify_arpeggiator_changed();
+    }
+    EXPECT_THAT(firmware->keybed_direct_output, ElementsAre(false, true));
+
+    auto& pedals = *deviceSettings->pedal_calibration_model();
+    pedals.entries()[1] = {100, 900};
+    pedals.notify_calibrations_changed();
+    ASSERT_EQ(firmware->pedal_calibrations.size(), 1U);
+    EXPECT_THAT(firmware->pedal_calibrations[0],
+                ElementsAre(pedal_calibration{0, 65535}, pedal_calibration{100, 900}, pedal_calibration{0, 65535},
+                            pedal_calibration{0, 65535}));
 }
 
 client_odr_client_name name(std::string_view text)
@@ -336,7 +487,7 @@ TEST_F(ClientManagerInstances, WithoutAnotherInstanceTheReleaseFallsBackToTheDaw
     EXPECT_EQ(focused(), name("instance_00"));
 }
 
-TEST_F(ClientManagerInstances, ANotificationIsKeptForTheFocusedClientOrTheOneBehindTheNotificationPage)
+TEST_F(ClientManagerInstances, AClientNotificationIsShownForTheFocusedClientOrTheOneBehindTheNotificationPage)
 {
     vq::testing::log_capture log;
     const auto notice = [](const char* title) {
@@ -344,25 +495,24 @@ TEST_F(ClientManagerInstances, ANotificationIsKeptForTheFocusedClientOrTheOneBeh
         made.notification.title = title;
         return made;
     };
-    const auto notifications = std::make_shared<recording_client>("notification");
-    manager.focusSwitcher().register_device_client(notifications);
     addInstances({"instance_00", "instance_01"});
     focus("instance_00");
+    // The first takes the notification page; instance_00 is behind it.
     manager.showClientNotification(name("instance_00"), notice("focused"));
+    EXPECT_EQ(focused(), name("notification"));
     manager.showClientNotification(name("instance_01"), notice("unfocused"));
-    manager.focusSwitcher().focus_device_client(notifications, std::nullopt, true);
     manager.showClientNotification(name("instance_00"), notice("behind the page"));
     manager.showClientNotification(name("instance_01"), notice("not behind the page"));
+    models::global_notification global;
+    global.notification.title = "for everybody";
+    manager.showGlobalNotification(global);
 
-    const auto titles = [this](std::string_view instance) {
-        std::vector<std::string> kept;
-        for (const auto& notification : manager.instanceClients().at(name(instance))->notifications) {
-            kept.push_back(notification.notification.title);
-        }
-        return kept;
-    };
-    EXPECT_THAT(titles("instance_00"), ElementsAre("focused", "behind the page"));
-    EXPECT_THAT(titles("instance_01"), IsEmpty());
+    std::vector<std::string> queued;
+    for (const auto& notification : manager.globalNotifications()) {
+        EXPECT_EQ(notification.blocking_state, models::blocking_state::focus_releasable);
+        queued.push_back(notification.notification.title);
+    }
+    EXPECT_THAT(queued, ElementsAre("focused", "behind the page", "for everybody"));
     EXPECT_TRUE(log.contains("info: instance_01 client notification: 'unfocused' ignored since client not focused"));
     EXPECT_TRUE(
         log.contains("info: instance_01 client notification: 'not behind the page' ignored since client not focused"));
@@ -419,6 +569,8 @@ class ClientManagerMidi : public ClientManager {
 protected:
     ClientManagerMidi()
     {
+        // The double takes the place of the manager's Mackie Control client.
+        manager.focusSwitcher().unregister_device_client(client_names().mackiecontrol);
         for (const auto& client : {genericdaw, mcu, standalone}) {
             manager.focusSwitcher().register_device_client(client);
         }
@@ -512,23 +664,22 @@ TEST_F(ClientManager, UsageDataFollowTheSettingAndReachTheAgentWhileOneIsConnect
     device->usage_tracker->record_event("Accessibility Mode", protocol::property_value{std::int64_t{1}});
 
     manager.handleAgentConnectionChanged(true);
-    EXPECT_THAT(sender->summary(), ElementsAre("Device connected", "on", "[2]"));
-    const auto& stored = std::get<recording_event_sender::batch>(sender->calls[2]);
-    EXPECT_EQ(stored[0].name, "Device Booted");
-    EXPECT_EQ(stored[1].name, "Accessibility Mode");
+    runPosted();
+    EXPECT_THAT(parser->usage, ElementsAre("Device connected", "on", "Device Booted", "Accessibility Mode"));
 
     // The focus switcher's focus changes.
-    auto client = std::make_shared<recording_client>("tempo_config");
+    auto client = std::make_shared<recording_client>("play_assist");
     manager.focusSwitcher().register_device_client(client);
     manager.focusSwitcher().focus_device_client(client, std::nullopt, true);
-    EXPECT_EQ(sender->summary().back(), "Focus Changed");
+    EXPECT_EQ(parser->usage.back(), "Focus Changed");
 
     // Goodbye, then the host goes: events land in files again.
-    sender->calls.clear();
+    parser->usage.clear();
     manager.handleAgentConnectionChanged(false);
     manager.trackDeviceBooted();
     manager.handleHostConnectionChanged(false);
-    EXPECT_THAT(sender->calls, IsEmpty());
+    runPosted();
+    EXPECT_THAT(parser->usage, IsEmpty());
     EXPECT_EQ(detail::event_persister::list_tmp_files(os::board_path("/vq/datatracking/")).size(), 2U);
 
     auto& data = settings->data();
