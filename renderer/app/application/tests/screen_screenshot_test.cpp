@@ -200,8 +200,10 @@ TEST_F(Screen, AFailedUpdateIsToldOnTheNotificationPage)
     const QImage image = grabPage(Pages::Notification, "notification_failed_update");
     ASSERT_FALSE(image.isNull());
 
+    // The header shows the dialog's Skip on the eighth display button.
     EXPECT_THAT(testing::visible_texts(*shownWindow()),
-                ElementsAre("The firmware update failed.", "It is tried again at the next start."));
+                ElementsAre("Skip", "The firmware update failed.", "It is tried again at the next start."));
+    EXPECT_TRUE(testing::holds(image, QRect(1120, 6, 160, 48), text_colour, 40));
     // The error icon left of the headline, at the left padding.
     const auto icons = testing::visible_items(shownWindow()->contentItem(), "QQuickImage");
     ASSERT_EQ(icons.size(), 1U);
@@ -213,7 +215,7 @@ TEST_F(Screen, AFailedUpdateIsToldOnTheNotificationPage)
     // The description below, the bottom margin and the top empty.
     EXPECT_TRUE(testing::holds(image, QRect(64, icon.bottom() + 8, 800, 480 - 64 - icon.bottom() - 8), text_colour, 24));
     EXPECT_FALSE(testing::not_uniform(image, QRect(0, 480 - 60, 1280, 60)));
-    EXPECT_FALSE(testing::not_uniform(image, QRect(0, 0, 1280, icon.top() - 10)));
+    EXPECT_FALSE(testing::not_uniform(image, QRect(0, 60, 1280, icon.top() - 70)));
 }
 
 TEST_F(Screen, ControlCommand300PaintsTheFactoryTestPageAndTheSelfTestWritesInWhite)

@@ -14,6 +14,49 @@ Item {
     readonly property bool dialogShowing: dialogModel ? dialogModel.showing : false
     readonly property bool notificationPageInactive: tarn.activePage !== Pages.Notification
     readonly property int activePage: dialogShowing && notificationPageInactive ? Pages.Undefined : tarn.activePage
+    // The selected track's colour, else the parameter page's control colour.
+    readonly property color trackColor: tarn.mixerModel.selectedTrackColor !== ""
+                                        ? tarn.mixerModel.selectedTrackColor
+                                        : tarn.parameterPageModel.vtsControlColor
+
+    ScreenButtonOverlines {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        anchors.topMargin: 1
+        buttonModel: root.tarn.globalViewState.buttonViewModel
+        color: root.trackColor
+    }
+
+    ScreenButtons {
+        anchors.top: parent.top
+        anchors.topMargin: Style.buttonHeaderVerticalMargin
+        width: parent.width
+        height: Style.buttonHeaderHeight
+        viewModel: root.tarn.globalViewState.buttonViewModel
+    }
+
+    ScreenButtonPluginOverlays {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.leftMargin: 6
+        anchors.topMargin: 6
+        buttonModel: root.tarn.globalViewState.buttonViewModel
+    }
+
+    LazyAppComponentLoader {
+        anchors.fill: parent
+        page: Pages.TextInput
+        activePage: root.activePage
+        component: Component {
+            TextInput {
+                model: root.tarn.textInput
+                keyboardModel: root.tarn.keyboard
+            }
+        }
+    }
 
     Loader {
         anchors.fill: parent
@@ -45,6 +88,17 @@ Item {
         sourceComponent: Component {
             FactoryTest {
                 model: root.tarn.factorytest
+            }
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.dialogShowing && root.notificationPageInactive
+        sourceComponent: Component {
+            TarnDialog {
+                objectName: "dialogOverlay"
+                dialogModel: root.dialogModel
             }
         }
     }

@@ -153,21 +153,29 @@ TEST_F(ScreenPages, AShowingDialogHidesEveryPageButTheNotificationPage)
 {
     const auto root = appRoot();
     ASSERT_TRUE(root) << error;
+    auto* item = qobject_cast<QQuickItem*>(root.get());
     Dialog dialog;
+    dialog.setScreenText("Delete the template?", "It cannot be undone.");
     dialog.setShowing(true);
 
     model().setActivePage(Pages::welcome);
     model().globalViewState()->setPageDialog(&dialog);
     EXPECT_TRUE(root->property("dialogShowing").toBool());
     EXPECT_EQ(root->property("activePage").toInt(), Pages::undefined);
+    EXPECT_THAT(texts(item), ::testing::Contains("Delete the template?"));
+    EXPECT_THAT(texts(item), ::testing::Contains("It cannot be undone."));
+    EXPECT_THAT(texts(item), ::testing::Not(::testing::Contains("Welcome! Add your serial in Portavo.")));
     dialog.setShowing(false);
     EXPECT_EQ(root->property("activePage").toInt(), Pages::welcome);
+    EXPECT_THAT(texts(item), ::testing::Not(::testing::Contains("Delete the template?")));
+    EXPECT_THAT(texts(item), ::testing::Contains("Welcome! Add your serial in Portavo."));
 
     model().notifications()->showNotification({});
     model().setActivePage(Pages::notification);
     EXPECT_TRUE(root->property("dialogShowing").toBool());
     EXPECT_FALSE(root->property("notificationPageInactive").toBool());
     EXPECT_EQ(root->property("activePage").toInt(), Pages::notification);
+    EXPECT_EQ(named(item, "dialogOverlay"), nullptr);
 }
 
 TEST_F(ScreenPages, ADeferredPageIsMadeAtItsDelayOrWhenShownFirst)
