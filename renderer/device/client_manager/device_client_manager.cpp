@@ -206,7 +206,7 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
     keyglowHandler_ = std::make_shared<pmx::global_keyglow_handler>(globalStateModel_, device_, focusSwitcher_);
     const auto engines = deviceSettings_->fluxplay_engine_model();
     globalStateObserver_ = std::make_shared<global_state_observer>(global_state_observer::links{
-        firmware, clients_.dawcontrol, display_, globalStateModel_, keyglowHandler_, device_, parser_});
+        firmware, clients_.dawcontrol, display_, globalStateModel_, keyglowHandler_, device_, parser_, clients_.mcu});
     dataTrackingSender_ = std::make_shared<data_tracking_sender>(parser_);
     midiClientSettingsObserver_ = std::make_shared<midi_client_settings_observer>(firmware);
     dataTrackingSettingsObserver_ = std::make_shared<data_tracking_settings_observer>(dataTrackingHub_);

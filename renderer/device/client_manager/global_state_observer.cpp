@@ -13,6 +13,13 @@ void global_state_observer::update_control_target()
     links_.device->set_control_target_present(present);
 }
 
+void global_state_observer::genericdaw_available_changed(bool available)
+{
+    if (!available && links_.mcu) {
+        links_.mcu->refresh_leds();
+    }
+}
+
 void global_state_observer::focus_client_changed(client_odr_client_name name)
 {
     update_control_target();

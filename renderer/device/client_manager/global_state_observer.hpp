@@ -3,6 +3,7 @@
 #include "app/application/abstract_device_display_controller.hpp"
 #include "app/parser/abstract_parser_renderer_mediator.hpp"
 #include "board/firmware/abstract_firmware_controller.hpp"
+#include "device/client_manager/on_device_clients.hpp"
 #include "device/focus/device_communicator.hpp"
 #include "device/global_state/focus_clients.hpp"
 #include "device/global_state/global_keyglow_handler.hpp"
@@ -13,8 +14,9 @@
 
 // Carries the global state model's changes to the coprocessor, the key
 // lights, the DAW control client, the agent and the screen: who takes the
-// keyboard's controls, the fixed-velocity override, the tempo page and the
-// USB host. The DAW control client is null until it joins. Event thread.
+// keyboard's controls, the fixed-velocity override, the tempo page, the
+// Mackie Control lights and the USB host. A client that has not joined is
+// null. Event thread.
 namespace vq::odr::renderer {
 
 class global_state_observer final : public pmx::global_state_model::observer {
@@ -27,11 +29,13 @@ public:
         std::shared_ptr<pmx::global_keyglow_handler> keyglow;
         std::shared_ptr<device_communicator> device;
         std::shared_ptr<AbstractParserRendererMediator> parser;
+        std::shared_ptr<abstract_mcu_client> mcu;
     };
 
     explicit global_state_observer(links links) : links_(std::move(links)) {}
 
-    void genericdaw_available_changed(bool /*available*/) override {}
+    // The Mackie Control client's lights come back when the generic DAW goes.
+    void genericdaw_available_changed(bool available) override;
     void plugin_button_available_changed(bool /*available*/) override {}
     void focus_client_changed(client_odr_client_name name) override;
     void instance_client_added(client_odr_client_name /*name*/) override {}

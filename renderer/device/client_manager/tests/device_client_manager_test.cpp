@@ -321,6 +321,10 @@ TEST_F(ClientManager, EverySlotIsRegisteredInOrderBeforeTheFocusObserverAndTheLi
     response.command = protocol::midi_template_transfer_command::import_response;
     filled.handleMidiTemplateTransferResponse(response);
     EXPECT_THAT(templates->responses, ElementsAre(protocol::midi_template_transfer_command::import_response));
+    // The Mackie Control lights come back when the generic DAW goes.
+    filled.globalStateModel().set_genericdaw_available(true);
+    filled.globalStateModel().set_genericdaw_available(false);
+    EXPECT_EQ(mcu->refreshes, 2);
     // The focus road tells the DAW control client about the tempo page.
     filled.focusClient(name("tempo_config"));
     EXPECT_EQ(dawcontrol->tempo_page.back(), true);
