@@ -144,6 +144,35 @@ Item {
     wait(50);
 }
 
+TEST_F(SmallComponents, PlainPropertyHeaderStartsHiddenWithPlaceholderTexts)
+{
+    const auto object = create(R"(
+import QtQuick
+import TarnCore 1.0
+ScreenButtonHeader { width: 1280 }
+)");
+    ASSERT_NE(object, nullptr) << error;
+    auto* header = qobject_cast<QQuickItem*>(object.get());
+    // Each repeater comes after the items it makes: frames at 0..7, labels at 9..16.
+    ASSERT_EQ(header->childItems().size(), 18);
+    auto frame = [&](int i) { return header->childItems().value(i)->childItems().value(1); };
+    auto label = [&](int i) { return header->childItems().value(9 + i)->childItems().value(1); };
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_FALSE(frame(i)->isVisible()) << i;
+    }
+    auto* third = label(2);
+    EXPECT_EQ(third->property("text").toString(), "3");
+    EXPECT_EQ(header->childItems().value(9)->childItems().value(0)->property("text").toString(), "1&2");
+    EXPECT_EQ(third->property("backgroundColor").value<QColor>(), QColor("black"));
+    object->setProperty("button3Visible", true);
+    object->setProperty("button3Selected", true);
+    EXPECT_TRUE(third->isVisible());
+    EXPECT_EQ(third->property("backgroundColor").value<QColor>(), QColor("#2f2f2f"));
+    EXPECT_EQ(third->property("padding").toInt(), 12);
+    EXPECT_TRUE(frame(2)->property("selected").toBool());
+    EXPECT_TRUE(frame(2)->isVisible());
+}
+
 TEST_F(SmallComponents, OverlinesJoinOverAContainerAndItsChildren)
 {
     ButtonViewModel row;
