@@ -5,11 +5,6 @@
 #include "app/startup/crash_folder.hpp"
 #include "app/startup/device_info.hpp"
 #include "app/threads/manual_reset_event.hpp"
-#include "clients/settings/settings_client.hpp"
-#include "clients/tempo/tempo_config_client.hpp"
-#include "clients/welcome/welcome_client.hpp"
-#include "device/client_manager/data_tracking_sender.hpp"
-#include "device/client_manager/main_thread_dispatcher.hpp"
 #include "board/files/application_data_paths.hpp"
 #include "board/model/hardware_model.hpp"
 #include "board/info/midi_function_data_provider.hpp"
@@ -52,16 +47,6 @@ std::shared_ptr<accessibility_hub> makeAccessibilityHub(RendererApplication* app
     return std::make_shared<accessibility_hub>([application](const protocol::accessibility_event& event) {
         application->parserMediator().sendAccessibilityEvent(event);
     });
-}
-
-// The on-device clients the client manager registers.
-DeviceClientManager::on_device_clients onDeviceClients(std::shared_ptr<device_client> settings,
-                                                       std::shared_ptr<device_client> tempo)
-{
-    DeviceClientManager::on_device_clients clients;
-    clients.settings = std::move(settings);
-    clients.tempo = std::move(tempo);
-    return clients;
 }
 
 // What the device application drives without making it: the screen's
@@ -117,20 +102,9 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       midiEngine_(std::make_shared<embedded_midi_engine>(intercoreIO_.midi_context(), eventLoop(),
                                                          makeMidiThreadMidiSender(),
                                                          std::make_shared<pmx_mk3::MIDIFunctionDataProvider>())),
-      clientManager_(deviceApplication_, settingsModel_,
-                     {std::make_shared<main_thread_dispatcher>(ioMediator_),
-                      [this](std::function<void()> job) { boost::asio::post(eventLoop(), std::move(job)); },
-                      std::make_shared<data_tracking_sender>(parserMediator_),
-                      vq::stm32mp1::datatracking_path()},
-                     {parserMediator_, displayController_, firmwareController_, sharedAccessibilityHub(),
-                      deviceSettings_->global_play_assist_model()},
-                     onDeviceClients(std::make_shared<settings_client>(displayController_, settingsModel_,
-                                                                       deviceSettings_->fluxplay_engine_model(),
-                                                                       deviceApplication_->delegate_factory()),
-                                     std::make_shared<pmx::tempo_config_client>(
-                                         deviceSettings_->global_play_assist_model(),
-                                         deviceApplication_->delegate_factory(), sharedAccessibilityHub(),
-                                         eventLoop()))),
+      clientManager_(eventLoop(), deviceApplication_, parserMediator_, displayController_, ioMediator_, deviceSettings_,
+                     deviceApplication_->delegate_factory().device_plugin_chain_model(), firmwareController_,
+                     sharedAccessibilityHub(), midiEngine_->controller()),
       selfTester_(ioMediator_),
       eventMIDIQueue_(eventLoop()),
       midiOutputQueue_(intercoreIO_.midi_context()),
@@ -154,8 +128,6 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
     ioMediator_->setSelfTester(&selfTester_);
     connectMIDIQueues();
     firmwareController_->setLedHardwareController(deviceApplication_->ledHardwareController());
-    // Until the client manager registers the engine's controller.
-    fluxplayEngineModel().add_observer(midiEngine_->controller());
     // The settings and play-assist pages follow the settings and the
     // keyboard's own engines.
     auto settingsObserver = std::make_shared<DeviceDisplaySettingsModelObserver>(displayController_);
@@ -278,9 +250,7 @@ void RendererApplication::setFirstBootedFlag()
 
 void RendererApplication::showWelcome()
 {
-    auto welcome = std::make_shared<welcome_client>(displayController_, deviceApplication_->delegate_factory());
-    clientManager_.focusSwitcher().register_device_client(welcome);
-    clientManager_.focusSwitcher().focus_device_client(welcome, std::nullopt, true);
+    clientManager_.showWelcome();
 }
 
 void RendererApplication::showGlobalNotification(const models::global_notification& notification)
