@@ -4,7 +4,6 @@
 #include "device/global_state/focus_clients.hpp"
 #include "models/browser/browser_model.hpp"
 #include "models/connection/instance_info.hpp"
-#include "models/connection/notifications.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
 #include "models/instance/instance_client_state.hpp"
 #include "models/key_glow/client_keyglow_model.hpp"
@@ -14,19 +13,17 @@
 #include "protocol/symbols/client_name.hpp"
 #include "vqcore/symbol.hpp"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <utility>
 
 // The client of one host plug-in instance: it takes the focus, keeps what
-// the agent announced of it, the notifications waiting to be shown on it and
-// the instance's models, which the agent's commands fill. Each command's
-// operation applies its value to the model and notifies the model's
-// observer. It decides which of its pages is shown, starting with the
-// parameter page, and tells the agent every page change, also while another
-// client has the focus. While focused it hands its models and its page to
-// the device. Event thread.
+// the agent announced of it and the instance's models, which the agent's
+// commands fill. Each command's operation applies its value to the model and
+// notifies the model's observer. It decides which of its pages is shown,
+// starting with the parameter page, and tells the agent every page change,
+// also while another client has the focus. While focused it hands its models
+// and its page to the device. Event thread.
 namespace vq::odr::renderer::pmx {
 
 // The models of one instance, shared with the observers that show them.
@@ -113,7 +110,6 @@ public:
     bool wants_joycoder() const override { return false; }
 
     instance_info info;
-    std::deque<models::client_notification> notifications;
     // Whether it holds the key lights above the keys.
     bool keyglow_owner = false;
 

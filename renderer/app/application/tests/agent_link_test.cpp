@@ -469,6 +469,8 @@ TEST_F(AgentLink, MidiFromTheCoprocessorReachesTheClientItsGroupNames)
     const auto genericdaw = std::make_shared<recording_midi_client>("genericdaw");
     const auto mcu = std::make_shared<recording_midi_client>("mackiecontrol");
     onEventThread([&] {
+        // The recording client takes the place of the renderer's own.
+        application->clientManager().focusSwitcher().unregister_device_client(mcu->name());
         for (const auto& client : {standalone, genericdaw, mcu}) {
             application->clientManager().focusSwitcher().register_device_client(client);
         }
@@ -528,13 +530,26 @@ TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyb
                 ElementsAre("switch_layer 1", "trigger_speech 0 0", "set_control_state 0 0 0 NO_STATE",
                             "switch_layer 0", "set_control_state 0 0 0 NO_STATE"));
 
-    // Loop waits for its new state; Play is spoken at once.
+    // Loop waits for its new state, which the Mackie Control client's
+    // lights give it; Play is spoken at once.
     pressButtons({loop_button});
     pressButtons({});
     pressButtons({play_button});
     pressButtons({});
-    ASSERT_TRUE(receivedAccessibilityEvents(1 + description + 6));
-    EXPECT_THAT(accessibilityEventsFrom(1 + description + 5), ElementsAre("trigger_speech 1 6"));
+    const auto speeches = [&] {
+        std::vector<std::string> spoken;
+        for (const auto& line : accessibilityEventsFrom(1 + description + 5)) {
+            if (line.starts_with("trigger_speech")) {
+                spoken.push_back(line);
+            }
+        }
+        return spoken;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (speeches().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_THAT(speeches(), ElementsAre("trigger_speech 1 3", "trigger_speech 1 6"));
 }
 
 }  // namespace

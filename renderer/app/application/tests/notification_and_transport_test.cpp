@@ -1,0 +1,149 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/input_reports.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "board/files/application_data_paths.hpp"
+#include "models/testing/msgpack_literal.hpp"
+#include "protocol/testing/simulated_agent.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The renderer as the stand-in runs it: a global notification from the
+// agent stand-in takes the screen until Skip, a display button of the
+// coprocessor simulator, gives it back; without a DAW on the generic DAW
+// protocol the transport buttons speak Mackie Control on the DAW group.
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace models::testing;
+using testing::held_buttons_report;
+using ::testing::ElementsAre;
+
+constexpr unsigned midi_button = 6;
+constexpr unsigned play_button = 10;
+constexpr unsigned shift_button = 12;
+constexpr unsigned display_button_8 = 19;
+constexpr int settings_page = 5;
+constexpr int notification_page = 8;
+
+class StandInNotificationsAndTransport : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        standin::write_board_files();
+        // A board that has met an agent: no welcome page.
+        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
+        simulated = std::make_unique<standin::simulated_board>();
+        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
+        ASSERT_TRUE(agent->wait_for_link(10s));
+    }
+    void TearDown() override
+    {
+        agent.reset();
+        application.reset();
+        simulated.reset();
+    }
+
+    void hold(std::initializer_list<unsigned> held)
+    {
+        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report(held)));
+    }
+    int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
+    std::string focused()
+    {
+        std::promise<std::string> name;
+        application->dispatchOnEventThread([&] {
+            const auto client = application->clientManager().focusedClient();
+            name.set_value(client ? std::string(client->value().view()) : std::string());
+        });
+        return name.get_future().get();
+    }
+    // The DAW group's packets that the coprocessor got, as first words.
+    std::vector<std::uint32_t> daw_group_words()
+    {
+        std::vector<std::uint32_t> words;
+        for (const auto& packet : simulated->coprocessor().midi_packets()) {
+            if (packet.group() == 1) {
+                words.push_back(packet.words[0]);
+            }
+        }
+        return words;
+    }
+
+    std::unique_ptr<standin::simulated_board> simulated;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+    std::optional<protocol::testing::simulated_agent> agent;
+};
+
+TEST_F(StandInNotificationsAndTransport, AGlobalNotificationFromTheAgentTakesTheFocusAndSkipGivesItBack)
+{
+    // The settings page holds the focus first.
+    hold({shift_button});
+    hold({shift_button, midi_button});
+    hold({shift_button});
+    hold({});
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == settings_page; }));
+    ASSERT_EQ(focused(), "settings");
+
+    ASSERT_TRUE(agent->send(array({2, "handshake",
+                                   array({map({{"host_protocol_version", "2.4.0"},
+                                               {"symbol_registry", array({"handshake_reply"})},
+                                               {"agent_version", "agent 5"},
+                                               {"utc_clock", "2025-03-01T14:05:09+0000"},
+                                               {"disable_heartbeat_validation", true}})})})
+                                .encoded()));
+    ASSERT_TRUE(agent->send(
+        array({2, "global_notification",
+               array({map({{"blocking_state", "focus_unreleasable"},
+                           {"notification", map({{"level", "update"}, {"title", "New sounds are ready"}})}})})})
+            .encoded()));
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == notification_page; }));
+    EXPECT_EQ(focused(), "notification");
+    const auto* dialog =
+        qobject_cast<const Dialog*>(application->displayRenderer().deviceDisplayModel().notifications()->dialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->showing());
+    EXPECT_EQ(dialog->title(), "New sounds are ready");
+
+    // While it holds the focus the settings button cannot take it.
+    hold({shift_button});
+    hold({shift_button, midi_button});
+    hold({shift_button});
+    hold({});
+    EXPECT_EQ(focused(), "notification");
+
+    hold({display_button_8});
+    hold({});
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == settings_page; }));
+    EXPECT_EQ(focused(), "settings");
+}
+
+TEST_F(StandInNotificationsAndTransport, WithoutAGenericDawPlaySendsTheMackieTransportNoteOnTheDawGroup)
+{
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    hold({play_button});
+    hold({});
+    ASSERT_TRUE(testing::process_events_until([&] { return daw_group_words().size() >= 2; }));
+    EXPECT_THAT(daw_group_words(), ElementsAre(0x21905E7Fu, 0x21905E00u));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
