@@ -19,7 +19,8 @@
 // The renderer as the stand-in runs it: the Settings and Tempo buttons of
 // the coprocessor simulator open their pages, the settings page walks its
 // tabs, switches experimental features on and the MIDI clock with them, and
-// taps of the Tempo button set the keyboard's tempo.
+// taps of the Tempo button set the keyboard's tempo. The screen has the
+// on-screen keyboard.
 namespace vq::odr::renderer {
 namespace {
 
@@ -125,6 +126,15 @@ TEST_F(SettingsAndTempoPages, TheTempoButtonOpensTheTempoPageAndTapsSetTheEngine
         const float tempo = application->fluxplayEngineModel().data().midi_configuration.tempo;
         return tempo > 20.0F && tempo <= 100.0F;
     })) << application->fluxplayEngineModel().data().midi_configuration.tempo;
+}
+
+TEST_F(SettingsAndTempoPages, TheScreensOnScreenKeyboardHasTwentySixColumnsAndFourRows)
+{
+    JoycoderKeyboardViewModel& keyboard = *application->displayRenderer().deviceDisplayModel().keyboard();
+    ASSERT_TRUE(testing::process_events_until([&] { return keyboard.rowCount() == 104; }));
+    EXPECT_EQ(keyboard.columns(), 26);
+    EXPECT_EQ(keyboard.data(keyboard.index(52), JoycoderKeyboardViewModel::Character).toString(), QStringLiteral("0"));
+    EXPECT_TRUE(keyboard.data(keyboard.index(0), JoycoderKeyboardViewModel::Focus).toBool());
 }
 
 TEST_F(SettingsAndTempoPages, TheHardwareTabsMidiClockSendsOnceExperimentalFeaturesAreOnInTheGeneralTab)
