@@ -1,6 +1,7 @@
 #include "app/application/renderer_application.hpp"
 
 #include "app/standin/simulated_board.hpp"
+#include "app/testing/input_reports.hpp"
 #include "app/testing/screen_probes.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +41,11 @@ using ::testing::IsEmpty;
 const QColor black(0, 0, 0);
 const QColor text_colour(0xed, 0xed, 0xed);
 const QColor serial_box(0x21, 0x21, 0x21);
+const QColor hint_colour(0x7c, 0x7c, 0x7c);
+
+constexpr unsigned shift_button = 12;
+constexpr unsigned metro_button = 15;
+constexpr unsigned display_button_8 = 19;
 
 class Screen : public os::testing::board_test {
 protected:
@@ -104,6 +111,23 @@ protected:
         EXPECT_EQ(image.size(), QSize(1280, 480)) << name;
         EXPECT_TRUE(testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name)) << name;
         return image;
+    }
+    void hold(std::initializer_list<unsigned> held)
+    {
+        ASSERT_TRUE(simulated->coprocessor().send_hid_report(testing::held_buttons_report(held)));
+    }
+    // Pressed and released with Shift held, as the Shift layer needs.
+    void pressShifted(unsigned button)
+    {
+        hold({shift_button});
+        hold({shift_button, button});
+        hold({shift_button});
+        hold({});
+    }
+    void press(unsigned button)
+    {
+        hold({button});
+        hold({});
     }
     static void settle()
     {
@@ -241,6 +265,58 @@ TEST_F(Screen, ControlCommand300PaintsTheFactoryTestPageAndTheSelfTestWritesInWh
     const QImage result = grabShown("factory_test_result");
     EXPECT_TRUE(testing::near(testing::colour_at(result, 1279, 479), QColor(0, 255, 0), 2));
     EXPECT_TRUE(testing::holds(result, QRect(0, 0, 600, 20), QColor(255, 255, 255), 40));
+}
+
+TEST_F(Screen, TheTempoButtonShowsTheTempoInLargeDigitsWithAHintThatFadesAndReturnsAtEveryEntry)
+{
+    knownBoard();
+    startNormally();
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    settle();
+    const QImage before = grabShown("before_tempo");
+    ASSERT_FALSE(before.isNull());
+
+    // The tempo in the middle, the hint 70 above the bottom.
+    const QRect tempo(240, 150, 800, 180);
+    const QRect hint(0, 480 - 70 - 40, 1280, 40);
+    const auto probeShown = [&](const QImage& image, bool hintShown, const std::string& name) {
+        EXPECT_TRUE(testing::not_uniform(image, tempo)) << name;
+        EXPECT_TRUE(testing::holds(image, tempo, text_colour, 24)) << name;
+        EXPECT_FALSE(testing::difference(before, image).intersected(tempo).isEmpty()) << name;
+        EXPECT_EQ(testing::holds(image, hint, hint_colour, 16), hintShown) << name;
+        EXPECT_EQ(testing::not_uniform(image, hint), hintShown) << name;
+        // Nothing between the header and the tempo.
+        EXPECT_FALSE(testing::not_uniform(image, QRect(0, 70, 1280, 60))) << name;
+    };
+    const std::string hintText = "Adjust the tempo using the encoder. Press Shift + Tempo to tap tempo.";
+
+    pressShifted(metro_button);
+    ASSERT_TRUE(testing::process_events_until([&] {
+        QQuickWindow* window = shownWindow();
+        return qmlPage() == Pages::TempoConfig && window != nullptr &&
+               !testing::visible_items(window->contentItem(), "QQuickText").empty() &&
+               testing::visible_texts(*window).size() >= 3;
+    }));
+    const QImage entered = grabShown("tempo");
+    ASSERT_FALSE(entered.isNull());
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), ElementsAre("Done", "120.00", hintText));
+    probeShown(entered, true, "tempo");
+
+    // 2.5 s later the hint fades within 0.3 s; the tempo stays.
+    std::this_thread::sleep_for(2900ms);
+    const QImage faded = grabShown("tempo_hint_faded");
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), ElementsAre("Done", "120.00"));
+    probeShown(faded, false, "tempo_hint_faded");
+
+    // Done leaves the page; the Tempo button again shows the hint anew.
+    press(display_button_8);
+    ASSERT_TRUE(testing::process_events_until([&] { return qmlPage() != Pages::TempoConfig; }));
+    settle();
+    pressShifted(metro_button);
+    const QImage again = grabPage(Pages::TempoConfig, "tempo_again");
+    ASSERT_FALSE(again.isNull());
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), ElementsAre("Done", "120.00", hintText));
+    probeShown(again, true, "tempo_again");
 }
 
 }  // namespace

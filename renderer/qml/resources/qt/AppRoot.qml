@@ -46,6 +46,18 @@ Item {
         buttonModel: root.tarn.globalViewState.buttonViewModel
     }
 
+    DeferredAppComponentLoader {
+        anchors.fill: parent
+        page: Pages.TempoConfig
+        activePage: root.activePage
+        instantiationDelay: 1000
+        component: Component {
+            TempoConfig {
+                tempoConfigModel: root.tarn.tempoConfigModel
+            }
+        }
+    }
+
     LazyAppComponentLoader {
         anchors.fill: parent
         page: Pages.TextInput
