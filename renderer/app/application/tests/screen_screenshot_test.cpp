@@ -8,6 +8,7 @@
 #include "base/testing/log_capture.hpp"
 #include "board/files/application_data_paths.hpp"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -43,8 +44,11 @@ const QColor text_colour(0xed, 0xed, 0xed);
 const QColor serial_box(0x21, 0x21, 0x21);
 const QColor hint_colour(0x7c, 0x7c, 0x7c);
 
+constexpr unsigned midi_button = 6;
 constexpr unsigned shift_button = 12;
 constexpr unsigned metro_button = 15;
+constexpr unsigned display_button_1 = 20;
+constexpr unsigned display_button_2 = 21;
 constexpr unsigned display_button_8 = 19;
 
 class Screen : public os::testing::board_test {
@@ -317,6 +321,64 @@ TEST_F(Screen, TheTempoButtonShowsTheTempoInLargeDigitsWithAHintThatFadesAndRetu
     ASSERT_FALSE(again.isNull());
     EXPECT_THAT(testing::visible_texts(*shownWindow()), ElementsAre("Done", "120.00", hintText));
     probeShown(again, true, "tempo_again");
+}
+
+TEST_F(Screen, TheSettingsButtonOpensTheSettingsPageWhoseGeneralTabShowsTheHardwareModelAndTheDeviceInformation)
+{
+    knownBoard();
+    startNormally();
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    pressShifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return qmlPage() == Pages::Settings; }));
+    SettingsModel& settings = *application->displayRenderer().deviceDisplayModel().settings();
+    for (int tab = 1; tab <= 3; ++tab) {
+        press(display_button_2);
+        ASSERT_TRUE(testing::process_events_until([&] { return settings.tab() == tab; }));
+    }
+    const QImage image = grabShown("settings_general");
+    ASSERT_FALSE(image.isNull());
+    const auto generalTab = [&]() -> QQuickItem* {
+        for (QQuickItem* item : testing::visible_items(shownWindow()->contentItem(), "QQuickItem")) {
+            if (item->objectName() == "settingsTabGeneral") {
+                return item;
+            }
+        }
+        return nullptr;
+    };
+    QPointer<QQuickItem> general = generalTab();
+    ASSERT_NE(general, nullptr);
+    const auto texts = testing::visible_texts(*shownWindow());
+    EXPECT_THAT(texts, Contains("Scroll"));
+
+    // The headline over the model line, over the first encoder column.
+    EXPECT_TRUE(testing::holds(image, QRect(19, 330, 440, 40), hint_colour, 16));
+    EXPECT_TRUE(testing::holds(image, QRect(19, 370, 440, 40), text_colour, 24));
+    // The device information at the right from y 84, the Scroll label over
+    // the eighth encoder column; nothing between the header and the text.
+    EXPECT_TRUE(testing::not_uniform(image, QRect(1280 - 13 - 772, 84, 753, 200)));
+    EXPECT_TRUE(testing::holds(image, QRect(1280 - 13 - 772, 84, 753, 200), hint_colour, 16));
+    EXPECT_TRUE(testing::holds(image, QRect(1120, 430, 110, 34), hint_colour, 16));
+    EXPECT_FALSE(testing::not_uniform(image, QRect(0, 60, 1280, 20)));
+
+    // The text is shorter than its view: a scroll request leaves it at the top.
+    QQuickItem* view = nullptr;
+    for (QQuickItem* item : testing::visible_items(general, "QQuickFlickable")) {
+        view = item->objectName() == "deviceInformation" ? item : view;
+    }
+    ASSERT_NE(view, nullptr);
+    settings.generalSettingsModel()->requestScroll(1.0F);
+    settle();
+    EXPECT_EQ(view->property("contentY").toDouble(), 0.0);
+
+    // Another tab hides the General tab; coming back shows the same one.
+    press(display_button_1);
+    ASSERT_TRUE(testing::process_events_until([&] { return settings.tab() == 2; }));
+    ASSERT_TRUE(testing::process_events_until([&] { return generalTab() == nullptr; }));
+    ASSERT_FALSE(general.isNull());
+    press(display_button_2);
+    ASSERT_TRUE(testing::process_events_until([&] { return settings.tab() == 3; }));
+    EXPECT_TRUE(testing::process_events_until([&] { return generalTab() != nullptr; }));
+    EXPECT_EQ(generalTab(), general.data());
 }
 
 }  // namespace

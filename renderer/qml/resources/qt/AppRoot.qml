@@ -60,6 +60,19 @@ Item {
 
     LazyAppComponentLoader {
         anchors.fill: parent
+        page: Pages.Settings
+        activePage: root.activePage
+        component: Component {
+            Settings {
+                globalViewState: root.tarn.globalViewState
+                settings: root.tarn.settings
+                deviceInfo: root.tarn.deviceInfo
+            }
+        }
+    }
+
+    LazyAppComponentLoader {
+        anchors.fill: parent
         page: Pages.TextInput
         activePage: root.activePage
         component: Component {
