@@ -603,18 +603,29 @@ TEST_F(StandInLeds, TheRingLightsInTheDefaultColourAndTheWelcomeClientTurnsItOff
     });
     EXPECT_TRUE(ringReportWith(1 * 4 + 2, seen));
 
-    seen = simulated->coprocessor().hid_output_reports().size();
     std::shared_ptr<welcome_client> welcome;
+    const auto showWelcome = [&] {
+        onEventThread([&] {
+            // The application keeps its display controller for its whole life.
+            const std::shared_ptr<AbstractDeviceDisplayController> display(std::shared_ptr<void>{},
+                                                                           &application->displayController());
+            welcome = std::make_shared<welcome_client>(display, application->deviceApplication().delegate_factory());
+            auto& switcher = application->clientManager().focusSwitcher();
+            switcher.register_device_client(welcome);
+            switcher.focus_device_client(welcome, std::nullopt, true);
+            return true;
+        });
+    };
+    // The first focus change gives the joycoder its owner, as a start does
+    // on the keyboard; the Mackie Control client, its last fallback, lights
+    // the ring then.
+    showWelcome();
     onEventThread([&] {
-        // The application keeps its display controller for its whole life.
-        const std::shared_ptr<AbstractDeviceDisplayController> display(std::shared_ptr<void>{},
-                                                                       &application->displayController());
-        welcome = std::make_shared<welcome_client>(display, application->deviceApplication().delegate_factory());
-        auto& switcher = application->clientManager().focusSwitcher();
-        switcher.register_device_client(welcome);
-        switcher.focus_device_client(welcome, std::nullopt, true);
+        application->clientManager().focusSwitcher().unregister_device_client(welcome);
         return true;
     });
+    seen = simulated->coprocessor().hid_output_reports().size();
+    showWelcome();
     EXPECT_TRUE(ringReportWith(0, seen));
     EXPECT_TRUE(testing::process_events_until([&] {
         return application->displayRenderer().deviceDisplayModel().activePage() == welcome_client::welcome_page;
