@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,23 +226,32 @@ TEST_F(RendererLink, AKeyOnTheKeybedReachesTheApplicationAsMidi)
     gate->set();  // the application is up: the MIDI thread starts
     // The renderer's configuration reaches the firmware in its own time: a
     // key played before it is not routed to Linux, so the key is played again
-    // until its note arrives.
+    // until its note-on arrives (the release of a key played too early may
+    // arrive first, as a note-off).
+    const auto noteOn = [&]() -> std::optional<std::uint32_t> {
+        for (const std::uint32_t word : client->midi()) {
+            if (((word >> 16) & 0xF0U) == 0x90U) {
+                return word;
+            }
+        }
+        return std::nullopt;
+    };
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (client->midi().empty() && std::chrono::steady_clock::now() < deadline) {
+    while (!noteOn() && std::chrono::steady_clock::now() < deadline) {
         SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, 27, 1000));  // the K61's lowest key
         const auto heard = std::chrono::steady_clock::now() + 500ms;
-        while (client->midi().empty() && std::chrono::steady_clock::now() < heard) {
+        while (!noteOn() && std::chrono::steady_clock::now() < heard) {
             firmware.pump();
             std::this_thread::sleep_for(100us);
         }
-        if (client->midi().empty()) {
+        if (!noteOn()) {
             SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_UP, 27, 0));
         }
     }
-    ASSERT_FALSE(client->midi().empty()) << Sim_pcGetTrace();
-    const std::uint32_t word = client->midi().front();
+    const auto heard = noteOn();
+    ASSERT_TRUE(heard) << Sim_pcGetTrace();
+    const std::uint32_t word = *heard;
     EXPECT_EQ(word >> 28, 2U);                  // a MIDI 1.0 channel voice message
-    EXPECT_EQ((word >> 16) & 0xF0U, 0x90U);     // note on
     EXPECT_EQ((word >> 8) & 0x7FU, 36U);        // the default root key
     EXPECT_GT(word & 0x7FU, 0U);
 }
