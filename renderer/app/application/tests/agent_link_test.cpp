@@ -3,6 +3,7 @@
 #include "app/standin/simulated_board.hpp"
 #include "app/testing/input_reports.hpp"
 #include "app/testing/midi_stream.hpp"
+#include "app/testing/deferred_pages.hpp"
 #include "app/testing/waiting.hpp"
 #include "clients/welcome/welcome_client.hpp"
 #include "device/client_manager/testing/recording_midi_client.hpp"
@@ -812,6 +813,9 @@ protected:
     // The same board starts the renderer again; the host goes with the channel.
     void restart()
     {
+        if (application) {
+            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
+        }
         link.reset();
         agent.reset();
         application.reset();

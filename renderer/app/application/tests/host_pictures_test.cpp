@@ -1,6 +1,7 @@
 #include "app/application/renderer_application.hpp"
 
 #include "app/standin/simulated_board.hpp"
+#include "app/testing/deferred_pages.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
@@ -88,6 +89,9 @@ protected:
     }
     void stop()
     {
+        if (application) {
+            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
+        }
         if (window) {
             // The pictures go while the window still renders, so that its
             // scene graph releases their textures.

@@ -1,6 +1,7 @@
 #include "app/application/renderer_application.hpp"
 
 #include "app/standin/simulated_board.hpp"
+#include "app/testing/deferred_pages.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
@@ -86,6 +87,9 @@ protected:
     }
     void restart()
     {
+        if (application) {
+            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
+        }
         agent.reset();
         application.reset();
         simulated.reset();
