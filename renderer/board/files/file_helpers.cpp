@@ -155,6 +155,18 @@ sha256_text to_hex_string(const sha256_digest& digest)
     return text;
 }
 
+std::string to_hex_string(std::span<const std::byte, 32> digest)
+{
+    std::string text;
+    text.reserve(2 * digest.size());
+    for (const std::byte byte : digest) {
+        const auto value = std::to_integer<std::uint8_t>(byte);
+        text.push_back(hex_digits[value >> 4]);
+        text.push_back(hex_digits[value & 0x0F]);
+    }
+    return text;
+}
+
 std::optional<sha256_digest> from_hex_string(std::string_view text)
 {
     sha256_digest digest{};

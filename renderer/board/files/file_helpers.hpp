@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +43,8 @@ std::optional<std::vector<std::uint8_t>> read_file_to_byte_array(const char* pat
 
 sha256_digest sha256(const void* data, std::size_t size);
 sha256_text to_hex_string(const sha256_digest& digest);
+// The same digits for a digest held as bytes (the host's asset checksums).
+std::string to_hex_string(std::span<const std::byte, 32> digest);
 // The digest of exactly 64 hexadecimal characters (either case); empty otherwise.
 std::optional<sha256_digest> from_hex_string(std::string_view text);
 

@@ -1,6 +1,6 @@
 #include "device/actions/client_action.hpp"
 
-#include "protocol/device/overloaded.hpp"
+#include "base/util/overloaded.hpp"
 
 #include <algorithm>
 #include <array>
@@ -101,7 +101,7 @@ std::optional<client_action_kind> find_client_action_kind(std::string_view name)
 
 bool is_press(const client_action& action)
 {
-    return std::visit(overloaded{[](const auto& alternative) -> bool {
+    return std::visit(util::overloaded{[](const auto& alternative) -> bool {
                                      using type = std::decay_t<decltype(alternative)>;
                                      if constexpr (requires { type::kind; }) {
                                          return alternative.pressed;
@@ -146,7 +146,7 @@ fmt::format_context::iterator fmt::formatter<vq::odr::renderer::client_action>::
 {
     using namespace vq::odr::renderer;
     using namespace vq::odr::renderer::client_actions;
-    using vq::odr::overloaded;
+    using vq::util::overloaded;
     const std::string_view name = client_action_name(kind_of(action));
     auto out = context.out();
     std::visit(

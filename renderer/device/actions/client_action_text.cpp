@@ -1,6 +1,6 @@
 #include "device/actions/client_action_text.hpp"
 
-#include "protocol/device/overloaded.hpp"
+#include "base/util/overloaded.hpp"
 
 #include <fmt/format.h>
 
@@ -20,7 +20,7 @@ std::optional<std::string> client_action_text(const client_action& action)
         break;
     }
     return std::visit(
-        overloaded{
+        util::overloaded{
             [](const auto& button) -> std::optional<std::string> {
                 return fmt::format("pressed: \"{}\"", button.pressed);
             },

@@ -1,12 +1,12 @@
 #include "device/actions/device_action.hpp"
 
-#include "protocol/device/overloaded.hpp"
+#include "base/util/overloaded.hpp"
 
 fmt::format_context::iterator fmt::formatter<vq::odr::renderer::device_action>::format(
     const vq::odr::renderer::device_action& action, format_context& context) const
 {
     using namespace vq::odr::renderer::actions::device_actions;
-    using vq::odr::overloaded;
+    using vq::util::overloaded;
     auto out = context.out();
     std::visit(overloaded{
                    [&](const set_odr_model& model) { out = fmt::format_to(out, "set_odr_model {}", model.name); },

@@ -1,6 +1,6 @@
 #include "device/focus/focus_switcher.hpp"
 
-#include "protocol/device/overloaded.hpp"
+#include "base/util/overloaded.hpp"
 #include "device/data_tracking/focus_changed_event.hpp"
 
 #include <spdlog/spdlog.h>
@@ -203,7 +203,7 @@ void focus_switcher::handle_device_action(const device_action& action)
         return;
     }
     namespace device_actions = actions::device_actions;
-    std::visit(overloaded{[this](const device_actions::request_focus& request) {
+    std::visit(util::overloaded{[this](const device_actions::request_focus& request) {
                               focus_registered_client(request.client, std::nullopt);
                           },
                           [this](const device_actions::release_focus& release) {

@@ -1,6 +1,6 @@
 #include "device/pmx_mk3/pmx_mk3.hpp"
 
-#include "protocol/device/overloaded.hpp"
+#include "base/util/overloaded.hpp"
 #include "qml/screen/device_display_model.hpp"
 #include "settings/notifications/notification_model.hpp"
 
@@ -42,7 +42,7 @@ void flush(const std::shared_ptr<Observer>& observer)
 
 void PMX_MK3::handle_action(const device_action& action)
 {
-    std::visit(overloaded{[this](const set_odr_model& model) { setOdrModel(model); },
+    std::visit(util::overloaded{[this](const set_odr_model& model) { setOdrModel(model); },
                           [this](const set_page& page) { setPage(page.name); },
                           [&action](const auto&) {
                               spdlog::warn("PMX_MK3: unhandled device message {}", action);

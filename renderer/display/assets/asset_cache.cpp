@@ -26,14 +26,6 @@ using protocol::device_asset_id;
 
 constexpr std::string_view temporary_extension = ".temp";
 
-std::string checksumText(const AssetCache::checksum_type& checksum)
-{
-    stm32mp1::sha256_digest digest{};
-    std::memcpy(digest.data(), checksum.data(), digest.size());
-    const auto text = stm32mp1::to_hex_string(digest);
-    return {text.data(), text.size()};
-}
-
 std::string errorText(const std::error_code& error)
 {
     return fmt::format("{}:{}", error.category().name(), error.value());
@@ -87,7 +79,7 @@ std::filesystem::path AssetCache::assetFolder()
 
 std::filesystem::path AssetCache::assetFilePath(const checksum_type& checksum) const
 {
-    return folder_ / checksumText(checksum);
+    return folder_ / stm32mp1::to_hex_string(checksum);
 }
 
 void AssetCache::setSpace(std::uint64_t bytes)
@@ -326,7 +318,7 @@ QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
     }
     QImage picture = reader.read();
     if (picture.isNull()) {
-        spdlog::warn("AssetCache::loadQImage: cannot read image {} {}", id, checksumText(found->second.checksum));
+        spdlog::warn("AssetCache::loadQImage: cannot read image {} {}", id, stm32mp1::to_hex_string(found->second.checksum));
         spdlog::warn("AssetCache::loadQImage: QImageReader gives: {}", reader.errorString().toStdString());
         return picture;
     }

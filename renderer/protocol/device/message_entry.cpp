@@ -3,7 +3,7 @@
 #include "base/msgpack_support/decoding_scope.hpp"
 #include "base/msgpack_support/printable_object.hpp"
 #include "base/rpc/message.hpp"
-#include "protocol/device/overloaded.hpp"
+#include "base/util/overloaded.hpp"
 
 #include <spdlog/spdlog.h>
 
@@ -33,7 +33,7 @@ void parse_and_dispatch(msgpack_support::message_unpacker& unpacker, msgpack_rpc
                       msgpack_support::printable_object(value));
         return;
     }
-    std::visit(overloaded{
+    std::visit(util::overloaded{
                    [&](const msgpack_rpc::notification& n) { dispatcher.handle_notify(n.method, n.params); },
                    [&](const msgpack_rpc::id_notification& n) { dispatcher.handle_notify(n.method, n.params); },
                    [](const auto&) { spdlog::error("parse_and_dispatch: unexpected command"); },

@@ -19,14 +19,6 @@ namespace {
 
 using host_models::asset_checksum;
 
-std::string file_name(const asset_checksum& checksum)
-{
-    stm32mp1::sha256_digest digest{};
-    std::memcpy(digest.data(), checksum.data(), digest.size());
-    const auto text = stm32mp1::to_hex_string(digest);
-    return {text.data(), text.size()};
-}
-
 // A file mapped read-only for as long as the object lives.
 class mapped_file {
 public:
@@ -86,7 +78,7 @@ void asset_cache::read_asset(const asset_checksum& checksum,
 {
     const auto found = index_.find(checksum);
     if (found == index_.end()) {
-        spdlog::warn("asset_cache::read_asset: cannot make asset for {}", file_name(checksum));
+        spdlog::warn("asset_cache::read_asset: cannot make asset for {}", stm32mp1::to_hex_string(checksum));
         return;
     }
     const std::filesystem::path path = directory_ / found->second;
@@ -103,7 +95,7 @@ std::optional<asset_checksum> asset_cache::add_asset(std::span<const std::byte> 
     const stm32mp1::sha256_digest digest = stm32mp1::sha256(data.data(), data.size());
     asset_checksum checksum{};
     std::memcpy(checksum.data(), digest.data(), checksum.size());
-    const std::string name = file_name(checksum);
+    const std::string name = stm32mp1::to_hex_string(checksum);
     if (!stm32mp1::safe_write_file((directory_ / name).c_str(), data.data(), data.size())) {
         return std::nullopt;
     }

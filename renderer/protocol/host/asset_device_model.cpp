@@ -12,14 +12,6 @@ namespace vq::odr::protocol::host_models {
 
 namespace {
 
-std::string checksum_text(const asset_checksum& checksum)
-{
-    stm32mp1::sha256_digest digest{};
-    std::memcpy(digest.data(), checksum.data(), digest.size());
-    const auto text = stm32mp1::to_hex_string(digest);
-    return {text.data(), text.size()};
-}
-
 bool has_checksum(std::span<const std::byte> data, const asset_checksum& checksum)
 {
     const stm32mp1::sha256_digest digest = stm32mp1::sha256(data.data(), data.size());
@@ -98,7 +90,7 @@ asset_handle asset_device_model::register_asset(std::span<const std::byte> data,
         return make_asset_handle(entry);
     }
     if (!make_room(data.size())) {
-        spdlog::warn("asset_device_model: cannot register asset - no space on device ({})", checksum_text(checksum));
+        spdlog::warn("asset_device_model: cannot register asset - no space on device ({})", stm32mp1::to_hex_string(checksum));
         return {};
     }
     const asset_entry entry{.id = state_->next_id++, .size = data.size(), .checksum = checksum};

@@ -1,5 +1,6 @@
 #include "viewmodels/erp/host_parameter_values.hpp"
 
+#include "base/util/overloaded.hpp"
 #include "viewmodels/erp/midi_erp_parameter_value.hpp"
 #include "viewmodels/utf8_text.hpp"
 
@@ -15,11 +16,6 @@ namespace {
 
 constexpr const char* invalid_parameter = "Invalid parameter for parameter type";
 constexpr const char* invalid_value = "Invalid parameter value for parameter type";
-
-template <class... Arms>
-struct overloaded : Arms... {
-    using Arms::operator()...;
-};
 
 int as_int(std::uint32_t index)
 {
@@ -61,7 +57,7 @@ int menu_list_length(const Style& style)
 int step_count(const models::parameter_page_parameter& parameter)
 {
     return std::visit(
-        overloaded{[](const models::toggle_parameter&) { return 2; },
+        util::overloaded{[](const models::toggle_parameter&) { return 2; },
                    [](const models::discrete_parameter& p) {
                        const int listed = menu_list_length(p.parameter_style);
                        return listed > 0 ? listed : as_int(p.parameter_metadata.num_values.value_or(0));
@@ -83,7 +79,7 @@ void fill_menu(MenuErpValueModel& menu, const models::parameter_page_parameter& 
         spdlog::critical(invalid_parameter);
         return;
     }
-    std::visit(overloaded{[&](const models::menu_parameter_style& style) {
+    std::visit(util::overloaded{[&](const models::menu_parameter_style& style) {
                               QStringList items;
                               for (const auto& name : style.menu) {
                                   items.append(from_utf8(std::string_view(name)));
@@ -122,7 +118,7 @@ void apply_to_value_model(ValueErpValueModel& model, const models::parameter_val
 void apply_to_discrete_model(DiscreteErpValueModel& model, const models::parameter_value& value)
 {
     std::visit(
-        overloaded{[&](const models::toggle_parameter_value& v) {
+        util::overloaded{[&](const models::toggle_parameter_value& v) {
                        model.setValue(v.value ? 1 : 0);
                        model.setValueString(text_or(v.display_value, v.value ? QStringLiteral("On")
                                                                              : QStringLiteral("Off")),
@@ -170,7 +166,7 @@ models::parameter_value value_of(const models::parameter_page_parameter& paramet
 int hostStyleCode(const models::parameter_page_parameter& parameter)
 {
     return std::visit(
-        overloaded{[](const models::continuous_parameter& p) { return static_cast<int>(p.parameter_style.index()); },
+        util::overloaded{[](const models::continuous_parameter& p) { return static_cast<int>(p.parameter_style.index()); },
                    [](const models::continuous_bipolar_parameter& p) {
                        return static_cast<int>(p.parameter_style.index());
                    },

@@ -23,7 +23,7 @@ namespace {
 
 using protocol::device_asset_id;
 using testing::encoded_asset;
-using testing::hex_name;
+using stm32mp1::to_hex_string;
 using testing::picture_asset;
 using testing::text_asset;
 using ::testing::ElementsAre;
@@ -95,12 +95,12 @@ TEST_F(AssetCacheTest, TheScanRecordsChecksumNamedFilesInListingOrderAndSkipsThe
     const auto upper = text_asset("upper");
     const auto withExtension = text_asset("with extension");
     const auto unfinished = text_asset("unfinished");
-    std::string upperName = hex_name(upper.checksum);
+    std::string upperName = to_hex_string(upper.checksum);
     std::transform(upperName.begin(), upperName.end(), upperName.begin(), ::toupper);
-    write(folder() / hex_name(lower.checksum), "lower");
+    write(folder() / to_hex_string(lower.checksum), "lower");
     write(folder() / upperName, "upper");
-    write(folder() / (hex_name(withExtension.checksum) + ".png"), "with extension");
-    write(folder() / (hex_name(unfinished.checksum) + ".temp"), "unfinished");
+    write(folder() / (to_hex_string(withExtension.checksum) + ".png"), "with extension");
+    write(folder() / (to_hex_string(unfinished.checksum) + ".temp"), "unfinished");
     write(folder() / "notes.txt", "text");
     write(folder() / std::string(63, 'a'), "short");
     write(folder() / std::string(65, 'a'), "long");
@@ -110,7 +110,7 @@ TEST_F(AssetCacheTest, TheScanRecordsChecksumNamedFilesInListingOrderAndSkipsThe
     std::vector<std::string> expected;
     for (const auto& entry : std::filesystem::directory_iterator(folder())) {
         const std::string file = entry.path().filename().string();
-        if (file == hex_name(lower.checksum)) {
+        if (file == to_hex_string(lower.checksum)) {
             expected.push_back("lower");
         } else if (file == upperName) {
             expected.push_back("upper");
@@ -128,14 +128,14 @@ TEST_F(AssetCacheTest, TheScanRecordsChecksumNamedFilesInListingOrderAndSkipsThe
         EXPECT_EQ(assets[id].size, expected[id].size());
     }
     EXPECT_EQ(count_lines(log, "file name not a sha256 checksum"), 3u);
-    EXPECT_FALSE(std::filesystem::exists(folder() / (hex_name(unfinished.checksum) + ".temp")));
+    EXPECT_FALSE(std::filesystem::exists(folder() / (to_hex_string(unfinished.checksum) + ".temp")));
     EXPECT_TRUE(std::filesystem::is_directory(folder() / std::string(64, 'b')));
 }
 
 TEST_F(AssetCacheTest, ResetOnStartEmptiesTheFolderFirst)
 {
     const auto kept = text_asset("kept");
-    write(folder() / hex_name(kept.checksum), "kept");
+    write(folder() / to_hex_string(kept.checksum), "kept");
     std::filesystem::create_directories(folder() / "sub" / "deeper");
     ::setenv("TARN_RESET_ASSETS", "1", 1);
     AssetCache cache;
@@ -152,15 +152,15 @@ TEST_F(AssetCacheTest, AWriteStoresTheBytesUnderTheirChecksumAndAReplacedRecordK
     cache.addAsset(device_asset_id(7), first.sum(), first.bytes);
     cache.addAsset(device_asset_id(3), first.sum(), first.bytes);
     ASSERT_EQ(cache.assets().size(), 2u);
-    EXPECT_EQ(read(folder() / hex_name(first.checksum)), "first bytes");
+    EXPECT_EQ(read(folder() / to_hex_string(first.checksum)), "first bytes");
 
     cache.addAsset(device_asset_id(7), second.sum(), second.bytes);
     const auto assets = cache.assets();
     ASSERT_EQ(assets.size(), 2u);
     EXPECT_EQ(assets[1].checksum, second.checksum);
     EXPECT_EQ(assets[1].size, second.bytes.size());
-    EXPECT_TRUE(std::filesystem::exists(folder() / hex_name(first.checksum)));
-    EXPECT_FALSE(std::filesystem::exists(folder() / (hex_name(second.checksum) + ".temp")));
+    EXPECT_TRUE(std::filesystem::exists(folder() / to_hex_string(first.checksum)));
+    EXPECT_FALSE(std::filesystem::exists(folder() / (to_hex_string(second.checksum) + ".temp")));
 
     // An unknown id: nothing happens.
     cache.removeAsset(device_asset_id(42));
@@ -197,10 +197,10 @@ TEST_F(AssetCacheTest, ARemovalKeepsAFileThatAnotherRecordNames)
     cache.addAsset(device_asset_id(2), shared.sum(), shared.bytes);
     cache.removeAsset(device_asset_id(1));
     ASSERT_EQ(cache.assets().size(), 1u);
-    EXPECT_TRUE(std::filesystem::exists(folder() / hex_name(shared.checksum)));
+    EXPECT_TRUE(std::filesystem::exists(folder() / to_hex_string(shared.checksum)));
     cache.removeAsset(device_asset_id(2));
     EXPECT_TRUE(cache.assets().empty());
-    EXPECT_FALSE(std::filesystem::exists(folder() / hex_name(shared.checksum)));
+    EXPECT_FALSE(std::filesystem::exists(folder() / to_hex_string(shared.checksum)));
 }
 
 TEST_F(AssetCacheTest, AResetForgetsRecordsAndDecodedPictures)
@@ -250,7 +250,7 @@ TEST_F(AssetCacheTest, AFailedWriteChangesNoRecordAndCancelsItsRequests)
     const auto old = text_asset("old");
     const auto blocked = text_asset("blocked");
     // A folder in the file's place: the rename over it fails.
-    std::filesystem::create_directories(folder() / hex_name(blocked.checksum) / "inside");
+    std::filesystem::create_directories(folder() / to_hex_string(blocked.checksum) / "inside");
     AssetCache cache;
     cache.addAsset(device_asset_id(4), old.sum(), old.bytes);
     auto future = std::make_shared<QImageFuture>();
@@ -276,7 +276,7 @@ TEST_F(AssetCacheTest, TheCacheHoldsNoMoreThanItsSpace)
     cache.addAsset(device_asset_id(2), second.sum(), second.bytes);
     EXPECT_EQ(cache.assets().size(), 1u);
     EXPECT_TRUE(log.contains("no room for asset 2 of 500 bytes (600 of 1000 bytes in use)"));
-    EXPECT_FALSE(std::filesystem::exists(folder() / hex_name(second.checksum)));
+    EXPECT_FALSE(std::filesystem::exists(folder() / to_hex_string(second.checksum)));
     // Replacing a record makes room for its own new bytes.
     cache.addAsset(device_asset_id(1), second.sum(), second.bytes);
     cache.addAsset(device_asset_id(2), first.sum(), first.bytes);
@@ -327,8 +327,8 @@ TEST_F(AssetCacheTest, LargePicturesAreDecodedEveryTime)
         cache.loadQImage(device_asset_id(1), {128, 128});
         cache.loadQImage(device_asset_id(2), {127, 128});
     }
-    EXPECT_EQ(count_lines(log, "loading asset: " + (folder() / hex_name(large.checksum)).string()), 2u);
-    EXPECT_EQ(count_lines(log, "loading asset: " + (folder() / hex_name(small.checksum)).string()), 1u);
+    EXPECT_EQ(count_lines(log, "loading asset: " + (folder() / to_hex_string(large.checksum)).string()), 2u);
+    EXPECT_EQ(count_lines(log, "loading asset: " + (folder() / to_hex_string(small.checksum)).string()), 1u);
 }
 
 TEST_F(AssetCacheTest, UndecodableAndAbsurdPicturesGiveANullPictureWithWarnings)
@@ -342,7 +342,7 @@ TEST_F(AssetCacheTest, UndecodableAndAbsurdPicturesGiveANullPictureWithWarnings)
     cache.assets();
     const std::lock_guard lock(cache.mutex());
     EXPECT_TRUE(cache.loadQImage(device_asset_id(1), {}).isNull());
-    EXPECT_TRUE(log.contains("AssetCache::loadQImage: cannot read image 1 " + hex_name(garbage.checksum)));
+    EXPECT_TRUE(log.contains("AssetCache::loadQImage: cannot read image 1 " + to_hex_string(garbage.checksum)));
     EXPECT_TRUE(log.contains("AssetCache::loadQImage: QImageReader gives: "));
     EXPECT_TRUE(cache.loadQImage(device_asset_id(2), {}).isNull());
     EXPECT_TRUE(log.contains("asset 2 is 8000x8000"));

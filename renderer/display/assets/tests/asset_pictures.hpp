@@ -50,12 +50,4 @@ inline encoded_asset text_asset(const std::string& text)
     return asset_of(std::vector<std::byte>(data, data + text.size()));
 }
 
-inline std::string hex_name(const AssetCache::checksum_type& checksum)
-{
-    stm32mp1::sha256_digest digest{};
-    std::memcpy(digest.data(), checksum.data(), digest.size());
-    const auto text = stm32mp1::to_hex_string(digest);
-    return {text.data(), text.size()};
-}
-
 }  // namespace vq::odr::renderer::testing

@@ -1,7 +1,7 @@
 #pragma once
 
 // One visitor made of several callables, for std::visit over a variant.
-namespace vq::odr {
+namespace vq::util {
 
 template <class... Handlers>
 struct overloaded : Handlers... {
@@ -12,4 +12,4 @@ struct overloaded : Handlers... {
 template <class... Handlers>
 overloaded(Handlers...) -> overloaded<Handlers...>;
 
-}  // namespace vq::odr
+}  // namespace vq::util
