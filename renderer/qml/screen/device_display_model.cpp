@@ -29,6 +29,7 @@ struct DeviceDisplayModel::Private {
     TextInputViewModel textInput;
     JoycoderKeyboardViewModel keyboard;
     MidiTemplateBrowserModel midiTemplateBrowser;
+    MidiTemplateEditorModel midiTemplateEditor;
     int activePage = Pages::undefined;
     std::shared_ptr<DeviceInfoModel> deviceInformation;
 };
@@ -57,6 +58,7 @@ TempoConfigModel* DeviceDisplayModel::tempoConfigModel() const { return &d_->tem
 TextInputViewModel* DeviceDisplayModel::textInput() const { return &d_->textInput; }
 JoycoderKeyboardViewModel* DeviceDisplayModel::keyboard() const { return &d_->keyboard; }
 MidiTemplateBrowserModel* DeviceDisplayModel::midiTemplateBrowser() const { return &d_->midiTemplateBrowser; }
+MidiTemplateEditorModel* DeviceDisplayModel::midiTemplateEditor() const { return &d_->midiTemplateEditor; }
 DeviceInfoModel* DeviceDisplayModel::deviceInformation() const { return d_->deviceInformation.get(); }
 
 int DeviceDisplayModel::activePage() const
@@ -88,6 +90,8 @@ AbstractPageViewModel* DeviceDisplayModel::activePageModel() const
         return &d_->settings;
     case Pages::midi_template_browser:
         return &d_->midiTemplateBrowser;
+    case Pages::midi_template_editor:
+        return &d_->midiTemplateEditor;
     case Pages::notification:
         return &d_->notifications;
     case Pages::fluxplay:

@@ -9,6 +9,7 @@
 #include "viewmodels/keyboard/joycoder_keyboard_view_model.hpp"
 #include "viewmodels/midi/standalone_midi_view_model.hpp"
 #include "viewmodels/midi_templates/midi_template_browser_model.hpp"
+#include "viewmodels/midi_templates/midi_template_editor_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/notification/notification_models.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
@@ -62,6 +63,7 @@ public:
     TextInputViewModel* textInput() const;
     JoycoderKeyboardViewModel* keyboard() const;
     MidiTemplateBrowserModel* midiTemplateBrowser() const;
+    MidiTemplateEditorModel* midiTemplateEditor() const;
     DeviceInfoModel* deviceInformation() const;
 
     // Pages::undefined at first.
@@ -70,6 +72,8 @@ public:
     // nothing once the factory test page is shown. A page outside Pages is
     // stored and announced, and selects no page model.
     void setActivePage(int page);
+    // The model of the page shown; null for a page without one.
+    AbstractPageViewModel* activePageModel() const;
 
     // The global view state takes the button row, respectively the dialog,
     // of the page shown (none for a page without a model).
@@ -82,7 +86,6 @@ signals:
 private:
     struct Private;
 
-    AbstractPageViewModel* activePageModel() const;
     void followActivePage();
 
     QMetaObject::Connection buttonRowConnection_;

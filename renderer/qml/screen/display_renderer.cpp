@@ -50,6 +50,7 @@ DisplayRenderer::DisplayRenderer(std::shared_ptr<DeviceInfoModel> deviceInfo, QO
     tarn.textInput = model_.textInput();
     tarn.keyboard = model_.keyboard();
     tarn.midiTemplateBrowser = model_.midiTemplateBrowser();
+    tarn.midiTemplateEditor = model_.midiTemplateEditor();
     // Every announcement of the model, also of the same page.
     connect(&model_, &DeviceDisplayModel::activePageChanged, rendererInterface_, [this] {
         rendererInterface_->activePage = static_cast<PageType>(model_.activePage());

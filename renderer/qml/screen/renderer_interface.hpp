@@ -9,6 +9,7 @@
 #include "viewmodels/keyboard/joycoder_keyboard_view_model.hpp"
 #include "viewmodels/midi/standalone_midi_view_model.hpp"
 #include "viewmodels/midi_templates/midi_template_browser_model.hpp"
+#include "viewmodels/midi_templates/midi_template_editor_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/notification/notification_models.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
@@ -54,6 +55,7 @@ class RendererInterface : public QObject {
     Q_PROPERTY(TextInputViewModel* textInput MEMBER textInput CONSTANT)
     Q_PROPERTY(JoycoderKeyboardViewModel* keyboard MEMBER keyboard CONSTANT)
     Q_PROPERTY(MidiTemplateBrowserModel* midiTemplateBrowser MEMBER midiTemplateBrowser CONSTANT)
+    Q_PROPERTY(MidiTemplateEditorModel* midiTemplateEditor MEMBER midiTemplateEditor CONSTANT)
 
 public:
     explicit RendererInterface(QObject* parent = nullptr) : QObject(parent) {}
@@ -78,6 +80,7 @@ public:
     TextInputViewModel* textInput = nullptr;
     JoycoderKeyboardViewModel* keyboard = nullptr;
     MidiTemplateBrowserModel* midiTemplateBrowser = nullptr;
+    MidiTemplateEditorModel* midiTemplateEditor = nullptr;
 
 signals:
     void activePageChanged();

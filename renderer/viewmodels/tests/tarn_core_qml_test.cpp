@@ -450,7 +450,9 @@ TEST_F(TarnCoreQml, NoTextEntryOrTemplatePageCanBeCreatedFromQml)
 {
     for (const char* type : {"TextInputViewModel", "JoycoderKeyboardViewModel", "MidiTemplateItem",
                              "MidiTemplateListModel", "MidiTemplateBrowser", "MidiTemplateGeneralSettingsModel",
-                             "TouchstripWheelsSettingsModel", "PedalsSettingsModel"}) {
+                             "TouchstripWheelsSettingsModel", "PedalsSettingsModel", "MidiTemplateEditorModel",
+                             "ButtonsAndKnobsSettingsModel", "ButtonsAndKnobsSelector", "KeyzonesSettingsModel",
+                             "KeyzoneAssignment"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;

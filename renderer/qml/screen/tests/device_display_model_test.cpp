@@ -116,6 +116,7 @@ TEST_F(DisplayModel, OwnsDistinctViewModelsWithoutParentAndDestroysThemInReverse
         {"textInput", model->textInput()},
         {"keyboard", model->keyboard()},
         {"midiTemplateBrowser", model->midiTemplateBrowser()},
+        {"midiTemplateEditor", model->midiTemplateEditor()},
     };
     std::set<QObject*> distinct;
     std::vector<std::string> destroyed;

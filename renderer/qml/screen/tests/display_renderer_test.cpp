@@ -176,6 +176,7 @@ TEST_F(Display, TheInterfaceHoldsEveryViewModelForGood)
         {"textInput", model.textInput()},
         {"keyboard", model.keyboard()},
         {"midiTemplateBrowser", model.midiTemplateBrowser()},
+        {"midiTemplateEditor", model.midiTemplateEditor()},
     };
     for (const auto& [name, object] : expected) {
         ASSERT_NE(object, nullptr) << name;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "viewmodels/midi_templates/buttons_and_knobs_settings_model.hpp"
+#include "viewmodels/midi_templates/keyzones_settings_model.hpp"
+#include "viewmodels/midi_templates/midi_template_general_settings_model.hpp"
+#include "viewmodels/midi_templates/pedals_settings_model.hpp"
+#include "viewmodels/midi_templates/touchstrip_wheels_settings_model.hpp"
+#include "viewmodels/pages/abstract_page_view_model.hpp"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
+
+// The MIDI template editor page: the edited template's name, the tab shown
+// and one model per tab. The page's button row, encoder row, dialog and
+// screen-reader model are those of the tab shown. GUI thread.
+namespace vq::odr::renderer {
+
+class MidiTemplateEditorModel : public AbstractPageViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created from c++")
+    Q_PROPERTY(QString templateName READ templateName NOTIFY templateNameChanged)
+    Q_PROPERTY(int tab READ tab NOTIFY viewStateModelChanged)
+    Q_PROPERTY(ButtonsAndKnobsSettingsModel* buttonsAndKnobsSettingsModel READ buttonsAndKnobsSettingsModel CONSTANT)
+    Q_PROPERTY(PedalsSettingsModel* pedalsSettingsModel READ pedalsSettingsModel CONSTANT)
+    Q_PROPERTY(TouchstripWheelsSettingsModel* touchstripWheelsSettingsModel READ touchstripWheelsSettingsModel CONSTANT)
+    Q_PROPERTY(KeyzonesSettingsModel* keyzonesSettingsModel READ keyzonesSettingsModel CONSTANT)
+    Q_PROPERTY(MidiTemplateGeneralSettingsModel* generalTemplateSettingsModel READ generalTemplateSettingsModel CONSTANT)
+
+public:
+    enum class Tab : std::uint8_t { ButtonsAndKnobs = 0, Pedals = 1, TouchstripAndWheels = 2, Keyzones = 3, General = 4 };
+    Q_ENUM(Tab)
+
+    explicit MidiTemplateEditorModel(QObject* parent = nullptr);
+
+    QString templateName() const { return templateName_; }
+    int tab() const { return static_cast<int>(tab_); }
+    ButtonsAndKnobsSettingsModel* buttonsAndKnobsSettingsModel() { return &buttonsAndKnobs_; }
+    PedalsSettingsModel* pedalsSettingsModel() { return &pedals_; }
+    TouchstripWheelsSettingsModel* touchstripWheelsSettingsModel() { return &touchstripWheels_; }
+    KeyzonesSettingsModel* keyzonesSettingsModel() { return &keyzones_; }
+    MidiTemplateGeneralSettingsModel* generalTemplateSettingsModel() { return &general_; }
+
+    QObject* buttonRowModel() const override { return shownTab().buttonRowModel(); }
+    QObject* erpRowModel() const override { return shownTab().erpRowModel(); }
+    QObject* dialog() const override { return shownTab().dialog(); }
+    QObject* screenModel() const override { return shownTab().screenModel(); }
+
+    void setTemplateName(const QString& name);
+    // Announces the tab and the rows, dialog and screen-reader model that
+    // come with it.
+    void setTab(Tab tab);
+
+signals:
+    void viewStateModelChanged();
+    void templateNameChanged();
+
+private:
+    const AbstractPageViewModel& shownTab() const;
+    // The tab's own announcements pass on while it is shown.
+    void forward(AbstractPageViewModel& tab);
+
+    QString templateName_;
+    Tab tab_ = Tab::ButtonsAndKnobs;
+    ButtonsAndKnobsSettingsModel buttonsAndKnobs_;
+    PedalsSettingsModel pedals_;
+    TouchstripWheelsSettingsModel touchstripWheels_;
+    KeyzonesSettingsModel keyzones_;
+    MidiTemplateGeneralSettingsModel general_;
+};
+
+}  // namespace vq::odr::renderer
