@@ -16,11 +16,69 @@ Item {
 
     LazyAppComponentLoader {
         anchors.fill: parent
+        page: SettingsModel.Hardware
+        activePage: root.tab
+        component: Component {
+            SettingsTabHardware {
+                globalViewState: root.globalViewState
+                settings: root.settings
+                deviceInfo: root.deviceInfo
+            }
+        }
+    }
+
+    LazyAppComponentLoader {
+        anchors.fill: parent
+        page: SettingsModel.Keybed
+        activePage: root.tab
+        component: Component {
+            SettingsTabKeybed {
+                globalViewState: root.globalViewState
+                settings: root.settings
+            }
+        }
+    }
+
+    LazyAppComponentLoader {
+        anchors.fill: parent
+        page: SettingsModel.AccessMidiTemplate
+        activePage: root.tab
+        component: Component {
+            SettingsTabAccessMidiTemplate {
+                settings: root.settings
+            }
+        }
+    }
+
+    LazyAppComponentLoader {
+        anchors.fill: parent
         page: SettingsModel.General
         activePage: root.tab
         component: Component {
             SettingsTabGeneral {
                 model: root.settings.generalSettingsModel
+            }
+        }
+    }
+
+    LazyAppComponentLoader {
+        anchors.fill: parent
+        page: SettingsModel.UsageData
+        activePage: root.tab
+        component: Component {
+            SettingsTabUsageData {
+                model: root.settings.usageDataModel
+            }
+        }
+    }
+
+    LazyAppComponentLoader {
+        anchors.fill: parent
+        page: SettingsModel.License
+        activePage: root.tab
+        component: Component {
+            SettingsTabLicense {
+                model: root.settings.licenseModel
             }
         }
     }
