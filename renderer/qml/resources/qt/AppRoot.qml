@@ -73,6 +73,31 @@ Item {
 
     LazyAppComponentLoader {
         anchors.fill: parent
+        page: Pages.MidiTemplateBrowser
+        activePage: root.activePage
+        component: Component {
+            MidiBrowser {
+                midiTemplateBrowser: root.tarn.midiTemplateBrowser
+                visible: root.activePage === Pages.MidiTemplateBrowser
+            }
+        }
+    }
+
+    LazyAppComponentLoader {
+        anchors.fill: parent
+        page: Pages.MidiTemplateEditor
+        activePage: root.activePage
+        component: Component {
+            MidiTemplateEditor {
+                globalViewState: root.tarn.globalViewState
+                editor: root.tarn.midiTemplateEditor
+                visible: root.activePage === Pages.MidiTemplateEditor
+            }
+        }
+    }
+
+    LazyAppComponentLoader {
+        anchors.fill: parent
         page: Pages.TextInput
         activePage: root.activePage
         component: Component {
