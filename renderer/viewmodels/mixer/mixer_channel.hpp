@@ -33,7 +33,9 @@ class MixerChannel : public QObject {
     Q_PROPERTY(QString color READ color WRITE setColor NOTIFY colorChanged)
 
 public:
-    enum Type { Generic = 0, Audio = 1, Midi = 2, Group = 3, ReturnBus = 4, Master = 5, Empty = 6 };
+    // Backed by int: a type number the screen does not know stays a valid
+    // value (drawn as a channel) rather than an out-of-range enumerator.
+    enum Type : int { Generic = 0, Audio = 1, Midi = 2, Group = 3, ReturnBus = 4, Master = 5, Empty = 6 };
     Q_ENUM(Type)
 
     // How long a peak stays after its last rise.

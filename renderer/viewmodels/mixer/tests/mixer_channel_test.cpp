@@ -44,6 +44,13 @@ TEST_F(MixerChannels, SettersAnnounceOnlyARealChange)
     EXPECT_EQ(type.count(), 1);
 }
 
+TEST_F(MixerChannels, ATypeNumberOutsideTheListIsKept)
+{
+    channel.setType(static_cast<MixerChannel::Type>(42));
+    EXPECT_EQ(static_cast<int>(channel.type()), 42);
+    EXPECT_NE(channel.type(), MixerChannel::Empty);
+}
+
 TEST_F(MixerChannels, ARiseHoldsThePeakAndAFallMovesOnlyTheMeters)
 {
     QSignalSpy meters(&channel, &MixerChannel::metersChanged);
