@@ -44,13 +44,17 @@ class PlayAssistEdits : public ::testing::Test {
 protected:
     PlayAssistEdits() { engine->add_observer(observer); }
 
-    void scale(std::uint8_t parameter, play_assist_edit_value value)
+    void scale(std::uint8_t parameter, parameter_value value)
     {
-        controller.handle_scale_edit({parameter, value});
+        controller.apply_scale_change({static_cast<scale_engine_parameter>(parameter), std::move(value)});
     }
-    void arpeggiator(std::uint8_t parameter, play_assist_edit_value value)
+    void arpeggiator(std::uint8_t parameter, parameter_value value)
     {
-        controller.handle_arpeggiator_edit({parameter, value});
+        controller.apply_arp_change({static_cast<arp_engine_parameter>(parameter), std::move(value)});
+    }
+    void view(std::uint8_t focus, std::uint8_t page)
+    {
+        controller.apply_viewstate({static_cast<models::fluxplay_focus_engine>(focus), page});
     }
     models::scale_model_data& scale_data() { return engine->data().scale_model; }
     models::arpeggiator_shortcut_data& shortcut() { return engine->data().arpeggiator_model.current_shortcut_settings(); }
@@ -59,12 +63,14 @@ protected:
     std::shared_ptr<recording_delegate> delegate = std::make_shared<recording_delegate>();
     std::shared_ptr<recording_tracker> tracker = std::make_shared<recording_tracker>();
     std::shared_ptr<recording_observer> observer = std::make_shared<recording_observer>();
-    play_assist_event_controller controller{engine, delegate, tracker, client_odr_client_name(vq::symbol("play_assist"))};
+    std::shared_ptr<models::global_play_assist_model> global = std::make_shared<models::global_play_assist_model>(engine);
+    play_assist_event_controller controller{engine, global, delegate, tracker,
+                                            client_odr_client_name(vq::symbol("play_assist"))};
 };
 
 TEST_F(PlayAssistEdits, TheViewStateRecordsOnlyAFocusChange)
 {
-    controller.handle_view_state({1, 0});
+    view(1, 0);
     EXPECT_THAT(observer->calls, ElementsAre("focus"));
     ASSERT_EQ(tracker->events.size(), 1U);
     const auto& event = tracker->events[0];
@@ -76,13 +82,13 @@ TEST_F(PlayAssistEdits, TheViewStateRecordsOnlyAFocusChange)
 
     // Focus already on the scale page: only the arpeggiator page changes.
     observer->calls.clear();
-    controller.handle_view_state({1, 1});
-    controller.handle_view_state({1, 1});
+    view(1, 1);
+    view(1, 1);
     EXPECT_THAT(observer->calls, ElementsAre("arpeggiator"));
     EXPECT_EQ(engine->data().arpeggiator_model.page, 1);
     EXPECT_EQ(tracker->events.size(), 1U);
 
-    controller.handle_view_state({0, 1});
+    view(0, 1);
     EXPECT_EQ(tracker->events.back().extra_values.at("Subpage"), protocol::property_value{"arpeggiator"});
 }
 
@@ -247,8 +253,52 @@ TEST_F(PlayAssistEdits, AValueOfTheWrongKindIsLoggedAndDropped)
     EXPECT_NO_THROW(arpeggiator(15, 1.0F));
     EXPECT_THAT(observer->calls, IsEmpty());
     EXPECT_EQ(delegate->refreshes, 0);
-    EXPECT_TRUE(log.contains("error: play_assist_event_controller: scale parameter 1 refuses a value of kind 0"));
-    EXPECT_TRUE(log.contains("error: play_assist_event_controller: arpeggiator parameter 15 refuses a value of kind 1"));
+    EXPECT_TRUE(log.contains("error: play_assist_event_controller: scale parameter 1 refuses a value of kind 1"));
+    EXPECT_TRUE(log.contains("error: play_assist_event_controller: arpeggiator parameter 15 refuses a value of kind 2"));
+}
+
+TEST_F(PlayAssistEdits, AShortcutChosenAgainNotifiesNobodyAndTheGateResetIsOne)
+{
+    controller.apply_trigger(arp_engine_trigger::arp_shortcut_0_triggered);
+    EXPECT_THAT(observer->calls, IsEmpty());
+    controller.apply_trigger(arp_engine_trigger::arp_shortcut_3_triggered);
+    EXPECT_EQ(engine->data().arpeggiator_model.current_shortcut, 3);
+    EXPECT_THAT(observer->calls, ElementsAre("arpeggiator"));
+
+    shortcut().gate = 0.3F;
+    controller.apply_trigger(arp_engine_trigger::arp_gate_reset_triggered);
+    EXPECT_EQ(engine->data().arpeggiator_model.shortcuts[3].gate, 1.0F);
+    EXPECT_THAT(observer->calls, ElementsAre("arpeggiator", "arpeggiator"));
+}
+
+TEST_F(PlayAssistEdits, AResetKeepsTheSwitchesModeHoldShortcutAndPage)
+{
+    auto& data = engine->data();
+    data.scale_model = {true, models::root_note::e, minor_scale{3}, models::scale_mode::chord_set,
+                        models::mapping_mode::learn, models::chromatic_chord::quartal, models::diatonic_chord::root_5th,
+                        models::chord_set::minor_2, 4, true};
+    controller.apply_reset({true});
+    models::scale_model_data expected;
+    expected.enabled = true;
+    EXPECT_EQ(data.scale_model, expected);
+
+    auto& arpeggiator = data.arpeggiator_model;
+    arpeggiator = {true, models::arpeggiator_mode::arpeggiator, true, {}, 2, 1};
+    for (auto& set : arpeggiator.shortcuts) {
+        set.swing = 0.5F;
+        set.max_key = 90;
+        set.rate = models::arpeggiator_rate::whole;
+    }
+    controller.apply_reset({false});
+    models::arpeggiator_model_data reset;
+    reset.enabled = true;
+    reset.mode = models::arpeggiator_mode::arpeggiator;
+    reset.hold = true;
+    reset.current_shortcut = 2;
+    reset.page = 1;
+    EXPECT_EQ(arpeggiator, reset);
+    EXPECT_EQ(arpeggiator.shortcuts[2].rate, models::arpeggiator_rate::sixteenth_triplet);
+    EXPECT_THAT(observer->calls, ElementsAre("scale", "arpeggiator"));
 }
 
 }  // namespace
