@@ -76,11 +76,6 @@ constexpr std::array<name_entry, client_action_kind_count> names_sorted = [] {
     return sorted;
 }();
 
-std::string_view state_text(bool on, std::string_view yes, std::string_view no)
-{
-    return on ? yes : no;
-}
-
 }  // namespace
 
 std::string_view client_action_name(client_action_kind kind)
@@ -145,43 +140,79 @@ fmt::format_context::iterator fmt::formatter<vq::odr::renderer::client_action>::
     const vq::odr::renderer::client_action& action, format_context& context) const
 {
     using namespace vq::odr::renderer;
-    using namespace vq::odr::renderer::client_actions;
-    using vq::util::overloaded;
-    const std::string_view name = client_action_name(kind_of(action));
-    auto out = context.out();
-    std::visit(
-        overloaded{
-            [&](const auto& button) {
-                out = fmt::format_to(out, "{} {}", name, state_text(button.pressed, "pressed", "released"));
-            },
-            [&](const joycoder_encoder_event& turn) { out = fmt::format_to(out, "{} {}", name, turn.delta); },
-            [&](const erp_event& turn) { out = fmt::format_to(out, "{} {} {}", name, turn.encoder, turn.delta); },
-            [&](const touchstrip_event& strip) {
-                out = fmt::format_to(out, "{} {} {}", name, strip.first, strip.second);
-            },
-            [&](const erp_touch_event& touch) {
-                out = fmt::format_to(out, "{} {} {}", name, touch.encoder,
-                                     state_text(touch.touched, "touched", "released"));
-            },
-            [&](const joycoder_touch_event& touch) {
-                out = fmt::format_to(out, "{} {}", name, state_text(touch.touched, "touched", "released"));
-            },
-            [&](const display_button& button) {
-                out = fmt::format_to(out, "{} {} {}", name, button.button,
-                                     state_text(button.pressed, "pressed", "released"));
-            },
-            [&](const focus_events_device_connection_state& state) {
-                out = fmt::format_to(out, "{} host {} agent {}", name, state.host_connected, state.agent_connected);
-            },
-            [&](const focus_events_secondary_focus_acquired& focus) {
-                out = fmt::format_to(out, "{} {}", name, focus.domain);
-            },
-            [&](const focus_events_secondary_focus_released& focus) {
-                out = fmt::format_to(out, "{} {}", name, focus.domain);
-            },
-            [&](const unsigned_device_property_event& property) {
-                out = fmt::format_to(out, "{} {} {}", name, property.name, property.value);
-            }},
+    return std::visit(
+        [&](const auto& event) {
+            return fmt::format_to(context.out(), "{}<{}>", client_action_name(kind_of(action)), event);
+        },
         action);
-    return out;
+}
+
+fmt::format_context::iterator fmt::formatter<vq::odr::renderer::control_part>::format(
+    vq::odr::renderer::control_part part, format_context& context) const
+{
+    return fmt::format_to(context.out(), "part_{}", unsigned{part.index});
+}
+
+namespace actions = vq::odr::renderer::client_actions;
+using vq::odr::renderer::control_part;
+
+fmt::format_context::iterator fmt::formatter<actions::joycoder_encoder_event>::format(
+    const actions::joycoder_encoder_event& event, format_context& context) const
+{
+    return fmt::format_to(context.out(), "value: {}", event.delta);
+}
+
+fmt::format_context::iterator fmt::formatter<actions::erp_event>::format(const actions::erp_event& event,
+                                                                          format_context& context) const
+{
+    return fmt::format_to(context.out(), "index: {}: value: {}", control_part{event.encoder}, event.delta);
+}
+
+fmt::format_context::iterator fmt::formatter<actions::touchstrip_event>::format(const actions::touchstrip_event& event,
+                                                                                 format_context& context) const
+{
+    return fmt::format_to(context.out(), "first: {}: second: {}", event.first, event.second);
+}
+
+fmt::format_context::iterator fmt::formatter<actions::erp_touch_event>::format(const actions::erp_touch_event& event,
+                                                                                format_context& context) const
+{
+    return fmt::format_to(context.out(), "index: {}: touched: {}", control_part{event.encoder}, event.touched);
+}
+
+fmt::format_context::iterator fmt::formatter<actions::joycoder_touch_event>::format(
+    const actions::joycoder_touch_event& event, format_context& context) const
+{
+    return fmt::format_to(context.out(), "touched: {}", event.touched);
+}
+
+fmt::format_context::iterator fmt::formatter<actions::display_button>::format(const actions::display_button& event,
+                                                                               format_context& context) const
+{
+    return fmt::format_to(context.out(), "pressed: \"{}\" index: {}", event.pressed, control_part{event.button});
+}
+
+fmt::format_context::iterator fmt::formatter<actions::focus_events_device_connection_state>::format(
+    const actions::focus_events_device_connection_state& event, format_context& context) const
+{
+    return fmt::format_to(context.out(), "host_connected: {} agent_connected: {}", event.host_connected,
+                          event.agent_connected);
+}
+
+fmt::format_context::iterator fmt::formatter<actions::focus_events_secondary_focus_acquired>::format(
+    const actions::focus_events_secondary_focus_acquired& event, format_context& context) const
+{
+    return fmt::format_to(context.out(), "domain: {}", event.domain);
+}
+
+fmt::format_context::iterator fmt::formatter<actions::focus_events_secondary_focus_released>::format(
+    const actions::focus_events_secondary_focus_released& event, format_context& context) const
+{
+    return fmt::format_to(context.out(), "domain: {}", event.domain);
+}
+
+fmt::format_context::iterator fmt::formatter<actions::unsigned_device_property_event>::format(
+    const actions::unsigned_device_property_event& event, format_context& context) const
+{
+    return fmt::format_to(context.out(), "property: {} value: {}", event.name, event.value);
 }

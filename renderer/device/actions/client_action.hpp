@@ -247,9 +247,67 @@ std::string describe_client_action_key(client_action_key key);
 
 }  // namespace vq::odr::renderer
 
-// The name followed by the payload: "button_play pressed", "erp_event 3 -0.5",
-// "display_button 5 released", "unsigned_device_property_event root_key 44".
+// The one-line text of a control event: its kind's name and its own text
+// in angle brackets, 'erp_event<index: part_2: value: 0.5>',
+// 'button_play<pressed: "true">'. A format specification is parsed as a
+// string's and has no effect.
 template <>
 struct fmt::formatter<vq::odr::renderer::client_action> : fmt::formatter<std::string_view> {
     format_context::iterator format(const vq::odr::renderer::client_action& action, format_context& context) const;
 };
+
+namespace vq::odr::renderer {
+
+// An encoder's or a screen button's number as the event texts print it:
+// "part_3".
+struct control_part {
+    std::uint8_t index = 0;
+};
+
+}  // namespace vq::odr::renderer
+
+template <>
+struct fmt::formatter<vq::odr::renderer::control_part> : fmt::formatter<std::string_view> {
+    format_context::iterator format(vq::odr::renderer::control_part part, format_context& context) const;
+};
+
+// Each event's own text.
+
+// 'pressed: "true"'.
+template <vq::odr::renderer::client_action_kind Kind>
+struct fmt::formatter<vq::odr::renderer::client_actions::button<Kind>> : fmt::formatter<std::string_view> {
+    format_context::iterator format(vq::odr::renderer::client_actions::button<Kind> button,
+                                    format_context& context) const
+    {
+        return fmt::format_to(context.out(), "pressed: \"{}\"", button.pressed);
+    }
+};
+
+#define VQ_CLIENT_ACTION_FORMATTER(alternative)                                                        \
+    template <>                                                                                        \
+    struct fmt::formatter<vq::odr::renderer::client_actions::alternative> : fmt::formatter<std::string_view> { \
+        format_context::iterator format(const vq::odr::renderer::client_actions::alternative& event,   \
+                                        format_context& context) const;                                \
+    }
+
+// "value: -2".
+VQ_CLIENT_ACTION_FORMATTER(joycoder_encoder_event);
+// "index: part_2: value: 0.5", the value in its shortest form.
+VQ_CLIENT_ACTION_FORMATTER(erp_event);
+// "first: 3: second: 4".
+VQ_CLIENT_ACTION_FORMATTER(touchstrip_event);
+// "index: part_2: touched: true".
+VQ_CLIENT_ACTION_FORMATTER(erp_touch_event);
+// "touched: true".
+VQ_CLIENT_ACTION_FORMATTER(joycoder_touch_event);
+// 'pressed: "true" index: part_5'.
+VQ_CLIENT_ACTION_FORMATTER(display_button);
+// "host_connected: true agent_connected: false".
+VQ_CLIENT_ACTION_FORMATTER(focus_events_device_connection_state);
+// "domain: midi".
+VQ_CLIENT_ACTION_FORMATTER(focus_events_secondary_focus_acquired);
+VQ_CLIENT_ACTION_FORMATTER(focus_events_secondary_focus_released);
+// "property: root_key value: 44".
+VQ_CLIENT_ACTION_FORMATTER(unsigned_device_property_event);
+
+#undef VQ_CLIENT_ACTION_FORMATTER

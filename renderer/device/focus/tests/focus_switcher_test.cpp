@@ -238,7 +238,8 @@ TEST_F(FocusSwitcher, FocusChangesAreRecordedUnlessTheClientSuppressesThem)
     EXPECT_EQ(first.extra_values.at("Subpage"), protocol::property_value{std::string()});
     EXPECT_EQ(first.extra_values.at("Previous Page"), protocol::property_value{std::string("[none]")});
     EXPECT_EQ(first.extra_values.at("Was Clicked"), protocol::property_value{std::int64_t{1}});
-    EXPECT_EQ(first.extra_values.at("Button"), protocol::property_value{std::string("display_button 3 pressed")});
+    EXPECT_EQ(first.extra_values.at("Button"),
+              protocol::property_value{std::string("display_button<pressed: \"true\" index: part_3>")});
     const auto& second = tracker->events[1];
     EXPECT_EQ(second.extra_values.at("Previous Page"), protocol::property_value{std::string("a")});
     EXPECT_EQ(second.extra_values.at("Was Clicked"), protocol::property_value{std::int64_t{0}});
