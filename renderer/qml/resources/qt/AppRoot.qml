@@ -48,6 +48,22 @@ Item {
 
     DeferredAppComponentLoader {
         anchors.fill: parent
+        anchors.topMargin: Style.headlineTopMargin + 6
+        page: Pages.Fluxplay
+        activePage: root.activePage
+        instantiationDelay: 800
+        component: Component {
+            Fluxplay {
+                globalViewState: root.tarn.globalViewState
+                instanceClientState: root.tarn.instanceClientState
+                mixerModel: root.tarn.mixerModel
+                fluxplayModel: root.tarn.fluxplayModel
+            }
+        }
+    }
+
+    DeferredAppComponentLoader {
+        anchors.fill: parent
         page: Pages.TempoConfig
         activePage: root.activePage
         instantiationDelay: 1000

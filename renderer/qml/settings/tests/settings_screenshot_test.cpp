@@ -307,7 +307,7 @@ TEST_F(SettingsPage, TheMidiTemplateTabShowsTheActiveTemplateAndFourFrames)
         EXPECT_TRUE(near(colour_at(image, x + 179, top + 88), line, 3));
         EXPECT_TRUE(near(colour_at(image, x - 4, top + 88), black, 3));
         EXPECT_TRUE(holds(image, QRect(x + 10, top + 27, 160, 24), bright, 24));
-        EXPECT_TRUE(holds(image, QRect(x + 10, top + 176 - 23 - 84, 160, 84), QColor(255, 255, 255), 24));
+        EXPECT_TRUE(holds(image, QRect(x + 10, top + 176 - 23 - 84, 160, 84), bright, 8));
     }
     // The way to the template browser below them.
     EXPECT_TRUE(holds(image, QRect(0, top + 176, 1280, 480 - top - 176), bright, 24));
