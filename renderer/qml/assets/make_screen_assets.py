@@ -74,16 +74,17 @@ def pictures():
         ("midi/touchstrip.webp", (84, 84), draw_touchstrip),
         ("midi/wheel.webp", (84, 84), draw_wheel),
         ("midi/pedal.webp", (42, 84), draw_pedal),
-        ("toggleTapTempo.webp", (96, 96), draw_tap_tempo),
+        ("toggleTapTempo.webp", (96, 96), as_mask(draw_tap_tempo)),
     ]
     banners = ["keyboardArp.webp", "pluginArp.webp", "keyboardScale.webp", "pluginScale.webp",
                "bannerFallback.webp", "dawBanner.webp", "abletonBannerImage.webp", "bitwigBannerImage.webp",
                "digitalPerformerBanner.webp", "digitalPerformerLiteBanner.webp", "cubaseBanner.png",
                "logicProBanner.png"]
-    items += [(name, BANNER, banner_painter(index)) for index, name in enumerate(banners)]
-    items += [("parameter/waveform/waveform_%s_1x.webp" % kind, (96, 96), waveform_painter(kind))
+    items += [(name, BANNER, draw_stripes if name == "bannerFallback.webp" else banner_painter(index))
+              for index, name in enumerate(banners)]
+    items += [("parameter/waveform/waveform_%s_1x.webp" % kind, (96, 96), as_mask(waveform_painter(kind)))
               for kind in WAVEFORMS]
-    items += [("parameter/filter_type/filter_type_%s_1x.webp" % kind, (96, 96), filter_painter(kind))
+    items += [("parameter/filter_type/filter_type_%s_1x.webp" % kind, (96, 96), as_mask(filter_painter(kind)))
               for kind in FILTER_TYPES]
     return items
 
@@ -377,6 +378,28 @@ def banner_painter(index):
             cx = 80 + i * 160
             draw.ellipse([cx - 40, 66, cx + 40, 146], outline=WHITE, width=3)
     return draw_banner
+
+
+def draw_stripes(image, draw):
+    """Thin diagonal stripes on black: the banner shown where a plug-in has none."""
+    width, height = image.size
+    draw.rectangle([0, 0, width - 1, height - 1], fill=(0, 0, 0, 255))
+    for x in range(-height, width, 12):
+        draw.line([(x, height - 1), (x + height - 1, 0)], fill=(47, 47, 47, 255), width=1)
+
+
+def as_mask(painter):
+    """The symbol cut out of opaque black, so that the colour behind it shows
+    through the symbol, as brightly as the symbol was drawn."""
+    def draw_mask(image, draw):
+        from PIL import Image, ImageChops, ImageDraw
+        symbol = Image.new("RGBA", image.size, CLEAR)
+        painter(symbol, ImageDraw.Draw(symbol))
+        brightness = symbol.convert("L").point(lambda v: min(255, v * 255 // WHITE[0]))
+        cut = ImageChops.multiply(symbol.getchannel("A"), brightness)
+        draw.rectangle([0, 0, image.size[0] - 1, image.size[1] - 1], fill=(0, 0, 0, 255))
+        image.putalpha(ImageChops.invert(cut))
+    return draw_mask
 
 
 def draw_folder(image, draw):

@@ -46,6 +46,33 @@ Item {
         buttonModel: root.tarn.globalViewState.buttonViewModel
     }
 
+    StandaloneMIDI {
+        anchors.fill: parent
+        anchors.topMargin: Style.headlineTopMargin + 6
+        visible: root.activePage === Pages.MIDIParameter
+        midiModel: root.tarn.midiModel
+        touchState: root.tarn.globalViewState.erpTouchStateViewModel
+    }
+
+    DeferredAppComponentLoader {
+        anchors.fill: parent
+        anchors.topMargin: Style.buttonHeaderVerticalMargin + Style.buttonHeaderHeight
+        page: Pages.Parameter
+        activePage: root.activePage
+        instantiationDelay: 600
+        component: Component {
+            VTSPage {
+                globalState: root.tarn.globalViewState
+                mixerModel: root.tarn.mixerModel
+                parameterModel: root.tarn.parameterPageModel
+                instanceClientState: root.tarn.instanceClientState
+                fluxplayModel: root.tarn.fluxplayModel
+                trackColor: root.trackColor
+                dawActive: root.tarn.pluginChain.dawChainActive
+            }
+        }
+    }
+
     DeferredAppComponentLoader {
         anchors.fill: parent
         anchors.topMargin: Style.headlineTopMargin + 6
