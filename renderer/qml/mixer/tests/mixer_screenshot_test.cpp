@@ -1,8 +1,12 @@
 #include "app/testing/screen_probes.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
+#include "models/mixer/mixer_records.hpp"
+#include "viewmodels/erp/erp_row_model.hpp"
+#include "viewmodels/mixer/daw_plugin_chain.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 
+#include <QFont>
 #include <QQuickItem>
 #include <gmock/gmock.h>
 
@@ -11,8 +15,9 @@
 #include <limits>
 #include <string>
 
-// The mixer page's channel view drawn on an X server and probed, fed through
-// the mixer view model's own setters as the display bridge feeds it.
+// The mixer page's channel and parameter views drawn on an X server and
+// probed, fed through the mixer view model's own setters as the display
+// bridge feeds it.
 namespace vq::odr::renderer {
 namespace {
 
@@ -385,6 +390,216 @@ TEST_F(MixerScreenshot, TheFocusedControlsTextIsBrightAndHostNumbersOutOfRangeDr
     EXPECT_NEAR(brightest(unknown, stripPart(0, "panLabel")), 0x7c, 3);
     EXPECT_NEAR(brightest(unknown, stripPart(0, "volumeLabel")), 0x7c, 3);
     EXPECT_TRUE(holds(unknown, stripPart(0, "channelName"), high, 24)) << "an unknown type is a channel";
+}
+
+// The selected track's DAW plug-in, as the plug-in chain page names it.
+class named_plugin_chain : public DawPluginChain {
+public:
+    ButtonViewModel* dawChainRow() const override { return nullptr; }
+    QString selectedDawPluginName() const override { return name; }
+    void select(const QString& plugin)
+    {
+        name = plugin;
+        emit selectedDawPluginChanged();
+    }
+
+    QString name;
+};
+
+class ParameterViewScreenshot : public testing::qml_fixture {
+protected:
+    void SetUp() override
+    {
+        model.setMixerFocus(MixerModel::Parameters);
+        page = create(R"(
+import QtQuick
+import TarnCore 1.0
+GenericDaw { width: 1280; height: 480 }
+)",
+                      {{"mixerModel", QVariant::fromValue(&model)}, {"touchState", QVariant::fromValue(&touches)}});
+        ASSERT_NE(page, nullptr) << error;
+    }
+
+    QQuickItem* named(const char* name)
+    {
+        return page->findChild<QQuickItem*>(QString::fromLatin1(name));
+    }
+
+    // Waits for the banner picture (loaded in the background), then grabs.
+    QImage grab(const std::string& name)
+    {
+        QQuickItem* banner = named("dawBanner");
+        EXPECT_NE(banner, nullptr);
+        for (int i = 0; i < 100 && banner != nullptr && banner->property("status").toInt() == 2; ++i) {
+            wait(10);  // Image.Loading
+        }
+        wait(50);
+        QImage image = testing::grab_item(page.get()).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(image.size(), QSize(1280, 480));
+        image.save(QString::fromStdString(std::string(VQ_MIXER_SCREENSHOTS) + "/" + name + ".png"));
+        return image;
+    }
+
+    // The plug-in name's pixels: where the page differs from its banner
+    // (black without one) between the info bar and the parameter row.
+    static QRect nameBounds(const QImage& image, const QImage& banner)
+    {
+        QRect bounds;
+        for (int y = 116; y < 272; ++y) {
+            for (int x = 212; x < 1068; ++x) {
+                const QColor under = banner.isNull() ? black : banner.pixelColor(x, y - 60);
+                if (!testing::near(image.pixelColor(x, y), under, 60)) {
+                    bounds |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        return bounds;
+    }
+
+    static QImage banner(const char* file)
+    {
+        return QImage(QStringLiteral(":/qt/qml/TarnCore/resources/qt/images/") + QLatin1String(file))
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    void showParameter(int index, float value)
+    {
+        models::selected_track_parameter parameter;
+        parameter.name = "Cutoff";
+        parameter.display_value = "50 %";
+        parameter.value = value;
+        model.setParameterData(index, parameter);
+    }
+
+    named_plugin_chain chain;
+    MixerModel model{&chain};
+    ErpTouchStateViewModel touches;
+    std::unique_ptr<QObject> page;
+};
+
+TEST_F(ParameterViewScreenshot, TheFocusChoosesTheViewWithoutMakingEitherAgain)
+{
+    QQuickItem* channels = named("mixerChannels");
+    QQuickItem* parameters = named("mixerParameters");
+    ASSERT_NE(channels, nullptr);
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_TRUE(parameters->isVisible());
+    EXPECT_FALSE(channels->isVisible());
+    model.setMixerFocus(MixerModel::Volume);
+    EXPECT_TRUE(channels->isVisible());
+    EXPECT_FALSE(parameters->isVisible());
+    model.setMixerFocus(MixerModel::Parameters);
+    EXPECT_EQ(named("mixerChannels"), channels);
+    EXPECT_EQ(named("mixerParameters"), parameters);
+}
+
+TEST_F(ParameterViewScreenshot, EachPageStyleShowsItsBannerAndOnlyAbletonTellsThatNoParameterIsMapped)
+{
+    struct style_case {
+        int style;
+        const char* banner;  // null: none
+    };
+    const style_case cases[] = {
+        {MixerModel::DefaultStyle, "dawBanner.webp"},
+        {MixerModel::AbletonStyle, "abletonBannerImage.webp"},
+        {MixerModel::BitwigStyle, "bitwigBannerImage.webp"},
+        {MixerModel::CubaseStyle, "cubaseBanner.png"},
+        {MixerModel::DigitalPerformerStyle, "digitalPerformerBanner.webp"},
+        {MixerModel::DigitalPerformerLiteStyle, "digitalPerformerLiteBanner.webp"},
+        {MixerModel::LogicProStyle, "logicProBanner.png"},
+        {7, nullptr},
+        {-1, nullptr},
+    };
+    // The row's area: black with the empty row, the message in medium grey.
+    const QRect row(0, 272, 1280, 208);
+    for (const style_case& c : cases) {
+        SCOPED_TRACE(c.style);
+        model.setPageStyle(c.style);
+        const QImage image = grab("mixer_parameters_style_" + std::to_string(c.style));
+        // Right of the last circle of the banner drawing, below the info bar.
+        for (const QPoint at : {QPoint(1275, 200), QPoint(1275, 130), QPoint(2, 260)}) {
+            const QColor expected = c.banner != nullptr ? banner(c.banner).pixelColor(at.x(), at.y() - 60) : black;
+            EXPECT_THAT(image.pixelColor(at), IsNear(expected)) << at.x() << "," << at.y();
+        }
+        EXPECT_THAT(image.pixelColor(1275, 56), IsNear(black)) << "above the banner";
+        const bool message = c.style == MixerModel::AbletonStyle;
+        EXPECT_EQ(holds(image, row, medium, 24), message);
+        EXPECT_EQ(not_uniform(image, row), message);
+    }
+
+    // A mapped parameter replaces the message by the row.
+    model.setPageStyle(MixerModel::AbletonStyle);
+    showParameter(0, 0.5F);
+    const QImage mapped = grab("mixer_parameters_mapped");
+    EXPECT_FALSE(holds(mapped, QRect(400, 272, 480, 208), medium, 24));
+    EXPECT_TRUE(not_uniform(mapped, QRect(0, 272, 160, 208)));
+}
+
+TEST_F(ParameterViewScreenshot, ThePluginNameIsInTheDawFontOnlyWithTheDefaultStyle)
+{
+    QQuickItem* name = named("pluginName");
+    ASSERT_NE(name, nullptr);
+    const auto font = [&] { return name->property("font").value<QFont>(); };
+    const auto text = [&] { return name->property("text").toString().toStdString(); };
+
+    // Without a plug-in: the hint in the light face in every style.
+    for (int style : {MixerModel::DefaultStyle, MixerModel::BitwigStyle}) {
+        model.setPageStyle(style);
+        EXPECT_EQ(text(), "Add plugin in DAW to see its parameters");
+        EXPECT_EQ(font().pixelSize(), 48);
+        EXPECT_EQ(font().styleName(), "Light");
+    }
+
+    chain.select("SYNTH");
+    model.setPageStyle(MixerModel::DefaultStyle);
+    EXPECT_EQ(text(), "SYNTH");
+    EXPECT_EQ(font().family(), "MuseoModerno");
+    EXPECT_EQ(font().pixelSize(), 54);
+    const QRect daw = nameBounds(grab("mixer_parameters_name_default"), banner("dawBanner.webp"));
+    model.setPageStyle(MixerModel::BitwigStyle);
+    EXPECT_EQ(font().family(), "Roboto");
+    EXPECT_EQ(font().styleName(), "Regular");
+    EXPECT_EQ(font().pixelSize(), 48);
+    const QRect bitwig = nameBounds(grab("mixer_parameters_name_bitwig"), banner("bitwigBannerImage.webp"));
+    model.setPageStyle(42);
+    EXPECT_EQ(font().pixelSize(), 48);
+    const QRect unknown = nameBounds(grab("mixer_parameters_name_unknown"), QImage());
+
+    // Centred on the banner between the info bar and the row; the DAW face
+    // is larger.
+    for (const QRect& bounds : {daw, bitwig, unknown}) {
+        EXPECT_FALSE(bounds.isEmpty());
+        EXPECT_NEAR(bounds.center().x(), 640, 6);
+        EXPECT_NEAR(bounds.center().y(), (60 + 272) / 2, 8);
+    }
+    EXPECT_GT(daw.height(), bitwig.height() + 2);
+    EXPECT_GT(daw.width(), bitwig.width());
+    EXPECT_EQ(bitwig.size(), unknown.size());
+}
+
+TEST_F(ParameterViewScreenshot, DialsTakeTheSelectedTracksColourElseWhite)
+{
+    showParameter(0, 1.0F);
+    const QRect dial(32, 368, 96, 96);
+    const QImage white = grab("mixer_parameters_white_dial");
+    EXPECT_TRUE(holds(white, dial, QColor(255, 255, 255), 8));
+    EXPECT_FALSE(holds(white, dial, track_red, 40));
+
+    model.setChannelType(2, MixerChannel::Audio);
+    model.setChannelColor(2, "#ff0000");
+    model.setChannelSelected(2, true);
+    model.setChannelName(2, "Lead");
+    model.setSelectedPluginPresetName("Warm");
+    model.setDawTempoText("120.00 BPM");
+    ASSERT_EQ(model.selectedTrackColor(), "#ff0000");
+    const QImage red = grab("mixer_parameters_track_dial");
+    EXPECT_TRUE(holds(red, dial, track_red, 40));
+    EXPECT_FALSE(holds(red, dial, QColor(255, 255, 255), 8));
+
+    // The info bar: track and preset with a dot between them at the left,
+    // the tempo at the right.
+    EXPECT_TRUE(holds(red, QRect(16, 60, 200, 56), high, 24));
+    EXPECT_TRUE(holds(red, QRect(1280 - 16 - 150, 60, 150, 56), high, 24));
 }
 
 }  // namespace

@@ -56,6 +56,19 @@ Item {
 
     DeferredAppComponentLoader {
         anchors.fill: parent
+        page: Pages.Mixer
+        activePage: root.activePage
+        instantiationDelay: 200
+        component: Component {
+            GenericDaw {
+                mixerModel: root.tarn.mixerModel
+                touchState: root.tarn.globalViewState.erpTouchStateViewModel
+            }
+        }
+    }
+
+    DeferredAppComponentLoader {
+        anchors.fill: parent
         anchors.topMargin: Style.buttonHeaderVerticalMargin + Style.buttonHeaderHeight
         page: Pages.Parameter
         activePage: root.activePage

@@ -1,0 +1,193 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/deferred_pages.hpp"
+#include "app/testing/screen_probes.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "board/files/application_data_paths.hpp"
+#include "models/mixer/mixer_viewmodel.hpp"
+#include "models/testing/msgpack_literal.hpp"
+#include "protocol/testing/simulated_agent.hpp"
+
+#include <QQuickWindow>
+#include <boost/asio/post.hpp>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The mixer page in the renderer as the stand-in runs it, drawn on an X
+// server: a host instance's mixer reaches the device (as a DAW control
+// client would hand it over) and the agent turns the focused instance to
+// the mixer page; the grabbed screen is probed.
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+const QColor black(0, 0, 0);
+const QColor high(0xed, 0xed, 0xed);
+const QColor empty_channel(0x12, 0x12, 0x12);
+const QColor selection(0x18, 0x18, 0x18);
+const QColor track_colour(0x1a, 0xca, 0xfa);
+
+class MixerPage : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        standin::write_board_files();
+        // A board that has met an agent before: no welcome page keeps the focus.
+        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
+        std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER);
+        simulated = std::make_unique<standin::simulated_board>();
+        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
+        ASSERT_TRUE(agent->wait_for_link(10s));
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
+        agent.reset();
+        application.reset();
+        simulated.reset();
+        EXPECT_THAT(qt.warnings(), IsEmpty());
+    }
+
+    void send(const models::testing::msgpack_literal& message) { ASSERT_TRUE(agent->send(message.encoded())); }
+
+    QQuickWindow* shownWindow()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto alive = testing::quick_windows();
+        return alive.size() == 1 && alive[0]->isExposed() ? alive[0] : nullptr;
+    }
+    // AppRoot's page, once the window shows.
+    int qmlPage()
+    {
+        QQuickWindow* window = shownWindow();
+        if (window == nullptr || window->contentItem()->childItems().isEmpty()) {
+            return -1;
+        }
+        return window->contentItem()->childItems().first()->property("activePage").toInt();
+    }
+    // Lets the page draw for a moment, grabs it and keeps it as <name>.png.
+    QImage grabShown(const std::string& name)
+    {
+        const auto until = std::chrono::steady_clock::now() + 300ms;
+        testing::process_events_until([&] { return std::chrono::steady_clock::now() >= until; });
+        QQuickWindow* window = shownWindow();
+        if (window == nullptr) {
+            ADD_FAILURE() << name << ": no window shown";
+            return {};
+        }
+        QImage image = testing::grab(*window);
+        EXPECT_EQ(image.size(), QSize(1280, 480)) << name;
+        EXPECT_TRUE(testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name)) << name;
+        return image;
+    }
+
+    testing::qt_warning_record qt;
+    std::unique_ptr<standin::simulated_board> simulated;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+    std::optional<protocol::testing::simulated_agent> agent;
+};
+
+// Strip N's left edge and the parts of it the probes look at.
+int strip(int index)
+{
+    return 4 + 159 * index;
+}
+
+TEST_F(MixerPage, TheFocusedInstancesMixerShowsItsChannelsAndThenItsParameterView)
+{
+    using namespace models::testing;
+    send(array({2, "handshake",
+                array({map({{"host_protocol_version", "2.4.0"},
+                            {"symbol_registry", array({})},
+                            {"agent_version", "agent 5"},
+                            {"utc_clock", "2025-03-01T14:05:09+0000"},
+                            {"disable_heartbeat_validation", true}})})}));
+    send(array({2, "client_instance_add", array({"Synth", map({{"name", "Synth"}, {"type", "vst3"}})})}));
+    send(array({2, "client_focus_acquire", array({"Synth"})}));
+
+    // Three tracks, the first selected, the second muted; the rest empty.
+    auto mixer = std::make_shared<models::mixer_viewmodel>();
+    models::mixer_track track;
+    track.type = models::track_type::audio;
+    track.volume = 0.5F;
+    track.volume_label = "-6.0 dB";
+    track.pan_label = "C";
+    track.meter = {0.75F, 0.5F};
+    mixer->data().track_infos.assign(8, track);
+    auto& tracks = mixer->data().track_infos;
+    tracks[0].name = "Drums";
+    tracks[0].color = "#1acafa";
+    tracks[0].selected = true;
+    tracks[1].name = "Bass";
+    tracks[1].mute = true;
+    tracks[2].name = "Keys";
+    for (std::size_t empty = 3; empty < tracks.size(); ++empty) {
+        tracks[empty].type = models::track_type::empty;
+    }
+    pmx_mk3::PMX_MK3& device = application->deviceApplication();
+    boost::asio::post(application->eventLoop(), [&device, mixer] {
+        device.handle_action(actions::device_actions::set_odr_model{vq::symbol("mixer"), mixer});
+    });
+    send(array({2, "client_page_set", array({"Synth", "mixer"})}));
+    MixerModel& model = *application->displayRenderer().deviceDisplayModel().mixerModel();
+    ASSERT_TRUE(testing::process_events_until(
+        [&] { return qmlPage() == Pages::Mixer && model.channel(2)->name() == "Keys"; }));
+
+    const QImage channels = grabShown("mixer_channels");
+    ASSERT_FALSE(channels.isNull());
+    const auto texts = testing::visible_texts(*shownWindow());
+    for (const char* shown : {"Drums", "Bass", "Keys", "-6.0 dB"}) {
+        EXPECT_THAT(texts, Contains(shown));
+    }
+    // Names 84 below the top, the muted one dimmed; the selected strip on its
+    // background; meters in the track's colour (mint without one) up to
+    // their levels; the empty strips dark.
+    EXPECT_TRUE(testing::holds(channels, QRect(strip(0) + 15, 84, 129, 24), high, 24));
+    EXPECT_TRUE(testing::holds(channels, QRect(strip(2) + 15, 84, 129, 24), high, 24));
+    EXPECT_FALSE(testing::holds(channels, QRect(strip(1) + 15, 84, 129, 24), high, 60));
+    EXPECT_TRUE(testing::not_uniform(channels, QRect(strip(1) + 15, 84, 129, 24)));
+    EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(0) + 4, 70), selection));
+    EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(2) + 4, 70), black));
+    const int meterBottom = 417;  // the fader meter's bottom row, above the volume text
+    EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(0) + 57, meterBottom - 100), track_colour));
+    EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(0) + 57, meterBottom - 180), empty_channel));
+    EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(2) + 101, meterBottom - 50), QColor(0x19, 0xe5, 0xa0)));
+    for (int empty = 3; empty < 8; ++empty) {
+        EXPECT_FALSE(testing::not_uniform(channels, QRect(strip(empty), 60, 159, 60))) << empty;
+        EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(empty) + 57, meterBottom - 10), empty_channel))
+            << empty;
+    }
+
+    // The DAW control side turns the encoders to the selected track's
+    // plug-in: the banner with the hint over it and the track in the info bar.
+    model.setMixerFocus(MixerModel::Parameters);
+    const QImage parameters = grabShown("mixer_parameters");
+    ASSERT_FALSE(parameters.isNull());
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("Add plugin in DAW to see its parameters"));
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), Not(Contains("Bass")));
+    EXPECT_TRUE(testing::not_uniform(parameters, QRect(0, 120, 200, 150)));
+    EXPECT_TRUE(testing::holds(parameters, QRect(212, 120, 856, 150), high, 24));
+    EXPECT_TRUE(testing::holds(parameters, QRect(16, 60, 200, 56), high, 24)) << "the track's name";
+    EXPECT_FALSE(testing::not_uniform(parameters, QRect(0, 280, 1280, 60))) << "no parameter mapped";
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
