@@ -16,7 +16,8 @@
 // selected index (-1 with none) and its name. GUI thread.
 namespace vq::odr::renderer {
 
-// What the three lists share: selection, enabled state and their signals.
+// What the three lists share: selection, enabled state and their signals;
+// each list declares them to QML after its items.
 class SingleChoiceModel : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -44,6 +45,9 @@ class ProductModel : public SingleChoiceModel {
     QML_ELEMENT
     QML_UNCREATABLE("created from c++")
     Q_PROPERTY(QQmlListProperty<Product> list READ list NOTIFY dataChanged)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedName READ selectedName NOTIFY selectionChanged)
+    Q_PROPERTY(bool enabled READ enabled NOTIFY dataChanged)
 
 public:
     explicit ProductModel(QObject* parent = nullptr) : SingleChoiceModel(parent) {}
@@ -68,6 +72,9 @@ class BrandModel : public SingleChoiceModel {
     QML_ELEMENT
     QML_UNCREATABLE("created from c++")
     Q_PROPERTY(QQmlListProperty<Brand> list READ list NOTIFY dataChanged)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedName READ selectedName NOTIFY selectionChanged)
+    Q_PROPERTY(bool enabled READ enabled NOTIFY dataChanged)
 
 public:
     explicit BrandModel(QObject* parent = nullptr) : SingleChoiceModel(parent) {}
@@ -93,6 +100,9 @@ class BankModel : public SingleChoiceModel {
     QML_ELEMENT
     QML_UNCREATABLE("created from c++")
     Q_PROPERTY(QQmlListProperty<Bank> list READ list NOTIFY dataChanged)
+    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectedName READ selectedName NOTIFY selectionChanged)
+    Q_PROPERTY(bool enabled READ enabled NOTIFY dataChanged)
 
 public:
     explicit BankModel(QObject* parent = nullptr) : SingleChoiceModel(parent) {}

@@ -70,6 +70,22 @@ Item {
     DeferredAppComponentLoader {
         anchors.fill: parent
         anchors.topMargin: Style.buttonHeaderVerticalMargin + Style.buttonHeaderHeight
+        page: Pages.Browser
+        activePage: root.activePage
+        instantiationDelay: 400
+        component: Component {
+            Browser {
+                globalState: root.tarn.globalViewState
+                mixerModel: root.tarn.mixerModel
+                browserModel: root.tarn.browserModel
+                instanceClientState: root.tarn.instanceClientState
+            }
+        }
+    }
+
+    DeferredAppComponentLoader {
+        anchors.fill: parent
+        anchors.topMargin: Style.buttonHeaderVerticalMargin + Style.buttonHeaderHeight
         page: Pages.Parameter
         activePage: root.activePage
         instantiationDelay: 600

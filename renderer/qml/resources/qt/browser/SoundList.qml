@@ -1,0 +1,65 @@
+import QtQuick
+import TarnCore 1.0
+
+// The found sounds, the selected one highlighted and kept in the middle.
+ListView {
+    id: root
+
+    required property SoundModel soundModel
+
+    // The host's selection, -1 while it lies outside the list.
+    readonly property int selectedRow: {
+        const index = soundModel ? soundModel.selectedIndex : -1
+        return index >= 0 && index < count ? index : -1
+    }
+
+    // Set, not bound: a view still being made does not move to its current
+    // row, and a reset of the model moves it.
+    function followSelection() {
+        currentIndex = selectedRow
+        if (selectedRow >= 0) {
+            positionViewAtIndex(selectedRow, ListView.Center)
+        }
+    }
+
+    model: soundModel
+    clip: true
+    interactive: false
+    cacheBuffer: 80
+    onSelectedRowChanged: followSelection()
+    onCountChanged: followSelection()
+    Component.onCompleted: Qt.callLater(followSelection)
+
+    Connections {
+        target: root.soundModel
+        // A new list with as many rows: the view has reset its current row.
+        function onModelReset() {
+            Qt.callLater(root.followSelection)
+        }
+    }
+    // The current row stays in the middle, except at the ends of the list.
+    highlightRangeMode: ListView.ApplyRange
+    preferredHighlightBegin: (height - 40) / 2
+    preferredHighlightEnd: (height + 40) / 2
+    highlightMoveDuration: 0
+    highlightResizeDuration: 0
+    highlight: Rectangle {
+        width: root.width
+        height: 40
+        color: Style.surface04
+        visible: root.selectedRow !== -1
+    }
+
+    footer: Item {
+        height: 40
+    }
+
+    delegate: SoundItem {
+        required property SoundResult sound
+        required property int index
+
+        width: ListView.view.width
+        result: sound
+        selected: index === root.currentIndex
+    }
+}
