@@ -1,6 +1,7 @@
 #include "app/application/renderer_application.hpp"
 
 #include "app/standin/simulated_board.hpp"
+#include "app/testing/deferred_pages.hpp"
 #include "app/testing/input_reports.hpp"
 #include "app/testing/screen_probes.hpp"
 #include "app/testing/waiting.hpp"
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <initializer_list>
 #include <memory>
@@ -379,6 +381,134 @@ TEST_F(Screen, TheSettingsButtonOpensTheSettingsPageWhoseGeneralTabShowsTheHardw
     ASSERT_TRUE(testing::process_events_until([&] { return settings.tab() == 3; }));
     EXPECT_TRUE(testing::process_events_until([&] { return generalTab() != nullptr; }));
     EXPECT_EQ(generalTab(), general.data());
+}
+
+// No client opens the MIDI template pages yet: their models are filled and
+// the page is set through the display controller, as the display bridge does.
+TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
+{
+    knownBoard();
+    startNormally();
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    settle();
+    const auto post = [&](std::function<void(DeviceDisplayModel&)> change) {
+        application->displayController().updateDeviceModel(std::move(change));
+    };
+    const QColor surface02(0x18, 0x18, 0x18);
+    const QColor surface03(0x21, 0x21, 0x21);
+
+    midi_templates_view_state_model state;
+    state.selected_template = 0;
+    post([state](DeviceDisplayModel& model) {
+        odr::pmx::settings::settings_model_data settings;
+        for (const char* name : {"Default", "Bass", "Lead"}) {
+            settings.midi_templates.emplace_back().template_name = name;
+        }
+        settings.active_midi_template = "Bass";
+        model.midiTemplateBrowser()->setTemplateList(settings);
+        model.midiTemplateBrowser()->setViewState(state);
+        model.setActivePage(Pages::midi_template_browser);
+    });
+    const QImage browser = grabPage(Pages::MidiTemplateBrowser, "midi_template_browser");
+    ASSERT_FALSE(browser.isNull());
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("3 Templates"));
+    // The browser's actions in the header; the active template's dot on the
+    // second row, the highlight on the first.
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("Duplicate"));
+    EXPECT_TRUE(testing::near(testing::colour_at(browser, 1260, 154), text_colour, 24));
+    EXPECT_TRUE(testing::near(testing::colour_at(browser, 1260, 114), QColor(0x2f, 0x2f, 0x2f), 3));
+    EXPECT_TRUE(testing::holds(browser, QRect(1113, 424, 159, 56), text_colour, 24));
+
+    state.export_mode = true;
+    state.marked_templates = {2};
+    post([state](DeviceDisplayModel& model) { model.midiTemplateBrowser()->setViewState(state); });
+    ASSERT_TRUE(testing::process_events_until([&] {
+        return application->displayRenderer().deviceDisplayModel().midiTemplateBrowser()->exportMode();
+    }));
+    const QImage exporting = grabShown("midi_template_browser_export");
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("Select templates to export to computer"));
+    // No dot on the active row, the ticked box filled on the third.
+    EXPECT_TRUE(testing::near(testing::colour_at(exporting, 1262, 154), black, 8));
+    EXPECT_TRUE(testing::near(testing::colour_at(exporting, 1262, 190), text_colour, 24));
+
+    post([](DeviceDisplayModel& model) {
+        MidiTemplateEditorModel& editor = *model.midiTemplateEditor();
+        editor.setTemplateName(QStringLiteral("Studio Keys"));
+        ButtonsAndKnobsSelector& selector = *editor.buttonsAndKnobsSettingsModel()->buttonsAndKnobsSelector();
+        selector.setButtonLabel(1, QStringLiteral("Play"));
+        selector.setCurrent(ButtonsAndKnobsSelector::Knobs, 2);
+        model.setActivePage(Pages::midi_template_editor);
+    });
+    const QImage buttons = grabPage(Pages::MidiTemplateEditor, "midi_template_editor_buttons_and_knobs");
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("Studio Keys"));
+    // The selected empty knob: "+" on a filled circle; the next one a dial.
+    EXPECT_TRUE(testing::near(testing::colour_at(buttons, 194 + 15, 268), surface03, 3));
+    EXPECT_TRUE(testing::holds(buttons, QRect(194 + 40, 260, 16, 16), text_colour, 24));
+    EXPECT_TRUE(testing::not_uniform(buttons, QRect(353, 220, 96, 96)));
+    EXPECT_FALSE(testing::not_uniform(buttons, QRect(353 + 28, 248, 40, 40)));
+
+    const struct {
+        MidiTemplateEditorModel::Tab tab;
+        const char* name;
+        QPoint filled;
+        QColor fill;
+    } tabs[] = {
+        {MidiTemplateEditorModel::Tab::Pedals, "midi_template_editor_pedals", {278, 122}, surface02},
+        {MidiTemplateEditorModel::Tab::TouchstripAndWheels, "midi_template_editor_touchstrip_wheels", {372, 122},
+         surface02},
+    };
+    for (const auto& [tab, name, filled, fill] : tabs) {
+        post([tab](DeviceDisplayModel& model) { model.midiTemplateEditor()->setTab(tab); });
+        ASSERT_TRUE(testing::process_events_until([&] {
+            return application->displayRenderer().deviceDisplayModel().midiTemplateEditor()->tab() == int(tab);
+        }));
+        const QImage image = grabShown(name);
+        EXPECT_TRUE(testing::near(testing::colour_at(image, filled.x(), filled.y()), fill, 3)) << name;
+        EXPECT_TRUE(testing::holds(image, QRect(filled.x(), 181, 170, 84), text_colour, 40)) << name;
+    }
+
+    post([](DeviceDisplayModel& model) {
+        KeyzonesSettingsModel& keyzones = *model.midiTemplateEditor()->keyzonesSettingsModel();
+        for (int key = 0; key < KeyzonesSettingsModel::whiteKeyCount; ++key) {
+            keyzones.whiteKeys()->setColor(keyzones.whiteKeys()->index(key), Qt::white);
+        }
+        keyzones.setSelectedKeys(60, 72);
+        keyzones.currentAssignment()->setLowerKeyString(QStringLiteral("C3"));
+        keyzones.currentAssignment()->setUpperKeyString(QStringLiteral("C4"));
+        model.midiTemplateEditor()->setTab(MidiTemplateEditorModel::Tab::Keyzones);
+    });
+    ASSERT_TRUE(testing::process_events_until([&] {
+        return application->displayRenderer().deviceDisplayModel().midiTemplateEditor()->tab() == 3;
+    }));
+    const QImage keys = grabShown("midi_template_editor_keyzones");
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("Keyzone C3 - C4"));
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("C3"));
+    EXPECT_TRUE(testing::near(testing::colour_at(keys, 42 + 6, 236), QColor(Qt::white), 8));
+    EXPECT_TRUE(testing::near(testing::colour_at(keys, 598, 114), QColor(Qt::white), 16));
+    EXPECT_TRUE(testing::near(testing::colour_at(keys, 729, 277), QColor(Qt::white), 16));
+    post([](DeviceDisplayModel& model) {
+        model.midiTemplateEditor()->keyzonesSettingsModel()->currentAssignment()->setDisabled(true);
+    });
+    ASSERT_TRUE(testing::process_events_until([&] {
+        return application->displayRenderer()
+            .deviceDisplayModel()
+            .midiTemplateEditor()
+            ->keyzonesSettingsModel()
+            ->currentAssignment()
+            ->isDisabled();
+    }));
+    const QImage disabled = grabShown("midi_template_editor_keyzones_disabled");
+    EXPECT_FALSE(testing::not_uniform(disabled, QRect(640, 76, 608, 24)));
+
+    post([](DeviceDisplayModel& model) { model.midiTemplateEditor()->setTab(MidiTemplateEditorModel::Tab::General); });
+    ASSERT_TRUE(testing::process_events_until([&] {
+        return application->displayRenderer().deviceDisplayModel().midiTemplateEditor()->tab() == 4;
+    }));
+    const QImage general = grabShown("midi_template_editor_general");
+    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("MIDI Template General Settings"));
+    EXPECT_TRUE(testing::holds(general, QRect(200, 120, 880, 120), text_colour, 24));
+
+    EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
 }
 
 }  // namespace
