@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 // The mixer page's channel and parameter views drawn on an X server and
 // probed, fed through the mixer view model's own setters as the display
@@ -266,6 +267,31 @@ TEST_F(MixerScreenshot, AChannelMutedBySoloBlinksItsMuteSquareWithTheFlashState)
     EXPECT_EQ(view->property("muteBySoloColor").value<QColor>(), low);
     item->setVisible(true);
     EXPECT_EQ(view->property("muteBySoloColor").value<QColor>(), blue);
+}
+
+TEST_F(MixerScreenshot, OnlyTheSelectedChannelsNameScrollsAndOnlyWhileTheViewIsShown)
+{
+    const QString longName = "A track name far too long for its strip";
+    channel(0).setName(longName);
+    channel(0).setSelected(true);
+    channel(1).setName(longName);
+    std::vector<QObject*> names;
+    for (QQuickItem* item : testing::visible_items(qobject_cast<QQuickItem*>(view.get()), "QQuickItem")) {
+        if (item->objectName() == "channelStrip") {
+            names.push_back(item->findChild<QObject*>(QStringLiteral("channelName")));
+        }
+    }
+    ASSERT_EQ(names.size(), 8U);
+    const auto scrolling = [&](int index) {
+        return names[index]->property("exceedsWidth").toBool() && names[index]->property("scrollingActive").toBool();
+    };
+    EXPECT_TRUE(scrolling(0));
+    EXPECT_FALSE(scrolling(1));
+    auto* item = qobject_cast<QQuickItem*>(view.get());
+    item->setVisible(false);
+    EXPECT_FALSE(scrolling(0)) << "stopped while hidden";
+    item->setVisible(true);
+    EXPECT_TRUE(scrolling(0)) << "again once shown";
 }
 
 TEST_F(MixerScreenshot, PanFillsFromTheCentreAndItsArrowPointsAtTheValue)
