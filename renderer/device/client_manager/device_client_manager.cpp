@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -67,6 +68,17 @@ public:
     {
     }
 
+    void plugin_action(client_odr_client_name client, const protocol::plugin_action& action, bool /*focused*/) override
+    {
+        parser_->sendPluginAction(client, action);
+    }
+    void plugin_actions(client_odr_client_name client, std::span<const protocol::plugin_action> actions,
+                        bool /*focused*/) override
+    {
+        for (const auto& action : actions) {
+            parser_->sendPluginAction(client, action);
+        }
+    }
     void device_owned_state_changed(client_odr_client_name client,
                                     const odr::pmx::instance::device_owned_instance_client_state_data& state) override
     {
@@ -354,7 +366,10 @@ void DeviceClientManager::addInstanceClient(client_odr_client_name client, insta
         spdlog::error("DeviceClientManager: instance already present {}", client);
         return;
     }
-    auto instance = std::make_shared<pmx::instance_client>(client, std::move(info), instanceHost_);
+    auto instance = std::make_shared<pmx::instance_client>(
+        client, std::move(info), device_->delegate_factory(),
+        pmx::instance_client_links{instanceHost_, globalStateModel_, deviceSettings_->global_play_assist_model(),
+                                   settings_, dataTrackingHub_->make_data_tracker(), accessibility_});
     instanceClients_.emplace(client, instance);
     focusSwitcher_.register_device_client(instance);
 }

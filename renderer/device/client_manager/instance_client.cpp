@@ -1,11 +1,18 @@
 #include "device/client_manager/instance_client.hpp"
 
+#include "clients/instance/instance_button_tables.hpp"
+#include "device/data_tracking/focus_changed_event.hpp"
+#include "device/global_state/client_names.hpp"
+#include "models/parameters/view_navigation.hpp"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace vq::odr::renderer::pmx {
@@ -13,6 +20,8 @@ namespace vq::odr::renderer::pmx {
 namespace {
 
 using odr::pmx::instance::instance_page;
+using protocol::plugin_action_kind;
+namespace ca = client_actions;
 
 // By page value.
 const std::array<vq::symbol, 4>& page_names()
@@ -34,29 +43,149 @@ std::optional<instance_page> page_named(vq::symbol name)
 
 vq::symbol page_name(instance_page page) { return page_names()[static_cast<std::size_t>(page)]; }
 
+std::string_view plugin_format_name(instance_type type)
+{
+    static constexpr std::array<std::string_view, 6> names{"standalone", "vst2", "vst3", "audio_unit", "aax", "unknown"};
+    const auto index = static_cast<std::size_t>(type);
+    return index < names.size() ? names[index] : names.back();
+}
+
+// The host's tempo range on the device's engines.
+constexpr float lowest_tempo = 1.0F;
+constexpr float highest_tempo = 999.0F;
+
+bool is_focus_event(const client_action& action)
+{
+    return std::holds_alternative<ca::focus_events_device_connection_state>(action) ||
+           std::holds_alternative<ca::focus_events_secondary_focus_acquired>(action) ||
+           std::holds_alternative<ca::focus_events_secondary_focus_released>(action);
+}
+
+bool takes_unfocused(const client_action& action, bool transport_enabled)
+{
+    using enum client_action_kind;
+    switch (kind_of(action)) {
+    case joycoder_push_event: case joycoder_encoder_event: case button_undo: case button_redo: case button_quantize:
+        return true;
+    default:
+        return transport_enabled && is_transport_button(kind_of(action));
+    }
+}
+
+constexpr std::array<client_action_kind, 2> preset_buttons{client_action_kind::button_preset_previous,
+                                                           client_action_kind::button_preset_next};
+
 }  // namespace
 
+// Hands the screen to the device's play-assist page when the device's own
+// engines are chosen while the Fluxplay page shows. Let go of by the client's
+// destructor, so that it never outlives the client.
+class instance_client::play_assist_observer final : public models::global_play_assist_model::observer {
+public:
+    explicit play_assist_observer(instance_client& client) : client_(&client) {}
+
+    void model_changed(const models::global_play_assist_data& data) override
+    {
+        if (client_ != nullptr && client_->focused_ && client_->page() == instance_page::fluxplay &&
+            data.active_focus != models::play_assist_focus::external) {
+            client_->request_play_assist_focus();
+        }
+    }
+    void detach() { client_ = nullptr; }
+
+private:
+    instance_client* client_;
+};
+
 instance_client::instance_client(client_odr_client_name name, instance_info info,
-                                 std::shared_ptr<instance_client_host_observer> host)
-    : abstract_instance_client(name), info(std::move(info)), host_(std::move(host))
+                                 pmx_device_specific_delegate_factory& factory, instance_client_links links)
+    : abstract_instance_client(name),
+      info(std::move(info)),
+      links_(std::move(links)),
+      play_assist_observer_(std::make_shared<play_assist_observer>(*this)),
+      delegate_(factory.create_instance_delegate({models_.state, models_.parameters, models_.browser,
+                                                  models_.plugin_chain, models_.fluxplay, models_.list_edit})),
+      filter_(factory.create_instance_action_filter(models_.state)),
+      parameter_page_(models_.parameters, models_.plugin_chain)
 {
     models_.state->device_owned_state().page = instance_page::parameter;
+    delegate_->set_transport_leds(is_standalone_host());
+}
+
+instance_client::~instance_client()
+{
+    play_assist_observer_->detach();
+    links_.play_assist->remove_observer(play_assist_observer_);
+    const auto& identifier = host_state().dawcontrol_plugin_identifier;
+    if (identifier && links_.global_state->mapped_client(*identifier) == name()) {
+        links_.global_state->remove_plugin_mapping(*identifier);
+    }
+}
+
+bool instance_client::is_active_instance() const
+{
+    return links_.global_state->active_instance_client() == name();
 }
 
 void instance_client::focus_acquired()
 {
+    links_.play_assist->add_observer(play_assist_observer_);
     perform_action(actions::device_actions::set_odr_model{vq::symbol("browser"), models_.browser});
     perform_action(actions::device_actions::set_odr_model{vq::symbol("parameter"), models_.parameters});
     perform_action(actions::device_actions::set_odr_model{vq::symbol("plugin_chain"), models_.plugin_chain});
     focused_ = true;
+    delegate_->set_page_leds(true);
+    delegate_->set_transport_leds(true);
     perform_page_change(page());
+    label_preset_buttons(true);
 }
 
-void instance_client::focus_released() { focused_ = false; }
+void instance_client::focus_released()
+{
+    links_.play_assist->remove_observer(play_assist_observer_);
+    focused_ = false;
+    delegate_->set_page_leds(false);
+    delegate_->set_transport_leds(is_standalone_host());
+    if (is_active_instance()) {
+        delegate_->refresh_leds();
+    }
+    send(touched_.reset());
+    label_preset_buttons(false);
+}
+
+void instance_client::label_preset_buttons(bool focused)
+{
+    if (!links_.accessibility) {
+        return;
+    }
+    auto& hub = *links_.accessibility;
+    for (const client_action_kind kind : preset_buttons) {
+        if (const auto control = hub.control_id_for_key(make_client_action_key(kind))) {
+            hub.update_control_type(control->control_id, control->layer,
+                                    focused ? accessibility_control_type::async_button
+                                            : accessibility_control_type::button);
+        }
+    }
+    if (!focused) {
+        hub.update_control_data(make_client_action_key(preset_buttons[0]), "Previous");
+        hub.update_control_data(make_client_action_key(preset_buttons[1]), "Next");
+        return;
+    }
+    const auto& sounds = models_.browser->get_data().sounds;
+    std::string_view sound;
+    if (sounds.selected_index && *sounds.selected_index >= 0 &&
+        static_cast<std::size_t>(*sounds.selected_index) < sounds.items.size()) {
+        sound = sounds.items[static_cast<std::size_t>(*sounds.selected_index)].name;
+    }
+    hub.update_control_data(make_client_action_key(preset_buttons[0]), "Previous preset: " + std::string(sound));
+    hub.update_control_data(make_client_action_key(preset_buttons[1]), "Next preset: " + std::string(sound));
+}
 
 void instance_client::take_play_assist()
 {
     perform_action(actions::device_actions::set_odr_model{vq::symbol("instance_client_state"), models_.state});
+    attach_fluxplay_model();
+    delegate_->refresh_leds();
 }
 
 bool instance_client::has_page(vq::symbol name) const
@@ -65,16 +194,15 @@ bool instance_client::has_page(vq::symbol name) const
     if (!page) {
         return false;
     }
-    const auto& host = models_.state->get_host_owned_state();
     switch (*page) {
     case instance_page::browser:
-        return host.browser_enabled;
+        return host_state().browser_enabled;
     case instance_page::mixer:
         return false;
     case instance_page::parameter:
         return true;
     case instance_page::fluxplay:
-        return host.fluxplay_enabled;
+        return host_state().fluxplay_enabled;
     }
     return false;
 }
@@ -93,7 +221,7 @@ void instance_client::set_page(vq::symbol name)
 
 void instance_client::perform_page_change(instance_page page)
 {
-    const auto& host = models_.state->get_host_owned_state();
+    const auto& host = host_state();
     if (page == instance_page::fluxplay && !host.fluxplay_enabled) {
         spdlog::error("instance_client::perform_page_change: fluxplay requested, but not available");
         return;
@@ -104,23 +232,69 @@ void instance_client::perform_page_change(instance_page page)
     auto& device = models_.state->device_owned_state();
     if (page != device.page) {
         device.page = page;
-        host_->device_owned_state_changed(name(), device);
+        links_.host->device_owned_state_changed(name(), device);
+    }
+    if (page == instance_page::fluxplay &&
+        links_.play_assist->data().active_focus == models::play_assist_focus::onboard) {
+        request_play_assist_focus();
+        return;
     }
     if (!focused_) {
         return;
     }
+    delegate_->set_led_page(static_cast<int>(page));
+    track_page_change(page);
     perform_action(actions::device_actions::set_page{page_name(page)});
+    if (page == instance_page::parameter) {
+        send(touched_.resolve(delegate_->touched_encoders(),
+                              [this](std::size_t erp) { return parameter_page_.parameter_at(erp); }));
+        parameter_page_.refresh_erp_parameter_ids(true);
+    } else {
+        send(touched_.reset());
+    }
+    delegate_->refresh_leds();
+}
+
+void instance_client::request_play_assist_focus()
+{
+    if (focused_ && page() == instance_page::fluxplay) {
+        perform_action(actions::device_actions::request_focus{client_names().play_assist});
+    }
+}
+
+void instance_client::attach_fluxplay_model()
+{
+    links_.play_assist->set_host_fluxplay_model(host_state().fluxplay_enabled ? models_.fluxplay : nullptr);
+}
+
+void instance_client::apply_host_tempo()
+{
+    const auto& tempo = host_state().tempo;
+    // Neither comparison of the range holds for NaN: a tempo of no finite
+    // value is refused before it.
+    if (!tempo || !std::isfinite(*tempo)) {
+        return;
+    }
+    const auto engines = links_.play_assist->fluxplay_engine_model();
+    float& stored = engines->data().midi_configuration.tempo;
+    const float clamped = std::clamp(*tempo, lowest_tempo, highest_tempo);
+    if (clamped == stored) {
+        return;
+    }
+    stored = clamped;
+    engines->notify_model_changed();
 }
 
 void instance_client::set_host_owned_state(odr::pmx::instance::host_owned_instance_client_state_data state)
 {
-    const auto& old_identifier = models_.state->get_host_owned_state().dawcontrol_plugin_identifier;
+    const auto& old_state = host_state();
+    const auto& old_identifier = old_state.dawcontrol_plugin_identifier;
     const auto& new_identifier = state.dawcontrol_plugin_identifier;
     if (old_identifier != new_identifier) {
         // The old plug-in's mapping goes first, so that the DAW's focus on it
-        // no longer leads here.
-        if (old_identifier) {
-            perform_action(actions::device_actions::set_plugin_identifier{name(), std::nullopt});
+        // no longer leads here; a mapping another instance took over stays.
+        if (old_identifier && links_.global_state->mapped_client(*old_identifier) == name()) {
+            links_.global_state->remove_plugin_mapping(*old_identifier);
         }
         if (new_identifier) {
             perform_action(actions::device_actions::set_plugin_identifier{name(), *new_identifier});
@@ -128,11 +302,196 @@ void instance_client::set_host_owned_state(odr::pmx::instance::host_owned_instan
     }
     const bool fallback = (!state.fluxplay_enabled && page() == instance_page::fluxplay) ||
                           (!state.browser_enabled && page() == instance_page::browser);
+    const bool led_interest = state.transport_section_state || state.undo_state || state.quantize_state ||
+                              state.browser_enabled != old_state.browser_enabled;
+    const bool fluxplay_changed = state.fluxplay_enabled != old_state.fluxplay_enabled;
     models_.state->host_owned_state() = std::move(state);
     models_.state->notify_host_owned_state_changed();
+    const bool active = is_active_instance();
+    if (active) {
+        apply_host_tempo();
+    }
+    if (fluxplay_changed && (focused_ || active)) {
+        attach_fluxplay_model();
+    }
+    if (focused_ || (led_interest && active)) {
+        delegate_->refresh_leds();
+    }
     if (fallback) {
         perform_page_change(instance_page::parameter);
     }
+}
+
+void instance_client::handle_client_action(const client_action& action, bool focused)
+{
+    if (is_focus_event(action)) {
+        return;
+    }
+    const auto converted = convert_instance_event(
+        action, {host_state(), page(), focused, delegate_->shift_held(), *filter_, parameter_page_});
+    if (converted) {
+        perform_client_action(*converted, focused);
+    }
+    const auto& host = host_state();
+    if (std::holds_alternative<ca::button_shift>(action) || focused ||
+        (is_standalone_host() && (host.transport_section_state || host.undo_state || host.quantize_state))) {
+        delegate_->refresh_leds();
+    }
+}
+
+bool instance_client::handle_unfocused_action(const client_action& action)
+{
+    if (!takes_unfocused(action, host_state().transport_section_state.has_value())) {
+        return false;
+    }
+    handle_client_action(action, focused_);
+    return true;
+}
+
+void instance_client::perform_client_action(const instance_client_action& action, bool focused)
+{
+    if (const auto* own = std::get_if<instance_own_action>(&action)) {
+        switch (*own) {
+        case instance_own_action::browser_page:
+            if (host_state().browser_enabled) {
+                set_page(page_name(instance_page::browser));
+            }
+            return;
+        case instance_own_action::mixer_page:
+            set_page(page_name(instance_page::mixer));
+            return;
+        case instance_own_action::parameter_page:
+            set_page(page_name(instance_page::parameter));
+            return;
+        case instance_own_action::fluxplay_page:
+            if (host_state().fluxplay_enabled) {
+                set_page(page_name(instance_page::fluxplay));
+            } else {
+                request_play_assist_focus();
+            }
+            return;
+        case instance_own_action::insert_plugin:
+        case instance_own_action::cancel_insertion:
+            // Inserting needs the device's plug-in chain view of this
+            // instance, which the device does not link to instances yet.
+            spdlog::debug("instance client {}: no plug-in chain view to insert into", name());
+            return;
+        }
+        return;
+    }
+    if (const auto* plugin = std::get_if<protocol::plugin_action>(&action)) {
+        links_.host->plugin_action(name(), *plugin, focused);
+    }
+    follow_up(action, focused);
+}
+
+void instance_client::follow_up(const instance_client_action& action, bool focused)
+{
+    switch (page()) {
+    case instance_page::browser:
+        if (const auto* plugin = std::get_if<protocol::plugin_action>(&action);
+            plugin != nullptr && static_cast<plugin_action_kind>(plugin->index()) ==
+                                     plugin_action_kind::browser_toggle_speak_preset) {
+            auto& settings = links_.settings->data();
+            settings.speak_browser_preset = !settings.speak_browser_preset;
+            links_.settings->notify_speak_browser_preset_changed();
+        }
+        return;
+    case instance_page::parameter:
+        follow_up_parameter_page(action, focused);
+        return;
+    case instance_page::fluxplay:
+        if (const auto* plugin = std::get_if<protocol::plugin_action>(&action)) {
+            using viewstate_action = protocol::plugin_action_of<plugin_action_kind::fluxplay_device_owned_viewstate_changed>;
+            if (const auto* viewstate = std::get_if<viewstate_action>(plugin)) {
+                models_.fluxplay->device_owned_viewstate() = std::get<0>(viewstate->value);
+                models_.fluxplay->notify_device_owned_viewstate_changed();
+            }
+        }
+        return;
+    case instance_page::mixer:
+        return;
+    }
+}
+
+void instance_client::follow_up_parameter_page(const instance_client_action& action, bool focused)
+{
+    using page_index_action = protocol::plugin_action_of<plugin_action_kind::plugin_parameter_set_page_index>;
+    const auto* event = std::get_if<client_action>(&action);
+    if (event != nullptr) {
+        if (const auto* button = std::get_if<ca::display_button>(event); button != nullptr && button->pressed) {
+            parameter_page_.page_page_list(button->button, delegate_->shift_held());
+        }
+    }
+    const auto* plugin = std::get_if<protocol::plugin_action>(&action);
+    const auto* page_index = plugin != nullptr ? std::get_if<page_index_action>(plugin) : nullptr;
+    if (page_index != nullptr) {
+        show_page_index(page_index->value);
+    }
+    if (!focused) {
+        return;
+    }
+    if (event != nullptr) {
+        if (const auto* touch = std::get_if<ca::erp_touch_event>(event);
+            touch != nullptr && touch->encoder >= 1 && touch->encoder <= touched_erp_tracker::capacity) {
+            if (const auto parameter = parameter_page_.parameter_at(touch->encoder - 1U)) {
+                links_.host->plugin_action(name(), touched_.update(*parameter, touch->touched), true);
+            }
+        }
+    }
+    if (page_index != nullptr) {
+        refresh_parameter_page();
+    }
+}
+
+void instance_client::show_page_index(const models::view_address& address)
+{
+    auto& data = models_.parameters->data();
+    if (!models::view_address_is_valid(data.host_owned_viewstate, address)) {
+        return;
+    }
+    const models::view_address previous = data.device_owned_viewstate.view_address;
+    data.device_owned_viewstate.view_address = address;
+    models_.parameters->notify_device_owned_viewstate_changed();
+    const bool edit = models::view_address_has_group(address);
+    if (links_.tracker) {
+        links_.tracker->record_event("VTS Edit Mode", protocol::property_value{std::int64_t{edit ? 1 : 0}});
+    }
+    parameter_page_.follow_edit_page(previous, address);
+}
+
+void instance_client::refresh_parameter_page()
+{
+    if (!focused_) {
+        return;
+    }
+    send(touched_.reset());
+    send(touched_.resolve(delegate_->touched_encoders(),
+                          [this](std::size_t erp) { return parameter_page_.parameter_at(erp); }));
+    parameter_page_.refresh_erp_parameter_ids(false);
+    delegate_->refresh_leds();
+}
+
+void instance_client::send(const touched_erp_tracker::plugin_actions& actions)
+{
+    if (!actions.empty()) {
+        links_.host->plugin_actions(name(), {actions.data(), actions.size()}, true);
+    }
+}
+
+void instance_client::track_page_change(instance_page page)
+{
+    if (!links_.tracker) {
+        return;
+    }
+    const std::string_view client = "instance_client";
+    auto event = make_focus_changed_tracking_event(client_odr_client_name(vq::symbol(client)),
+                                                   page_name(page).view(), client, std::nullopt);
+    event.extra_values.emplace("Instance Name", protocol::property_value{info.name});
+    event.extra_values.emplace("Instance Version", protocol::property_value{info.version});
+    event.extra_values.emplace("PlugIn Type", protocol::property_value{std::string(plugin_format_name(info.type))});
+    event.extra_values.emplace("Instance ID", protocol::property_value{std::string(name().value().view())});
+    links_.tracker->record_event(event);
 }
 
 void instance_client::set_mixer_data(models::mixer_model_track_data data)
@@ -271,7 +630,7 @@ void instance_client::set_keyglow_owner(bool owner)
     auto& device = models_.state->device_owned_state();
     if (device.has_keyglow_focus != owner) {
         device.has_keyglow_focus = owner;
-        host_->device_owned_state_changed(name(), device);
+        links_.host->device_owned_state_changed(name(), device);
     }
 }
 

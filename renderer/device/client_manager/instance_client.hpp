@@ -1,7 +1,18 @@
 #pragma once
 
+#include "clients/instance/instance_client_action.hpp"
+#include "clients/instance/parameter_list_edit_state.hpp"
+#include "clients/instance/parameter_page_handler.hpp"
+#include "clients/instance/touched_erp_tracker.hpp"
+#include "device/accessibility/accessibility_hub.hpp"
 #include "device/client_manager/instance_client_host_observer.hpp"
+#include "device/data_tracking/abstract_data_tracker.hpp"
+#include "device/delegates/abstract_device_action_filter.hpp"
+#include "device/delegates/abstract_device_specific_delegate.hpp"
+#include "device/delegates/pmx_device_specific_delegate_factory.hpp"
 #include "device/global_state/focus_clients.hpp"
+#include "device/global_state/global_state_model.hpp"
+#include "engines/models/global_play_assist_model.hpp"
 #include "models/browser/browser_model.hpp"
 #include "models/connection/instance_info.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
@@ -10,6 +21,7 @@
 #include "models/mixer/mixer_viewmodel.hpp"
 #include "models/parameters/parameter_page_model.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
+#include "models/settings/settings_model.hpp"
 #include "protocol/symbols/client_name.hpp"
 #include "vqcore/symbol.hpp"
 
@@ -23,7 +35,9 @@
 // notifies the model's observer. It decides which of its pages is shown,
 // starting with the parameter page, and tells the agent every page change,
 // also while another client has the focus. While focused it hands its models
-// and its page to the device. Event thread.
+// and its page to the device. Its controls become plug-in actions for the
+// agent: the transport and edit buttons also while another client holds the
+// focus. Event thread.
 namespace vq::odr::renderer::pmx {
 
 // The models of one instance, shared with the observers that show them.
@@ -37,22 +51,47 @@ struct instance_models {
     std::shared_ptr<models::plugin_chain_model> plugin_chain = std::make_shared<models::plugin_chain_model>();
     std::shared_ptr<models::fluxplay_model> fluxplay = std::make_shared<models::fluxplay_model>();
     std::shared_ptr<odr::pmx::client_keyglow_model> keyglow = std::make_shared<odr::pmx::client_keyglow_model>();
+    std::shared_ptr<parameter_list_edit_state> list_edit = std::make_shared<parameter_list_edit_state>();
+};
+
+// What the client shares with the rest of the device.
+struct instance_client_links {
+    std::shared_ptr<instance_client_host_observer> host;
+    std::shared_ptr<global_state_model> global_state;
+    std::shared_ptr<models::global_play_assist_model> play_assist;
+    std::shared_ptr<odr::pmx::settings::settings_model> settings;
+    std::shared_ptr<abstract_data_tracker> tracker;
+    std::shared_ptr<accessibility_hub> accessibility;
 };
 
 class instance_client final : public abstract_instance_client {
 public:
     using instance_page = odr::pmx::instance::instance_page;
 
-    instance_client(client_odr_client_name name, instance_info info,
-                    std::shared_ptr<instance_client_host_observer> host);
+    // Its delegate and action filter come from `factory`.
+    instance_client(client_odr_client_name name, instance_info info, pmx_device_specific_delegate_factory& factory,
+                    instance_client_links links);
+    ~instance_client() override;
 
-    void handle_client_action(const client_action& /*action*/, bool /*focused*/) override {}
+    // The focus events aside, the control becomes an action of the instance,
+    // which is carried out; the lights follow.
+    void handle_client_action(const client_action& action, bool focused) override;
+    // The joycoder, the edit buttons and, while the host's transport section
+    // is there, the transport buttons are taken whoever holds the focus.
+    bool handle_unfocused_action(const client_action& action) override;
     bool can_acquire_focus() const override { return true; }
-    // Hands the browser, parameter and plug-in chain models to the device
-    // and shows the current page.
+    // Hands the browser, parameter and plug-in chain models to the device,
+    // shows the current page and names the selected preset on the preset
+    // buttons.
     void focus_acquired() override;
+    // Lets go of the touched encoders and gives the preset buttons their
+    // plain names back.
     void focus_released() override;
     bool focused() const { return focused_; }
+
+    // Page steps here; plug-in actions go to the agent and then to the
+    // shown page's follow-up.
+    void perform_client_action(const instance_client_action& action, bool focused);
 
     // The parameter page always; the browser and Fluxplay pages while the
     // host enables them; the mixer page never, though set_page shows it.
@@ -60,13 +99,17 @@ public:
     // An unknown name is logged and changes nothing.
     void set_page(vq::symbol page) override;
     // Fluxplay while the host disables it is logged and changes nothing;
-    // the browser while disabled becomes the parameter page.
+    // the browser while disabled becomes the parameter page. Fluxplay while
+    // the device's own play-assist engines are chosen hands the screen to
+    // the play-assist page.
     void perform_page_change(instance_page page);
     instance_page page() const { return models_.state->get_device_owned_state().page; }
 
     // A changed DAW plug-in identifier drops the old one's mapping and maps
-    // the new one to this client. Falls back to the parameter page when the
-    // shown browser or Fluxplay page is no longer enabled.
+    // the new one to this client. As the active instance it hands the host's
+    // tempo (a finite one, within 1 to 999) to the device's engines. Falls
+    // back to the parameter page when the shown browser or Fluxplay page is
+    // no longer enabled.
     void set_host_owned_state(odr::pmx::instance::host_owned_instance_client_state_data state);
     void set_mixer_data(models::mixer_model_track_data data);
     // One pair a track, from the first track on; pairs past the last track
@@ -98,9 +141,12 @@ public:
     void set_keyglow(odr::pmx::keyglow::keyglow_model_data keyglow);
 
     const instance_models& models() const { return models_; }
+    const parameter_page_handler& parameter_page() const { return parameter_page_; }
+    const touched_erp_tracker& touched_erps() const { return touched_; }
 
     // As the active instance: hands its state record to the device again,
-    // which shows it and follows its changes.
+    // which shows it and follows its changes, and its Fluxplay model to the
+    // play-assist model while the host enables it.
     void take_play_assist() override;
     void set_tempo(float /*tempo*/) override {}
     // Taking the key lights, it hands its key-glow model to the device, which
@@ -114,8 +160,32 @@ public:
     bool keyglow_owner = false;
 
 private:
-    std::shared_ptr<instance_client_host_observer> host_;
+    class play_assist_observer;
+
+    const odr::pmx::instance::host_owned_instance_client_state_data& host_state() const
+    {
+        return models_.state->get_host_owned_state();
+    }
+    bool is_active_instance() const;
+    bool is_standalone_host() const { return info.type == instance_type::standalone; }
+    void request_play_assist_focus();
+    void attach_fluxplay_model();
+    void apply_host_tempo();
+    void refresh_parameter_page();
+    void send(const touched_erp_tracker::plugin_actions& actions);
+    void follow_up(const instance_client_action& action, bool focused);
+    void follow_up_parameter_page(const instance_client_action& action, bool focused);
+    void show_page_index(const models::view_address& address);
+    void label_preset_buttons(bool focused);
+    void track_page_change(instance_page page);
+
+    instance_client_links links_;
     instance_models models_;
+    std::shared_ptr<play_assist_observer> play_assist_observer_;
+    std::unique_ptr<abstract_instance_device_specific_delegate> delegate_;
+    std::unique_ptr<abstract_device_action_filter> filter_;
+    parameter_page_handler parameter_page_;
+    touched_erp_tracker touched_;
     bool focused_ = false;
 };
 

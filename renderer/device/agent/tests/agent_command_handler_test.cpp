@@ -6,6 +6,7 @@
 #include "device/agent/testing/manual_deadline_timer.hpp"
 #include "board/system/system_clock.hpp"
 #include "device/client_manager/instance_client.hpp"
+#include "device/client_manager/testing/instance_client_parts.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/testing/recording_message_sender.hpp"
 
@@ -141,15 +142,6 @@ msgpack_literal handshake(const msgpack_literal& names, std::string_view clock, 
                               {"disable_heartbeat_validation", heartbeatValidationDisabled}})})});
 }
 
-// Where the instance clients of these tests send their page changes: nowhere.
-class silent_instance_host final : public pmx::instance_client_host_observer {
-public:
-    void device_owned_state_changed(client_odr_client_name /*client*/,
-                                    const odr::pmx::instance::device_owned_instance_client_state_data& /*state*/) override
-    {
-    }
-};
-
 class AgentCommands : public os::testing::board_test {
 protected:
     AgentCommands()
@@ -183,7 +175,8 @@ protected:
     AgentCommandHandler handler{loop, mediator, std::move(ownedTimer)};
     protocol::testing::sent_frames sent;
     vq::testing::log_capture log;
-    std::shared_ptr<pmx::instance_client_host_observer> host = std::make_shared<silent_instance_host>();
+    // The instance clients that the commands' jobs run on.
+    testing::instance_client_parts instances;
 };
 
 TEST_F(AgentCommands, AHandshakeRegistersSetsTheClockAndRepliesWithTheDevicesTexts)
@@ -544,7 +537,8 @@ TEST_F(AgentCommands, EveryCommandTakesEffectWhereItBelongsAndInstanceJobsOwnThe
 
         EXPECT_EQ(mediator->calls, command.calls);
         if (command.check) {
-            pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {}, host);
+            const auto made = instances.make("Synth");
+            pmx::instance_client& instance = *made;
             prepare(instance);
             ASSERT_THAT(mediator->jobs, SizeIs(1));
             mediator->jobs.front()(instance);
@@ -570,7 +564,8 @@ TEST_F(AgentCommands, UpdatePropertyCommandsOnlyLogAndARemoveAlwaysLogs)
 TEST_F(AgentCommands, MetersWithoutPairsArriveAsAnEmptyList)
 {
     deliver(array({2, "client_instance_mixer_set_meters", array({"Synth", array({})})}));
-    pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {}, host);
+    const auto made = instances.make("Synth");
+    pmx::instance_client& instance = *made;
     prepare(instance);
     models::mixer_model_track_data tracks;
     tracks.track_infos.resize(1);
@@ -587,7 +582,8 @@ TEST_F(AgentCommands, InstanceValuesThatDoNotFitAreRefusedWhole)
     deliver(array({2, "client_instance_browser_set_sound_item", array({"Synth", 3, map({{"name", "Piano"}})})}));
     deliver(array({2, "client_instance_browser_set_sound_item", array({"Synth", -1, map({{"name", "Piano"}})})}));
     deliver(array({2, "client_page_set", array({"Synth", "settings"})}));
-    pmx::instance_client instance(client_odr_client_name(vq::symbol("Synth")), {}, host);
+    const auto made = instances.make("Synth");
+    pmx::instance_client& instance = *made;
     prepare(instance);
     const auto sounds = instance.models().browser->get_data().sounds;
     ASSERT_THAT(mediator->jobs, SizeIs(3));

@@ -35,8 +35,38 @@ public:
     void set_ring_active(bool) override {}
 };
 
+// The lights of an instance's pages go nowhere, and its page buttons do
+// nothing.
+class quiet_instance_delegate final : public abstract_instance_device_specific_delegate {
+public:
+    void refresh_leds() override {}
+    void set_led_page(int) override {}
+    bool shift_held() const override { return false; }
+    std::uint32_t touched_encoders() const override { return 0; }
+    touched_encoder_list touch_order() const override { return {}; }
+    std::optional<std::uint8_t> last_touched_encoder() const override { return std::nullopt; }
+    void set_page_leds(bool) override {}
+    void set_transport_leds(bool) override {}
+};
+
+class no_page_buttons_filter final : public abstract_device_action_filter {
+public:
+    bool takes_action(const client_action&) const override { return false; }
+    std::optional<pmx::instance_page_request> page_request(const client_action&) const override { return std::nullopt; }
+};
+
 class global_state_factory final : public stub_delegate_factory {
 public:
+    std::unique_ptr<abstract_instance_device_specific_delegate> create_instance_delegate(
+        pmx::instance_client_models) override
+    {
+        return std::make_unique<quiet_instance_delegate>();
+    }
+    std::unique_ptr<abstract_device_action_filter> create_instance_action_filter(
+        std::shared_ptr<const odr::pmx::instance::instance_client_state>) override
+    {
+        return std::make_unique<no_page_buttons_filter>();
+    }
     std::unique_ptr<abstract_notification_device_specific_delegate> create_notification_delegate(
         std::shared_ptr<const notification_model>) override
     {

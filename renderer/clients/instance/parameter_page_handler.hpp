@@ -1,0 +1,66 @@
+#pragma once
+
+#include "clients/instance/instance_client_action.hpp"
+#include "clients/utilities/erp_delta_accumulator.hpp"
+#include "models/parameters/parameter_page_model.hpp"
+#include "models/plugin_chain/plugin_chain_model.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// The parameter page of an instance: turns the page buttons, the joycoder,
+// the eight encoders above the screen and the screen buttons into actions of
+// the instance, and keeps which parameter each encoder changes and by how
+// much. Event thread.
+namespace vq::odr::renderer::pmx {
+
+// One encoder above the screen.
+struct erp_slot {
+    erp_delta_accumulator accumulator{0.1F, 0.09F, -0.09F, INT32_MIN, INT32_MAX, 0, 0.0F};
+    std::optional<parameter_id> parameter;
+    // The value change of one step of a stepped parameter.
+    float parameter_step = 0.0F;
+    bool stepped = true;
+};
+
+class parameter_page_handler {
+public:
+    parameter_page_handler(std::shared_ptr<const models::device_parameter_page_model> parameters,
+                           std::shared_ptr<const models::plugin_chain_model> chain);
+
+    // Nothing when the event does nothing on the page.
+    std::optional<instance_client_action> convert(const client_action& event, bool shift);
+
+    // The parameter under encoder `erp` (0 to 7) at the current address; an
+    // address outside the layout is logged.
+    std::optional<parameter_id> parameter_at(std::size_t erp) const;
+    // Puts the parameters at the current address on the encoders with their
+    // steps. A partial turn is kept only while an encoder keeps its parameter
+    // and step, unless `force`.
+    void refresh_erp_parameter_ids(bool force);
+
+    // Screen buttons 1 and 2 page the list of edit pages while it is longer
+    // than the seven buttons that select them.
+    void page_page_list(std::uint8_t button, bool shift);
+    // Where the list of edit pages starts: it follows the shown edit page.
+    void follow_edit_page(const models::view_address& previous, const models::view_address& shown);
+    std::uint8_t page_list_offset() const { return page_list_offset_; }
+
+    const erp_slot& slot(std::size_t erp) const { return slots_.at(erp); }
+
+private:
+    std::optional<instance_client_action> turn(const client_actions::erp_event& event, bool shift);
+    std::optional<instance_client_action> screen_button(std::uint8_t button, bool shift) const;
+    std::optional<instance_client_action> chain_button(std::uint8_t button, bool shift) const;
+    std::size_t edit_page_count() const;
+
+    std::shared_ptr<const models::device_parameter_page_model> parameters_;
+    std::shared_ptr<const models::plugin_chain_model> chain_;
+    std::array<erp_slot, 8> slots_;
+    std::uint8_t page_list_offset_ = 0;
+};
+
+}  // namespace vq::odr::renderer::pmx
