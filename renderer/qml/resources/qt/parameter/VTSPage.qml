@@ -6,6 +6,8 @@ import TarnCore 1.0
 Item {
     id: root
 
+    objectName: "vtsPage"
+
     required property GlobalViewStateViewModel globalState
     required property VTSParameterPageModel parameterModel
     required property InstanceClientStateModel instanceClientState

@@ -1,0 +1,198 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/deferred_pages.hpp"
+#include "app/testing/screen_probes.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "board/files/application_data_paths.hpp"
+#include "models/testing/msgpack_literal.hpp"
+#include "protocol/host/testing/channel_host.hpp"
+#include "protocol/testing/simulated_agent.hpp"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The plug-in parameter page of the renderer as the stand-in runs it: the
+// host library as the agent adds and focuses an instance and asks for its
+// parameter page, which is drawn on an X server (Xvfb, llvmpipe), grabbed
+// into a PNG and probed; touches come from the coprocessor simulator. Any
+// warning Qt logs meanwhile fails the test.
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace models::testing;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+
+const QColor name_colour(0xed, 0xed, 0xed);
+const QColor section_colour(0x7c, 0x7c, 0x7c);
+const QColor control_colour(0x19, 0xe5, 0xa0);
+const client_odr_client_name synth{vq::symbol("Synth")};
+
+// The page below the 54-pixel header: the banner 6 below it, the row under
+// the banner; the first column's drawings in window pixels.
+const QRect banner(0, 60, 1280, 212);
+const QRect section_name(20, 282, 139, 24);
+const QRect name_line(8, 314, 144, 32);
+const QRect dial(32, 368, 96, 96);
+
+// The first item of the visual tree below `item` named `name`.
+QQuickItem* find_item(QQuickItem* item, const QString& name)
+{
+    if (item == nullptr || item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = find_item(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class ParameterPageScreen : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        standin::write_board_files();
+        std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER);
+        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
+        simulated = std::make_unique<standin::simulated_board>();
+        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
+        ASSERT_TRUE(agent->wait_for_link(10s));
+        link.emplace(*agent, protocol::pmx::host_options{.agent_version = "agent 5",
+                                                         .registry = nullptr,
+                                                         .flags = {.disable_heartbeat_validation = true}});
+    }
+    void TearDown() override
+    {
+        if (application) {
+            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
+        }
+        link.reset();
+        agent.reset();
+        application.reset();
+        simulated.reset();
+        EXPECT_THAT(qt.warnings(), IsEmpty());
+    }
+
+    protocol::pmx::host& host() { return link->endpoint(); }
+    bool pumpUntil(const std::function<bool()>& done)
+    {
+        return link->pump_until(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+    }
+    QQuickWindow* window()
+    {
+        const auto windows = testing::quick_windows();
+        return windows.size() == 1 && windows[0]->isExposed() ? windows[0] : nullptr;
+    }
+    // The page AppRoot compares its loaders with; -1 without a window.
+    int qmlPage()
+    {
+        QQuickWindow* shown = window();
+        if (shown == nullptr || shown->contentItem()->childItems().isEmpty()) {
+            return -1;
+        }
+        return shown->contentItem()->childItems().first()->property("activePage").toInt();
+    }
+    QQuickItem* page()
+    {
+        QQuickWindow* shown = window();
+        return shown != nullptr ? find_item(shown->contentItem(), QStringLiteral("vtsPage")) : nullptr;
+    }
+    QQuickItem* nameLine()
+    {
+        return find_item(find_item(page(), QStringLiteral("parameter0")), QStringLiteral("nameLine"));
+    }
+    QImage grab(const std::string& name)
+    {
+        const auto until = std::chrono::steady_clock::now() + 400ms;
+        testing::process_events_until([&] { return std::chrono::steady_clock::now() >= until; });
+        QImage image = testing::grab(*window());
+        EXPECT_EQ(image.size(), QSize(1280, 480)) << name;
+        EXPECT_TRUE(testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name)) << name;
+        return image;
+    }
+    void touch(std::uint8_t encoders)
+    {
+        const std::vector<std::uint8_t> report{0x02, encoders};
+        ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
+    }
+
+    testing::qt_warning_record qt;
+    std::unique_ptr<standin::simulated_board> simulated;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+    std::optional<protocol::testing::simulated_agent> agent;
+    std::optional<protocol::pmx::testing::channel_host> link;
+};
+
+TEST_F(ParameterPageScreen, TheHostsInstanceShowsItsPluginsParametersUnderItsName)
+{
+    host().send_handshake();
+    ASSERT_TRUE(pumpUntil([&] { return host().device().has_value(); }));
+
+    // A plug-in without a banner: one knob in the section Filter.
+    protocol::host_model_observers::instance_models hosted;
+    auto& plugin = hosted.parameter_page->data().plugin_data;
+    plugin.name = "Reverb";
+    plugin.vts_control_color = models::rgb_color{0x19, 0xe5, 0xa0};
+    plugin.parameters.emplace(parameter_id(7), models::continuous_parameter{{.value = 0.25F, .display_value = "25 %"}, {}});
+    hosted.parameter_page->data().host_owned_viewstate.vts1_layout =
+        models::vts1_layout{{models::layout_section{"Filter", {models::layout_parameter{7, "Cutoff"}}}}};
+    host().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, hosted);
+    host().focus(synth);
+    ASSERT_TRUE(agent->send(array({2, "client_page_set", array({"Synth", "parameter"})}).encoded()));
+
+    ASSERT_TRUE(pumpUntil([&] {
+        return window() != nullptr && page() != nullptr && page()->isVisible() &&
+               nameLine() != nullptr && nameLine()->isVisible();
+    })) << "page " << qmlPage() << (page() != nullptr ? ", made" : "");
+    const QImage first = grab("parameter_page");
+    EXPECT_THAT(testing::visible_texts(*window()), Contains("Reverb"));
+    EXPECT_THAT(testing::visible_texts(*window()), Contains("Filter"));
+    // The name over the striped fallback banner, the section, the knob's
+    // name over its dial in the plug-in's control colour; the rest of the
+    // row empty.
+    EXPECT_TRUE(testing::holds(first, QRect(440, 120, 400, 100), name_colour, 30));
+    EXPECT_TRUE(testing::not_uniform(first, QRect(0, 200, 300, 60)));
+    EXPECT_TRUE(testing::holds(first, section_name, section_colour, 30));
+    EXPECT_TRUE(testing::holds(first, name_line, name_colour, 30));
+    EXPECT_TRUE(testing::holds(first, dial, control_colour, 10));
+    EXPECT_FALSE(testing::not_uniform(first, QRect(160, 280, 1120, 200)));
+
+    // Touched, the knob's name line shows its value; the host moves it.
+    touch(0x01);
+    ASSERT_TRUE(testing::process_events_until([&] { return nameLine()->property("showHiddenValue").toBool(); }));
+    const QImage touched = grab("parameter_page_touched");
+    EXPECT_NE(first.copy(name_line), touched.copy(name_line)) << "the value in place of the name";
+    EXPECT_TRUE(testing::holds(touched, name_line, name_colour, 30));
+    EXPECT_EQ(first.copy(dial), touched.copy(dial)) << "the dial as it was";
+
+    std::get<models::continuous_parameter>(plugin.parameters.at(parameter_id(7))).parameter_value = {0.75F, "75 %"};
+    hosted.parameter_page->notify_parameter_value_changed(parameter_id(7));
+    ASSERT_TRUE(pumpUntil([&] { return nameLine()->property("hiddenText").toString() == "75 %"; }));
+    const QImage moved = grab("parameter_page_moved");
+    EXPECT_TRUE(testing::holds(moved, QRect(dial.right() - 10, dial.top() + 20, 10, 50), control_colour, 10))
+        << "the dial lit past its right";
+    EXPECT_FALSE(testing::holds(touched, QRect(dial.right() - 10, dial.top() + 20, 10, 50), control_colour, 10));
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
