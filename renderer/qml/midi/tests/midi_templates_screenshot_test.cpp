@@ -261,6 +261,29 @@ TEST_F(TemplateEditorPage, ThePedalAndTheStripOrWheelBeingEditedAreFilled)
     EXPECT_TRUE(near(colour_at(strips, 268 + 10, 122), black, 3));
 }
 
+TEST_F(TemplateEditorPage, SelectionsOutsideTheirRangesSelectNothing)
+{
+    const struct {
+        int row;
+        int column;
+    } selections[] = {{ButtonsAndKnobsSelector::Knobs, 9}, {ButtonsAndKnobsSelector::Buttons, 0}, {5, 1}};
+    for (const auto& [row, column] : selections) {
+        selector().setCurrent(row, column);
+        const QImage image = show(MidiTemplateEditorModel::Tab::ButtonsAndKnobs, "editor_no_control_selected");
+        for (int control = 1; control <= 8; ++control) {
+            // Every knob a dial around an empty centre, every button unfilled.
+            EXPECT_FALSE(not_uniform(image, knobFrame(control).adjusted(28, 28, -28, -28))) << row << column << control;
+            EXPECT_FALSE(not_uniform(image, buttonFrame(control).adjusted(5, 5, -5, -5))) << row << column << control;
+        }
+    }
+
+    editor.pedalsSettingsModel()->setViewState(pedal_view_state{.pedal = 9});
+    const QImage pedals = show(MidiTemplateEditorModel::Tab::Pedals, "editor_no_pedal_selected");
+    for (int pedal = 0; pedal < 4; ++pedal) {
+        EXPECT_TRUE(near(colour_at(pedals, 268 + 188 * pedal + 10, 122), black, 3)) << pedal;
+    }
+}
+
 class KeyzonesTab : public TemplateEditorPage {
 protected:
     void SetUp() override
