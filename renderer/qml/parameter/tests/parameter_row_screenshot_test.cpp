@@ -154,6 +154,15 @@ TEST_F(ParameterRowScreen, ThePageNumberShowsOnlyAboveOnePage)
         texts.push_back(text->property("text").toString().toStdString());
     }
     EXPECT_THAT(texts, ::testing::ElementsAre("3/5"));
+
+    // A current page outside the pages (none is -1) shows no number.
+    for (const int page : {-1, 5, 9}) {
+        SCOPED_TRACE(page);
+        row.setCurrentPage(page);
+        image = grab("page_out_of_range", 50);
+        EXPECT_FALSE(named("pageNumber")->isVisible());
+        EXPECT_FALSE(not_uniform(image, corner));
+    }
 }
 
 // One column of each style, untouched and touched: what each shows.

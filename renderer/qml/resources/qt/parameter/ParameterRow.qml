@@ -101,7 +101,10 @@ Rectangle {
         anchors.right: parent.right
         anchors.topMargin: 10
         anchors.rightMargin: 20
-        visible: root.parameterModel ? root.parameterModel.numPages > 1 : false
+        // Only above one page, and not for a current page outside them.
+        visible: root.parameterModel ? root.parameterModel.numPages > 1 && root.parameterModel.currentPage >= 0
+                                       && root.parameterModel.currentPage < root.parameterModel.numPages
+                                     : false
         currentPage: root.parameterModel ? root.parameterModel.currentPage + 1 : 0
         numberOfPages: root.parameterModel ? root.parameterModel.numPages : 0
     }
