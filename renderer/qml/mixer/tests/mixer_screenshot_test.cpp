@@ -628,5 +628,40 @@ TEST_F(ParameterViewScreenshot, DialsTakeTheSelectedTracksColourElseWhite)
     EXPECT_TRUE(holds(red, QRect(1280 - 16 - 150, 60, 150, 56), high, 24));
 }
 
+using MixerWithoutModel = testing::qml_fixture;
+
+// Without a model both views draw their defaults, without a warning: dark
+// empty strips, and the default banner with the hint over an empty row.
+TEST_F(MixerWithoutModel, BothViewsDrawTheirDefaults)
+{
+    const auto page = create(R"(
+import QtQuick
+import TarnCore 1.0
+Item {
+    width: 1280
+    height: 480
+    Mixer { anchors.fill: parent; mixerModel: null }
+    ChannelParameterMapping { anchors.fill: parent; visible: false; mixerModel: null; touchState: null }
+}
+)");
+    ASSERT_NE(page, nullptr) << error;
+    const QImage channels = testing::grab_item(page.get()).convertToFormat(QImage::Format_RGB32);
+    EXPECT_THAT(channels.pixelColor(4 + 37 + 20, 300), IsNear(empty_channel)) << "a meter";
+    EXPECT_FALSE(not_uniform(channels, QRect(0, 60, 1280, 60))) << "no names";
+
+    const QList<QQuickItem*> items = qobject_cast<QQuickItem*>(page.get())->childItems();
+    items[0]->setVisible(false);
+    items[1]->setVisible(true);
+    // The banner loads in the background.
+    QObject* banner = page->findChild<QObject*>(QStringLiteral("dawBanner"));
+    ASSERT_NE(banner, nullptr);
+    for (int i = 0; i < 100 && banner->property("status").toInt() != 1; ++i) {
+        wait(10);  // until Image.Ready
+    }
+    const QImage parameters = testing::grab_item(page.get()).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(not_uniform(parameters, QRect(0, 120, 200, 140))) << "the default banner";
+    EXPECT_FALSE(not_uniform(parameters, QRect(0, 272, 1280, 208))) << "the empty row";
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
