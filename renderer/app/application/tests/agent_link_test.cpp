@@ -4,6 +4,7 @@
 #include "app/testing/input_reports.hpp"
 #include "app/testing/midi_stream.hpp"
 #include "app/testing/deferred_pages.hpp"
+#include "app/testing/screen_probes.hpp"
 #include "app/testing/waiting.hpp"
 #include "clients/welcome/welcome_client.hpp"
 #include "device/client_manager/testing/recording_midi_client.hpp"
@@ -960,6 +961,76 @@ TEST_F(StandInAgent, TheHostsBrowserParameterAndMeterCommandsReachItsInstanceCli
 
 // The device pretends to speak 2.3.0 (the developer's override file): the
 // host's 2.4.0 is a minor version ahead, and the firmware needs an update.
+// The focused instance's browser on the screen: the host's sounds, filters
+// and settings reach the browser page of the running program, drawn by the
+// software renderer and probed.
+TEST_F(StandInAgent, TheFocusedInstancesBrowserIsDrawnOnTheBrowserPage)
+{
+    using namespace models::testing;
+    const testing::qt_warning_record qt;
+    connectHost();
+    handshake();
+    instance_models hosted;
+    auto& data = hosted.browser->data();
+    for (const char* name : {"Grand", "Upright", "Felt"}) {
+        data.sounds.items.emplace_back().name = name;
+    }
+    data.sounds.selected_index = 1;
+    data.filters.brands = {{{"Acme"}}, 0};
+    data.filters.products = {{{"Keys Collection", std::nullopt, std::nullopt}}, 0};
+    host().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, hosted);
+    send(array({2, "client_instance_set_host_owned_instance_client_state",
+                array({"Synth", map({{"browser_enabled", true}, {"current_track_name", "Keys"}})})}));
+    host().focus(synth);
+    send(array({2, "client_page_set", array({"Synth", "browser"})}));
+
+    DisplayRenderer& display = application->displayRenderer();
+    BrowserModel& browser = *display.deviceDisplayModel().browserModel();
+    const auto browserPage = [&]() -> QQuickItem* {
+        for (QQuickWindow* window : testing::quick_windows()) {
+            for (QQuickItem* item : testing::visible_items(window->contentItem(), "QQuickItem")) {
+                if (item->objectName() == "browser") {
+                    return item;
+                }
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(pumpUntil([&] {
+        return display.deviceDisplayModel().activePage() == Pages::Browser && browser.sounds()->numberOfSounds() == 3 &&
+               browser.products()->selectedIndex() == 0 && browserPage() != nullptr;
+    }));
+    // Set while the page shows: the filters are shown as pills.
+    hosted.browser->settings().reset_filters_enabled = true;
+    hosted.browser->notify_settings_changed();
+    ASSERT_TRUE(pumpUntil([&] { return browser.resetFiltersEnabled(); }));
+    // The menu settles, loads and fades in.
+    const auto until = std::chrono::steady_clock::now() + 600ms;
+    pumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+    QQuickWindow& window = *browserPage()->window();
+    const auto texts = testing::visible_texts(window);
+    EXPECT_THAT(texts, ::testing::IsSupersetOf({"Load", "Keys", "Acme", "Keys Collection", "Grand", "Upright", "Felt",
+                                                "3 Results"}));
+    const QImage image = testing::grab(window);
+    ASSERT_EQ(image.size(), QSize(1280, 480));
+    const QColor bright(0xed, 0xed, 0xed);
+    // Below the 54-pixel header: the info bar with the track name at the left
+    // and the two pills at the right, before the prehear mark.
+    EXPECT_TRUE(testing::holds(image, QRect(12, 54, 200, 56), bright, 24));
+    EXPECT_TRUE(testing::near(testing::colour_at(image, 1212 - 6, 54 + 28), bright));
+    // The product's tile, framed, with the folder picture (it has none).
+    EXPECT_TRUE(testing::near(testing::colour_at(image, 32, 110 + 40), bright));
+    EXPECT_TRUE(testing::holds(image, QRect(36, 114, 176, 88), QColor(124, 124, 124), 4));
+    // The second sound highlighted, the counter bright at the eighth encoder.
+    EXPECT_TRUE(testing::near(testing::colour_at(image, 845, 110 + 60), QColor(0x2f, 0x2f, 0x2f), 2));
+    EXPECT_FALSE(testing::near(testing::colour_at(image, 845, 110 + 20), QColor(0x2f, 0x2f, 0x2f), 2));
+    EXPECT_TRUE(testing::holds(image, QRect(1120, 424, 159, 56), bright, 24));
+    EXPECT_TRUE(testing::wait_for_the_deferred_pages(display));
+    for (const std::string& warning : qt.warnings()) {
+        EXPECT_EQ(warning.find(".qml"), std::string::npos) << warning;
+    }
+}
+
 TEST_F(StandInAgent, AHostOfAnotherMinorVersionGetsTheUpdateNotice)
 {
     board().write_board_file("/vq/.protocol-version", "2.3.0\n");

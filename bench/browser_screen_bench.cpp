@@ -1,0 +1,101 @@
+// The browser page of the screen, made offscreen with the software renderer.
+//
+// BM_BrowserPageCreation: the page compiled (the component cache cleared, as
+// after a reload) and made with its first menu, the product grid, loaded,
+// over a search result of 100 sounds and 40 products; the page is deleted
+// outside the timing. Goal: made within its deferred loader's 200 ms stagger
+// slot.
+
+#include "viewmodels/browser/browser_model.hpp"
+#include "viewmodels/instance/instance_client_state_model.hpp"
+#include "viewmodels/mixer/mixer_model.hpp"
+#include "viewmodels/pages/global_view_state_view_model.hpp"
+#include "viewmodels/tarn_core.hpp"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace vq::odr;
+using namespace vq::odr::renderer;
+
+// Runs every pending asynchronous creation (the page's menu loader) to its end.
+class incubate_all final : public QQmlIncubationController {
+public:
+    void finish()
+    {
+        while (incubatingObjectCount() > 0) {
+            incubateFor(10);
+        }
+    }
+};
+
+models::device_browser_data search_result(int sounds, int products)
+{
+    models::device_browser_data data;
+    for (int i = 0; i < sounds; ++i) {
+        data.sounds.items.emplace_back().name = "Sound with a longer name " + std::to_string(i);
+    }
+    data.sounds.selected_index = sounds / 2;
+    for (int i = 0; i < products; ++i) {
+        data.filters.products.items.push_back({"Product " + std::to_string(i), std::nullopt, std::nullopt});
+    }
+    data.filters.products.selected_index = products / 2;
+    data.filters.brands = {{{"Acme"}, {"Other"}}, 0};
+    return data;
+}
+
+void BM_BrowserPageCreation(benchmark::State& state)
+{
+    registerTarnCoreTypes();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    incubate_all incubation;
+    engine.setIncubationController(&incubation);
+    GlobalViewStateViewModel global;
+    BrowserModel browser;
+    InstanceClientStateModel instance;
+    MixerModel mixer(nullptr);
+    browser.setData(search_result(100, 40));
+    const QVariantMap properties{{"globalState", QVariant::fromValue(&global)},
+                                 {"browserModel", QVariant::fromValue(&browser)},
+                                 {"instanceClientState", QVariant::fromValue(&instance)},
+                                 {"mixerModel", QVariant::fromValue(&mixer)}};
+    for (auto _ : state) {
+        engine.clearComponentCache();
+        QQmlComponent component(&engine);
+        component.setData("import TarnCore 1.0\nBrowser { width: 1280; height: 426 }\n",
+                          QUrl(QStringLiteral("qrc:/bench/BrowserPage.qml")));
+        std::unique_ptr<QObject> page(component.createWithInitialProperties(properties));
+        if (!page) {
+            state.SkipWithError(component.errorString().toStdString().c_str());
+            break;
+        }
+        incubation.finish();
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+    engine.setIncubationController(nullptr);
+}
+BENCHMARK(BM_BrowserPageCreation)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
