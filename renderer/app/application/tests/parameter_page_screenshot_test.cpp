@@ -9,6 +9,7 @@
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/host/testing/channel_host.hpp"
 #include "protocol/testing/simulated_agent.hpp"
+#include "viewmodels/midi/standalone_midi_view_model.hpp"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -192,6 +193,35 @@ TEST_F(ParameterPageScreen, TheHostsInstanceShowsItsPluginsParametersUnderItsNam
     EXPECT_TRUE(testing::holds(moved, QRect(dial.right() - 10, dial.top() + 20, 10, 50), control_colour, 10))
         << "the dial lit past its right";
     EXPECT_FALSE(testing::holds(touched, QRect(dial.right() - 10, dial.top() + 20, 10, 50), control_colour, 10));
+}
+
+// No client of this build shows the standalone MIDI page yet: the template
+// is posted to its view model as the display bridge would, and the page made
+// with the screen's root is shown.
+TEST_F(ParameterPageScreen, TheStandaloneMidiPageShowsTheTemplatesNameAndKnobs)
+{
+    ASSERT_TRUE(testing::process_events_until([&] { return window() != nullptr; }));
+    DeviceDisplayModel& display = application->displayRenderer().deviceDisplayModel();
+    StandaloneMIDIViewModel& midi = *display.midiModel();
+    MidiPageControls controls;
+    controls[8] = MidiPageControl{.label = "Volume", .state = 127};
+    controls[9] = MidiPageControl{.label = "Pan", .state = 0};
+    midi.setName("Strings");
+    midi.setHideName(true);  // without a picture the name still shows
+    midi.setNumPages(2);
+    midi.setParameterPage(controls, 0);
+    display.setActivePage(Pages::MIDIParameter);
+    ASSERT_TRUE(testing::process_events_until([&] { return qmlPage() == Pages::MIDIParameter; }));
+    const QImage image = grab("standalone_midi");
+    EXPECT_THAT(testing::visible_texts(*window()), Contains("Strings"));
+    EXPECT_THAT(testing::visible_texts(*window()), Contains("1/2"));
+    // The name in the middle above the row, the row at the bottom: a full
+    // dial in white over the first encoder, the second at its start.
+    EXPECT_TRUE(testing::holds(image, QRect(440, 110, 400, 100), name_colour, 30));
+    EXPECT_TRUE(testing::holds(image, QRect(dial.right() - 10, dial.top() + 20, 10, 50), QColor(255, 255, 255), 10));
+    EXPECT_FALSE(testing::holds(image, QRect(160 + dial.right() - 10, dial.top() + 20, 10, 50), QColor(255, 255, 255), 10));
+    EXPECT_TRUE(testing::holds(image, name_line.translated(160, 0), name_colour, 30));
+    EXPECT_FALSE(testing::not_uniform(image, QRect(320, 280, 800, 200)));
 }
 
 }  // namespace
