@@ -460,6 +460,13 @@ void instance_client::show_page_index(const models::view_address& address)
     parameter_page_.follow_edit_page(previous, address);
 }
 
+void instance_client::follow_parameter_changes()
+{
+    if (focused_) {
+        parameter_page_.refresh_erp_parameter_ids(false);
+    }
+}
+
 void instance_client::refresh_parameter_page()
 {
     if (!focused_) {
@@ -514,24 +521,28 @@ void instance_client::set_parameter_page(models::parameter_page_viewmodel_data<p
 {
     models_.parameters->data() = std::move(data);
     models_.parameters->notify_model_changed();
+    follow_parameter_changes();
 }
 
 void instance_client::set_plugin_data(models::parameter_page_plugin_data<protocol::device_asset_id> data)
 {
     models_.parameters->data().plugin_data = std::move(data);
     models_.parameters->notify_plugin_data_changed();
+    follow_parameter_changes();
 }
 
 void instance_client::set_parameter_device_owned_viewstate(models::parameter_page_device_owned_viewstate viewstate)
 {
     models_.parameters->data().device_owned_viewstate = std::move(viewstate);
     models_.parameters->notify_device_owned_viewstate_changed();
+    follow_parameter_changes();
 }
 
 void instance_client::set_parameter_host_owned_viewstate(models::parameter_page_host_owned_viewstate viewstate)
 {
     models_.parameters->data().host_owned_viewstate = std::move(viewstate);
     models_.parameters->notify_host_owned_viewstate_changed();
+    follow_parameter_changes();
 }
 
 void instance_client::update_parameter_value(parameter_id parameter, const models::parameter_value& value)

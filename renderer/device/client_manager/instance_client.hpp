@@ -172,6 +172,8 @@ private:
     void attach_fluxplay_model();
     void apply_host_tempo();
     void refresh_parameter_page();
+    // The encoders follow the focused page's parameters.
+    void follow_parameter_changes();
     void send(const touched_erp_tracker::plugin_actions& actions);
     void follow_up(const instance_client_action& action, bool focused);
     void follow_up_parameter_page(const instance_client_action& action, bool focused);

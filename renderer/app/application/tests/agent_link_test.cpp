@@ -32,6 +32,7 @@
 #include <future>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <initializer_list>
 #include <map>
@@ -744,15 +745,31 @@ namespace {
 const client_odr_client_name synth{vq::symbol("Synth")};
 
 // What the host application heard: the clients whose device-owned state
-// arrived. Called on the host's executor, the test's thread.
+// arrived, those states and the plug-in actions, printed. Called on the
+// host's executor, the test's thread.
 class device_owned_states final : public protocol::pmx::abstract_host_listener {
 public:
-    void device_owned_instance_client_state(client_odr_client_name client, const protocol::pmx::raw_record&) override
+    void device_owned_instance_client_state(client_odr_client_name client,
+                                            const protocol::pmx::raw_record& state) override
     {
         clients.push_back(client);
+        states.push_back(printed(state));
+    }
+    void plugin_action(client_odr_client_name client, const protocol::pmx::raw_record& action) override
+    {
+        actions.push_back(fmt::format("{} {}", client, printed(action)));
+    }
+
+    static std::string printed(const protocol::pmx::raw_record& record)
+    {
+        std::ostringstream text;
+        text << record->get();
+        return text.str();
     }
 
     std::vector<client_odr_client_name> clients;
+    std::vector<std::string> states;
+    std::vector<std::string> actions;
 };
 
 // The agent link end to end, with the host library as the agent: first
@@ -957,6 +974,71 @@ TEST_F(StandInAgent, TheHostsBrowserParameterAndMeterCommandsReachItsInstanceCli
     EXPECT_TRUE(log.contains("add instance Synth"));
     // The instance's device-owned state reaches the host application.
     EXPECT_TRUE(pumpUntil([&] { return std::ranges::find(heard->clients, synth) != heard->clients.end(); }));
+}
+
+// The coprocessor's controls on a focused instance: the transport and edit
+// buttons become the agent's plug-in actions (the transport also while an
+// on-device page holds the focus), the mode buttons switch the page, which
+// the agent hears, and an encoder on the parameter page changes the
+// parameter under it.
+TEST_F(StandInAgent, TheControlsOfAFocusedInstanceReachTheAgentAsPluginActionsAndPages)
+{
+    constexpr unsigned stop_button = 8;
+    constexpr unsigned undo_button = 13;
+    constexpr unsigned browser_button = 32;
+    constexpr unsigned plugin_button = 33;
+    constexpr unsigned midi_page_button = 6;
+    connectHost();
+    handshake();
+    instance_models hosted;
+    auto& plugin = hosted.parameter_page->data().plugin_data;
+    plugin.name = "Reverb";
+    plugin.parameters.emplace(parameter_id(7), models::continuous_parameter{{.value = 0.25F, .display_value = "25"}, {}});
+    hosted.parameter_page->data().host_owned_viewstate.vts1_layout =
+        models::vts1_layout{{models::layout_section{"Main", {models::layout_parameter{7, "Size"}}}}};
+    host().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, hosted);
+    send(array({2, "client_instance_set_host_owned_instance_client_state",
+                array({"Synth", map({{"browser_enabled", true},
+                                     {"transport_section_state", map({{"transport", "stopped"}, {"recording", "off"}})},
+                                     {"undo_state", map({{"can_undo", true}, {"can_redo", false}})}})})}));
+    host().focus(synth);
+    ASSERT_TRUE(waitOnEventThread([&] {
+        const auto& instances = application->clientManager().instanceClients();
+        return instances.contains(synth) && instances.at(synth)->focused() &&
+               instances.at(synth)->parameter_page().slot(0).parameter == parameter_id(7) &&
+               instances.at(synth)->models().state->get_host_owned_state().undo_state.has_value();
+    }));
+    const auto press = [&](unsigned button) {
+        pressButtons({button});
+        pressButtons({});
+    };
+    press(stop_button);
+    press(undo_button);
+    press(browser_button);
+    EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 2 && heard->states.size() >= 1; }));
+    EXPECT_TRUE(waitOnEventThread(
+        [&] { return application->clientManager().instanceClients().at(synth)->page() == odr::pmx::instance::instance_page::browser; }));
+    press(plugin_button);
+    // Encoder 1 turned by a tenth from where the coprocessor's first report
+    // put it.
+    std::vector<std::uint8_t> report(28, 0);
+    report[0] = 0x02;
+    report[2] = 100;
+    ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
+    EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 3; }));
+    // The settings page takes the focus; Stop still reaches the instance.
+    pressButtons({shift_button});
+    pressButtons({shift_button, midi_page_button});
+    pressButtons({shift_button});
+    pressButtons({});
+    EXPECT_TRUE(waitOnEventThread([&] { return !application->clientManager().instanceClients().at(synth)->focused(); }));
+    press(stop_button);
+    EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 4; }));
+    EXPECT_THAT(heard->actions, ElementsAre(R"(Synth {"daw_stop":null})", R"(Synth {"daw_undo":null})",
+                                            R"(Synth {"plugin_parameter_value_change":[7,0.1]})",
+                                            R"(Synth {"daw_stop":null})"));
+    EXPECT_THAT(heard->states, ::testing::IsSupersetOf({R"({"page":"browser","has_keyglow_focus":true})",
+                                                        R"({"page":"parameter","has_keyglow_focus":true})"}));
 }
 
 // The device pretends to speak 2.3.0 (the developer's override file): the
