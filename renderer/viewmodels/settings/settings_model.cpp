@@ -78,6 +78,7 @@ void SettingsModel::setViewState(std::uint32_t viewState)
         license_->load();
     }
     if (tab() != oldTab) {
+        emit buttonRowModelChanged();
         emit erpRowModelChanged();
         if (current == SettingsTab::General) {
             general_->refreshDeviceInfo();

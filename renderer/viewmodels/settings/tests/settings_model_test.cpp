@@ -137,21 +137,26 @@ TEST_F(SettingsPage, ViewStateSignalsByChangedByte)
     QSignalSpy viewState(&model, &SettingsModel::viewStateModelChanged);
     QSignalSpy dialog(&model, &AbstractPageViewModel::dialogChanged);
     QSignalSpy row(&model, &AbstractPageViewModel::erpRowModelChanged);
+    // The screen's header shows the buttons of the tab in front.
+    QSignalSpy buttons(&model, &AbstractPageViewModel::buttonRowModelChanged);
 
     model.setViewState(0x00000100);  // the reboot dialog on the Hardware tab
     EXPECT_EQ(viewState.count(), 1);
     EXPECT_EQ(dialog.count(), 1);
     EXPECT_EQ(row.count(), 0);
+    EXPECT_EQ(buttons.count(), 0);
     EXPECT_TRUE(qobject_cast<Dialog*>(model.hardwareSettingsModel()->dialog())->showing());
 
     model.setViewState(0x00010003);  // the General tab with its factory-reset dialog
     EXPECT_EQ(row.count(), 1);
+    EXPECT_EQ(buttons.count(), 1);
     EXPECT_FALSE(qobject_cast<Dialog*>(model.hardwareSettingsModel()->dialog())->showing());
     EXPECT_TRUE(model.generalSettingsModel()->factoryResetDialog()->showing());
     EXPECT_EQ(model.dialog(), model.generalSettingsModel()->factoryResetDialog());
     model.setViewState(0x01010003);
     EXPECT_EQ(model.dialog(), model.generalSettingsModel()->experimentalFeaturesDialog());
     EXPECT_EQ(row.count(), 1);
+    EXPECT_EQ(buttons.count(), 1);
     EXPECT_EQ(viewState.count(), 3);
 }
 
