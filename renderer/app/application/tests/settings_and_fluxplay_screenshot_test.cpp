@@ -1,0 +1,334 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/deferred_pages.hpp"
+#include "app/testing/input_reports.hpp"
+#include "app/testing/screen_probes.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "board/files/application_data_paths.hpp"
+#include "models/fluxplay/fluxplay_model.hpp"
+#include "models/testing/msgpack_literal.hpp"
+#include "protocol/testing/simulated_agent.hpp"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The settings and Fluxplay pages of the renderer as the stand-in runs it,
+// reached with the coprocessor simulator's buttons (and, for the Fluxplay
+// page of an instance, the agent's data), drawn on an X server (Xvfb),
+// grabbed into PNG files in the build folder and probed. Any warning Qt
+// logs meanwhile fails the test.
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+
+const QColor black(0, 0, 0);
+const QColor bright(0xed, 0xed, 0xed);
+const QColor medium(0x7c, 0x7c, 0x7c);
+const QColor line(0x2f, 0x2f, 0x2f);
+const QColor plum(0x82, 0x70, 0xfa);
+const QColor mint(0x19, 0xe5, 0xa0);
+
+constexpr unsigned play_assist_button = 5;
+constexpr unsigned midi_button = 6;
+constexpr unsigned shift_button = 12;
+constexpr unsigned display_button_1 = 20;
+constexpr unsigned display_button_2 = 21;
+
+class SettingsAndFluxplayScreens : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        standin::write_board_files();
+        std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER);
+        // A board that has met an agent: no welcome page.
+        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
+        simulated = std::make_unique<standin::simulated_board>();
+        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+        ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    }
+    void TearDown() override
+    {
+        if (application) {
+            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
+        }
+        agent.reset();
+        application.reset();
+        simulated.reset();
+        EXPECT_THAT(qt.warnings(), IsEmpty());
+    }
+
+    QQuickWindow* window()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto alive = testing::quick_windows();
+        return alive.size() == 1 && alive[0]->isExposed() ? alive[0] : nullptr;
+    }
+    // The page the root compares its loaders with.
+    int qmlPage()
+    {
+        QQuickWindow* shown = window();
+        if (shown == nullptr || shown->contentItem()->childItems().isEmpty()) {
+            return -1;
+        }
+        return shown->contentItem()->childItems().first()->property("activePage").toInt();
+    }
+    // The item of that name shown, else null.
+    QQuickItem* shownItem(const QString& name)
+    {
+        QQuickWindow* shown = window();
+        if (shown == nullptr) {
+            return nullptr;
+        }
+        for (QQuickItem* item : testing::visible_items(shown->contentItem(), "QQuickItem")) {
+            if (item->objectName() == name) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    // Lets the page draw, grabs it and keeps it as <name>.png.
+    QImage grab(const std::string& name)
+    {
+        const auto until = std::chrono::steady_clock::now() + 200ms;
+        testing::process_events_until([&] { return std::chrono::steady_clock::now() >= until; });
+        QQuickWindow* shown = window();
+        if (shown == nullptr) {
+            ADD_FAILURE() << name << ": no window shown";
+            return {};
+        }
+        QImage image = testing::grab(*shown);
+        EXPECT_TRUE(testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name)) << name;
+        return image;
+    }
+    void hold(std::initializer_list<unsigned> held)
+    {
+        ASSERT_TRUE(simulated->coprocessor().send_hid_report(testing::held_buttons_report(held)));
+    }
+    void press(unsigned button)
+    {
+        hold({button});
+        hold({});
+    }
+    void pressShifted(unsigned button)
+    {
+        hold({shift_button});
+        hold({shift_button, button});
+        hold({shift_button});
+        hold({});
+    }
+    void send(const models::testing::msgpack_literal& message) { ASSERT_TRUE(agent->send(message.encoded())); }
+
+    testing::qt_warning_record qt;
+    std::unique_ptr<standin::simulated_board> simulated;
+    std::optional<protocol::testing::simulated_agent> agent;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+};
+
+// Line N of a settings row, 4 in from the row 4 in from the left.
+bool rowLine(const QImage& image, int n)
+{
+    return testing::near(testing::colour_at(image, 8 + 159 * n, 470), line, 3);
+}
+
+TEST_F(SettingsAndFluxplayScreens, TheSettingsAndDisplayButtonsReachEverySettingsTab)
+{
+    pressShifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return qmlPage() == Pages::Settings; }));
+    SettingsModel& settings = *application->displayRenderer().deviceDisplayModel().settings();
+
+    struct tab {
+        const char* item;
+        const char* png;
+        const char* text;  // a text the tab shows
+    };
+    const std::array<tab, 6> tabs{{{"settingsTabHardware", "settings_hardware", "Hardware"},
+                                   {"settingsTabKeybed", "settings_keybed", "Keybed"},
+                                   {"settingsTabAccessMidiTemplate", "settings_midi_template", "Touch Strip"},
+                                   {"settingsTabGeneral", "settings_general_tab", "Scroll"},
+                                   {"settingsTabUsageData", "settings_usage_data", "Allow Usage Data Tracking?"},
+                                   {"settingsTabLicense", "settings_license", "Scroll"}}};
+    std::array<QPointer<QQuickItem>, 6> made;
+    for (int index = 0; index < 6; ++index) {
+        SCOPED_TRACE(index);
+        const tab& t = tabs[static_cast<std::size_t>(index)];
+        if (index > 0) {
+            press(display_button_2);
+        }
+        ASSERT_TRUE(testing::process_events_until([&] { return shownItem(t.item) != nullptr; }));
+        EXPECT_EQ(settings.tab(), index);
+        made[static_cast<std::size_t>(index)] = shownItem(t.item);
+        const QImage image = grab(t.png);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_THAT(testing::visible_texts(*window()), Contains(t.text));
+        // The header shows the tab's own buttons: the MIDI versions only on
+        // the Hardware tab.
+        EXPECT_EQ(std::ranges::count(testing::visible_texts(*window()), "MIDI 1.0"), index == 0 ? 1 : 0);
+        // The tab below the header, never black there.
+        EXPECT_TRUE(testing::not_uniform(image, QRect(0, 54, 1280, 426)));
+        EXPECT_TRUE(testing::holds(image, QRect(0, 54, 1280, 426), bright, 24) ||
+                    testing::holds(image, QRect(0, 54, 1280, 426), medium, 8));
+        switch (index) {
+        case 0:
+            // "Hardware" centred between the header and the row; the lines
+            // between the row's pairs of settings.
+            EXPECT_TRUE(testing::holds(image, QRect(500, 150, 280, 90), bright, 24));
+            EXPECT_FALSE(testing::not_uniform(image, QRect(0, 60, 1280, 80)));
+            for (const int n : {2, 4, 6}) {
+                EXPECT_TRUE(rowLine(image, n)) << n;
+            }
+            break;
+        case 1:
+            EXPECT_TRUE(testing::holds(image, QRect(500, 150, 280, 90), bright, 24));
+            EXPECT_TRUE(rowLine(image, 2));
+            break;
+        case 2:
+            // The four frames' borders, centred.
+            for (int frame = 0; frame < 4; ++frame) {
+                EXPECT_TRUE(testing::near(testing::colour_at(image, 268 + frame * 188, 240), line, 3)) << frame;
+            }
+            break;
+        case 4: {
+            // The answer in use is the bright one.
+            const auto* toggle = qobject_cast<ToggleErpValueModel*>(
+                settings.usageDataModel()->dataTrackingParam()->value());
+            ASSERT_NE(toggle, nullptr);
+            const QRect on = testing::window_rect(*shownItem("onAnswer"));
+            const QRect off = testing::window_rect(*shownItem("offAnswer"));
+            EXPECT_EQ(testing::holds(image, on, bright, 24), toggle->on());
+            EXPECT_EQ(testing::holds(image, off, bright, 24), !toggle->on());
+            break;
+        }
+        default:
+            // The headline over the first column, "Scroll" over the eighth.
+            EXPECT_TRUE(testing::holds(image, QRect(19, 300, 440, 60), medium, 8));
+            EXPECT_TRUE(testing::holds(image, QRect(1120, 430, 110, 34), medium, 8));
+            break;
+        }
+    }
+
+    // Back through the tabs: each is the one made before.
+    for (int index = 4; index >= 0; --index) {
+        press(display_button_1);
+        ASSERT_TRUE(testing::process_events_until([&] { return settings.tab() == index; }));
+        EXPECT_TRUE(testing::process_events_until(
+            [&] { return shownItem(tabs[static_cast<std::size_t>(index)].item) != nullptr; }));
+        EXPECT_EQ(shownItem(tabs[static_cast<std::size_t>(index)].item), made[static_cast<std::size_t>(index)].data())
+            << index;
+    }
+}
+
+// The pixels of the banner are those of the picture itself.
+bool showsBanner(const QImage& image, const char* picture)
+{
+    const QImage banner =
+        QImage(QStringLiteral(":/qt/qml/TarnCore/resources/qt/images/") + picture).convertToFormat(QImage::Format_RGB32);
+    if (banner.size() != QSize(1280, 212)) {
+        return false;
+    }
+    // The page starts 6 below the header, at y 60.
+    for (const QPoint at : {QPoint(2, 120), QPoint(400, 200), QPoint(1000, 100), QPoint(1278, 205)}) {
+        if (!testing::near(testing::colour_at(image, at.x(), 60 + at.y()), banner.pixelColor(at), 3)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(SettingsAndFluxplayScreens, ThePlayAssistButtonOpensTheFluxplayPageOfTheFocusedInstance)
+{
+    using namespace models::testing;
+    agent.emplace(simulated->bus(), simulated->coprocessor().raw());
+    ASSERT_TRUE(agent->wait_for_link(10s));
+    send(array({2, "handshake",
+                array({map({{"host_protocol_version", "2.4.0"},
+                            {"symbol_registry", array({})},
+                            {"agent_version", "agent 5"},
+                            {"utc_clock", "2025-03-01T14:05:09+0000"},
+                            {"disable_heartbeat_validation", true}})})}));
+    send(array({2, "client_instance_add", array({"Synth", map({{"name", "Synth"}, {"type", "vst3"}})})}));
+    send(array({2, "client_instance_set_host_owned_instance_client_state",
+                array({"Synth", map({{"current_track_name", "Keys"},
+                                     {"fluxplay_enabled", true},
+                                     {"browser_enabled", true}})})}));
+    send(array({2, "client_instance_fluxplay_set_data", array({"Synth", map({})})}));
+    send(array({2, "client_focus_acquire", array({"Synth"})}));
+    ASSERT_TRUE(testing::process_events_until([&] { return qmlPage() == Pages::Parameter; })) << qmlPage();
+
+    press(play_assist_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return shownItem("arpPage") != nullptr; })) << qmlPage();
+    EXPECT_EQ(qmlPage(), Pages::Fluxplay);
+    const FluxplayModel& fluxplay = *application->displayRenderer().deviceDisplayModel().fluxplayModel();
+    const QRect row(0, 272, 1280, 208);
+
+    // The keyboard's own engines first (the board's choice): their banner
+    // and mint controls, no logo; the track's name in the info bar.
+    ASSERT_TRUE(fluxplay.onBoardSelected());
+    QPointer<QQuickItem> arp = shownItem("arpPage");
+    const QImage keyboard = grab("fluxplay_keyboard");
+    ASSERT_FALSE(keyboard.isNull());
+    EXPECT_TRUE(showsBanner(keyboard, "keyboardArp.webp"));
+    EXPECT_TRUE(testing::holds(keyboard, row, mint, 24));
+    EXPECT_FALSE(testing::holds(keyboard, row, plum, 24));
+    EXPECT_THAT(testing::visible_texts(*window()), Contains("Keys"));
+    const auto logo = [&]() -> QQuickItem* {
+        for (QQuickItem* picture : testing::visible_items(window()->contentItem(), "QQuickImage")) {
+            if (picture->property("source").toString().contains("/logo")) {
+                return picture;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(logo(), nullptr);
+
+    // The instance's engines chosen. Nothing of the running program hands
+    // the choice of engines to the page yet: it is posted to the page's
+    // model as the display bridge would. The host's arpeggiator with its
+    // banner, plum controls and, since the instance offers a browser, the
+    // keyboard host's logo at the right of the info bar; the same page,
+    // switched.
+    application->displayController().updateDeviceModel([](DeviceDisplayModel& model) {
+        models::global_play_assist_data choice;
+        choice.active_focus = models::play_assist_focus::external;
+        choice.host_model = std::make_shared<models::fluxplay_model>();
+        model.fluxplayModel()->setExternalAvailable(choice);
+    });
+    ASSERT_TRUE(testing::process_events_until([&] { return !fluxplay.onBoardSelected(); }));
+    const QImage host = grab("fluxplay_instance");
+    EXPECT_TRUE(showsBanner(host, "pluginArp.webp"));
+    EXPECT_TRUE(testing::holds(host, row, plum, 24));
+    EXPECT_FALSE(testing::holds(host, row, mint, 24));
+    QQuickItem* shownLogo = logo();
+    ASSERT_NE(shownLogo, nullptr);
+    EXPECT_TRUE(shownLogo->property("source").toString().endsWith("logoPlenaraTamsor.webp"));
+    const QRect logoAt = testing::window_rect(*shownLogo);
+    EXPECT_EQ(logoAt.width(), 248);
+    EXPECT_LT(logoAt.bottom(), 60 + 56);
+    EXPECT_TRUE(testing::holds(host, logoAt, bright, 8));
+    EXPECT_FALSE(testing::holds(keyboard, logoAt, bright, 8));
+    EXPECT_EQ(shownItem("arpPage"), arp.data());
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
