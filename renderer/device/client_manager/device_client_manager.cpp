@@ -1,6 +1,7 @@
 #include "device/client_manager/device_client_manager.hpp"
 
 #include "board/files/application_data_paths.hpp"
+#include "clients/play_assist/play_assist_client.hpp"
 #include "clients/settings/settings_client.hpp"
 #include "clients/tempo/tempo_config_client.hpp"
 #include "clients/welcome/welcome_client.hpp"
@@ -114,9 +115,9 @@ private:
 // nor the arpeggiator take them. Every notification is looked at: the
 // engines are switched by their own notifications as well as by whole
 // records.
-class fluxplay_client_model_observer final : public models::fluxplay_engine_model::observer {
+class keybed_direct_output_observer final : public models::fluxplay_engine_model::observer {
 public:
-    explicit fluxplay_client_model_observer(std::shared_ptr<AbstractFirmwareController> firmware)
+    explicit keybed_direct_output_observer(std::shared_ptr<AbstractFirmwareController> firmware)
         : firmware_(std::move(firmware))
     {
     }
@@ -203,6 +204,11 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
         clients_.tempo = std::make_shared<pmx::tempo_config_client>(deviceSettings_->global_play_assist_model(), factory,
                                                                     accessibility_, eventLoop);
     }
+    if (!clients_.playAssist) {
+        clients_.playAssist = std::make_shared<play_assist_client>(deviceSettings_->fluxplay_engine_model(),
+                                                                   deviceSettings_->global_play_assist_model(),
+                                                                   dataTrackingHub_->make_data_tracker(), factory);
+    }
     if (!clients_.mcu) {
         clients_.mcu = std::make_shared<mcu_client>(io_, factory, daw_group);
     }
@@ -224,7 +230,7 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
     dataTrackingSettingsObserver_ = std::make_shared<data_tracking_settings_observer>(dataTrackingHub_);
     accessibilitySettingsObserver_ = std::make_shared<accessibility_settings_observer>(accessibility_);
     experimentalFeaturesObserver_ = std::make_shared<experimental_features_settings_observer>(engines);
-    engineObserver_ = std::make_shared<fluxplay_client_model_observer>(firmware);
+    engineObserver_ = std::make_shared<keybed_direct_output_observer>(firmware);
     instanceHost_ = std::make_shared<parser_instance_client_host_observer>(parser_);
 
     device_->set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());

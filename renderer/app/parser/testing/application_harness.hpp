@@ -89,13 +89,14 @@ public:
     void failNextSends(int count);
 
 private:
-    // The settings and tempo pages, whose delegates the test factory does not
-    // make.
+    // The settings, tempo and play-assist pages, whose delegates the test
+    // factory does not make.
     static DeviceClientManager::on_device_clients pages()
     {
         DeviceClientManager::on_device_clients clients;
         clients.settings = std::make_shared<recording_client>("settings");
         clients.tempo = std::make_shared<recording_client>("tempo_config");
+        clients.playAssist = std::make_shared<recording_client>("play_assist");
         return clients;
     }
 

@@ -84,8 +84,8 @@ protected:
     ClientManager() { this_thread_is_event = true; }
     ~ClientManager() override { this_thread_is_event = false; }
 
-    // The settings and tempo pages, whose delegates the test factory does
-    // not make, are doubles unless given.
+    // The settings, tempo and play-assist pages, whose delegates the test
+    // factory does not make, are doubles unless given.
     std::unique_ptr<DeviceClientManager> make(std::shared_ptr<recording_device_communicator> on,
                                               std::shared_ptr<DeviceSettings> with,
                                               DeviceClientManager::on_device_clients joined = {})
@@ -95,6 +95,9 @@ protected:
         }
         if (!joined.tempo) {
             joined.tempo = std::make_shared<recording_client>("tempo_config");
+        }
+        if (!joined.playAssist) {
+            joined.playAssist = std::make_shared<recording_client>("play_assist");
         }
         return std::make_unique<DeviceClientManager>(
             eventLoop, on, parser, display, io, std::move(with), on->delegates.chain, firmware, accessibility,
