@@ -39,6 +39,10 @@ DeviceDisplayModel::DeviceDisplayModel(std::shared_ptr<DeviceInfoModel> deviceIn
 {
     connect(this, &DeviceDisplayModel::activePageChanged, this, &DeviceDisplayModel::followActivePage,
             Qt::DirectConnection);
+    // The mixer's channels muted by solo flash only on its page.
+    d_->mixer.setShown(false);
+    connect(this, &DeviceDisplayModel::activePageChanged, this,
+            [this] { d_->mixer.setShown(d_->activePage == Pages::mixer); }, Qt::DirectConnection);
 }
 
 DeviceDisplayModel::~DeviceDisplayModel() = default;

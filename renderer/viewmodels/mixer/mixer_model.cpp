@@ -67,13 +67,7 @@ MixerModel::MixerModel(DawPluginChain* pluginChain, QObject* parent)
         }
     });
     connect(muteRow_, &ButtonViewModel::flashStateChanged, this, &MixerModel::flashStateChanged);
-    connect(this, &MixerModel::anyMuteBySoloActiveChanged, this, [this] {
-        if (!anyMuteBySoloActive_) {
-            flashTimer_.stop();
-        } else if (!flashTimer_.isActive()) {
-            flashTimer_.start();
-        }
-    });
+    connect(this, &MixerModel::anyMuteBySoloActiveChanged, this, &MixerModel::updateFlashTimer);
 
     knobRow_->resetCurrentPage();
     knobRow_->setPageType(1);
@@ -414,6 +408,23 @@ void MixerModel::setParameterPages(int currentPage, int pageCount)
     if (parameterRow_) {
         parameterRow_->setCurrentPage(currentPage);
         parameterRow_->setNumPages(pageCount);
+    }
+}
+
+void MixerModel::setShown(bool shown)
+{
+    if (shown != shown_) {
+        shown_ = shown;
+        updateFlashTimer();
+    }
+}
+
+void MixerModel::updateFlashTimer()
+{
+    if (!anyMuteBySoloActive_ || !shown_) {
+        flashTimer_.stop();
+    } else if (!flashTimer_.isActive()) {
+        flashTimer_.start();
     }
 }
 

@@ -22,8 +22,8 @@
 // parameters, mute and solo buttons (a channel muted by another's solo
 // flashes), the selected track's name, colour and plug-in, the DAW tempo and
 // style. Every writer announces only a real change and ignores a channel
-// index outside 0..7. The flash timer is a member: it stops with the page.
-// GUI thread.
+// index outside 0..7. The flash timer is a member: it stops with the page,
+// and runs only while the page is shown. GUI thread.
 namespace vq::odr::renderer {
 
 class MixerModel : public AbstractPageViewModel {
@@ -137,6 +137,9 @@ public:
     void setDawTempo(float bpm);
     void setDawTempoText(const QString& text);
     void setParameterPages(int currentPage, int pageCount);
+    // Whether the screen shows the page (true until told otherwise): a
+    // hidden page's channels muted by solo do not flash.
+    void setShown(bool shown);
 
 signals:
     void mixerFocusChanged();
@@ -160,6 +163,7 @@ private:
     void followSelectedTrack(int index);
     void showKnobFocus(int index);
     void recomputeAnyMuteBySolo();
+    void updateFlashTimer();
     void setSelectedTrackName(const QString& name);
     void setSelectedTrackColor(const QString& color);
     bool anySelected() const;
@@ -175,6 +179,7 @@ private:
     int mixerFocus_ = Volume;
     int trackControlMode_ = Mute;
     bool anyMuteBySoloActive_ = false;
+    bool shown_ = true;
     QTimer flashTimer_;
     QString selectedTrackName_;
     QString selectedTrackColor_;

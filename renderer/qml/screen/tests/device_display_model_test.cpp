@@ -98,6 +98,18 @@ TEST_F(DisplayModel, OnlyTheActivePagesModelMovesTheGlobalState)
     EXPECT_NE(state().buttonViewModel(), pageRow);
 }
 
+TEST_F(DisplayModel, TheMixersChannelsMutedBySoloFlashOnlyOnItsPage)
+{
+    MixerModel& mixer = *model->mixerModel();
+    mixer.setChannelType(0, MixerChannel::Audio);
+    mixer.setChannelMuteBySolo(0, true, true);
+    EXPECT_FALSE(mixer.flashing());
+    model->setActivePage(Pages::mixer);
+    EXPECT_TRUE(mixer.flashing());
+    model->setActivePage(Pages::browser);
+    EXPECT_FALSE(mixer.flashing());
+}
+
 TEST_F(DisplayModel, OwnsDistinctViewModelsWithoutParentAndDestroysThemInReverseOrder)
 {
     const std::vector<std::pair<std::string, QObject*>> models{

@@ -138,6 +138,19 @@ TEST_F(MixerModels, MuteBySoloFlashesTheMuteButtonWhileTheTimerRuns)
     EXPECT_EQ(any.count(), 2);
 }
 
+TEST_F(MixerModels, AHiddenPageDoesNotFlash)
+{
+    model.setChannelType(3, MixerChannel::Audio);
+    model.setShown(false);
+    model.setChannelMuteBySolo(3, true, true);
+    EXPECT_TRUE(model.anyMuteBySoloActive());
+    EXPECT_FALSE(model.flashing());
+    model.setShown(true);
+    EXPECT_TRUE(model.flashing());
+    model.setShown(false);
+    EXPECT_FALSE(model.flashing());
+}
+
 TEST_F(MixerModels, TimersStopWithTheModel)
 {
     auto doomed = std::make_unique<MixerModel>(nullptr);
