@@ -95,7 +95,11 @@ int main(int argc, char** argv)
             if (auto steps = phrase()) {
                 player = std::make_unique<vq::odr::renderer::standin::phrase_player>(
                     std::move(*steps), simulatedBoard.coprocessor(), application.fluxplayEngineModel(),
-                    [&application](std::function<void()> job) { application.dispatchOnEventThread(std::move(job)); });
+                    [&application](std::function<void()> job) { application.dispatchOnEventThread(std::move(job)); },
+                    [&application](const std::string& file, std::function<void()> taken) {
+                        vq::odr::renderer::standin::main_screen_screenshot::take(
+                            &application, QString::fromLocal8Bit(file.c_str()), std::move(taken));
+                    });
                 // It stops before the application goes.
                 QObject::connect(&application, &QCoreApplication::aboutToQuit, [&player] { player.reset(); });
             }

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace vq::odr::renderer::standin {
 namespace {
@@ -39,7 +40,15 @@ void main_screen_screenshot::startFromEnvironment(QObject* parent)
     }
 }
 
-main_screen_screenshot::main_screen_screenshot(QString file, QObject* parent) : QObject(parent), file_(std::move(file))
+void main_screen_screenshot::take(QObject* parent, QString file, std::function<void()> taken)
+{
+    QMetaObject::invokeMethod(
+        parent, [parent, file = std::move(file), taken = std::move(taken)] { new main_screen_screenshot(file, parent, taken); },
+        Qt::QueuedConnection);
+}
+
+main_screen_screenshot::main_screen_screenshot(QString file, QObject* parent, std::function<void()> taken)
+    : QObject(parent), file_(std::move(file)), taken_(std::move(taken))
 {
     connect(&poll_, &QTimer::timeout, this, &main_screen_screenshot::look);
     poll_.start(50);
@@ -68,6 +77,10 @@ void main_screen_screenshot::look()
     } else {
         spdlog::error("vq-tarn-standin: cannot write the screenshot {}", file_.toStdString());
     }
+    if (taken_) {
+        taken_();
+    }
+    deleteLater();
 }
 
 }  // namespace vq::odr::renderer::standin

@@ -1,9 +1,13 @@
 #include "app/standin/phrase_player.hpp"
 
+#include "base/util/overloaded.hpp"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -215,11 +219,115 @@ std::optional<midi::universal_packet> packet_of(std::istringstream& words)
     return packet;
 }
 
+// The action of a line, or why it is none.
+using read_action = std::variant<phrase_action, std::string>;
+
+read_action setting_of(std::istringstream& words)
+{
+    static const std::vector<setting_entry> settings = make_setting_table();
+    std::string name;
+    std::string value;
+    std::string extra;
+    if (!(words >> name >> value) || (words >> extra)) {
+        return "a setting is `set <part>.<field> <value>`";
+    }
+    const auto found =
+        std::find_if(settings.begin(), settings.end(), [&](const setting_entry& entry) { return entry.name == name; });
+    if (found == settings.end()) {
+        return "no setting " + name;
+    }
+    model_data probe;
+    if (!found->write(probe, value)) {
+        return "not a value of " + name + ": " + value;
+    }
+    return phrase_setting{[write = found->write, value](model_data& data) { write(data, value); }, found->notify};
+}
+
+// `press` and `release` take a button, `touch` and `release` an encoder.
+read_action control_of(const std::string& keyword, std::istringstream& words)
+{
+    std::string name;
+    std::string extra;
+    if (!(words >> name) || (words >> extra)) {
+        return "a control line is `" + keyword + " <" + (keyword == "touch" ? "encoder" : "button") + ">`";
+    }
+    if (keyword != "touch") {
+        if (const auto id = button_id(name)) {
+            return phrase_button{*id, keyword == "press"};
+        }
+    }
+    if (keyword != "press") {
+        if (const auto encoder = encoder_named(name)) {
+            return phrase_button{encoder->touch_id, keyword == "touch"};
+        }
+    }
+    return "no " + std::string(keyword == "press" ? "button " : keyword == "touch" ? "encoder " : "button or encoder ") +
+           name;
+}
+
+read_action turn_of(std::istringstream& words)
+{
+    std::string name;
+    std::string count;
+    std::string extra;
+    if (!(words >> name >> count) || (words >> extra)) {
+        return "a turn is `turn <encoder> <steps>`";
+    }
+    const auto encoder = encoder_named(name);
+    if (!encoder) {
+        return "no encoder " + name;
+    }
+    const auto steps = number_of<std::int32_t>(count);
+    if (!steps || *steps == 0 || *steps < -max_turn_steps || *steps > max_turn_steps) {
+        return "the steps of a turn are a whole number from -" + std::to_string(max_turn_steps) + " to " +
+               std::to_string(max_turn_steps) + " other than 0: " + count;
+    }
+    return phrase_turn{encoder->encoder, *steps};
+}
+
+// The rest of the line, without the blanks around it.
+read_action screenshot_of(std::istringstream& words)
+{
+    std::string file;
+    std::getline(words >> std::ws, file);
+    const auto end = file.find_last_not_of(" \t\r");
+    if (end == std::string::npos) {
+        return "a screenshot is `screenshot <file>`";
+    }
+    file.erase(end + 1);
+    return phrase_screenshot{std::move(file)};
+}
+
+read_action action_of(std::istringstream& words)
+{
+    const auto rest = words.tellg();
+    std::string keyword;
+    words >> keyword;
+    if (keyword == "set") {
+        return setting_of(words);
+    }
+    if (keyword == "press" || keyword == "release" || keyword == "touch") {
+        return control_of(keyword, words);
+    }
+    if (keyword == "turn") {
+        return turn_of(words);
+    }
+    if (keyword == "screenshot") {
+        return screenshot_of(words);
+    }
+    words.clear();
+    words.seekg(rest);
+    const auto packet = packet_of(words);
+    if (!packet) {
+        return "a packet is 1 to 4 hexadecimal words, as many as its type takes";
+    }
+    return phrase_packet{*packet};
+}
+
 }  // namespace
 
 std::variant<std::vector<phrase_step>, phrase_error> parse_phrase(std::istream& text)
 {
-    static const std::vector<setting_entry> settings = make_setting_table();
     std::vector<phrase_step> steps;
     std::string line;
     for (std::size_t number = 1; std::getline(text, line); ++number) {
@@ -232,37 +340,11 @@ std::variant<std::vector<phrase_step>, phrase_error> parse_phrase(std::istream& 
         if (!at) {
             return phrase_error{number, "the time is not a number of milliseconds"};
         }
-        phrase_step step{std::chrono::milliseconds(*at), phrase_packet{}};
-        const auto rest = words.tellg();
-        std::string keyword;
-        if (words >> keyword && keyword == "set") {
-            std::string name;
-            std::string value;
-            std::string extra;
-            if (!(words >> name >> value) || (words >> extra)) {
-                return phrase_error{number, "a setting is `set <part>.<field> <value>`"};
-            }
-            const auto found = std::find_if(settings.begin(), settings.end(),
-                                            [&](const setting_entry& entry) { return entry.name == name; });
-            if (found == settings.end()) {
-                return phrase_error{number, "no setting " + name};
-            }
-            model_data probe;
-            if (!found->write(probe, value)) {
-                return phrase_error{number, "not a value of " + name + ": " + value};
-            }
-            step.action = phrase_setting{[write = found->write, value](model_data& data) { write(data, value); },
-                                         found->notify};
-        } else {
-            words.clear();
-            words.seekg(rest);
-            const auto packet = packet_of(words);
-            if (!packet) {
-                return phrase_error{number, "a packet is 1 to 4 hexadecimal words, as many as its type takes"};
-            }
-            step.action = phrase_packet{*packet};
+        auto action = action_of(words);
+        if (auto* reason = std::get_if<std::string>(&action)) {
+            return phrase_error{number, std::move(*reason)};
         }
-        steps.push_back(std::move(step));
+        steps.push_back(phrase_step{std::chrono::milliseconds(*at), std::get<phrase_action>(std::move(action))});
     }
     std::stable_sort(steps.begin(), steps.end(),
                      [](const phrase_step& a, const phrase_step& b) { return a.at < b.at; });
@@ -271,11 +353,13 @@ std::variant<std::vector<phrase_step>, phrase_error> parse_phrase(std::istream& 
 
 phrase_player::phrase_player(std::vector<phrase_step> steps, vq::stm32mp1::sim::coprocessor_simulator& coprocessor,
                              models::fluxplay_engine_model& model,
-                             std::function<void(std::function<void()>)> run_on_event_thread)
+                             std::function<void(std::function<void()>)> run_on_event_thread,
+                             screenshot_taker take_screenshot)
     : steps_(std::move(steps)),
       coprocessor_(coprocessor),
       model_(model),
       runOnEventThread_(std::move(run_on_event_thread)),
+      takeScreenshot_(std::move(take_screenshot)),
       thread_([this] { play(); })
 {
 }
@@ -313,28 +397,69 @@ bool phrase_player::log_received_until(std::chrono::steady_clock::time_point unt
     }
 }
 
+bool phrase_player::send_reports(const std::vector<phrase_input_reports::report>& reports)
+{
+    return std::all_of(reports.begin(), reports.end(),
+                       [this](const phrase_input_reports::report& report) { return coprocessor_.send_hid_report(report); });
+}
+
+bool phrase_player::take_screenshot(const phrase_screenshot& screenshot)
+{
+    // The flag outlives a player stopped before the screenshot is taken.
+    const auto taken = std::make_shared<std::atomic<bool>>(false);
+    takeScreenshot_(screenshot.file, [taken] { *taken = true; });
+    while (!*taken) {
+        if (!log_received_until(std::chrono::steady_clock::now() + poll_slice)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void phrase_player::play()
 {
     for (const phrase_step& step : steps_) {
         if (!log_received_until(start_ + step.at)) {
             return;
         }
-        if (const auto* packet = std::get_if<phrase_packet>(&step.action)) {
-            std::vector<std::byte> stream;
-            for (std::size_t word = 0; word < packet->packet.word_count(); ++word) {
-                for (int byte = 0; byte < 4; ++byte) {
-                    stream.push_back(static_cast<std::byte>(packet->packet.words[word] >> (8 * byte)));
-                }
-            }
-            if (!coprocessor_.send_midi(stream)) {
-                spdlog::error("phrase_player: the renderer took no MIDI at {} ms", step.at.count());
-            }
-        } else {
-            const auto& setting = std::get<phrase_setting>(step.action);
-            runOnEventThread_([this, setting] {
-                setting.write(model_.data());
-                (model_.*setting.notify)();
-            });
+        const bool played = std::visit(
+            vq::util::overloaded{
+                [&](const phrase_packet& packet) {
+                    std::vector<std::byte> stream;
+                    for (std::size_t word = 0; word < packet.packet.word_count(); ++word) {
+                        for (int byte = 0; byte < 4; ++byte) {
+                            stream.push_back(static_cast<std::byte>(packet.packet.words[word] >> (8 * byte)));
+                        }
+                    }
+                    if (!coprocessor_.send_midi(stream)) {
+                        spdlog::error("phrase_player: the renderer took no MIDI at {} ms", step.at.count());
+                    }
+                    return true;
+                },
+                [this](const phrase_setting& setting) {
+                    runOnEventThread_([this, setting] {
+                        setting.write(model_.data());
+                        (model_.*setting.notify)();
+                    });
+                    return true;
+                },
+                [&](const phrase_button& button) {
+                    if (!send_reports({reports_.button(button)})) {
+                        spdlog::error("phrase_player: the renderer took no input report at {} ms", step.at.count());
+                    }
+                    return true;
+                },
+                [&](const phrase_turn& turn) {
+                    if (!send_reports(reports_.turn(turn))) {
+                        spdlog::error("phrase_player: the renderer took no input report at {} ms", step.at.count());
+                    }
+                    return true;
+                },
+                [this](const phrase_screenshot& screenshot) { return take_screenshot(screenshot); },
+            },
+            step.action);
+        if (!played) {
+            return;
         }
     }
     log_received_until(std::chrono::steady_clock::time_point::max());

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
 namespace vq::odr::renderer::standin {
 namespace {
@@ -85,6 +87,26 @@ TEST(PhraseFile, TheFirstBadLineIsNamed)
         {"0 set arpeggiator_model.enabled maybe", 1},
         {"0 set arpeggiator_model.enabled", 1},
         {"0 set arpeggiator_model.enabled true extra", 1},
+        {"0 press", 1},
+        {"0 press shift extra", 1},
+        {"0 press nothing", 1},
+        {"0 press encoder_1", 1},            // an encoder is touched
+        {"0 touch shift", 1},                // a button is pressed
+        {"0 touch encoder_9", 1},
+        {"0 release", 1},
+        {"0 release Shift", 1},
+        {"0 press shift\n5 release shift\n10 press shft", 3},
+        {"0 turn encoder_1", 1},
+        {"0 turn encoder_1 0", 1},
+        {"0 turn encoder_1 10001", 1},
+        {"0 turn encoder_1 -10001", 1},
+        {"0 turn encoder_1 -2147483648", 1},
+        {"0 turn encoder_1 1.5", 1},
+        {"0 turn encoder_1 +5", 1},
+        {"0 turn encoder_1 5 6", 1},
+        {"0 turn shift 5", 1},
+        {"0 screenshot", 1},
+        {"0 screenshot   \t", 1},
     };
     for (const row& r : rows) {
         std::istringstream in(r.text);
@@ -92,6 +114,72 @@ TEST(PhraseFile, TheFirstBadLineIsNamed)
         ASSERT_TRUE(std::holds_alternative<phrase_error>(parsed)) << r.text;
         EXPECT_EQ(std::get<phrase_error>(parsed).line, r.line) << r.text;
     }
+}
+
+TEST(PhraseFile, ControlAndScreenshotLines)
+{
+    const auto steps = steps_of("0 press shift\n"
+                                "5 release shift\n"
+                                "10 touch encoder_3\n"
+                                "15 release encoder_3\n"
+                                "20 turn encoder_8 -1200\n"
+                                "25 turn joycoder 9\n"
+                                "30 press display_button_1\n"
+                                "35 release display_button_5\n"
+                                "40 press transpose_up\n"
+                                "45 touch joycoder\n"
+                                "50 screenshot   shots/the tour.png  \n");
+    const std::vector<std::variant<phrase_button, phrase_turn>> expected{
+        phrase_button{12, true},  phrase_button{12, false}, phrase_button{42, true},
+        phrase_button{42, false}, phrase_turn{7, -1200},    phrase_turn{joycoder_encoder, 9},
+        phrase_button{20, true},  phrase_button{16, false}, phrase_button{66, true},
+        phrase_button{30, true},
+    };
+    ASSERT_EQ(steps.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        std::visit(
+            [&](const auto& control) {
+                const auto* read = std::get_if<std::decay_t<decltype(control)>>(&steps[i].action);
+                ASSERT_NE(read, nullptr) << i;
+                EXPECT_EQ(*read, control) << i;
+            },
+            expected[i]);
+    }
+    EXPECT_EQ(std::get<phrase_screenshot>(steps.back().action).file, "shots/the tour.png");
+}
+
+TEST(PhraseFile, ControlsAreTheCoprocessorsInputReports)
+{
+    using report = phrase_input_reports::report;
+    phrase_input_reports reports;
+    // Shift is button 12 of report 0x01; the touch of encoder 3 button 42,
+    // the third touch bit of report 0x02; transpose up button 66, in 0x03.
+    EXPECT_EQ(reports.button({12, true}), (report{0x01, 0, 0x10, 0, 0, 0, 0, 0}));
+    const report touched{0x02, 0x04, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(reports.button({42, true}), touched);
+    EXPECT_EQ(reports.button({66, true}), (report{0x03, 0x04}));
+    EXPECT_EQ(reports.button({66, false}), (report{0x03, 0}));
+
+    // Encoder 8 from 0 down 1200 of its 1000 positions a turn: where it
+    // stands, then parts of at most a quarter turn, its touch still held.
+    const auto down = reports.turn({7, -1200});
+    ASSERT_EQ(down.size(), 6U);
+    EXPECT_EQ(down[0], touched);
+    std::vector<unsigned> positions;
+    for (const report& r : down) {
+        ASSERT_EQ(r.size(), 18U);
+        EXPECT_EQ(r[1], 0x04);
+        positions.push_back(r[16] | unsigned{r[17]} << 8);
+    }
+    EXPECT_EQ(positions, (std::vector<unsigned>{0, 750, 500, 250, 0, 800}));
+
+    // The joycoder's 4-bit position in report 0x01 goes up by 7 at most, Shift still held.
+    const auto up = reports.turn({joycoder_encoder, 9});
+    ASSERT_EQ(up.size(), 3U);
+    EXPECT_EQ(up[0], (report{0x01, 0, 0x10, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(up[1], (report{0x01, 0, 0x10, 0, 0, 0, 7, 0}));
+    EXPECT_EQ(up[2], (report{0x01, 0, 0x10, 0, 0, 0, 9, 0}));
+    EXPECT_EQ(reports.turn({joycoder_encoder, -10}).back(), (report{0x01, 0, 0x10, 0, 0, 0, 15, 0}));
 }
 
 // Stands between the engine controller and the key glow on the Event thread:
@@ -142,6 +230,17 @@ protected:
         application.reset();
         simulated.reset();
     }
+    // These phrases take no screenshots.
+    std::unique_ptr<phrase_player> play(const std::vector<phrase_step>& steps)
+    {
+        return std::make_unique<phrase_player>(
+            steps, simulated->coprocessor(), application->fluxplayEngineModel(),
+            [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); },
+            [](const std::string& file, const std::function<void()>& taken) {
+                ADD_FAILURE() << "screenshot " << file;
+                taken();
+            });
+    }
 
     vq::testing::log_capture log;
     std::unique_ptr<simulated_board> simulated;
@@ -162,8 +261,7 @@ TEST_F(PhrasePlayer, PlaysNotesAndModelWritesAndLogsWhatComesBack)
                                 "150 set arpeggiator_model.enabled false\n"
                                 "220 20904564\n");
     {
-        phrase_player player(steps, simulated->coprocessor(), application->fluxplayEngineModel(),
-                             [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); });
+        const auto player = play(steps);
         ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(3, 10s));
         ASSERT_TRUE(testing::process_events_until([&] { return log.contains("20904564 00000000"); }));
     }
@@ -206,8 +304,7 @@ TEST_F(PhrasePlayer, TheScaleEnginesMapChordAndHarmonizeTheKeysPlayed)
     });
     recording.get_future().wait();
     {
-        phrase_player player(steps, simulated->coprocessor(), application->fluxplayEngineModel(),
-                             [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); });
+        const auto player = play(steps);
         ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(22, 10s));
     }
     const auto notes = [](std::uint32_t status, std::vector<std::uint32_t> keys, std::uint32_t velocity) {
@@ -245,8 +342,7 @@ TEST_F(PhrasePlayer, TheArpeggiatorPlaysTheMappedKeysInTimeWithTheClock)
                                 "1200 24803c40\n"
                                 "1200 24803d40\n");
     {
-        phrase_player player(steps, simulated->coprocessor(), application->fluxplayEngineModel(),
-                             [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); });
+        const auto player = play(steps);
         ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(10, 10s));
     }
     const auto packets = simulated->coprocessor().midi_packets();
@@ -280,8 +376,7 @@ TEST_F(PhrasePlayer, TheInternalClockSendsTimingClockAndBarMarkers)
         return midi::universal_packet{{0x30067F7F, 0x03010000u | (bar & 0x7F) << 8 | (bar >> 7 & 0x7F), 0, 0}};
     };
     {
-        phrase_player player(steps, simulated->coprocessor(), application->fluxplayEngineModel(),
-                             [this](std::function<void()> job) { application->dispatchOnEventThread(std::move(job)); });
+        const auto player = play(steps);
         ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(bars * clocks_per_bar + 1 + bars, 20s));
     }
     const auto packets = simulated->coprocessor().midi_packets();
