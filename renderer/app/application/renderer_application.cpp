@@ -69,10 +69,10 @@ pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayCon
 
 // The screen as the screen reader sees it; its observers hear of it on the
 // Event thread.
-pmx_mk3::PMX_MK3::parts withAccessibleDisplay(pmx_mk3::PMX_MK3::parts parts, std::shared_ptr<IOMediator> io)
+pmx_mk3::PMX_MK3::parts withAccessibleDisplay(pmx_mk3::PMX_MK3::parts parts,
+                                              std::shared_ptr<AbstractDisplayAccessibleMediator> accessibleDisplay)
 {
-    parts.accessibleDisplay = std::make_shared<DisplayAccessibleMediator>(
-        [io = std::move(io)](std::function<void()> job) { io->dispatchOnEventThread(std::move(job)); });
+    parts.accessibleDisplay = std::move(accessibleDisplay);
     return parts;
 }
 
@@ -85,6 +85,8 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       assetCache_(std::make_unique<DisplayAssetCacheAccess>(*displayRenderer_.assetCache())),
       ioClient_(std::make_shared<application_io_client>(*this)),
       ioMediator_(std::make_shared<IOMediator>(eventLoop(), ioClient_)),
+      accessibleDisplay_(
+          std::make_shared<DisplayAccessibleMediator>(ioMediator_, &displayRenderer_.deviceDisplayModel())),
       parserMediator_(std::make_shared<ConcreteParserRendererMediator<RendererApplication>>(this)),
       displayController_(std::make_shared<ConcreteDeviceDisplayController<RendererApplication>>(this)),
       firmwareController_(std::make_shared<PMXMk3FirmwareController>(ioMediator_, nullptr)),
@@ -98,7 +100,7 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
           displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr, nullptr,
           sharedAccessibilityHub(), [this](bool toDevice) { setEngineOutputToDevice(toDevice); },
-          withAccessibleDisplay(makeDeviceParts(displayController_, firmwareController_), ioMediator_))),
+          withAccessibleDisplay(makeDeviceParts(displayController_, firmwareController_), accessibleDisplay_))),
       midiEngine_(std::make_shared<embedded_midi_engine>(intercoreIO_.midi_context(), eventLoop(),
                                                          makeMidiThreadMidiSender(),
                                                          std::make_shared<pmx_mk3::MIDIFunctionDataProvider>())),

@@ -23,6 +23,7 @@
 #include "engines/embedded/embedded_midi_engine.hpp"
 #include "engines/models/global_play_assist_model.hpp"
 #include "engines/queue/midi_event_queue.hpp"
+#include "qml/accessible/display_accessible_mediator.hpp"
 #include "qml/screen/display_renderer.hpp"
 #include "settings/device_settings.hpp"
 
@@ -36,9 +37,9 @@
 // fixed (each part gets the parts built before it) and torn down in a fixed
 // order after the event loop has ended.
 //
-// The parts that later areas of the renderer add (the accessible-display
-// mediator and the plug-in chain model) join at the places marked in the
-// constructor and destructor; the on-device clients join the client manager.
+// The parts that later areas of the renderer add (the plug-in chain model)
+// join at the places marked in the constructor and destructor; the on-device
+// clients join the client manager.
 namespace vq::odr::renderer {
 
 class RendererApplication final : public pmx_mk3::RendererApplicationBase {
@@ -123,7 +124,9 @@ private:
     std::unique_ptr<DisplayAssetCacheAccess> assetCache_;
     std::shared_ptr<application_io_client> ioClient_;
     std::shared_ptr<IOMediator> ioMediator_;
-    // Joins here: the accessible-display mediator.
+    // What the screen shows, for the screen reader: the device application
+    // observes it.
+    std::shared_ptr<DisplayAccessibleMediator> accessibleDisplay_;
     std::shared_ptr<AbstractParserRendererMediator> parserMediator_;
     std::shared_ptr<ConcreteDeviceDisplayController<RendererApplication>> displayController_;
     std::shared_ptr<PMXMk3FirmwareController> firmwareController_;

@@ -45,6 +45,9 @@ public:
     // Runs `job` on the Event thread (at once when called there) with a writer
     // of HID output reports.
     virtual void withHIDReportSender(std::function<void(const hid_report_writer&)> job) = 0;
+    // Runs `job` on the Event thread: at once when called there, else queued
+    // behind the jobs posted before it.
+    virtual void dispatchOnEventThread(std::function<void()> job) = 0;
 };
 
 }  // namespace vq::odr::renderer

@@ -85,7 +85,7 @@ public:
     void unhandledHIDReport(std::uint8_t report_id, std::span<const std::uint8_t> payload) override;
 
     // Runs the job on the Event thread: at once when called there, else queued.
-    void dispatchOnEventThread(std::function<void()> job);
+    void dispatchOnEventThread(std::function<void()> job) override;
     boost::asio::io_context& eventContext() { return eventLoop_; }
     // Queues the job for the GUI thread. Any thread.
     void dispatchOnMainThread(vq::nonnull_function<void()> job);

@@ -327,7 +327,7 @@ void accessibility_display_parts_observer::screen_changed(const pmx::accessible_
     if (screen.focused_erp_present) {
         erp_linked_update(screen);
     }
-    links_changed(screen);
+    linked_controls_changed(screen);
     selected_track_changed(screen);
 }
 
@@ -417,7 +417,7 @@ void accessibility_display_parts_observer::erp_linked_update(const pmx::accessib
     }
 }
 
-void accessibility_display_parts_observer::links_changed(const pmx::accessible_screen_state& screen)
+void accessibility_display_parts_observer::linked_controls_changed(const pmx::accessible_screen_state& screen)
 {
     if (screen.text_linked == text_linked_ && screen.button_linked == button_linked_ &&
         screen.erp_linked == erp_linked_ && screen.focused_erp_present == focused_erp_present_ &&

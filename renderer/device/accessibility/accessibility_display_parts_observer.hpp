@@ -45,8 +45,7 @@ public:
     void selected_track_changed(const pmx::accessible_screen_state& screen) override;
     void focused_button_changed(const pmx::accessible_screen_state& screen) override;
     void focused_erp_changed(const pmx::accessible_screen_state& screen) override;
-
-    void links_changed(const pmx::accessible_screen_state& screen);
+    void linked_controls_changed(const pmx::accessible_screen_state& screen) override;
 
 private:
     std::optional<control_address> control_of(client_action_key key) const { return hub_->control_id_for_key(key); }

@@ -2,13 +2,17 @@
 
 #include "device/actions/client_action.hpp"
 
+#include <boost/container/static_vector.hpp>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 // What the screen shows as far as the screen reader needs it, as the
 // accessible-display mediator's three models hand it to their observers on
@@ -22,8 +26,10 @@ inline constexpr std::size_t display_part_count = 8;
 // One display button.
 struct accessible_button_state {
     std::string text;
-    // 0 not checkable; 1 + the button's type when checkable (3 a previous
-    // button, 4 a next button); 5 the button shows an indicator.
+    // 0 not checkable; 1 + the button's type when checkable (1 or 2: types
+    // above 1 count as 1); 3 the left half of a dual button, spoken as a
+    // previous button, 4 the right half, a next button; 5 the button shows
+    // an indicator.
     std::uint8_t kind = 0;
     // 0 disabled, 1 plain (not checkable, indicator shown, or invisible),
     // 2 checked, 3 not checked.
@@ -80,8 +86,43 @@ struct accessible_screen_state {
 using button_row = std::array<accessible_button_state, display_part_count>;
 using erp_row = std::array<accessible_erp_state, display_part_count>;
 
-// The observer interfaces of the three models; the models themselves join
-// with the accessible-display mediator. A position is 0 to 7.
+// The observers of one model: at most two; a third subscription throws the
+// fixed-capacity list's bad_alloc and leaves the first two in place. Taking and
+// reading the list may happen on different threads.
+template <class Observer>
+class observer_list {
+public:
+    static constexpr std::size_t capacity = 2;
+
+    void add(std::shared_ptr<Observer> observer)
+    {
+        const std::lock_guard lock(mutex_);
+        observers_.push_back(std::move(observer));
+    }
+
+    // Calls `notify` with each observer in subscription order, outside the
+    // lock; each observer is held for the duration of its call.
+    template <class Notify>
+    void for_each(const Notify& notify) const
+    {
+        boost::container::static_vector<std::shared_ptr<Observer>, capacity> observers;
+        {
+            const std::lock_guard lock(mutex_);
+            observers = observers_;
+        }
+        for (const auto& observer : observers) {
+            notify(*observer);
+        }
+    }
+
+private:
+    mutable std::mutex mutex_;
+    boost::container::static_vector<std::shared_ptr<Observer>, capacity> observers_;
+};
+
+// The three models the accessible-display mediator fills, each with its
+// observers. Once the program runs only the Event thread writes, reads and
+// notifies them. A notifier for a position above 7 calls nothing.
 class common_button_row_model {
 public:
     class observer {
@@ -91,8 +132,33 @@ public:
         virtual void button_changed(std::size_t position, const button_row& row) = 0;
         virtual void button_state_changed(std::size_t position, const button_row& row) = 0;
         virtual void button_kind_changed(std::size_t position, const button_row& row) = 0;
+        // The label as spoken changed: for an indicator button, its indicator.
         virtual void button_text_changed(std::size_t position, const button_row& row) = 0;
     };
+
+    void add_observer(std::shared_ptr<observer> added) { observers_.add(std::move(added)); }
+    button_row& buttons() { return buttons_; }
+    const button_row& buttons() const { return buttons_; }
+
+    void notify_all_buttons_changed() const
+    {
+        observers_.for_each([this](observer& each) { each.all_buttons_changed(buttons_); });
+    }
+    void notify_button_changed(std::size_t position) const { notify(&observer::button_changed, position); }
+    void notify_button_state_changed(std::size_t position) const { notify(&observer::button_state_changed, position); }
+    void notify_button_kind_changed(std::size_t position) const { notify(&observer::button_kind_changed, position); }
+    void notify_button_text_changed(std::size_t position) const { notify(&observer::button_text_changed, position); }
+
+private:
+    void notify(void (observer::*operation)(std::size_t, const button_row&), std::size_t position) const
+    {
+        if (position < display_part_count) {
+            observers_.for_each([&](observer& each) { (each.*operation)(position, buttons_); });
+        }
+    }
+
+    button_row buttons_{};
+    observer_list<observer> observers_;
 };
 
 class common_erp_row_model {
@@ -106,6 +172,39 @@ public:
         virtual void page_changed(const accessible_erp_page& page) = 0;
         virtual void current_page_changed(const accessible_erp_page& page) = 0;
     };
+
+    void add_observer(std::shared_ptr<observer> added) { observers_.add(std::move(added)); }
+    erp_row& erps() { return erps_; }
+    const erp_row& erps() const { return erps_; }
+    accessible_erp_page& page() { return page_; }
+    const accessible_erp_page& page() const { return page_; }
+
+    void notify_all_erps_changed() const
+    {
+        observers_.for_each([this](observer& each) { each.all_erps_changed(erps_); });
+    }
+    void notify_erp_value_changed(std::size_t position) const { notify(&observer::erp_value_changed, position); }
+    void notify_erp_changed(std::size_t position) const { notify(&observer::erp_changed, position); }
+    void notify_page_changed() const
+    {
+        observers_.for_each([this](observer& each) { each.page_changed(page_); });
+    }
+    void notify_current_page_changed() const
+    {
+        observers_.for_each([this](observer& each) { each.current_page_changed(page_); });
+    }
+
+private:
+    void notify(void (observer::*operation)(std::size_t, const erp_row&), std::size_t position) const
+    {
+        if (position < display_part_count) {
+            observers_.for_each([&](observer& each) { (each.*operation)(position, erps_); });
+        }
+    }
+
+    erp_row erps_{};
+    accessible_erp_page page_{};
+    observer_list<observer> observers_;
 };
 
 class accessible_screen_model {
@@ -118,7 +217,22 @@ public:
         virtual void selected_track_changed(const accessible_screen_state& screen) = 0;
         virtual void focused_button_changed(const accessible_screen_state& screen) = 0;
         virtual void focused_erp_changed(const accessible_screen_state& screen) = 0;
+        // The three linked-control sets or the bypass flag changed.
+        virtual void linked_controls_changed(const accessible_screen_state& screen) = 0;
     };
+
+    void add_observer(std::shared_ptr<observer> added) { observers_.add(std::move(added)); }
+    accessible_screen_state& screen() { return screen_; }
+    const accessible_screen_state& screen() const { return screen_; }
+
+    void notify(void (observer::*operation)(const accessible_screen_state&)) const
+    {
+        observers_.for_each([&](observer& each) { (each.*operation)(screen_); });
+    }
+
+private:
+    accessible_screen_state screen_{};
+    observer_list<observer> observers_;
 };
 
 }  // namespace vq::odr::renderer::pmx

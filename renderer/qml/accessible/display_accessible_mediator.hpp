@@ -1,58 +1,39 @@
 #pragma once
 
+#include "app/io/abstract_io_mediator.hpp"
 #include "device/accessibility/display_parts.hpp"
+#include "qml/accessible/screen_manager.hpp"
+#include "qml/screen/device_display_model.hpp"
 
-#include <boost/container/static_vector.hpp>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QTimerEvent>
 
-#include <functional>
+#include <cstdint>
 #include <memory>
-#include <mutex>
+#include <vector>
 
-// The screen as the screen reader sees it: the display-button row, the
-// encoder row and the screen's texts, each a model whose observers hear of
-// it on the Event thread. The device application subscribes once at start
-// and asks for a first full update.
+// The screen as the screen reader sees it: the display-button row shown, the
+// encoder row of the page shown with its paging, and through the screen
+// manager the screen's texts. Changes of the view models are marked here on
+// the GUI thread and, 5 ms after the first one, sent as copies to the Event
+// thread into three models, whose observers (the device application's one)
+// hear of them there: button changes first, then encoder changes, then the
+// screen. A replaced row goes as one whole-row notification; otherwise a
+// slot whose text or presence changed goes whole, and a slot with only its
+// state, kind, indicator (buttons) or value (encoders) changed goes as that
+// field alone. The jobs posted hold the models they write, never the
+// mediator, so they may still run after it is gone.
 namespace vq::odr::renderer {
 
-// The observers of one model: at most two; a third subscription throws the
-// fixed-capacity list's bad_alloc and leaves the first two in place. Taking and
-// reading the list may happen on different threads.
-template <class Observer>
-class accessible_observer_list {
+class DisplayAccessibleMediator final : public QObject, public AbstractDisplayAccessibleMediator {
+    Q_OBJECT
+
 public:
-    static constexpr std::size_t capacity = 2;
+    static constexpr int flush_delay_ms = 5;
 
-    void add(std::shared_ptr<Observer> observer)
-    {
-        const std::lock_guard lock(mutex_);
-        observers_.push_back(std::move(observer));
-    }
-
-    // Calls `notify` with each observer in subscription order, outside the lock.
-    template <class Notify>
-    void for_each(const Notify& notify) const
-    {
-        boost::container::static_vector<std::shared_ptr<Observer>, capacity> observers;
-        {
-            const std::lock_guard lock(mutex_);
-            observers = observers_;
-        }
-        for (const auto& observer : observers) {
-            notify(*observer);
-        }
-    }
-
-private:
-    mutable std::mutex mutex_;
-    boost::container::static_vector<std::shared_ptr<Observer>, capacity> observers_;
-};
-
-class DisplayAccessibleMediator final : public AbstractDisplayAccessibleMediator {
-public:
-    // Runs a job on the Event thread: at once when called there, else queued.
-    using event_thread_dispatcher = std::function<void(std::function<void()>)>;
-
-    explicit DisplayAccessibleMediator(event_thread_dispatcher dispatch);
+    DisplayAccessibleMediator(std::shared_ptr<AbstractIOMediator> io, DeviceDisplayModel* display);
 
     void addButtonRowObserver(std::shared_ptr<pmx::common_button_row_model::observer> observer) override;
     void addErpRowObserver(std::shared_ptr<pmx::common_erp_row_model::observer> observer) override;
@@ -61,17 +42,69 @@ public:
     // the Event thread: button row, encoder row, then screen.
     void forceUpdate() override;
 
-private:
-    // Event thread.
-    void notifyAll() const;
+    // The flushes, in this order at the timer's expiry.
+    void performButtonModelUpdates();
+    void performErpModelUpdates();
 
-    const event_thread_dispatcher dispatch_;
-    pmx::button_row buttons_{};
-    pmx::erp_row erps_{};
-    pmx::accessible_screen_state screen_{};
-    accessible_observer_list<pmx::common_button_row_model::observer> buttonObservers_;
-    accessible_observer_list<pmx::common_erp_row_model::observer> erpObservers_;
-    accessible_observer_list<pmx::accessible_screen_model::observer> screenObservers_;
+signals:
+    // A change waits for the flush timer.
+    void eventTimerStarted();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // Asks for the flush timer when none runs or is asked for.
+    void requestFlush();
+    void armTimer();
+
+    void onActivePageChanged();
+    void onDialogChanged();
+    void updateScreenModel();
+    void connectPage();
+    AbstractPageViewModel* pageModel() const;
+
+    // The button row shown. A change only marks its slots, as a whole (its
+    // text, visibility, checkability, indicator shown) or in a field (state,
+    // kind, indicator on); the flush reads the marked slots and sends what
+    // differs from the copy held here.
+    void updateButtonRow();
+    void connectButtonRow(ButtonViewModel* row);
+    void markButtons(int first, int count, bool whole);
+
+    // The encoder row of the page shown, none while a dialog shows.
+    void updateErpRow();
+    // A slot whose value alone changed goes as its value.
+    void connectErpRow(ErpRowModel* row);
+    void markErp(int slot);
+    void markPage(bool whole);
+    pmx::accessible_erp_state describeErp(int slot) const;
+    pmx::accessible_erp_page describePage() const;
+
+    std::shared_ptr<AbstractIOMediator> io_;
+    QPointer<DeviceDisplayModel> display_;
+    pmx::button_row buttonSlots_{};
+    bool buttonRowReplaced_ = false;
+    // Bit i: slot i may have changed as a whole, or in a field.
+    std::uint32_t buttonEntryMarks_ = 0;
+    std::uint32_t buttonFieldMarks_ = 0;
+    pmx::erp_row erpSlots_{};
+    bool erpRowReplaced_ = false;
+    std::uint32_t erpMarks_ = 0;
+    pmx::accessible_erp_page page_{};
+    bool currentPageChanged_ = false;
+    bool pageChanged_ = false;
+    int timerId_ = -1;
+    // Asked for and not yet started: one request for any number of changes.
+    bool timerRequested_ = false;
+    QPointer<ButtonViewModel> buttonRow_;
+    std::vector<QMetaObject::Connection> buttonConnections_;
+    std::shared_ptr<pmx::common_button_row_model> buttonModel_;
+    QPointer<ErpRowModel> erpRow_;
+    std::vector<QMetaObject::Connection> pageConnections_;
+    std::vector<QMetaObject::Connection> erpConnections_;
+    std::shared_ptr<pmx::common_erp_row_model> erpModel_;
+    ScreenManager screenManager_;
 };
 
 }  // namespace vq::odr::renderer

@@ -13,7 +13,7 @@
 
 // A mediator for tests of the parts that talk to the coprocessor: it records
 // all input and all output, from any thread, and runs the with...Sender jobs
-// at once on the calling thread.
+// and the Event-thread jobs at once on the calling thread.
 namespace vq::odr::renderer::testing {
 
 class recording_io_mediator final : public AbstractIOMediator {
@@ -66,6 +66,7 @@ public:
     {
         job([this](std::span<const std::uint8_t> report_bytes) { sendHIDReport(report_bytes); });
     }
+    void dispatchOnEventThread(std::function<void()> job) override { job(); }
 
     void send_universal_packet(const midi::universal_packet& packet) override { add(sent_packets_, packet); }
     void send_universal_packets(std::span<const midi::universal_packet> packets) override

@@ -62,6 +62,7 @@ public:
         }
         boost::asio::dispatch(*event_loop, [this, job = std::move(job)] { recorder.withHIDReportSender(job); });
     }
+    void dispatchOnEventThread(std::function<void()> job) override { recorder.dispatchOnEventThread(std::move(job)); }
 
     // The reports sent since the last call.
     std::vector<bytes> take_reports()

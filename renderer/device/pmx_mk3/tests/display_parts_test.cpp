@@ -209,7 +209,7 @@ TEST_F(DisplayParts, ALinkedDisplayButtonHoldsItsRowEntryUntilTheLinkIsReleased)
     observer.all_buttons_changed(button_row(2, {"Row", 4, 3, 0, true}));
     EXPECT_EQ(control(17), (shown{"Focus", type::button, state::no_state}));
     // An unchanged screen releases nothing.
-    observer.links_changed(screen);
+    observer.linked_controls_changed(screen);
     EXPECT_EQ(control(17).text, "Focus");
 
     observer.screen_changed(pmx::accessible_screen_state{});

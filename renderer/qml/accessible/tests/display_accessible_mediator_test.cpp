@@ -1,13 +1,13 @@
 #include "qml/accessible/display_accessible_mediator.hpp"
+#include "qml/accessible/tests/accessible_fixture.hpp"
 
+#include <QSignalSpy>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,201 +15,255 @@
 namespace vq::odr::renderer {
 namespace {
 
+using namespace std::chrono_literals;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
-// A stand-in Event thread: jobs from other threads queue, jobs from itself run at once.
-class event_thread {
-public:
-    event_thread() : thread_([this] { run(); }) {}
-    ~event_thread()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-
-    void dispatch(std::function<void()> job)
-    {
-        if (std::this_thread::get_id() == thread_.get_id()) {
-            job();
-            return;
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            jobs_.push_back(std::move(job));
-        }
-        wake_.notify_all();
-    }
-
-    // Waits until every queued job has run.
-    void drain()
-    {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return jobs_.empty() && !running_; });
-    }
-
-    std::thread::id id() const { return thread_.get_id(); }
-
-private:
-    void run()
-    {
-        std::unique_lock lock(mutex_);
-        while (true) {
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) {
-                return;
-            }
-            auto job = std::move(jobs_.front());
-            jobs_.pop_front();
-            running_ = true;
-            lock.unlock();
-            job();
-            lock.lock();
-            running_ = false;
-            idle_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<std::function<void()>> jobs_;
-    bool running_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
-};
-
-// One object for the three interfaces, as the device application has it.
-class recording_observer final : public pmx::common_button_row_model::observer,
-                                 public pmx::common_erp_row_model::observer,
-                                 public pmx::accessible_screen_model::observer {
-public:
-    void all_buttons_changed(const pmx::button_row&) override { record("buttons"); }
-    void button_changed(std::size_t, const pmx::button_row&) override {}
-    void button_state_changed(std::size_t, const pmx::button_row&) override {}
-    void button_kind_changed(std::size_t, const pmx::button_row&) override {}
-    void button_text_changed(std::size_t, const pmx::button_row&) override {}
-    void all_erps_changed(const pmx::erp_row&) override { record("erps"); }
-    void erp_value_changed(std::size_t, const pmx::erp_row&) override {}
-    void erp_changed(std::size_t, const pmx::erp_row&) override {}
-    void page_changed(const pmx::accessible_erp_page&) override {}
-    void current_page_changed(const pmx::accessible_erp_page&) override {}
-    void screen_changed(const pmx::accessible_screen_state&) override { record("screen"); }
-    void focused_item_changed(const pmx::accessible_screen_state&) override {}
-    void selected_track_changed(const pmx::accessible_screen_state&) override {}
-    void focused_button_changed(const pmx::accessible_screen_state&) override {}
-    void focused_erp_changed(const pmx::accessible_screen_state&) override {}
-
-    std::vector<std::string> calls() const
-    {
-        const std::lock_guard lock(mutex_);
-        return calls_;
-    }
-    std::vector<std::thread::id> threads() const
-    {
-        const std::lock_guard lock(mutex_);
-        return threads_;
-    }
-
-private:
-    void record(const char* call)
-    {
-        const std::lock_guard lock(mutex_);
-        calls_.emplace_back(call);
-        threads_.push_back(std::this_thread::get_id());
-    }
-
-    mutable std::mutex mutex_;
-    std::vector<std::string> calls_;
-    std::vector<std::thread::id> threads_;
-};
-
-class AccessibleMediator : public ::testing::Test {
+class Mediator : public ::testing::Test {
 protected:
-    void subscribe(const std::shared_ptr<recording_observer>& observer)
+    Mediator()
     {
-        mediator.addButtonRowObserver(observer);
-        mediator.addErpRowObserver(observer);
-        mediator.addScreenObserver(observer);
+        mediator->addButtonRowObserver(observer);
+        mediator->addErpRowObserver(observer);
+        mediator->addScreenObserver(observer);
     }
 
-    event_thread events;
-    DisplayAccessibleMediator mediator{[this](std::function<void()> job) { events.dispatch(std::move(job)); }};
+    // Waits for the flush and runs its jobs on the Event thread.
+    std::vector<std::string> flush()
+    {
+        testing::gui_application::settle(*mediator);
+        io->run();
+        return observer->take();
+    }
+    // A row the global view state shows as the page's: slot 0 plain, 1
+    // checkable, 2 with an indicator, 3 hidden, 4 and 5 a dual button, 6 and
+    // 7 plain. The page buttons adopt it.
+    ButtonViewModel* showRow()
+    {
+        auto* row = new ButtonViewModel;
+        for (int index = 0; index < ButtonViewModel::single_count; ++index) {
+            row->setButtonState(index, QStringLiteral("B%1").arg(index), index != 3, true, index == 1);
+        }
+        row->setButtonType(1, 1);
+        row->setButtonIndicatorVisible(2, true);
+        row->setDualButtonState(4, QStringLiteral("Page"), true, true, true);
+        pageButtons = std::make_unique<PageButtonViewModel>(row, nullptr);
+        display.globalViewState()->setPageButtonViewModel(pageButtons.get());
+        return row;
+    }
+    // The mixer page with its encoder row: slot 0 "Volume" at "0 dB", slot
+    // 5 visible without texts, the others hidden.
+    ErpRowModel* showMixer()
+    {
+        display.setActivePage(Pages::mixer);
+        auto* erps = qobject_cast<ErpRowModel*>(display.mixerModel()->erpRowModel());
+        erps->setAllParametersVisible(false);
+        erps->parameter(0)->setVisible(true);
+        erps->parameter(0)->setName(QStringLiteral("Volume"));
+        erps->parameter(0)->setValueString(QStringLiteral("0 dB"), "0 dB");
+        erps->parameter(5)->setVisible(true);
+        erps->parameter(5)->setName({});
+        erps->parameter(5)->setSectionName({});
+        erps->parameter(5)->setValueString({}, {});
+        return erps;
+    }
+    ScreenViewModel* mixerScreen() const
+    {
+        return qobject_cast<ScreenViewModel*>(display.mixerModel()->screenModel());
+    }
+
+    testing::gui_application app;
+    std::shared_ptr<testing::event_thread_io> io = std::make_shared<testing::event_thread_io>();
+    DeviceDisplayModel display{std::make_shared<DeviceInfoModel>("v", "os", "fw", "K61", "serial")};
+    std::shared_ptr<DisplayAccessibleMediator> mediator = std::make_shared<DisplayAccessibleMediator>(io, &display);
+    std::shared_ptr<testing::recording_observer> observer = std::make_shared<testing::recording_observer>();
+    std::unique_ptr<PageButtonViewModel> pageButtons;
 };
 
-TEST_F(AccessibleMediator, ForceUpdateFromAnotherThreadNotifiesEveryModelOnTheEventThread)
+TEST_F(Mediator, ForceUpdateNotifiesTheThreeModelsOnceEachAndAThirdObserverIsRefused)
 {
-    const auto observer = std::make_shared<recording_observer>();
-    subscribe(observer);
-    mediator.forceUpdate();
-    events.drain();
-    EXPECT_THAT(observer->calls(), ElementsAre("buttons", "erps", "screen"));
+    mediator->forceUpdate();
+    EXPECT_EQ(io->posted(), 1U);
+    const std::thread::id events = io->run();
+    EXPECT_THAT(observer->take(), ElementsAre("all_buttons", "all_erps", "screen"));
     for (const auto& thread : observer->threads()) {
-        EXPECT_EQ(thread, events.id());
+        EXPECT_EQ(thread, events);
     }
-    mediator.forceUpdate();
-    events.drain();
-    EXPECT_EQ(observer->calls().size(), 6U);
-}
 
-TEST_F(AccessibleMediator, ForceUpdateOnTheEventThreadHasNotifiedWhenItReturns)
-{
-    const auto observer = std::make_shared<recording_observer>();
-    subscribe(observer);
-    std::vector<std::string> seen;
-    events.dispatch([&] {
-        mediator.forceUpdate();
-        seen = observer->calls();
-    });
-    events.drain();
-    EXPECT_THAT(seen, ElementsAre("buttons", "erps", "screen"));
-}
-
-TEST_F(AccessibleMediator, ModelsWithoutObserversArePassedOver)
-{
-    const auto observer = std::make_shared<recording_observer>();
-    mediator.addErpRowObserver(observer);
-    mediator.forceUpdate();
-    events.drain();
-    EXPECT_THAT(observer->calls(), ElementsAre("erps"));
-}
-
-TEST_F(AccessibleMediator, AThirdSubscriptionFailsAndTheFirstTwoKeepWorking)
-{
-    const auto first = std::make_shared<recording_observer>();
-    const auto second = std::make_shared<recording_observer>();
-    const auto third = std::make_shared<recording_observer>();
-    subscribe(first);
-    subscribe(second);
-    EXPECT_THROW(mediator.addButtonRowObserver(third), std::exception);
-    EXPECT_THROW(mediator.addErpRowObserver(third), std::exception);
-    EXPECT_THROW(mediator.addScreenObserver(third), std::exception);
+    const auto second = std::make_shared<testing::recording_observer>();
+    const auto third = std::make_shared<testing::recording_observer>();
+    mediator->addButtonRowObserver(second);
+    mediator->addErpRowObserver(second);
+    mediator->addScreenObserver(second);
+    EXPECT_THROW(mediator->addButtonRowObserver(third), std::exception);
+    EXPECT_THROW(mediator->addErpRowObserver(third), std::exception);
+    EXPECT_THROW(mediator->addScreenObserver(third), std::exception);
     EXPECT_EQ(third.use_count(), 1);
-    mediator.forceUpdate();
-    events.drain();
-    EXPECT_THAT(first->calls(), ElementsAre("buttons", "erps", "screen"));
-    EXPECT_THAT(second->calls(), ElementsAre("buttons", "erps", "screen"));
-    EXPECT_TRUE(third->calls().empty());
+    mediator->forceUpdate();
+    io->run();
+    EXPECT_THAT(observer->take(), ElementsAre("all_buttons", "all_erps", "screen"));
+    EXPECT_THAT(second->take(), ElementsAre("all_buttons", "all_erps", "screen"));
 }
 
-TEST_F(AccessibleMediator, SubscriptionsWhileUpdatesRunOnTheEventThreadDoNotRace)
+TEST_F(Mediator, ChangesBeforeTheTimerGiveOneTimerAndOneFlushAndLaterOnesANewTimer)
 {
-    const auto early = std::make_shared<recording_observer>();
-    mediator.addScreenObserver(early);
-    std::thread updates([this] {
-        for (int i = 0; i < 200; ++i) {
-            mediator.forceUpdate();
-        }
-    });
-    const auto late = std::make_shared<recording_observer>();
-    mediator.addScreenObserver(late);
-    updates.join();
-    events.drain();
-    EXPECT_EQ(early->calls().size(), 200U);
-    EXPECT_LE(late->calls().size(), 200U);
+    ButtonViewModel* row = showRow();
+    EXPECT_THAT(flush(), ElementsAre("all_buttons"));
+
+    QSignalSpy armed(&*mediator, &DisplayAccessibleMediator::eventTimerStarted);
+    const std::size_t before = io->posted();
+    row->setButtonChecked(1, true);
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(1ms);
+    row->setButtonText(0, QStringLiteral("Zero"));
+    row->setButtonIndicatorEnabled(2, true);
+    row->setButtonChecked(1, false);
+    row->setButtonChecked(1, true);
+    testing::gui_application::settle(*mediator);
+    EXPECT_EQ(armed.count(), 1);
+    EXPECT_EQ(io->posted() - before, 3U);
+
+    // The jobs wait on the Event thread; a change arms a new timer.
+    row->setButtonText(7, QStringLiteral("Seven"));
+    testing::gui_application::settle(*mediator);
+    EXPECT_EQ(armed.count(), 2);
+    EXPECT_EQ(io->waiting(), 4U);
+    const std::thread::id events = io->run();
+    EXPECT_THAT(observer->take(), ElementsAre("button 0", "state 1", "label 2", "button 7"));
+    EXPECT_NE(events, std::this_thread::get_id());
+    for (const auto& thread : observer->threads()) {
+        EXPECT_NE(thread, std::this_thread::get_id());
+    }
+    EXPECT_EQ(observer->buttons[0].text, "Zero");
+    EXPECT_EQ(observer->buttons[1].state, 2);
+    EXPECT_EQ(observer->buttons[2].indicator, 2);
+}
+
+TEST_F(Mediator, EachChangeReachesTheObserverInItsOwnGranularity)
+{
+    ErpRowModel* erps = showMixer();
+    ButtonViewModel* row = showRow();
+    EXPECT_THAT(flush(), ElementsAre("all_buttons", "all_erps", "page", "screen"));
+    EXPECT_EQ(observer->buttons[4], (pmx::accessible_button_state{"Page", 3, 1, 0, true}));
+    EXPECT_EQ(observer->erps[0], (pmx::accessible_erp_state{true, std::nullopt, "Volume", "0 dB", true}));
+    EXPECT_FALSE(observer->erps[5].present);
+
+    struct change {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::string> expected;
+    };
+    const std::vector<change> changes = {
+        {"checked of a mirrored slot", [&] { row->setButtonChecked(1, true); }, {"state 1"}},
+        {"checked and back", [&] { row->setButtonChecked(1, false), row->setButtonChecked(1, true); }, {}},
+        {"type", [&] { row->setButtonType(1, 0); }, {"kind 1"}},
+        {"indicator", [&] { row->setButtonIndicatorEnabled(2, true); }, {"label 2"}},
+        {"indicator shown", [&] { row->setButtonIndicatorVisible(1, true); }, {"button 1"}},
+        {"state of a hidden button", [&] { row->setButtonEnabled(3, false); }, {}},
+        {"hidden button shown", [&] { row->setButtonVisible(3, true); }, {"button 3"}},
+        {"text", [&] { row->setButtonText(0, QStringLiteral("Zero")); }, {"button 0"}},
+        {"a half disabled", [&] { row->setDualButtonLeftEnabled(4, false); }, {"state 4"}},
+        {"the button under a dual button", [&] { row->setButtonChecked(4, true), row->setButtonText(5, "x"); }, {}},
+        {"dual text", [&] { row->setDualButtonText(4, QStringLiteral("Bank")); }, {"button 4", "button 5"}},
+        {"dual hidden", [&] { row->setDualButtonVisible(4, false); }, {"button 4", "button 5"}},
+        {"encoder value", [&] { erps->parameter(0)->setValueString(QStringLiteral("-3 dB"), "-3 dB"); }, {"value 0"}},
+        {"value of an empty slot", [&] { erps->parameter(5)->setValueString(QStringLiteral("On"), {}); },
+         {"erp 5"}},
+        {"encoder name", [&] { erps->parameter(0)->setName(QStringLiteral("Pan")); }, {"erp 0"}},
+        {"encoder hidden", [&] { erps->parameter(0)->setVisible(false); }, {"erp 0"}},
+        {"hidden encoder's value", [&] { erps->parameter(0)->setValueString(QStringLiteral("C"), "C"); }, {}},
+        {"current page", [&] { erps->setCurrentPage(2); }, {"current_page"}},
+        {"same current page", [&] { erps->setCurrentPage(3), erps->setCurrentPage(2); }, {}},
+        {"pages", [&] { erps->setNumPages(4); }, {"page"}},
+        {"page and current page", [&] { erps->setCurrentPage(1), erps->setPageName(QStringLiteral("Sends")); },
+         {"page"}},
+    };
+    for (const auto& test : changes) {
+        test.make();
+        EXPECT_EQ(flush(), test.expected) << test.name;
+    }
+    EXPECT_EQ(observer->buttons[1], (pmx::accessible_button_state{"B1", 5, 1, 1, true}));
+    showRow();
+    EXPECT_THAT(flush(), ElementsAre("all_buttons"));
+    EXPECT_EQ(observer->erps[5].value_text, "On");
+    EXPECT_EQ(observer->page.position, 1);
+    EXPECT_TRUE(observer->page.has_position);
+    EXPECT_EQ(observer->page.count, 4);
+    EXPECT_EQ(observer->page.page_name, "Sends");
+}
+
+TEST_F(Mediator, OneFlushSendsButtonsThenEncodersThenTheScreen)
+{
+    ErpRowModel* erps = showMixer();
+    ButtonViewModel* row = showRow();
+    flush();
+    mixerScreen()->setFocusedItemText(QStringLiteral("Mixer"));
+    mixerScreen()->setErpLinkedControls({{1, 0}});
+    erps->setCurrentPage(1);
+    erps->parameter(0)->setValueString(QStringLiteral("1 dB"), "1 dB");
+    erps->parameter(0)->setSectionName(QStringLiteral("Track"));
+    row->setButtonChecked(1, true);
+    row->setButtonText(6, QStringLiteral("Six"));
+    row->setButtonText(0, QStringLiteral("Zero"));
+    EXPECT_THAT(flush(),
+                ElementsAre("button 0", "button 6", "state 1", "erp 0", "current_page", "text", "links"));
+}
+
+TEST_F(Mediator, WhileADialogShowsTheEncodersAndPagingAreEmptyAndTheButtonsAreTheDialogs)
+{
+    ErpRowModel* erps = showMixer();
+    showRow();
+    mixerScreen()->setFocusedItemText(QStringLiteral("Mixer"));
+    flush();
+
+    Dialog dialog;
+    dialog.setScreenText(QStringLiteral("Reset?"), {});
+    display.globalViewState()->setPageDialog(&dialog);
+    EXPECT_THAT(flush(), IsEmpty());
+    dialog.setShowing(true);
+    EXPECT_THAT(flush(), ElementsAre("all_buttons", "all_erps", "page", "screen"));
+    EXPECT_EQ(observer->buttons[6].text, "Cancel");
+    EXPECT_EQ(observer->buttons[7].text, "OK");
+    EXPECT_FALSE(observer->buttons[0].present);
+    EXPECT_EQ(observer->erps, pmx::erp_row{});
+    EXPECT_FALSE(observer->page.has_position);
+    EXPECT_EQ(observer->page.count, 0);
+    EXPECT_EQ(observer->screen.announcement, 1);
+    EXPECT_EQ(observer->screen.focused_item_text, "Reset?,\nPress screen button 7 to Cancel,\nPress screen button 8 to OK");
+
+    // The page's encoders are not followed meanwhile, and the page's screen
+    // model, evaluated now, is taken as none.
+    erps->parameter(0)->setValueString(QStringLiteral("6 dB"), "6 dB");
+    emit display.mixerModel()->screenModelChanged();
+    EXPECT_THAT(flush(), IsEmpty());
+
+    // Closed: both rows again, and the screen without a model until the page
+    // names its screen model again.
+    dialog.setShowing(false);
+    EXPECT_THAT(flush(), ElementsAre("all_buttons", "all_erps", "page", "screen"));
+    EXPECT_EQ(observer->buttons[0].text, "B0");
+    EXPECT_EQ(observer->erps[0].value_text, "6 dB");
+    EXPECT_EQ(observer->screen.announcement, 0);
+    EXPECT_EQ(observer->screen.focused_item_text, "");
+    emit display.mixerModel()->screenModelChanged();
+    EXPECT_THAT(flush(), ElementsAre("screen"));
+    EXPECT_EQ(observer->screen.focused_item_text, "Mixer");
+}
+
+TEST_F(Mediator, JobsStillWaitingOnTheEventThreadOutliveTheMediator)
+{
+    ButtonViewModel* row = showRow();
+    flush();
+    row->setButtonChecked(1, true);
+    mediator->forceUpdate();
+    testing::gui_application::settle(*mediator);
+    // A change that arms a timer that never fires.
+    row->setButtonText(0, QStringLiteral("Zero"));
+    QCoreApplication::processEvents();
+    mediator.reset();
+    io->run();
+    EXPECT_THAT(observer->take(), ElementsAre("all_buttons", "all_erps", "screen", "state 1"));
+    EXPECT_EQ(observer->buttons[1].state, 2);
 }
 
 }  // namespace
