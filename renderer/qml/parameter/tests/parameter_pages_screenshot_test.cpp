@@ -13,6 +13,7 @@
 #include <QQuickImageProvider>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,16 @@ using namespace testing;
 
 const QColor banner_colour(200, 40, 90);
 
-// The host's pictures as the asset provider serves them: asset 1 of the
-// banner's full size, asset 2 narrower, both in one colour.
+// The host's pictures as the asset provider serves them, all in one colour:
+// asset 1 of the banner's full size, 2 narrower, 3 larger, 4 lower.
 class host_pictures final : public QQuickImageProvider {
 public:
     host_pictures() : QQuickImageProvider(QQuickImageProvider::Image) {}
     QImage requestImage(const QString& id, QSize* size, const QSize&) override
     {
-        QImage image(id == "1" ? QSize(1280, 212) : QSize(1024, 212), QImage::Format_RGB32);
+        const QSize sizes[] = {{1280, 212}, {1024, 212}, {2560, 500}, {1280, 200}};
+        const int index = std::clamp(id.toInt(), 1, 4) - 1;
+        QImage image(sizes[index], QImage::Format_RGB32);
         image.fill(banner_colour);
         *size = image.size();
         return image;
@@ -101,6 +104,7 @@ TEST_F(PluginPageScreen, ABannerOfTheFullSizeShowsElseTheNameOverTheFallback)
         bool banner;
     };
     for (const banner_case& c : {banner_case{"full size", 1, true}, banner_case{"too narrow", 2, false},
+                                 banner_case{"larger", 3, true}, banner_case{"too low", 4, false},
                                  banner_case{"none", std::nullopt, false}}) {
         SCOPED_TRACE(c.what);
         plugin("Reverb", c.background);
