@@ -18,19 +18,29 @@ GridView {
         return index >= 0 && index < count ? index : -1
     }
 
-    // Both wait until the view has laid out its new cells.
-    function followSelection() {
-        currentIndex = selectedIndex
-        if (selectedIndex >= 0) {
-            positionViewAtIndex(selectedIndex, GridView.Contain)
+    // Scrolls just enough to show the cell whole. The cells are of one size,
+    // so their rows are known without the view's current item (which would
+    // move the view on its own as cells are made).
+    function showCell(index) {
+        if (index < 0) {
+            return
         }
+        const columns = Math.max(1, Math.floor(width / cellWidth))
+        const top = Math.floor(index / columns) * cellHeight
+        if (top < contentY) {
+            contentY = top
+        } else if (top + cellHeight > contentY + height) {
+            contentY = top + cellHeight - height
+        }
+    }
+    function followSelection() {
+        showCell(selectedIndex)
     }
     // The changed selection, else the former position.
     function restorePosition() {
         if (oldSelectedIndex !== selectedIndex) {
             followSelection()
         } else {
-            currentIndex = selectedIndex
             contentY = scrollPosition
         }
     }
@@ -39,6 +49,8 @@ GridView {
     cellWidth: BrowserStyle.productTile.imageWidth + BrowserStyle.productTile.horizontalGutter
     cellHeight: BrowserStyle.productTile.totalHeight + BrowserStyle.productTile.verticalGutter
     interactive: false
+    // The frame follows each product's own selection.
+    currentIndex: -1
     onSelectedIndexChanged: Qt.callLater(followSelection)
     // Every new list from the host resets the view.
     onModelChanged: Qt.callLater(followSelection)

@@ -12,7 +12,7 @@ Item {
     required property BrowserModel browserModel
 
     readonly property int activeMenu: browserModel ? browserModel.activeMenu : BrowserModel.Product
-    // The grid's current index and scroll position when it was last left.
+    // The grid's selection and scroll position when it was last left.
     property int keptIndex: 0
     property real keptPosition: 0
     // The menu asked for, and the menu shown.
@@ -40,7 +40,7 @@ Item {
 
     onActiveMenuChanged: {
         if (requestedMenu === BrowserModel.Product && currentMenu === BrowserModel.Product && menu.item) {
-            keptIndex = menu.item.currentIndex
+            keptIndex = menu.item.selectedIndex
             keptPosition = menu.item.contentY
         }
         requestedMenu = activeMenu
