@@ -10,9 +10,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <type_traits>
 #include <variant>
@@ -146,6 +148,23 @@ TEST(PhraseFile, ControlAndScreenshotLines)
             expected[i]);
     }
     EXPECT_EQ(std::get<phrase_screenshot>(steps.back().action).file, "shots/the tour.png");
+}
+
+TEST(PhraseFile, TheTourIsAPhraseWithAPictureOfEachPage)
+{
+    std::ifstream tour(VQ_TOUR_PHRASE);
+    ASSERT_TRUE(tour) << VQ_TOUR_PHRASE;
+    const auto parsed = parse_phrase(tour);
+    ASSERT_TRUE(std::holds_alternative<std::vector<phrase_step>>(parsed))
+        << std::get<phrase_error>(parsed).line << ": " << std::get<phrase_error>(parsed).reason;
+    std::vector<std::string> files;
+    for (const phrase_step& step : std::get<std::vector<phrase_step>>(parsed)) {
+        if (const auto* screenshot = std::get_if<phrase_screenshot>(&step.action)) {
+            files.push_back(screenshot->file);
+        }
+    }
+    EXPECT_EQ(files.size(), 12U);
+    EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size());
 }
 
 TEST(PhraseFile, ControlsAreTheCoprocessorsInputReports)
