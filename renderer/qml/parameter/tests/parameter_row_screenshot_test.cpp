@@ -363,6 +363,30 @@ TEST_F(ParameterRowScreen, MissingPropertiesAndIndexesOutOfRangeDrawTheirDefault
     EXPECT_FALSE(not_uniform(grab("no_row", 50), QRect(0, 0, 1280, 208)));
 }
 
+// A hidden row does no work: the current menu item too long for its row
+// scrolls only while shown.
+TEST_F(ParameterRowScreen, TheCurrentMenuItemScrollsOnlyWhileTheRowIsShown)
+{
+    auto& menu = place<MenuErpValueModel>(0, "Wave");
+    menu.setItemsAndIcons({"Sine", "A wavetable name far too long for its row"}, {});
+    menu.setValue(1);
+    touch.setTouchMask(1);
+    grab("long_menu_item", 50);
+    QQuickItem* current = nullptr;
+    for (QQuickItem* text : visible_items(column(0), "QQuickItem")) {
+        current = text->objectName() == "currentItemText" ? text : current;
+    }
+    ASSERT_NE(current, nullptr);
+    const auto scrolling = [&] {
+        return current->property("exceedsWidth").toBool() && current->property("scrollingActive").toBool();
+    };
+    EXPECT_TRUE(scrolling());
+    item()->setVisible(false);
+    EXPECT_FALSE(scrolling()) << "stopped while hidden";
+    item()->setVisible(true);
+    EXPECT_TRUE(scrolling()) << "again once shown";
+}
+
 TEST_F(ParameterRowScreen, AnInvisibleParameterShowsNothing)
 {
     auto& knob = place<KnobErpValueModel>(0, "Hidden");

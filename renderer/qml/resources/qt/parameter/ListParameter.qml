@@ -51,6 +51,7 @@ Item {
             }
 
             ScrollingText {
+                objectName: "currentItemText"
                 anchors.fill: parent
                 visible: row.current
                 horizontalAlignment: Text.AlignLeft
