@@ -243,6 +243,7 @@ TEST_F(ClientManager, ADestroyedManagerLeavesNoObserverBehind)
         DeviceClientManager::on_device_clients pages;
         pages.settings = std::make_shared<recording_client>("settings");
         pages.tempo = std::make_shared<recording_client>("tempo_config");
+        pages.playAssist = std::make_shared<recording_client>("play_assist");
         DeviceClientManager other{eventLoop, otherDevice, parser,        display,  io,
                                   deviceSettings, otherDevice->delegates.chain, otherFirmware, otherHub,
                                   engineController, pages};
