@@ -465,5 +465,29 @@ TEST_F(BrowserScreen, AHiddenPageLoadsNoMenuUntilItIsShown)
     EXPECT_EQ(qvariant_cast<QObject*>(menu()->property("scrollListModel")), browser.brands());
 }
 
+TEST_F(BrowserScreen, WithoutModelsThePageShowsNoResultsAndLogsNoWarning)
+{
+    const auto empty = create(R"(
+import QtQuick
+import TarnCore 1.0
+Browser { width: 1280; height: 426 }
+)",
+                              {{"globalState", QVariant::fromValue<QObject*>(nullptr)},
+                               {"browserModel", QVariant::fromValue<QObject*>(nullptr)},
+                               {"instanceClientState", QVariant::fromValue<QObject*>(nullptr)},
+                               {"mixerModel", QVariant::fromValue<QObject*>(nullptr)}});
+    ASSERT_NE(empty, nullptr) << error;
+    item()->setVisible(false);
+    auto* shown = qobject_cast<QQuickItem*>(empty.get());
+    shown->setParentItem(window.contentItem());
+    settle();
+    const QImage image = grab("without_models");
+    shown->setParentItem(nullptr);
+    EXPECT_TRUE(holds(image, QRect(340, 150, 600, 120), high, 24)) << "the empty state";
+    EXPECT_TRUE(holds(image, QRect(1080, 0, 132, 56), high, 24)) << "All Presets";
+    EXPECT_TRUE(holds(image, filter_bar, low, 6)) << "the dim counter";
+    EXPECT_FALSE(holds(image, filter_bar, high, 40));
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
