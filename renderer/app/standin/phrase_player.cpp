@@ -397,10 +397,15 @@ bool phrase_player::log_received_until(std::chrono::steady_clock::time_point unt
     }
 }
 
-bool phrase_player::send_reports(const std::vector<phrase_input_reports::report>& reports)
+void phrase_player::send_reports(const std::vector<phrase_input_reports::report>& reports,
+                                 std::chrono::milliseconds at)
 {
-    return std::all_of(reports.begin(), reports.end(),
-                       [this](const phrase_input_reports::report& report) { return coprocessor_.send_hid_report(report); });
+    for (const phrase_input_reports::report& report : reports) {
+        if (!coprocessor_.send_hid_report(report)) {
+            spdlog::error("phrase_player: the renderer took no input report at {} ms", at.count());
+            return;
+        }
+    }
 }
 
 bool phrase_player::take_screenshot(const phrase_screenshot& screenshot)
@@ -422,7 +427,8 @@ void phrase_player::play()
         if (!log_received_until(start_ + step.at)) {
             return;
         }
-        const bool played = std::visit(
+        // False once stopped.
+        const bool go_on = std::visit(
             vq::util::overloaded{
                 [&](const phrase_packet& packet) {
                     std::vector<std::byte> stream;
@@ -444,21 +450,17 @@ void phrase_player::play()
                     return true;
                 },
                 [&](const phrase_button& button) {
-                    if (!send_reports({reports_.button(button)})) {
-                        spdlog::error("phrase_player: the renderer took no input report at {} ms", step.at.count());
-                    }
+                    send_reports({reports_.button(button)}, step.at);
                     return true;
                 },
                 [&](const phrase_turn& turn) {
-                    if (!send_reports(reports_.turn(turn))) {
-                        spdlog::error("phrase_player: the renderer took no input report at {} ms", step.at.count());
-                    }
+                    send_reports(reports_.turn(turn), step.at);
                     return true;
                 },
                 [this](const phrase_screenshot& screenshot) { return take_screenshot(screenshot); },
             },
             step.action);
-        if (!played) {
+        if (!go_on) {
             return;
         }
     }

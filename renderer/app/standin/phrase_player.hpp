@@ -87,8 +87,8 @@ public:
 
 private:
     void play();
-    // Sends the reports; false when the renderer took one of them not.
-    bool send_reports(const std::vector<phrase_input_reports::report>& reports);
+    // Sends the reports of the step at `at`; logs a report the renderer did not take.
+    void send_reports(const std::vector<phrase_input_reports::report>& reports, std::chrono::milliseconds at);
     // Until the screenshot is written; false on a stop.
     bool take_screenshot(const phrase_screenshot& screenshot);
     // Logs what arrived until `until` or a stop; false on a stop.
