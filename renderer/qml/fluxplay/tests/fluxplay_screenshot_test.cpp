@@ -174,11 +174,13 @@ TEST_F(FluxplayScreenshot, BannersDialColoursAndTheHostsLogoFollowTheEnginesInUs
     }
 }
 
-TEST_F(FluxplayScreenshot, TheArpeggiatorAndScalePagesSwitchWithoutBeingMadeAgain)
+TEST_F(FluxplayScreenshot, EachEnginesPageIsMadeWhenFirstFocusedAndThenOnlySwitched)
 {
     QPointer<QQuickItem> arp = named(root, "arpPage");
-    QPointer<QQuickItem> scale = named(root, "scalePage");
     ASSERT_TRUE(arp);
+    EXPECT_EQ(named(root, "scalePage"), nullptr);
+    focusScale(true);
+    QPointer<QQuickItem> scale = named(root, "scalePage");
     ASSERT_TRUE(scale);
     for (const bool host : {false, true}) {
         useHostEngines(host);

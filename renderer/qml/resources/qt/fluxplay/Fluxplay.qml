@@ -18,20 +18,32 @@ Item {
     readonly property int focusedEngine: fluxplayModel ? fluxplayModel.focus : FluxplayModel.Arp
     readonly property bool browserAvailable: instanceClientState ? instanceClientState.browserAvailable : false
 
-    ArpPage {
+    // Each engine's page is made the first time it has the focus, then kept
+    // and only hidden: the page is made in half the time.
+    LazyAppComponentLoader {
         anchors.fill: parent
-        visible: root.focusedEngine === FluxplayModel.Arp
-        globalViewState: root.globalViewState
-        fluxplayModel: root.fluxplayModel
-        instanceClientState: root.instanceClientState
+        page: FluxplayModel.Arp
+        activePage: root.focusedEngine
+        component: Component {
+            ArpPage {
+                globalViewState: root.globalViewState
+                fluxplayModel: root.fluxplayModel
+                instanceClientState: root.instanceClientState
+            }
+        }
     }
 
-    ScalePage {
+    LazyAppComponentLoader {
         anchors.fill: parent
-        visible: root.focusedEngine === FluxplayModel.Scale
-        globalViewState: root.globalViewState
-        fluxplayModel: root.fluxplayModel
-        instanceClientState: root.instanceClientState
+        page: FluxplayModel.Scale
+        activePage: root.focusedEngine
+        component: Component {
+            ScalePage {
+                globalViewState: root.globalViewState
+                fluxplayModel: root.fluxplayModel
+                instanceClientState: root.instanceClientState
+            }
+        }
     }
 
     InfoBarWithBPM {
