@@ -390,6 +390,35 @@ public:
     std::vector<std::string> events;
 };
 
+// Every page change of the focused client is a usage event that names the
+// instance.
+TEST_F(InstanceClientTest, PageChangesOfTheFocusedClientAreRecordedWithTheInstance)
+{
+    struct recording final : abstract_data_tracker {
+        void record_event(protocol::data_tracking_event& event) override { events.push_back(event); }
+        std::vector<protocol::data_tracking_event> events;
+    };
+    const auto tracker = std::make_shared<recording>();
+    parts.tracker = tracker;
+    client = parts.make("instance_07", {.name = "Synth", .version = "2.1", .type = instance_type::audio_unit});
+    client->set_page(vq::symbol("mixer"));
+    EXPECT_THAT(tracker->events, IsEmpty());
+    client->focus_acquired();
+    client->set_page(vq::symbol("parameter"));
+    ASSERT_THAT(tracker->events, SizeIs(2));
+    const auto& event = tracker->events[1];
+    EXPECT_EQ(event.name, "Focus Changed");
+    EXPECT_EQ(event.value, protocol::property_value{std::string("instance_client")});
+    const auto text = [&event](const char* key) { return std::get<std::string>(event.extra_values.at(key).value); };
+    EXPECT_EQ(text("Subpage"), "parameter");
+    EXPECT_EQ(text("Previous Page"), "instance_client");
+    EXPECT_EQ(text("Instance Name"), "Synth");
+    EXPECT_EQ(text("Instance Version"), "2.1");
+    EXPECT_EQ(text("PlugIn Type"), "audio_unit");
+    EXPECT_EQ(text("Instance ID"), "instance_07");
+    EXPECT_EQ(event.extra_values.at("Was Clicked"), protocol::property_value{std::int64_t{0}});
+}
+
 // The focused client on a parameter page of twelve edit pages, one
 // parameter each (continuous, ids 0 to 11, but 5), and the list outside
 // them with parameter 5, a discrete one of five values.
