@@ -123,7 +123,8 @@ TEST_F(MixerPage, TheFocusedInstancesMixerShowsItsChannelsAndThenItsParameterVie
     send(array({2, "client_instance_add", array({"Synth", map({{"name", "Synth"}, {"type", "vst3"}})})}));
     send(array({2, "client_focus_acquire", array({"Synth"})}));
 
-    // Three tracks, the first selected, the second muted; the rest empty.
+    // Four tracks, the first selected, the second muted, the fourth muted by
+    // another's solo; the rest empty.
     auto mixer = std::make_shared<models::mixer_viewmodel>();
     models::mixer_track track;
     track.type = models::track_type::audio;
@@ -139,7 +140,9 @@ TEST_F(MixerPage, TheFocusedInstancesMixerShowsItsChannelsAndThenItsParameterVie
     tracks[1].name = "Bass";
     tracks[1].mute = true;
     tracks[2].name = "Keys";
-    for (std::size_t empty = 3; empty < tracks.size(); ++empty) {
+    tracks[3].name = "Pads";
+    tracks[3].mute_by_solo = true;
+    for (std::size_t empty = 4; empty < tracks.size(); ++empty) {
         tracks[empty].type = models::track_type::empty;
     }
     pmx_mk3::PMX_MK3& device = application->deviceApplication();
@@ -170,10 +173,27 @@ TEST_F(MixerPage, TheFocusedInstancesMixerShowsItsChannelsAndThenItsParameterVie
     EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(0) + 57, meterBottom - 100), track_colour));
     EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(0) + 57, meterBottom - 180), empty_channel));
     EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(2) + 101, meterBottom - 50), QColor(0x19, 0xe5, 0xa0)));
-    for (int empty = 3; empty < 8; ++empty) {
+    for (int empty = 4; empty < 8; ++empty) {
         EXPECT_FALSE(testing::not_uniform(channels, QRect(strip(empty), 60, 159, 60))) << empty;
         EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(empty) + 57, meterBottom - 10), empty_channel))
             << empty;
+    }
+
+    // The fourth track's mute square blinks with the page's flash, a second
+    // each phase; the muted track's stays blue. Each grab follows a change
+    // of phase at once.
+    const QPoint muteSquare(strip(3) + 135 + 7, 365 + 2 * 19 + 1);
+    const QPoint mutedSquare(strip(1) + 135 + 7, 365 + 2 * 19 + 1);
+    const QColor dimmedBlue(0x14, 0x27, 0x43);  // 27 % of the blue
+    const QColor dimmedLow(0x0d, 0x0d, 0x0d);
+    for (const char* phase : {"mixer_flash_a", "mixer_flash_b"}) {
+        const bool before = model.flashState();
+        ASSERT_TRUE(testing::process_events_until([&] { return model.flashState() != before; }));
+        const QImage image = grabShown(phase);
+        const QColor mute = testing::colour_at(image, muteSquare.x(), muteSquare.y());
+        EXPECT_TRUE(testing::near(mute, model.flashState() ? dimmedBlue : dimmedLow, 4))
+            << phase << ": " << mute.name().toStdString();
+        EXPECT_TRUE(testing::near(testing::colour_at(image, mutedSquare.x(), mutedSquare.y()), dimmedBlue, 4));
     }
 
     // The DAW control side turns the encoders to the selected track's
