@@ -191,7 +191,7 @@ void PMX_MK3::attachPageObservers(page_number page)
     case browser_page:
         if (browserModel_) {
             browserModel_->set_observer(display_.browser);
-            browserModel_->notify_data_changed();
+            browserModel_->notify_model_changed();
         }
         if (pluginChainModel_) {
             pluginChainModel_->set_observer(display_.plugin_chain);

@@ -83,7 +83,7 @@ TEST_F(DeviceActions, EachPageDetachesEverythingThenAttachesNotifiesAndFlushesIt
     };
     const page_reaction pages[] = {
         {"mixer", joined({detach, {"mixer limited: flush", "mixer: model_changed", "mixer: flush", "page 1"}})},
-        {"browser", joined({detach, {"browser: data_changed", "plugin chain: model_changed"}, limited, {"page 2"}})},
+        {"browser", joined({detach, {"browser: model_changed", "plugin chain: model_changed"}, limited, {"page 2"}})},
         {"parameter",
          joined({detach,
                  {"parameter: model_changed", "parameter: device_owned_viewstate_changed",
