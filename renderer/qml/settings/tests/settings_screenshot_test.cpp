@@ -420,6 +420,24 @@ TEST_F(SettingsRow, ASettingTakesTheNextColumnWhileTheNextIsHidden)
     EXPECT_TRUE(holds(wide, beyond, bright, 40));
 }
 
+TEST_F(SettingsRow, ThePageNumberShowsAboveOnePageForACurrentPageAmongThem)
+{
+    struct paging {
+        int current;
+        int count;
+        bool shown;
+    };
+    for (const paging& p : {paging{2, 5, true}, paging{0, 1, false}, paging{-1, 5, false}, paging{5, 5, false},
+                            paging{0, 2, true}}) {
+        SCOPED_TRACE(std::to_string(p.current) + "/" + std::to_string(p.count));
+        parameters.setNumPages(p.count);
+        parameters.setCurrentPage(p.current);
+        const QImage image = grab(row.get(), "settings_row_page_number");
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(holds(image, QRect(1272 - 20 - 60, 0, 60, 28), medium, 16), p.shown);
+    }
+}
+
 TEST_F(SettingsRow, BelowFiftyStepsATouchedValueShowsTheSteppedBarFromFiftyTheContinuousOne)
 {
     struct threshold {

@@ -10,7 +10,9 @@ Item {
 
     required property ErpRowModel parameters
     required property ErpTouchStateViewModel touchState
-    property bool displayPageCounter: parameters ? parameters.numPages > 1 : false
+    // Above one page, for a current page among them.
+    property bool displayPageCounter: parameters ? parameters.numPages > 1 && parameters.currentPage >= 0
+                                                   && parameters.currentPage < parameters.numPages : false
     property int pageNumberTopMargin: 0
     property real parameterStep: width / 8
     property bool crop: false
