@@ -1,0 +1,246 @@
+#include "app/application/renderer_application.hpp"
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/input_reports.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "board/files/application_data_paths.hpp"
+#include "models/testing/msgpack_literal.hpp"
+#include "protocol/testing/simulated_agent.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+// The renderer as the stand-in runs it, with the agent stand-in's screen
+// reader connected: what the screen shows reaches the agent as the
+// accessibility events of the display buttons, the encoders and the screen
+// text, button changes before encoder changes before the screen.
+namespace vq::odr::renderer {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace models::testing;
+using testing::held_buttons_report;
+using ::testing::ElementsAre;
+
+constexpr unsigned play_assist_button = 5;
+constexpr unsigned shift_button = 12;
+constexpr unsigned daw_button = 34;
+// Screen buttons 1 to 4 are buttons 20 to 23, screen buttons 5 to 8 buttons 16 to 19.
+constexpr unsigned display_button_6 = 17;
+constexpr int notification_page = 8;
+constexpr int fluxplay_page = 10;
+
+// Each "accessibility_event" the agent received, as its command and the
+// values of its data: "set_control_data 0 4 15 0 0 General".
+std::vector<std::string> accessibility_lines(const std::vector<bytes>& received)
+{
+    std::vector<std::string> lines;
+    for (const auto& message : received) {
+        const msgpack::object_handle handle =
+            msgpack::unpack(reinterpret_cast<const char*>(message.data()), message.size());
+        const msgpack::object& notification = handle.get();
+        if (notification.via.array.size != 3 || notification.via.array.ptr[1].type != msgpack::type::STR ||
+            notification.via.array.ptr[1].as<std::string>() != "accessibility_event") {
+            continue;
+        }
+        const auto event = notification.via.array.ptr[2].via.array.ptr[0].as<std::map<std::string, msgpack::object>>();
+        std::string line = event.at("command").as<std::string>();
+        const auto data = event.at("data").as<std::map<std::string, msgpack::object>>();
+        const msgpack::object& fields = data.begin()->second;
+        if (fields.type == msgpack::type::MAP) {
+            for (const auto& field : fields.via.map) {
+                line += " " + (field.val.type == msgpack::type::STR ? field.val.as<std::string>()
+                                                                    : std::to_string(field.val.as<std::uint64_t>()));
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class StandInScreenReader : public os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        standin::write_board_files();
+        // A board that has met an agent: no welcome page.
+        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
+        simulated = std::make_unique<standin::simulated_board>();
+        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
+        ASSERT_TRUE(agent->wait_for_link(10s));
+    }
+    void TearDown() override
+    {
+        agent.reset();
+        application.reset();
+        simulated.reset();
+    }
+
+    void hold(std::initializer_list<unsigned> held)
+    {
+        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report(held)));
+    }
+    void pressShifted(unsigned button)
+    {
+        hold({shift_button});
+        hold({shift_button, button});
+        hold({shift_button});
+        hold({});
+    }
+    void press(unsigned button)
+    {
+        hold({button});
+        hold({});
+    }
+    int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
+    // Report 0x02: the touches of encoders 1 to 8, then their positions,
+    // 1000 a turn, 16 bits each.
+    void encoders(const std::array<std::uint16_t, 8>& positions)
+    {
+        std::vector<std::uint8_t> report{0x02, 0};
+        for (const std::uint16_t position : positions) {
+            report.push_back(static_cast<std::uint8_t>(position));
+            report.push_back(static_cast<std::uint8_t>(position >> 8));
+        }
+        ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
+    }
+    std::vector<std::string> lines() { return accessibility_lines(agent->received()); }
+    // The events after the first `seen`, once `done` holds for them (at
+    // most 10 s).
+    template <class Done>
+    std::vector<std::string> eventsAfter(std::size_t seen, Done done)
+    {
+        std::vector<std::string> fresh;
+        testing::process_events_until([&] {
+            const auto all = lines();
+            fresh.assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen, all.size())), all.end());
+            return done(fresh);
+        });
+        return fresh;
+    }
+    // Connects the agent's screen reader and waits for the keyboard's description.
+    void connectScreenReader()
+    {
+        pressShifted(daw_button);
+        ASSERT_TRUE(testing::process_events_until([&] { return !lines().empty(); }));
+        ASSERT_EQ(lines().front(), "connect");
+        ASSERT_TRUE(agent->send(array({2, "accessibility_set_status", array({map({{"connected", true}})})}).encoded()));
+        ASSERT_TRUE(testing::process_events_until([&] { return !lines().empty() && lines().back() == "switch_layer 0"; }));
+        // Shift again within half a second would start the training mode.
+        std::this_thread::sleep_for(600ms);
+    }
+
+    std::unique_ptr<standin::simulated_board> simulated;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+    std::optional<protocol::testing::simulated_agent> agent;
+};
+
+// The position of the first event that starts with `start`, or the count.
+std::size_t find(const std::vector<std::string>& events, std::string_view start)
+{
+    return static_cast<std::size_t>(std::ranges::find_if(events, [&](const std::string& line) {
+                                        return line.starts_with(start);
+                                    }) -
+                                    events.begin());
+}
+
+TEST_F(StandInScreenReader, PagesButtonsEncodersAndDialogsReachTheAgentInFlushOrder)
+{
+    connectScreenReader();
+
+    // A page change through the controls: the play-assist page's display
+    // buttons, then its encoders and their paging.
+    std::size_t seen = lines().size();
+    press(play_assist_button);
+    auto events = eventsAfter(seen, [](const auto& fresh) { return find(fresh, "set_control_data 3 12") < fresh.size(); });
+    EXPECT_LT(find(events, "set_control_data 4 15 0 0 0 Scale disabled"), find(events, "set_control_data 4 22 0 0 0 1/32"));
+    EXPECT_LT(find(events, "set_control_data 4 22"), find(events, "set_control_data 6 31 0 0 0 Note Repeat"));
+    EXPECT_LT(find(events, "set_control_data 6 38 0 0 0 100 %"), find(events, "set_control_data 3 11 0 0 0 First Page"));
+    EXPECT_LT(find(events, "set_control_data 3 11"), events.size());
+
+    // A display button becomes checked, the one checked before not: their
+    // states alone, then the rate encoder that follows them.
+    seen += events.size();
+    press(display_button_6);
+    events = eventsAfter(seen, [](const auto& fresh) { return find(fresh, "set_control_data 6 25") < fresh.size(); });
+    EXPECT_THAT(std::vector(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(3, events.size()))),
+                ElementsAre("set_control_state 4 19 0 OFF", "set_control_state 4 20 0 ON", "trigger_speech 4 20"))
+        << ::testing::PrintToString(events);
+    EXPECT_EQ(find(events, "set_control_data 4"), events.size());
+    EXPECT_LT(find(events, "set_control_data 6 33 0 0 0 1/16"), events.size());
+
+    // An encoder turn: the rate's button text, then only that encoder's value
+    // and description.
+    seen += events.size();
+    encoders({});
+    encoders({0, 0, 100, 0, 0, 0, 0, 0});
+    events = eventsAfter(seen, [](const auto& fresh) { return find(fresh, "set_control_data 6 25") < fresh.size(); });
+    EXPECT_LT(find(events, "set_control_data 4 20 0 0 0 1/16 D"), find(events, "set_control_data 6 33 0 0 0 1/16 D"))
+        << ::testing::PrintToString(events);
+    EXPECT_LT(find(events, "set_control_data 6 25 0 0 0 RHYTHM, Rate, 1/16 D"), events.size());
+    EXPECT_EQ(find(events, "set_control_data 6 31"), events.size());
+    EXPECT_EQ(find(events, "set_control_data 6 35"), events.size());
+
+    // A dialog: its buttons, the encoders emptied, the paging, then its
+    // text, spoken.
+    seen += events.size();
+    ASSERT_TRUE(agent->send(
+        array({2, "global_notification",
+               array({map({{"blocking_state", "focus_unreleasable"},
+                           {"notification", map({{"level", "update"}, {"title", "New sounds are ready"}})}})})})
+            .encoded()));
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == notification_page; }));
+    events = eventsAfter(seen, [](const auto& fresh) { return find(fresh, "trigger_speech 5 52") < fresh.size(); });
+    const std::size_t text = find(events, "set_control_data 5 52 0 0 0 update: New sounds are ready");
+    EXPECT_LT(find(events, "set_control_data 4 22 0 0 0 Skip"), find(events, "set_control_state 6 31 0 INACTIVE"));
+    EXPECT_LT(find(events, "set_control_state 6 31 0 INACTIVE"), find(events, "set_control_data 3 11 0 0 0 Previous Page"));
+    EXPECT_LT(find(events, "set_control_data 3 11"), text);
+    ASSERT_LT(text, events.size());
+    EXPECT_THAT(events[text], ::testing::EndsWith("Press screen button 8 to Skip"));
+    EXPECT_EQ(events.back(), "trigger_speech 5 52");
+}
+
+TEST_F(StandInScreenReader, TheApplicationEndsWithTheScreensJobsStillWaitingOnTheEventThread)
+{
+    connectScreenReader();
+    // The Event thread is busy while a flush posts its jobs behind it.
+    std::atomic_bool busy = true;
+    application->dispatchOnEventThread([&busy] {
+        while (busy) {
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    ButtonViewModel* row = application->displayRenderer().deviceDisplayModel().globalViewState()->buttonViewModel();
+    row->setButtonText(0, QStringLiteral("Waiting"));
+    row->setButtonVisible(0, true);
+    const auto deadline = std::chrono::steady_clock::now() + 100ms;
+    while (std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents();
+    }
+    busy = false;
+    application.reset();
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
