@@ -6,11 +6,11 @@
 // outside the timing. Goal: made within its deferred loader's 200 ms stagger
 // slot.
 
+#include "qml_page_bench.hpp"
 #include "viewmodels/browser/browser_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/pages/global_view_state_view_model.hpp"
-#include "viewmodels/tarn_core.hpp"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -54,9 +54,8 @@ models::device_browser_data search_result(int sounds, int products)
 
 void BM_BrowserPageCreation(benchmark::State& state)
 {
-    registerTarnCoreTypes();
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    bench::qml_page_bench screen("import TarnCore 1.0\nBrowser { width: 1280; height: 426 }\n");
+    QQmlEngine& engine = screen.engine;
     incubate_all incubation;
     engine.setIncubationController(&incubation);
     GlobalViewStateViewModel global;
@@ -70,12 +69,10 @@ void BM_BrowserPageCreation(benchmark::State& state)
                                  {"mixerModel", QVariant::fromValue(&mixer)}};
     for (auto _ : state) {
         engine.clearComponentCache();
-        QQmlComponent component(&engine);
-        component.setData("import TarnCore 1.0\nBrowser { width: 1280; height: 426 }\n",
-                          QUrl(QStringLiteral("qrc:/bench/BrowserPage.qml")));
-        std::unique_ptr<QObject> page(component.createWithInitialProperties(properties));
+        const auto component = screen.compile();
+        std::unique_ptr<QObject> page(component->createWithInitialProperties(properties));
         if (!page) {
-            state.SkipWithError(component.errorString().toStdString().c_str());
+            state.SkipWithError(component->errorString().toStdString().c_str());
             break;
         }
         incubation.finish();
@@ -91,11 +88,5 @@ BENCHMARK(BM_BrowserPageCreation)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vq::odr::renderer::bench::run_page_benchmarks(argc, argv);
 }

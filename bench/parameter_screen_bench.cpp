@@ -14,6 +14,7 @@
 // renderer does not draw: run it on an X server (Xvfb, llvmpipe), where the
 // figure is relative to the machine; without one it is skipped.
 
+#include "qml_page_bench.hpp"
 #include "viewmodels/erp/erp_row_model.hpp"
 #include "viewmodels/erp/erp_value_models.hpp"
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
@@ -22,7 +23,6 @@
 #include "viewmodels/pages/global_view_state_view_model.hpp"
 #include "viewmodels/parameter_page/vts_parameter_page_model.hpp"
 #include "viewmodels/plugin_chain/plugin_chain_model.hpp"
-#include "viewmodels/tarn_core.hpp"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -51,8 +51,6 @@ VTSPage { width: 1280; height: 426 }
 struct parameter_page_fixture {
     parameter_page_fixture()
     {
-        registerTarnCoreTypes();
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         PluginPageData data;
         data.name = "Synth";
         data.vts_control_color = vq::odr::models::rgb_color{0x19, 0xe5, 0xa0};
@@ -77,17 +75,16 @@ struct parameter_page_fixture {
         }
     }
 
-    std::unique_ptr<QObject> make(QQmlComponent& component)
+    QVariantMap properties()
     {
-        return std::unique_ptr<QObject>(component.createWithInitialProperties(
-            {{"globalState", QVariant::fromValue(&global)},
-             {"parameterModel", QVariant::fromValue(&page)},
-             {"instanceClientState", QVariant::fromValue(&instance)},
-             {"fluxplayModel", QVariant::fromValue(&fluxplay)},
-             {"mixerModel", QVariant::fromValue(&mixer)}}));
+        return {{"globalState", QVariant::fromValue(&global)},
+                {"parameterModel", QVariant::fromValue(&page)},
+                {"instanceClientState", QVariant::fromValue(&instance)},
+                {"fluxplayModel", QVariant::fromValue(&fluxplay)},
+                {"mixerModel", QVariant::fromValue(&mixer)}};
     }
 
-    QQmlEngine engine;
+    bench::qml_page_bench screen{page_qml};
     GlobalViewStateViewModel global;
     PluginChainModel chain;
     VTSParameterPageModel page{&chain};
@@ -97,49 +94,25 @@ struct parameter_page_fixture {
     std::array<KnobErpValueModel*, ErpRowModel::slot_count> knobs{};
 };
 
-QQmlComponent* compile(QQmlEngine& engine)
-{
-    auto* component = new QQmlComponent(&engine);
-    component->setData(page_qml, QUrl(QStringLiteral("qrc:/parameter_screen_bench/Page.qml")));
-    return component;
-}
-
 void BM_ParameterPageCompileAndCreate(benchmark::State& state)
 {
     parameter_page_fixture fixture;
-    for (auto _ : state) {
-        fixture.engine.clearComponentCache();
-        std::unique_ptr<QQmlComponent> component(compile(fixture.engine));
-        auto page = fixture.make(*component);
-        if (!page) {
-            state.SkipWithError(component->errorString().toStdString().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(page.get());
-    }
+    fixture.screen.compile_and_create(state, fixture.properties());
 }
 BENCHMARK(BM_ParameterPageCompileAndCreate)->Unit(benchmark::kMillisecond);
 
 void BM_ParameterPageCreate(benchmark::State& state)
 {
     parameter_page_fixture fixture;
-    std::unique_ptr<QQmlComponent> component(compile(fixture.engine));
-    for (auto _ : state) {
-        auto page = fixture.make(*component);
-        if (!page) {
-            state.SkipWithError(component->errorString().toStdString().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(page.get());
-    }
+    fixture.screen.create(state, fixture.properties());
 }
 BENCHMARK(BM_ParameterPageCreate)->Unit(benchmark::kMillisecond);
 
 void BM_EightDialsMovingFrame(benchmark::State& state)
 {
     parameter_page_fixture fixture;
-    std::unique_ptr<QQmlComponent> component(compile(fixture.engine));
-    auto page = fixture.make(*component);
+    const auto component = fixture.screen.compile();
+    const std::unique_ptr<QObject> page(component->createWithInitialProperties(fixture.properties()));
     auto* item = qobject_cast<QQuickItem*>(page.get());
     if (item == nullptr) {
         state.SkipWithError(component->errorString().toStdString().c_str());
@@ -191,16 +164,6 @@ BENCHMARK(BM_EightDialsMovingFrame)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char** argv)
 {
-    // On an X server the frames are drawn with OpenGL; elsewhere offscreen by
-    // the software renderer, which only the creation benchmarks can use.
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_QUICK_BACKEND", "software");
-    }
     qputenv("QSG_RENDER_LOOP", "basic");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vq::odr::renderer::bench::run_page_benchmarks(argc, argv, true);
 }

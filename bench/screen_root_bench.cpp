@@ -8,6 +8,7 @@
 // loaded; goal: the main screen is shown before the first deferred page's
 // 200 ms delay (counter "shown_ms").
 
+#include "qml_page_bench.hpp"
 #include "qml/screen/display_renderer.hpp"
 
 #include <QCoreApplication>
@@ -74,11 +75,5 @@ BENCHMARK(BM_MainScreenAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vq::odr::renderer::bench::run_page_benchmarks(argc, argv);
 }
