@@ -25,7 +25,10 @@ public:
         virtual void focus_changed(const fluxplay_engine_model_data& data) { model_changed(data); }
     };
 
-    static constexpr std::size_t max_observers = 6;
+    // The program keeps seven: the settings saver, the client manager's two
+    // (the engines' controller among them), the screen's three and the
+    // play-assist page's while it has the focus.
+    static constexpr std::size_t max_observers = 8;
 
     fluxplay_engine_model() = default;
     fluxplay_engine_model(const fluxplay_engine_model&) = delete;

@@ -111,8 +111,9 @@ TEST_F(PlayAssistClient, FocusShowsTheFluxplayPageWithEncodersFromTheSettings)
 
 TEST_F(PlayAssistClient, FocusTwiceRegistersEachObserverOnce)
 {
-    // Four places left: a second registration of either would be a sixth.
-    for (int other = 0; other < 4; ++other) {
+    // Places left for the client's observer and one more: a second
+    // registration of it would take the last.
+    for (std::size_t other = 0; other + 2 < models::fluxplay_engine_model::max_observers; ++other) {
         engine->add_observer(std::make_shared<silent_observer>());
     }
     vq::testing::log_capture log;
@@ -186,14 +187,14 @@ TEST_F(PlayAssistClient, AClientDestroyedWhileFocusedLeavesNothingOnTheModels)
     engine->notify_model_changed();
     global->data().active_focus = models::play_assist_focus::external;
     global->notify_model_changed();
-    for (int other = 0; other < 6; ++other) {
+    for (std::size_t other = 0; other < models::fluxplay_engine_model::max_observers; ++other) {
         EXPECT_NO_THROW(engine->add_observer(std::make_shared<silent_observer>()));
     }
 }
 
 TEST_F(PlayAssistClient, AFullObserverListIsLoggedAndThePageStillShows)
 {
-    for (int other = 0; other < 6; ++other) {
+    for (std::size_t other = 0; other < models::fluxplay_engine_model::max_observers; ++other) {
         engine->add_observer(std::make_shared<silent_observer>());
     }
     vq::testing::log_capture log;

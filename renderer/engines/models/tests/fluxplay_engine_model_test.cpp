@@ -81,18 +81,18 @@ TEST(FluxplayEngineModel, DuplicatesAreIgnoredAndRemovalRemovesTheObserver)
     EXPECT_EQ(a.use_count(), 1);
 }
 
-TEST(FluxplayEngineModel, ASeventhObserverThrowsAndLeavesSix)
+TEST(FluxplayEngineModel, AnObserverPastTheFullListThrowsAndLeavesTheOthers)
 {
     fluxplay_engine_model model;
     std::vector<std::string> log;
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < fluxplay_engine_model::max_observers; ++i) {
         model.add_observer(std::make_shared<only_model_changed>(log, std::to_string(i)));
     }
-    const auto seventh = std::make_shared<only_model_changed>(log, "7");
-    EXPECT_THROW(model.add_observer(seventh), std::bad_alloc);
-    EXPECT_EQ(seventh.use_count(), 1);
+    const auto oneTooMany = std::make_shared<only_model_changed>(log, "past the list");
+    EXPECT_THROW(model.add_observer(oneTooMany), std::bad_alloc);
+    EXPECT_EQ(oneTooMany.use_count(), 1);
     model.notify_model_changed();
-    EXPECT_EQ(log.size(), 6U);
+    EXPECT_EQ(log.size(), fluxplay_engine_model::max_observers);
 }
 
 TEST(FluxplayEngineModel, AThrowingObserverStopsTheNotification)
