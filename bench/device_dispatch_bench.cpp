@@ -18,6 +18,7 @@
 #include "app/parser/testing/null_parser_renderer_mediator.hpp"
 #include "device/agent/agent_command_handler.hpp"
 #include "device/client_manager/instance_client.hpp"
+#include "device/client_manager/testing/instance_client_parts.hpp"
 #include "protocol/device/device.hpp"
 
 #include <benchmark/benchmark.h>
@@ -259,15 +260,6 @@ void BM_InstanceCommandsInTheHandler(benchmark::State& state)
 }
 BENCHMARK(BM_InstanceCommandsInTheHandler)->Arg(0)->Arg(1);
 
-// An agent that takes the instance's device-owned state and does nothing.
-class silent_host final : public vq::odr::renderer::pmx::instance_client_host_observer {
-public:
-    void device_owned_state_changed(vq::odr::client_odr_client_name,
-                                    const vq::odr::pmx::instance::device_owned_instance_client_state_data&) override
-    {
-    }
-};
-
 // From the meter frame entering the handler to its job running on an Event
 // thread with an instance client: "latency_us" per message.
 void BM_MeterLatencyToTheEventThread(benchmark::State& state)
@@ -278,8 +270,9 @@ void BM_MeterLatencyToTheEventThread(benchmark::State& state)
     auto work = boost::asio::make_work_guard(events);
     std::thread eventThread([&] { events.run(); });
     auto mediator = std::make_shared<job_queue_mediator>();
-    vq::odr::renderer::pmx::instance_client instance(vq::odr::client_odr_client_name(vq::symbol("Synth")), {},
-                                                     std::make_shared<silent_host>());
+    vq::odr::renderer::testing::instance_client_parts parts;
+    const auto client = parts.make("Synth");
+    vq::odr::renderer::pmx::instance_client& instance = *client;
     vq::odr::models::mixer_model_track_data tracks;
     tracks.track_infos.resize(16);
     instance.set_mixer_data(tracks);
