@@ -43,6 +43,12 @@ ScreenManager::ScreenManager(std::shared_ptr<AbstractIOMediator> io, MixerModel*
 QString ScreenManager::dialogText(const Dialog& dialog)
 {
     QString text = dialog.accessibleText();
+    // A notification's text ends with the separator when it has no link:
+    // the first suffix brings its own.
+    const QString separator = QStringLiteral(",\n");
+    if (text.endsWith(separator)) {
+        text.chop(separator.size());
+    }
     const SingleScreenButton* seventh = visibleButton(dialog.buttonRowModel(), seventh_button);
     const SingleScreenButton* eighth = visibleButton(dialog.buttonRowModel(), eighth_button);
     if (seventh != nullptr) {

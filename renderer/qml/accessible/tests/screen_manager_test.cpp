@@ -72,9 +72,8 @@ TEST_F(Screen, ADialogSaysItsTextThenItsSeventhAndEighthButtonsOrThatItCannotBeS
     content.notification.title = "Update failed";
     notification.setNotification(content);
     notification.setButtonTexts({}, QStringLiteral("Skip"));
-    EXPECT_THAT(ScreenManager::dialogText(notification).toStdString(),
-                ::testing::AllOf(::testing::StartsWith("error: Update failed"),
-                                 ::testing::EndsWith(",\nPress screen button 8 to Skip")));
+    EXPECT_EQ(ScreenManager::dialogText(notification).toStdString(),
+              "error: Update failed,\nPress screen button 8 to Skip");
 }
 
 TEST_F(Screen, AShowingDialogIsTheWholeScreenAndOnlyItsTextChangesAfterwards)
