@@ -2,13 +2,16 @@
 
 #include "app/standin/simulated_board.hpp"
 #include "app/testing/input_reports.hpp"
+#include "app/testing/midi_stream.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "board/files/application_data_paths.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -17,11 +20,15 @@
 
 // The renderer as the stand-in runs it: the Play Assist button of the
 // coprocessor simulator opens the play-assist page, and its screen buttons
-// and encoders choose and switch on a scale of the keyboard's own engines.
+// and encoders choose and switch on a scale of the keyboard's own engines,
+// which then maps the keybed's notes onto it.
 namespace vq::odr::renderer {
 namespace {
 
+using ::testing::ElementsAre;
 using testing::held_buttons_report;
+using testing::midi_stream;
+using namespace std::chrono_literals;
 
 constexpr unsigned play_assist_button = 5;
 // Screen button 1 is button 20.
@@ -70,7 +77,7 @@ protected:
     std::optional<RendererApplication> application;
 };
 
-TEST_F(PlayAssistPage, TheScreenButtonsAndEncodersChooseAndSwitchOnAScale)
+TEST_F(PlayAssistPage, TheScreenButtonsAndEncodersSwitchOnAScaleThatMapsTheKeybedsNotes)
 {
     press(play_assist_button);
     ASSERT_TRUE(testing::process_events_until([&] { return page() == fluxplay_page; }));
@@ -93,6 +100,20 @@ TEST_F(PlayAssistPage, TheScreenButtonsAndEncodersChooseAndSwitchOnAScale)
     }));
     EXPECT_EQ(scale().mapping_mode, models::mapping_mode::mapped);
     EXPECT_EQ(page(), fluxplay_page);
+
+    // F4 (65), outside D major, played twice: on group 1 the engines take
+    // nothing while they are on, so it is dropped; on the keybed's group 5,
+    // which they play, it comes back mapped up to F#4 (66) on their
+    // destination group 1. The packets are handled in order, so the dropped
+    // one would have come back first.
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(coprocessor.send_midi(midi_stream({{{0x20904164, 0, 0, 0}}, {{0x24904164, 0, 0, 0}}})));
+    ASSERT_TRUE(coprocessor.wait_for_midi_packets(1, 10s));
+    EXPECT_THAT(coprocessor.midi_packets(), ElementsAre(midi::universal_packet{{0x20904264, 0, 0, 0}}));
+
+    ASSERT_TRUE(coprocessor.send_midi(midi_stream({{{0x24804100, 0, 0, 0}}})));
+    ASSERT_TRUE(coprocessor.wait_for_midi_packets(2, 10s));
+    EXPECT_EQ(coprocessor.midi_packets().back(), (midi::universal_packet{{0x20804200, 0, 0, 0}}));
 }
 
 }  // namespace
