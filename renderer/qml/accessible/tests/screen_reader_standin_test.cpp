@@ -113,9 +113,9 @@ protected:
     int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
     // Report 0x02: the touches of encoders 1 to 8, then their positions,
     // 1000 a turn, 16 bits each.
-    void encoders(const std::array<std::uint16_t, 8>& positions)
+    void encoders(const std::array<std::uint16_t, 8>& positions, std::uint8_t touched = 0)
     {
-        std::vector<std::uint8_t> report{0x02, 0};
+        std::vector<std::uint8_t> report{0x02, touched};
         for (const std::uint16_t position : positions) {
             report.push_back(static_cast<std::uint8_t>(position));
             report.push_back(static_cast<std::uint8_t>(position >> 8));
@@ -191,14 +191,16 @@ TEST_F(StandInScreenReader, PagesButtonsEncodersAndDialogsReachTheAgentInFlushOr
     EXPECT_LT(find(events, "set_control_data 6 33 0 0 0 1/16"), events.size());
 
     // An encoder turn: the rate's button text, then only that encoder's value
-    // and description.
+    // and description. The rate moves on from the chosen shortcut's 1/16.
     seen += events.size();
-    encoders({});
-    encoders({0, 0, 100, 0, 0, 0, 0, 0});
+    // A hand on the encoder touches it first.
+    constexpr std::uint8_t third_touched = 1U << 2U;
+    encoders({}, third_touched);
+    encoders({0, 0, 100, 0, 0, 0, 0, 0}, third_touched);
     events = eventsAfter(seen, [](const auto& fresh) { return find(fresh, "set_control_data 6 25") < fresh.size(); });
-    EXPECT_LT(find(events, "set_control_data 4 20 0 0 0 1/16 D"), find(events, "set_control_data 6 33 0 0 0 1/16 D"))
+    EXPECT_LT(find(events, "set_control_data 4 20 0 0 0 1/32 D"), find(events, "set_control_data 6 33 0 0 0 1/32 D"))
         << ::testing::PrintToString(events);
-    EXPECT_LT(find(events, "set_control_data 6 25 0 0 0 RHYTHM, Rate, 1/16 D"), events.size());
+    EXPECT_LT(find(events, "set_control_data 6 25 0 0 0 RHYTHM, Rate, 1/32 D"), events.size());
     EXPECT_EQ(find(events, "set_control_data 6 31"), events.size());
     EXPECT_EQ(find(events, "set_control_data 6 35"), events.size());
 
