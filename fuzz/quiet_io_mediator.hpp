@@ -24,6 +24,7 @@ public:
     void send_universal_packets(std::span<const midi::universal_packet>) override {}
     void send_sysex7(std::uint8_t, midi::sysex7&&) override {}
     void send_sysex7(std::uint8_t, const midi::sysex7&) override {}
+    void dispatchOnEventThread(std::function<void()> job) override { job(); }
 };
 
 }  // namespace vq::fuzz
