@@ -1,16 +1,9 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/input_reports.hpp"
+#include "app/testing/standin_agent.hpp"
 #include "app/testing/waiting.hpp"
-#include "base/os/testing/board_test.hpp"
-#include "board/files/application_data_paths.hpp"
 #include "models/browser/browser_model.hpp"
 #include "models/mixer/mixer_viewmodel.hpp"
 #include "models/parameters/parameter_page_model.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
-#include "models/testing/msgpack_literal.hpp"
-#include "protocol/testing/simulated_agent.hpp"
 
 #include <QQmlComponent>
 #include <QUrl>
@@ -19,10 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <initializer_list>
-#include <memory>
-#include <optional>
 #include <vector>
 
 // The renderer as the stand-in runs it: held and touched controls of the
@@ -35,46 +24,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using testing::held_buttons_report;
-
-constexpr unsigned shift_button = 12;
 constexpr unsigned display_button_1 = 20;
 
-class DisplayParts : public os::testing::board_test {
+class DisplayParts : public testing::standin_application_test {
 protected:
-    void SetUp() override
-    {
-        board_test::SetUp();
-        standin::write_board_files();
-        prepareBoard();
-        simulated = std::make_unique<standin::simulated_board>();
-        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
-    }
-    void TearDown() override
-    {
-        application.reset();
-        simulated.reset();
-    }
-    // Before the renderer starts.
-    virtual void prepareBoard() {}
-
-    void hold(std::initializer_list<unsigned> held)
-    {
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report(held)));
-    }
-    // Report 0x02 begins with the touches of encoders 1 to 8, one bit each.
-    void touch(std::uint8_t encoders)
-    {
-        const std::vector<std::uint8_t> report{0x02, encoders};
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
-    }
+    // A board that has met no agent yet.
+    void prepareBoard() override {}
     GlobalViewStateViewModel& state() { return *application->displayRenderer().deviceDisplayModel().globalViewState(); }
-
-    std::unique_ptr<standin::simulated_board> simulated;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
 };
 
 TEST_F(DisplayParts, TouchedEncoderHeldDisplayButtonAndShiftReachTheGlobalViewState)
@@ -232,22 +188,8 @@ TEST_F(DisplayParts, TheBrowserOfThePageShownReachesTheBrowserPage)
 
 // With an agent on the simulated host-data channel, on a board that has met
 // one before (no welcome page keeping the focus).
-class DisplayPartsWithAnAgent : public DisplayParts {
+class DisplayPartsWithAnAgent : public testing::standin_agent_test {
 protected:
-    void prepareBoard() override { std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n'; }
-    void SetUp() override
-    {
-        DisplayParts::SetUp();
-        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
-        ASSERT_TRUE(agent->wait_for_link(10s));
-    }
-    void TearDown() override
-    {
-        agent.reset();
-        DisplayParts::TearDown();
-    }
-
-    void send(const models::testing::msgpack_literal& message) { ASSERT_TRUE(agent->send(message.encoded())); }
     void handshake()
     {
         using namespace models::testing;
@@ -258,8 +200,6 @@ protected:
                                 {"utc_clock", "2025-03-01T14:05:09+0000"},
                                 {"disable_heartbeat_validation", true}})})}));
     }
-
-    std::optional<protocol::testing::simulated_agent> agent;
 };
 
 // What a page of the screen binds: the first two mixer channels and the

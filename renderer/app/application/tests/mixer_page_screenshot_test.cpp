@@ -1,14 +1,6 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/deferred_pages.hpp"
-#include "app/testing/screen_probes.hpp"
-#include "app/testing/waiting.hpp"
-#include "base/os/testing/board_test.hpp"
-#include "board/files/application_data_paths.hpp"
+#include "app/testing/shown_screen.hpp"
+#include "app/testing/standin_agent.hpp"
 #include "models/mixer/mixer_viewmodel.hpp"
-#include "models/testing/msgpack_literal.hpp"
-#include "protocol/testing/simulated_agent.hpp"
 
 #include <QQuickWindow>
 #include <boost/asio/post.hpp>
@@ -17,9 +9,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <optional>
 #include <string>
 
 // The mixer page in the renderer as the stand-in runs it, drawn on an X
@@ -40,69 +29,24 @@ const QColor empty_channel(0x12, 0x12, 0x12);
 const QColor selection(0x18, 0x18, 0x18);
 const QColor track_colour(0x1a, 0xca, 0xfa);
 
-class MixerPage : public os::testing::board_test {
+class MixerPage : public testing::standin_agent_test {
 protected:
-    void SetUp() override
+    void prepareBoard() override
     {
-        board_test::SetUp();
-        standin::write_board_files();
-        // A board that has met an agent before: no welcome page keeps the focus.
-        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
+        standin_agent_test::prepareBoard();
         std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER);
-        simulated = std::make_unique<standin::simulated_board>();
-        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
-        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
-        ASSERT_TRUE(agent->wait_for_link(10s));
     }
     void TearDown() override
     {
         EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
-        agent.reset();
-        application.reset();
-        simulated.reset();
+        standin_agent_test::TearDown();
         EXPECT_THAT(qt.warnings(), IsEmpty());
     }
 
-    void send(const models::testing::msgpack_literal& message) { ASSERT_TRUE(agent->send(message.encoded())); }
-
-    QQuickWindow* shownWindow()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto alive = testing::quick_windows();
-        return alive.size() == 1 && alive[0]->isExposed() ? alive[0] : nullptr;
-    }
-    // AppRoot's page, once the window shows.
-    int qmlPage()
-    {
-        QQuickWindow* window = shownWindow();
-        if (window == nullptr || window->contentItem()->childItems().isEmpty()) {
-            return -1;
-        }
-        return window->contentItem()->childItems().first()->property("activePage").toInt();
-    }
     // Lets the page draw for a moment, grabs it and keeps it as <name>.png.
-    QImage grabShown(const std::string& name)
-    {
-        const auto until = std::chrono::steady_clock::now() + 300ms;
-        testing::process_events_until([&] { return std::chrono::steady_clock::now() >= until; });
-        QQuickWindow* window = shownWindow();
-        if (window == nullptr) {
-            ADD_FAILURE() << name << ": no window shown";
-            return {};
-        }
-        QImage image = testing::grab(*window);
-        EXPECT_EQ(image.size(), QSize(1280, 480)) << name;
-        EXPECT_TRUE(testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name)) << name;
-        return image;
-    }
+    static QImage grabShown(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name, 300ms); }
 
     testing::qt_warning_record qt;
-    std::unique_ptr<standin::simulated_board> simulated;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
-    std::optional<protocol::testing::simulated_agent> agent;
 };
 
 // Strip N's left edge and the parts of it the probes look at.
@@ -152,11 +96,11 @@ TEST_F(MixerPage, TheFocusedInstancesMixerShowsItsChannelsAndThenItsParameterVie
     send(array({2, "client_page_set", array({"Synth", "mixer"})}));
     MixerModel& model = *application->displayRenderer().deviceDisplayModel().mixerModel();
     ASSERT_TRUE(testing::process_events_until(
-        [&] { return qmlPage() == Pages::Mixer && model.channel(2)->name() == "Keys"; }));
+        [&] { return testing::shown_page() == Pages::Mixer && model.channel(2)->name() == "Keys"; }));
 
     const QImage channels = grabShown("mixer_channels");
     ASSERT_FALSE(channels.isNull());
-    const auto texts = testing::visible_texts(*shownWindow());
+    const auto texts = testing::visible_texts(*testing::shown_window());
     for (const char* shown : {"Drums", "Bass", "Keys", "-6.0 dB"}) {
         EXPECT_THAT(texts, Contains(shown));
     }
@@ -201,8 +145,8 @@ TEST_F(MixerPage, TheFocusedInstancesMixerShowsItsChannelsAndThenItsParameterVie
     model.setMixerFocus(MixerModel::Parameters);
     const QImage parameters = grabShown("mixer_parameters");
     ASSERT_FALSE(parameters.isNull());
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("Add plugin in DAW to see its parameters"));
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), Not(Contains("Bass")));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("Add plugin in DAW to see its parameters"));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Not(Contains("Bass")));
     EXPECT_TRUE(testing::not_uniform(parameters, QRect(0, 120, 200, 150)));
     EXPECT_TRUE(testing::holds(parameters, QRect(212, 120, 856, 150), high, 24));
     EXPECT_TRUE(testing::holds(parameters, QRect(16, 60, 200, 56), high, 24)) << "the track's name";

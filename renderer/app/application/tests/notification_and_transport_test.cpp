@@ -1,21 +1,11 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/input_reports.hpp"
+#include "app/testing/standin_agent.hpp"
 #include "app/testing/waiting.hpp"
-#include "base/os/testing/board_test.hpp"
-#include "board/files/application_data_paths.hpp"
-#include "models/testing/msgpack_literal.hpp"
-#include "protocol/testing/simulated_agent.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <future>
-#include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,41 +19,16 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace models::testing;
-using testing::held_buttons_report;
 using ::testing::ElementsAre;
 
 constexpr unsigned midi_button = 6;
 constexpr unsigned play_button = 10;
-constexpr unsigned shift_button = 12;
 constexpr unsigned display_button_8 = 19;
 constexpr int settings_page = 5;
 constexpr int notification_page = 8;
 
-class StandInNotificationsAndTransport : public os::testing::board_test {
+class StandInNotificationsAndTransport : public testing::standin_agent_test {
 protected:
-    void SetUp() override
-    {
-        board_test::SetUp();
-        standin::write_board_files();
-        // A board that has met an agent: no welcome page.
-        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
-        simulated = std::make_unique<standin::simulated_board>();
-        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
-        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
-        ASSERT_TRUE(agent->wait_for_link(10s));
-    }
-    void TearDown() override
-    {
-        agent.reset();
-        application.reset();
-        simulated.reset();
-    }
-
-    void hold(std::initializer_list<unsigned> held)
-    {
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report(held)));
-    }
-    int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
     std::string focused()
     {
         std::promise<std::string> name;
@@ -84,13 +49,6 @@ protected:
         }
         return words;
     }
-
-    std::unique_ptr<standin::simulated_board> simulated;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
-    std::optional<protocol::testing::simulated_agent> agent;
 };
 
 TEST_F(StandInNotificationsAndTransport, AGlobalNotificationFromTheAgentTakesTheFocusAndSkipGivesItBack)

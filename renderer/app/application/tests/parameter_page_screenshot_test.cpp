@@ -1,14 +1,6 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/deferred_pages.hpp"
-#include "app/testing/screen_probes.hpp"
-#include "app/testing/waiting.hpp"
-#include "base/os/testing/board_test.hpp"
-#include "board/files/application_data_paths.hpp"
-#include "models/testing/msgpack_literal.hpp"
+#include "app/testing/shown_screen.hpp"
+#include "app/testing/standin_agent.hpp"
 #include "protocol/host/testing/channel_host.hpp"
-#include "protocol/testing/simulated_agent.hpp"
 #include "viewmodels/midi/standalone_midi_view_model.hpp"
 
 #include <QQuickItem>
@@ -18,8 +10,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,18 +53,16 @@ QQuickItem* find_item(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
-class ParameterPageScreen : public os::testing::board_test {
+class ParameterPageScreen : public testing::standin_agent_test {
 protected:
+    void prepareBoard() override
+    {
+        standin_agent_test::prepareBoard();
+        std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER);
+    }
     void SetUp() override
     {
-        board_test::SetUp();
-        standin::write_board_files();
-        std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER);
-        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
-        simulated = std::make_unique<standin::simulated_board>();
-        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
-        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
-        ASSERT_TRUE(agent->wait_for_link(10s));
+        standin_agent_test::SetUp();
         link.emplace(*agent, protocol::pmx::host_options{.agent_version = "agent 5",
                                                          .registry = nullptr,
                                                          .flags = {.disable_heartbeat_validation = true}});
@@ -85,9 +73,7 @@ protected:
             EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
         }
         link.reset();
-        agent.reset();
-        application.reset();
-        simulated.reset();
+        standin_agent_test::TearDown();
         EXPECT_THAT(qt.warnings(), IsEmpty());
     }
 
@@ -96,20 +82,7 @@ protected:
     {
         return link->pump_until(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
     }
-    QQuickWindow* window()
-    {
-        const auto windows = testing::quick_windows();
-        return windows.size() == 1 && windows[0]->isExposed() ? windows[0] : nullptr;
-    }
-    // The page AppRoot compares its loaders with; -1 without a window.
-    int qmlPage()
-    {
-        QQuickWindow* shown = window();
-        if (shown == nullptr || shown->contentItem()->childItems().isEmpty()) {
-            return -1;
-        }
-        return shown->contentItem()->childItems().first()->property("activePage").toInt();
-    }
+    static QQuickWindow* window() { return testing::shown_window(); }
     QQuickItem* page()
     {
         QQuickWindow* shown = window();
@@ -119,28 +92,9 @@ protected:
     {
         return find_item(find_item(page(), QStringLiteral("parameter0")), QStringLiteral("nameLine"));
     }
-    QImage grab(const std::string& name)
-    {
-        const auto until = std::chrono::steady_clock::now() + 400ms;
-        testing::process_events_until([&] { return std::chrono::steady_clock::now() >= until; });
-        QImage image = testing::grab(*window());
-        EXPECT_EQ(image.size(), QSize(1280, 480)) << name;
-        EXPECT_TRUE(testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name)) << name;
-        return image;
-    }
-    void touch(std::uint8_t encoders)
-    {
-        const std::vector<std::uint8_t> report{0x02, encoders};
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
-    }
+    static QImage grab(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name, 400ms); }
 
     testing::qt_warning_record qt;
-    std::unique_ptr<standin::simulated_board> simulated;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
-    std::optional<protocol::testing::simulated_agent> agent;
     std::optional<protocol::pmx::testing::channel_host> link;
 };
 
@@ -164,7 +118,7 @@ TEST_F(ParameterPageScreen, TheHostsInstanceShowsItsPluginsParametersUnderItsNam
     ASSERT_TRUE(pumpUntil([&] {
         return window() != nullptr && page() != nullptr && page()->isVisible() &&
                nameLine() != nullptr && nameLine()->isVisible();
-    })) << "page " << qmlPage() << (page() != nullptr ? ", made" : "");
+    })) << "page " << testing::shown_page() << (page() != nullptr ? ", made" : "");
     const QImage first = grab("parameter_page");
     EXPECT_THAT(testing::visible_texts(*window()), Contains("Reverb"));
     EXPECT_THAT(testing::visible_texts(*window()), Contains("Filter"));
@@ -211,7 +165,7 @@ TEST_F(ParameterPageScreen, TheStandaloneMidiPageShowsTheTemplatesNameAndKnobs)
     midi.setNumPages(2);
     midi.setParameterPage(controls, 0);
     display.setActivePage(Pages::MIDIParameter);
-    ASSERT_TRUE(testing::process_events_until([&] { return qmlPage() == Pages::MIDIParameter; }));
+    ASSERT_TRUE(testing::process_events_until([&] { return testing::shown_page() == Pages::MIDIParameter; }));
     const QImage image = grab("standalone_midi");
     EXPECT_THAT(testing::visible_texts(*window()), Contains("Strings"));
     EXPECT_THAT(testing::visible_texts(*window()), Contains("1/2"));

@@ -1,22 +1,11 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/input_reports.hpp"
 #include "app/testing/midi_stream.hpp"
+#include "app/testing/standin_application.hpp"
 #include "app/testing/waiting.hpp"
-#include "base/os/testing/board_test.hpp"
-#include "board/files/application_data_paths.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
-#include <cstdint>
-#include <fstream>
-#include <memory>
-#include <optional>
-#include <vector>
 
 // The renderer as the stand-in runs it: the Play Assist button of the
 // coprocessor simulator opens the play-assist page, and its screen buttons
@@ -26,7 +15,6 @@ namespace vq::odr::renderer {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::held_buttons_report;
 using testing::midi_stream;
 using namespace std::chrono_literals;
 
@@ -35,46 +23,9 @@ constexpr unsigned play_assist_button = 5;
 constexpr unsigned display_button_1 = 20;
 constexpr int fluxplay_page = 10;
 
-class PlayAssistPage : public os::testing::board_test {
+class PlayAssistPage : public testing::standin_application_test {
 protected:
-    void SetUp() override
-    {
-        board_test::SetUp();
-        standin::write_board_files();
-        // A board that has met an agent: no welcome page.
-        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
-        simulated = std::make_unique<standin::simulated_board>();
-        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
-    }
-    void TearDown() override
-    {
-        application.reset();
-        simulated.reset();
-    }
-
-    void press(unsigned button)
-    {
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report({button})));
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report({})));
-    }
-    // Report 0x02: the touches of encoders 1 to 8, then their positions,
-    // 1000 a turn, 16 bits each.
-    void encoders(const std::array<std::uint16_t, 8>& positions)
-    {
-        std::vector<std::uint8_t> report{0x02, 0};
-        for (const std::uint16_t position : positions) {
-            report.push_back(static_cast<std::uint8_t>(position));
-            report.push_back(static_cast<std::uint8_t>(position >> 8));
-        }
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
-    }
-    int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
     const models::scale_model_data& scale() { return application->fluxplayEngineModel().data().scale_model; }
-    std::unique_ptr<standin::simulated_board> simulated;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
 };
 
 TEST_F(PlayAssistPage, TheScreenButtonsAndEncodersSwitchOnAScaleThatMapsTheKeybedsNotes)

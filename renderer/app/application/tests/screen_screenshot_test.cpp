@@ -1,13 +1,6 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/deferred_pages.hpp"
-#include "app/testing/input_reports.hpp"
-#include "app/testing/screen_probes.hpp"
-#include "app/testing/waiting.hpp"
-#include "base/os/testing/board_test.hpp"
+#include "app/testing/shown_screen.hpp"
+#include "app/testing/standin_application.hpp"
 #include "base/testing/log_capture.hpp"
-#include "board/files/application_data_paths.hpp"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -20,9 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <future>
-#include <initializer_list>
-#include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -47,94 +37,39 @@ const QColor serial_box(0x21, 0x21, 0x21);
 const QColor hint_colour(0x7c, 0x7c, 0x7c);
 
 constexpr unsigned midi_button = 6;
-constexpr unsigned shift_button = 12;
 constexpr unsigned metro_button = 15;
 constexpr unsigned display_button_1 = 20;
 constexpr unsigned display_button_2 = 21;
 constexpr unsigned display_button_8 = 19;
 
-class Screen : public os::testing::board_test {
+class Screen : public testing::standin_application_test {
 protected:
-    void SetUp() override
-    {
-        board_test::SetUp();
-        standin::write_board_files();
-        std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER);
-        simulated = std::make_unique<standin::simulated_board>();
-    }
+    Screen() { start_on_set_up = false; }
+    // A board that has met no agent yet, unless the test says otherwise.
+    void prepareBoard() override { std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER); }
     void TearDown() override
     {
-        application.reset();
-        simulated.reset();
+        standin_application_test::TearDown();
         EXPECT_THAT(qt.warnings(), IsEmpty());
     }
 
     void knownBoard() { std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n'; }
-    void start(startup_future startup) { application.emplace(std::move(startup), argc, argv); }
-    void startNormally() { start(chooseStartPath(vq::stm32mp1::check_firmware_versions())); }
 
     // The windows still alive once pending deletions have run.
-    std::vector<QQuickWindow*> windows()
+    static std::vector<QQuickWindow*> windows()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return testing::quick_windows();
     }
-    // The one window shown, once it has drawn with the page's items for a few
-    // frames; null when there is not exactly one.
-    QQuickWindow* shownWindow()
-    {
-        const auto alive = windows();
-        if (alive.size() != 1 || !alive[0]->isExposed()) {
-            return nullptr;
-        }
-        return alive[0];
-    }
-    int qmlPage()
-    {
-        QQuickWindow* window = shownWindow();
-        if (window == nullptr || window->contentItem()->childItems().isEmpty()) {
-            return -1;
-        }
-        // AppRoot, with the page it compares its loaders with.
-        return window->contentItem()->childItems().first()->property("activePage").toInt();
-    }
     // Waits for the page in QML, lets it draw, grabs it and keeps it as
     // <name>.png.
-    QImage grabPage(int page, const std::string& name)
+    static QImage grabPage(int page, const std::string& name)
     {
-        EXPECT_TRUE(testing::process_events_until([&] { return qmlPage() == page; })) << name << ": " << qmlPage();
+        EXPECT_TRUE(testing::process_events_until([&] { return testing::shown_page() == page; }))
+            << name << ": " << testing::shown_page();
         return grabShown(name);
     }
-    QImage grabShown(const std::string& name)
-    {
-        settle();
-        QQuickWindow* window = shownWindow();
-        if (window == nullptr) {
-            ADD_FAILURE() << name << ": no window shown";
-            return {};
-        }
-        QImage image = testing::grab(*window);
-        EXPECT_EQ(image.size(), QSize(1280, 480)) << name;
-        EXPECT_TRUE(testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name)) << name;
-        return image;
-    }
-    void hold(std::initializer_list<unsigned> held)
-    {
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(testing::held_buttons_report(held)));
-    }
-    // Pressed and released with Shift held, as the Shift layer needs.
-    void pressShifted(unsigned button)
-    {
-        hold({shift_button});
-        hold({shift_button, button});
-        hold({shift_button});
-        hold({});
-    }
-    void press(unsigned button)
-    {
-        hold({button});
-        hold({});
-    }
+    static QImage grabShown(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name); }
     static void settle()
     {
         const auto until = std::chrono::steady_clock::now() + 200ms;
@@ -143,20 +78,15 @@ protected:
 
     testing::qt_warning_record qt;
     vq::testing::log_capture log;
-    std::unique_ptr<standin::simulated_board> simulated;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
 };
 
 TEST_F(Screen, FirstBootShowsTheWelcomePageWithTheSerialInItsFiveBoxes)
 {
-    startNormally();
+    startApplication();
     const QImage image = grabPage(Pages::Welcome, "welcome");
     ASSERT_FALSE(image.isNull());
 
-    EXPECT_THAT(testing::visible_texts(*shownWindow()),
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()),
                 ElementsAre("K61SI", "MULAT", "EDBOA", "RD000", "00001", "Welcome! Add your serial in Portavo.",
                             "Get full setup instructions at", "varquist.com/setup"));
     // Five boxes of 160 x 64 from (64, 122), 16 apart, each with its group
@@ -181,16 +111,16 @@ TEST_F(Screen, TheUpdateRoadShowsTheUpdateScreenThenOneMainWindow)
 {
     knownBoard();
     std::promise<void> update;
-    start(update.get_future());
-    ASSERT_TRUE(testing::process_events_until([&] { return shownWindow() != nullptr; }));
+    startApplication(update.get_future());
+    ASSERT_TRUE(testing::process_events_until([&] { return testing::shown_window() != nullptr; }));
     const QImage first = grabShown("update");
     ASSERT_FALSE(first.isNull());
-    EXPECT_THAT(testing::visible_texts(*shownWindow()),
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()),
                 ElementsAre("Updating...", "Do not disconnect the power supply or turn off keyboard."));
 
     // The animation's frame at the left, 14 above the message; the headline
     // beside it; nothing above.
-    const auto sprites = testing::visible_items(shownWindow()->contentItem(), "QQuickAnimatedSprite");
+    const auto sprites = testing::visible_items(testing::shown_window()->contentItem(), "QQuickAnimatedSprite");
     ASSERT_EQ(sprites.size(), 1U);
     const QRect sprite = testing::window_rect(*sprites[0]);
     EXPECT_EQ(sprite.size(), QSize(64, 64));
@@ -211,7 +141,7 @@ TEST_F(Screen, TheUpdateRoadShowsTheUpdateScreenThenOneMainWindow)
 
     update.set_value();
     ASSERT_TRUE(testing::process_events_until([&] { return log.contains("coprocessor link started"); }));
-    ASSERT_TRUE(testing::process_events_until([&] { return windows().size() == 1 && shownWindow() != nullptr; }));
+    ASSERT_TRUE(testing::process_events_until([&] { return windows().size() == 1 && testing::shown_window() != nullptr; }));
     settle();
     const auto alive = windows();
     ASSERT_EQ(alive.size(), 1U);
@@ -226,16 +156,16 @@ TEST_F(Screen, AFailedUpdateIsToldOnTheNotificationPage)
     knownBoard();
     std::promise<void> update;
     update.set_exception(std::make_exception_ptr(std::runtime_error("openocd vanished")));
-    start(update.get_future());
+    startApplication(update.get_future());
     const QImage image = grabPage(Pages::Notification, "notification_failed_update");
     ASSERT_FALSE(image.isNull());
 
     // The header shows the dialog's Skip on the eighth display button.
-    EXPECT_THAT(testing::visible_texts(*shownWindow()),
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()),
                 ElementsAre("Skip", "The firmware update failed.", "It is tried again at the next start."));
     EXPECT_TRUE(testing::holds(image, QRect(1120, 6, 160, 48), text_colour, 40));
     // The error icon left of the headline, at the left padding.
-    const auto icons = testing::visible_items(shownWindow()->contentItem(), "QQuickImage");
+    const auto icons = testing::visible_items(testing::shown_window()->contentItem(), "QQuickImage");
     ASSERT_EQ(icons.size(), 1U);
     const QRect icon = testing::window_rect(*icons[0]);
     EXPECT_EQ(icon.left(), 64);
@@ -251,7 +181,7 @@ TEST_F(Screen, AFailedUpdateIsToldOnTheNotificationPage)
 TEST_F(Screen, ControlCommand300PaintsTheFactoryTestPageAndTheSelfTestWritesInWhite)
 {
     knownBoard();
-    startNormally();
+    startApplication();
     ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
     const std::array colour{std::byte{10}, std::byte{200}, std::byte{30}};
     ASSERT_TRUE(simulated->coprocessor().send_control_frame(300, colour));
@@ -276,7 +206,7 @@ TEST_F(Screen, ControlCommand300PaintsTheFactoryTestPageAndTheSelfTestWritesInWh
 TEST_F(Screen, TheTempoButtonShowsTheTempoInLargeDigitsWithAHintThatFadesAndReturnsAtEveryEntry)
 {
     knownBoard();
-    startNormally();
+    startApplication();
     ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
     settle();
     const QImage before = grabShown("before_tempo");
@@ -296,42 +226,42 @@ TEST_F(Screen, TheTempoButtonShowsTheTempoInLargeDigitsWithAHintThatFadesAndRetu
     };
     const std::string hintText = "Adjust the tempo using the encoder. Press Shift + Tempo to tap tempo.";
 
-    pressShifted(metro_button);
+    press_shifted(metro_button);
     ASSERT_TRUE(testing::process_events_until([&] {
-        QQuickWindow* window = shownWindow();
-        return qmlPage() == Pages::TempoConfig && window != nullptr &&
+        QQuickWindow* window = testing::shown_window();
+        return testing::shown_page() == Pages::TempoConfig && window != nullptr &&
                !testing::visible_items(window->contentItem(), "QQuickText").empty() &&
                testing::visible_texts(*window).size() >= 3;
     }));
     const QImage entered = grabShown("tempo");
     ASSERT_FALSE(entered.isNull());
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), ElementsAre("Done", "120.00", hintText));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), ElementsAre("Done", "120.00", hintText));
     probeShown(entered, true, "tempo");
 
     // 2.5 s later the hint fades within 0.3 s; the tempo stays.
     std::this_thread::sleep_for(2900ms);
     const QImage faded = grabShown("tempo_hint_faded");
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), ElementsAre("Done", "120.00"));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), ElementsAre("Done", "120.00"));
     probeShown(faded, false, "tempo_hint_faded");
 
     // Done leaves the page; the Tempo button again shows the hint anew.
     press(display_button_8);
-    ASSERT_TRUE(testing::process_events_until([&] { return qmlPage() != Pages::TempoConfig; }));
+    ASSERT_TRUE(testing::process_events_until([&] { return testing::shown_page() != Pages::TempoConfig; }));
     settle();
-    pressShifted(metro_button);
+    press_shifted(metro_button);
     const QImage again = grabPage(Pages::TempoConfig, "tempo_again");
     ASSERT_FALSE(again.isNull());
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), ElementsAre("Done", "120.00", hintText));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), ElementsAre("Done", "120.00", hintText));
     probeShown(again, true, "tempo_again");
 }
 
 TEST_F(Screen, TheSettingsButtonOpensTheSettingsPageWhoseGeneralTabShowsTheHardwareModelAndTheDeviceInformation)
 {
     knownBoard();
-    startNormally();
+    startApplication();
     ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
-    pressShifted(midi_button);
-    ASSERT_TRUE(testing::process_events_until([&] { return qmlPage() == Pages::Settings; }));
+    press_shifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return testing::shown_page() == Pages::Settings; }));
     SettingsModel& settings = *application->displayRenderer().deviceDisplayModel().settings();
     for (int tab = 1; tab <= 3; ++tab) {
         press(display_button_2);
@@ -340,7 +270,7 @@ TEST_F(Screen, TheSettingsButtonOpensTheSettingsPageWhoseGeneralTabShowsTheHardw
     const QImage image = grabShown("settings_general");
     ASSERT_FALSE(image.isNull());
     const auto generalTab = [&]() -> QQuickItem* {
-        for (QQuickItem* item : testing::visible_items(shownWindow()->contentItem(), "QQuickItem")) {
+        for (QQuickItem* item : testing::visible_items(testing::shown_window()->contentItem(), "QQuickItem")) {
             if (item->objectName() == "settingsTabGeneral") {
                 return item;
             }
@@ -349,7 +279,7 @@ TEST_F(Screen, TheSettingsButtonOpensTheSettingsPageWhoseGeneralTabShowsTheHardw
     };
     QPointer<QQuickItem> general = generalTab();
     ASSERT_NE(general, nullptr);
-    const auto texts = testing::visible_texts(*shownWindow());
+    const auto texts = testing::visible_texts(*testing::shown_window());
     EXPECT_THAT(texts, Contains("Scroll"));
 
     // The headline over the model line, over the first encoder column.
@@ -388,7 +318,7 @@ TEST_F(Screen, TheSettingsButtonOpensTheSettingsPageWhoseGeneralTabShowsTheHardw
 TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
 {
     knownBoard();
-    startNormally();
+    startApplication();
     ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
     settle();
     const auto post = [&](std::function<void(DeviceDisplayModel&)> change) {
@@ -411,10 +341,10 @@ TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
     });
     const QImage browser = grabPage(Pages::MidiTemplateBrowser, "midi_template_browser");
     ASSERT_FALSE(browser.isNull());
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("3 Templates"));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("3 Templates"));
     // The browser's actions in the header; the active template's dot on the
     // second row, the highlight on the first.
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("Duplicate"));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("Duplicate"));
     EXPECT_TRUE(testing::near(testing::colour_at(browser, 1260, 154), text_colour, 24));
     EXPECT_TRUE(testing::near(testing::colour_at(browser, 1260, 114), QColor(0x2f, 0x2f, 0x2f), 3));
     EXPECT_TRUE(testing::holds(browser, QRect(1113, 424, 159, 56), text_colour, 24));
@@ -426,7 +356,7 @@ TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
         return application->displayRenderer().deviceDisplayModel().midiTemplateBrowser()->exportMode();
     }));
     const QImage exporting = grabShown("midi_template_browser_export");
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("Select templates to export to computer"));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("Select templates to export to computer"));
     // No dot on the active row, the ticked box filled on the third.
     EXPECT_TRUE(testing::near(testing::colour_at(exporting, 1262, 154), black, 8));
     EXPECT_TRUE(testing::near(testing::colour_at(exporting, 1262, 190), text_colour, 24));
@@ -440,7 +370,7 @@ TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
         model.setActivePage(Pages::midi_template_editor);
     });
     const QImage buttons = grabPage(Pages::MidiTemplateEditor, "midi_template_editor_buttons_and_knobs");
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("Studio Keys"));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("Studio Keys"));
     // The selected empty knob: "+" on a filled circle; the next one a dial.
     EXPECT_TRUE(testing::near(testing::colour_at(buttons, 194 + 15, 268), surface03, 3));
     EXPECT_TRUE(testing::holds(buttons, QRect(194 + 40, 260, 16, 16), text_colour, 24));
@@ -481,8 +411,8 @@ TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
         return application->displayRenderer().deviceDisplayModel().midiTemplateEditor()->tab() == 3;
     }));
     const QImage keys = grabShown("midi_template_editor_keyzones");
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("Keyzone C3 - C4"));
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("C3"));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("Keyzone C3 - C4"));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("C3"));
     EXPECT_TRUE(testing::near(testing::colour_at(keys, 42 + 6, 236), QColor(Qt::white), 8));
     EXPECT_TRUE(testing::near(testing::colour_at(keys, 598, 114), QColor(Qt::white), 16));
     EXPECT_TRUE(testing::near(testing::colour_at(keys, 729, 277), QColor(Qt::white), 16));
@@ -505,7 +435,7 @@ TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
         return application->displayRenderer().deviceDisplayModel().midiTemplateEditor()->tab() == 4;
     }));
     const QImage general = grabShown("midi_template_editor_general");
-    EXPECT_THAT(testing::visible_texts(*shownWindow()), Contains("MIDI Template General Settings"));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("MIDI Template General Settings"));
     EXPECT_TRUE(testing::holds(general, QRect(200, 120, 880, 120), text_colour, 24));
 
     EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));

@@ -1,12 +1,5 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/deferred_pages.hpp"
-#include "app/testing/input_reports.hpp"
-#include "app/testing/screen_probes.hpp"
-#include "app/testing/waiting.hpp"
-#include "base/os/testing/board_test.hpp"
-#include "board/files/application_data_paths.hpp"
+#include "app/testing/shown_screen.hpp"
+#include "app/testing/standin_application.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/testing/simulated_agent.hpp"
@@ -20,9 +13,6 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,21 +38,19 @@ const QColor mint(0x19, 0xe5, 0xa0);
 
 constexpr unsigned play_assist_button = 5;
 constexpr unsigned midi_button = 6;
-constexpr unsigned shift_button = 12;
 constexpr unsigned display_button_1 = 20;
 constexpr unsigned display_button_2 = 21;
 
-class SettingsAndFluxplayScreens : public os::testing::board_test {
+class SettingsAndFluxplayScreens : public testing::standin_application_test {
 protected:
+    void prepareBoard() override
+    {
+        standin_application_test::prepareBoard();
+        std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER);
+    }
     void SetUp() override
     {
-        board_test::SetUp();
-        standin::write_board_files();
-        std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER);
-        // A board that has met an agent: no welcome page.
-        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
-        simulated = std::make_unique<standin::simulated_board>();
-        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+        standin_application_test::SetUp();
         ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
     }
     void TearDown() override
@@ -71,28 +59,13 @@ protected:
             EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
         }
         agent.reset();
-        application.reset();
-        simulated.reset();
+        standin_application_test::TearDown();
         EXPECT_THAT(qt.warnings(), IsEmpty());
     }
 
-    QQuickWindow* window()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto alive = testing::quick_windows();
-        return alive.size() == 1 && alive[0]->isExposed() ? alive[0] : nullptr;
-    }
-    // The page the root compares its loaders with.
-    int qmlPage()
-    {
-        QQuickWindow* shown = window();
-        if (shown == nullptr || shown->contentItem()->childItems().isEmpty()) {
-            return -1;
-        }
-        return shown->contentItem()->childItems().first()->property("activePage").toInt();
-    }
+    static QQuickWindow* window() { return testing::shown_window(); }
     // The item of that name shown, else null.
-    QQuickItem* shownItem(const QString& name)
+    static QQuickItem* shownItem(const QString& name)
     {
         QQuickWindow* shown = window();
         if (shown == nullptr) {
@@ -106,44 +79,11 @@ protected:
         return nullptr;
     }
     // Lets the page draw, grabs it and keeps it as <name>.png.
-    QImage grab(const std::string& name)
-    {
-        const auto until = std::chrono::steady_clock::now() + 200ms;
-        testing::process_events_until([&] { return std::chrono::steady_clock::now() >= until; });
-        QQuickWindow* shown = window();
-        if (shown == nullptr) {
-            ADD_FAILURE() << name << ": no window shown";
-            return {};
-        }
-        QImage image = testing::grab(*shown);
-        EXPECT_TRUE(testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name)) << name;
-        return image;
-    }
-    void hold(std::initializer_list<unsigned> held)
-    {
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(testing::held_buttons_report(held)));
-    }
-    void press(unsigned button)
-    {
-        hold({button});
-        hold({});
-    }
-    void pressShifted(unsigned button)
-    {
-        hold({shift_button});
-        hold({shift_button, button});
-        hold({shift_button});
-        hold({});
-    }
+    static QImage grab(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name); }
     void send(const models::testing::msgpack_literal& message) { ASSERT_TRUE(agent->send(message.encoded())); }
 
     testing::qt_warning_record qt;
-    std::unique_ptr<standin::simulated_board> simulated;
     std::optional<protocol::testing::simulated_agent> agent;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
 };
 
 // Line N of a settings row, 4 in from the row 4 in from the left.
@@ -154,8 +94,8 @@ bool rowLine(const QImage& image, int n)
 
 TEST_F(SettingsAndFluxplayScreens, TheSettingsAndDisplayButtonsReachEverySettingsTab)
 {
-    pressShifted(midi_button);
-    ASSERT_TRUE(testing::process_events_until([&] { return qmlPage() == Pages::Settings; }));
+    press_shifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return testing::shown_page() == Pages::Settings; }));
     SettingsModel& settings = *application->displayRenderer().deviceDisplayModel().settings();
 
     struct tab {
@@ -274,11 +214,11 @@ TEST_F(SettingsAndFluxplayScreens, ThePlayAssistButtonOpensTheFluxplayPageOfTheF
                                      {"browser_enabled", true}})})}));
     send(array({2, "client_instance_fluxplay_set_data", array({"Synth", map({})})}));
     send(array({2, "client_focus_acquire", array({"Synth"})}));
-    ASSERT_TRUE(testing::process_events_until([&] { return qmlPage() == Pages::Parameter; })) << qmlPage();
+    ASSERT_TRUE(testing::process_events_until([&] { return testing::shown_page() == Pages::Parameter; })) << testing::shown_page();
 
     press(play_assist_button);
-    ASSERT_TRUE(testing::process_events_until([&] { return shownItem("arpPage") != nullptr; })) << qmlPage();
-    EXPECT_EQ(qmlPage(), Pages::Fluxplay);
+    ASSERT_TRUE(testing::process_events_until([&] { return shownItem("arpPage") != nullptr; })) << testing::shown_page();
+    EXPECT_EQ(testing::shown_page(), Pages::Fluxplay);
     const FluxplayModel& fluxplay = *application->displayRenderer().deviceDisplayModel().fluxplayModel();
     const QRect row(0, 272, 1280, 208);
 

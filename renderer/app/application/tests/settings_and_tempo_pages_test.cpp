@@ -1,19 +1,9 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/input_reports.hpp"
+#include "app/testing/standin_application.hpp"
 #include "app/testing/waiting.hpp"
-#include "base/os/testing/board_test.hpp"
-#include "board/files/application_data_paths.hpp"
-
 #include "base/midi/universal_packet.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <initializer_list>
-#include <memory>
-#include <optional>
 #include <thread>
 
 // The renderer as the stand-in runs it: the Settings and Tempo buttons of
@@ -26,10 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using testing::held_buttons_report;
-
 constexpr unsigned midi_button = 6;
-constexpr unsigned shift_button = 12;
 constexpr unsigned metro_button = 15;
 // Screen buttons 1 to 4 are buttons 20 to 23, screen buttons 5 to 8 buttons
 // 16 to 19.
@@ -41,41 +28,8 @@ constexpr unsigned display_button_8 = 19;
 constexpr int settings_page = 5;
 constexpr int tempo_page = 11;
 
-class SettingsAndTempoPages : public os::testing::board_test {
+class SettingsAndTempoPages : public testing::standin_application_test {
 protected:
-    void SetUp() override
-    {
-        board_test::SetUp();
-        standin::write_board_files();
-        // A board that has met an agent: no welcome page.
-        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
-        simulated = std::make_unique<standin::simulated_board>();
-        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
-    }
-    void TearDown() override
-    {
-        application.reset();
-        simulated.reset();
-    }
-
-    void hold(std::initializer_list<unsigned> held)
-    {
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report(held)));
-    }
-    // Pressed and released with Shift held, as the Shift layer needs.
-    void press_shifted(unsigned button)
-    {
-        hold({shift_button});
-        hold({shift_button, button});
-        hold({shift_button});
-        hold({});
-    }
-    void press(unsigned button)
-    {
-        hold({button});
-        hold({});
-    }
-    int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
     // Whether a Timing Clock left the MIDI output.
     bool clockSent() const
     {
@@ -86,12 +40,6 @@ protected:
         }
         return false;
     }
-
-    std::unique_ptr<standin::simulated_board> simulated;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
 };
 
 TEST_F(SettingsAndTempoPages, TheSettingsButtonOpensTheSettingsPageWhoseTabsTheScreenButtonsWalk)

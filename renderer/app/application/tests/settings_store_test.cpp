@@ -1,9 +1,5 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/deferred_pages.hpp"
+#include "app/testing/standin_application.hpp"
 #include "app/testing/waiting.hpp"
-#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "models/testing/written.hpp"
@@ -38,22 +34,18 @@ bytes pedal_file(const entries& calibrations)
     return models::testing::written([&](auto& packer) { pack_pedal_calibrations(packer, calibrations); });
 }
 
-class SettingsStore : public os::testing::board_test {
+class SettingsStore : public testing::standin_application_test {
 protected:
-    void SetUp() override
-    {
-        board_test::SetUp();
-        standin::write_board_files();
-        simulated = std::make_unique<standin::simulated_board>();
-    }
+    SettingsStore() { start_on_set_up = false; }
+    // A board that has met no agent yet.
+    void prepareBoard() override {}
     void TearDown() override
     {
         agent.reset();
-        application.reset();
-        simulated.reset();
+        standin_application_test::TearDown();
     }
 
-    void start() { application.emplace(chooseStartPath({}), argc, argv); }
+    void start() { startApplication(chooseStartPath({})); }
     // An agent on the simulated host-data channel, past its handshake.
     void connectAgent()
     {
@@ -87,11 +79,8 @@ protected:
     }
     void restart()
     {
-        if (application) {
-            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
-        }
         agent.reset();
-        application.reset();
+        stopApplication();
         simulated.reset();
         standin::write_board_files();
         simulated = std::make_unique<standin::simulated_board>();
@@ -99,11 +88,6 @@ protected:
     }
 
     vq::testing::log_capture log;
-    std::unique_ptr<standin::simulated_board> simulated;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
     std::optional<protocol::testing::simulated_agent> agent;
 };
 

@@ -1,12 +1,5 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/input_reports.hpp"
+#include "app/testing/standin_agent.hpp"
 #include "app/testing/waiting.hpp"
-#include "base/os/testing/board_test.hpp"
-#include "board/files/application_data_paths.hpp"
-#include "models/testing/msgpack_literal.hpp"
-#include "protocol/testing/simulated_agent.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,11 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
-#include <initializer_list>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -35,11 +24,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace models::testing;
-using testing::held_buttons_report;
 using ::testing::ElementsAre;
 
 constexpr unsigned play_assist_button = 5;
-constexpr unsigned shift_button = 12;
 constexpr unsigned daw_button = 34;
 // Screen buttons 1 to 4 are buttons 20 to 23, screen buttons 5 to 8 buttons 16 to 19.
 constexpr unsigned display_button_6 = 17;
@@ -74,54 +61,8 @@ std::vector<std::string> accessibility_lines(const std::vector<bytes>& received)
     return lines;
 }
 
-class StandInScreenReader : public os::testing::board_test {
+class StandInScreenReader : public testing::standin_agent_test {
 protected:
-    void SetUp() override
-    {
-        board_test::SetUp();
-        standin::write_board_files();
-        // A board that has met an agent: no welcome page.
-        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
-        simulated = std::make_unique<standin::simulated_board>();
-        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
-        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
-        ASSERT_TRUE(agent->wait_for_link(10s));
-    }
-    void TearDown() override
-    {
-        agent.reset();
-        application.reset();
-        simulated.reset();
-    }
-
-    void hold(std::initializer_list<unsigned> held)
-    {
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report(held)));
-    }
-    void pressShifted(unsigned button)
-    {
-        hold({shift_button});
-        hold({shift_button, button});
-        hold({shift_button});
-        hold({});
-    }
-    void press(unsigned button)
-    {
-        hold({button});
-        hold({});
-    }
-    int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
-    // Report 0x02: the touches of encoders 1 to 8, then their positions,
-    // 1000 a turn, 16 bits each.
-    void encoders(const std::array<std::uint16_t, 8>& positions, std::uint8_t touched = 0)
-    {
-        std::vector<std::uint8_t> report{0x02, touched};
-        for (const std::uint16_t position : positions) {
-            report.push_back(static_cast<std::uint8_t>(position));
-            report.push_back(static_cast<std::uint8_t>(position >> 8));
-        }
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
-    }
     std::vector<std::string> lines() { return accessibility_lines(agent->received()); }
     // The events after the first `seen`, once `done` holds for them (at
     // most 10 s).
@@ -139,7 +80,7 @@ protected:
     // Connects the agent's screen reader and waits for the keyboard's description.
     void connectScreenReader()
     {
-        pressShifted(daw_button);
+        press_shifted(daw_button);
         ASSERT_TRUE(testing::process_events_until([&] { return !lines().empty(); }));
         ASSERT_EQ(lines().front(), "connect");
         ASSERT_TRUE(agent->send(array({2, "accessibility_set_status", array({map({{"connected", true}})})}).encoded()));
@@ -147,13 +88,6 @@ protected:
         // Shift again within half a second would start the training mode.
         std::this_thread::sleep_for(600ms);
     }
-
-    std::unique_ptr<standin::simulated_board> simulated;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
-    std::optional<protocol::testing::simulated_agent> agent;
 };
 
 // The position of the first event that starts with `start`, or the count.
