@@ -47,7 +47,7 @@ void firmware_peer::connect(vq::stm32mp1::sim::coprocessor_link& link)
     link_ = &link;
 }
 
-void firmware_peer::pump()
+void firmware_peer::deliver()
 {
     std::deque<message> waiting;
     {
@@ -69,6 +69,11 @@ void firmware_peer::pump()
         std::lock_guard lock(mutex_);
         to_firmware_.insert(to_firmware_.begin(), waiting.begin(), waiting.end());
     }
+}
+
+void firmware_peer::pump()
+{
+    deliver();
     Sim_vRunUntil(Sim_uGetNowUs() + 1000);
 }
 

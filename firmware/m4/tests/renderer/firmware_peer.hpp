@@ -24,8 +24,9 @@ public:
     void connect(vq::stm32mp1::sim::coprocessor_link& link);
 
     // Hands the renderer's messages to the firmware, as far as Linux's rpmsg
-    // buffers allow, and runs the firmware for a virtual millisecond. Only
-    // the thread that booted it.
+    // buffers allow. Only the thread that booted it.
+    void deliver();
+    // Delivers, then runs the firmware for a virtual millisecond.
     void pump();
 
     void endpoint_created(vq::stm32mp1::sim::coprocessor_link& link, std::string_view channel) override;

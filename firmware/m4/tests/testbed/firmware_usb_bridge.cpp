@@ -50,16 +50,22 @@ bool controlOut(uint8_t request, uint16_t value) {
   return SimUsb_eControl(&setup, nullptr, &length) == SIM_USB_ACK;
 }
 
+bool bootWithSilentLinux() {
+  Sim_vScheduleIpcc(1, MAIN_IPCC_CHANNEL_ATTACH);
+  return Sim_bBoot();
+}
+
+}  // namespace
+
 // Boots to the main stage, which starts the device, and enumerates it at
 // high speed: its device and configuration descriptors.
-std::pair<std::vector<uint8_t>, std::vector<uint8_t>> bootAndEnumerate() {
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> FirmwareUSBBridge::bootAndEnumerate() {
   Sim_vPowerOn();
-  Sim_vScheduleIpcc(1, MAIN_IPCC_CHANNEL_ATTACH);
-  if (!Sim_bBoot()) {
+  if (!(linuxSide_.boot ? linuxSide_.boot() : bootWithSilentLinux())) {
     throw std::runtime_error("the firmware stopped at boot");
   }
   while (eStateMainFSM != MAIN_STATE_MAIN && Sim_uGetNowUs() < kMainStageLimitUs) {
-    runFor(kStepUs * 10);
+    step();
   }
   if (eStateMainFSM != MAIN_STATE_MAIN || SimUsb_eAttach(PORT_USB_SPEED_HIGH) != SIM_USB_ACK ||
       !controlOut(5, 7) || !controlOut(9, 1)) {
@@ -76,6 +82,8 @@ std::pair<std::vector<uint8_t>, std::vector<uint8_t>> bootAndEnumerate() {
   }
   return {*device, *configuration};
 }
+
+namespace {
 
 // The interfaces and endpoints of a configuration descriptor, for claims.
 std::vector<InterfaceSpec> interfacesOf(const std::vector<uint8_t> &configuration, std::vector<uint8_t> &inEndpoints,
@@ -114,9 +122,9 @@ ControlReply forwardControl(const ControlSetup &setup, std::span<const uint8_t> 
 
 }  // namespace
 
-FirmwareUSBBridge::FirmwareUSBBridge(VQ::Kestrel2::Testing::USBTestbed &testbed)
-    : testbed_(testbed), worker_([this] { run(); }) {
-  std::tie(deviceDescriptor_, configuration_) = onFirmware(bootAndEnumerate);
+FirmwareUSBBridge::FirmwareUSBBridge(VQ::Kestrel2::Testing::USBTestbed &testbed, FirmwareLinuxSide linuxSide)
+    : testbed_(testbed), linuxSide_(std::move(linuxSide)), worker_([this] { run(); }) {
+  std::tie(deviceDescriptor_, configuration_) = onFirmware([this] { return bootAndEnumerate(); });
   DeviceSpec spec;
   spec.vendorId = static_cast<uint16_t>(deviceDescriptor_[8] | deviceDescriptor_[9] << 8);
   spec.productId = static_cast<uint16_t>(deviceDescriptor_[10] | deviceDescriptor_[11] << 8);
@@ -134,13 +142,13 @@ FirmwareUSBBridge::FirmwareUSBBridge(VQ::Kestrel2::Testing::USBTestbed &testbed)
   // transfer, the Async OUT buffer aside).
   device->setOutHandler([this](uint8_t endpoint, std::span<const uint8_t> data) {
     const size_t packet = maxPacketOf(endpoint);
-    onFirmware([&] {
+    onFirmware([&, this] {
       size_t at = 0;
       do {
         const auto length = static_cast<uint32_t>(std::min(packet, data.size() - at));
         int attempt = 0;
         while (SimUsb_eOut(endpoint, data.data() + at, length) == SIM_USB_NAK && ++attempt < kOutRetries) {
-          runFor(kStepUs);
+          step();
         }
         at += length;
       } while (at < data.size());
@@ -210,6 +218,13 @@ void FirmwareUSBBridge::serveInEndpoints(VQ::Kestrel2::Testing::VirtualUSBDevice
   }
 }
 
+void FirmwareUSBBridge::step() {
+  if (linuxSide_.beforeEachStep) {
+    linuxSide_.beforeEachStep();
+  }
+  runFor(kStepUs);
+}
+
 // Jobs first; in between, the host's IN requests are served and virtual time
 // runs on with real time.
 void FirmwareUSBBridge::run() {
@@ -226,7 +241,7 @@ void FirmwareUSBBridge::run() {
     if (std::shared_ptr<VQ::Kestrel2::Testing::VirtualUSBDevice> device = device_) {
       lock.unlock();
       serveInEndpoints(*device);
-      runFor(kStepUs);
+      step();
       lock.lock();
     }
     wake_.wait_for(lock, std::chrono::milliseconds(1), [this] { return stop_ || !jobs_.empty(); });

@@ -22,11 +22,20 @@
 
 namespace m4_test {
 
+// Linux as the firmware meets it: what boots the powered firmware with Linux
+// attached (by default Linux attaches and says nothing), and what runs on the
+// firmware's thread before each virtual millisecond (Linux's messages handed
+// over, say).
+struct FirmwareLinuxSide {
+  std::function<bool()> boot;
+  std::function<void()> beforeEachStep;
+};
+
 class FirmwareUSBBridge {
  public:
-  // Boots the firmware to its handshake stage with Linux attached, starts
+  // Boots the firmware to its main stage with Linux attached, which starts
   // the USB device, enumerates and configures it, and plugs it in.
-  explicit FirmwareUSBBridge(VQ::Kestrel2::Testing::USBTestbed &testbed);
+  explicit FirmwareUSBBridge(VQ::Kestrel2::Testing::USBTestbed &testbed, FirmwareLinuxSide linuxSide = {});
   ~FirmwareUSBBridge();
   FirmwareUSBBridge(const FirmwareUSBBridge &) = delete;
   FirmwareUSBBridge &operator=(const FirmwareUSBBridge &) = delete;
@@ -52,11 +61,15 @@ class FirmwareUSBBridge {
 
  private:
   void post(std::function<void()> job);
+  std::pair<std::vector<uint8_t>, std::vector<uint8_t>> bootAndEnumerate();
   void run();
+  // Linux's step, then a virtual millisecond.
+  void step();
   void serveInEndpoints(VQ::Kestrel2::Testing::VirtualUSBDevice &device);
   size_t maxPacketOf(uint8_t endpoint) const;
 
   VQ::Kestrel2::Testing::USBTestbed &testbed_;
+  FirmwareLinuxSide linuxSide_;
   std::vector<uint8_t> deviceDescriptor_;
   std::vector<uint8_t> configuration_;
   std::vector<uint8_t> inEndpoints_;
