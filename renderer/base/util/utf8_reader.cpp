@@ -97,4 +97,13 @@ void utf8_reader::next_decomposed()
     position += length;
 }
 
+std::size_t utf8_encode(char32_t code_point, std::array<char, 4>& buffer)
+{
+    if ((code_point >= 0xD800 && code_point <= 0xDFFF) || code_point > 0x10FFFF) {
+        return 0;
+    }
+    return static_cast<std::size_t>(
+        utf8proc_encode_char(static_cast<utf8proc_int32_t>(code_point), reinterpret_cast<utf8proc_uint8_t*>(buffer.data())));
+}
+
 }  // namespace vq::util

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace vq::util {
@@ -35,5 +36,10 @@ private:
     // code_points[0]; returns its length in bytes, or 0 when nothing was read.
     int start_read();
 };
+
+// Writes the UTF-8 form of one code point (1 to 4 bytes) into the buffer and
+// returns its length; 0 for a value that is no Unicode scalar value
+// (surrogates, above U+10FFFF).
+std::size_t utf8_encode(char32_t code_point, std::array<char, 4>& buffer);
 
 }  // namespace vq::util

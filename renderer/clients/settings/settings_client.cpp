@@ -25,10 +25,12 @@ bool is_joycoder(vq::symbol domain)
 settings_client::settings_client(std::shared_ptr<AbstractDeviceDisplayController> display,
                                  std::shared_ptr<odr::pmx::settings::settings_model> settings,
                                  std::shared_ptr<models::fluxplay_engine_model> engines,
+                                 std::shared_ptr<joycoder_text_keyboard_model> keyboard,
                                  pmx::pmx_device_specific_delegate_factory& factory, factory_reset_function reset,
                                  settings_client_hardware_tab_event_handler::reboot_function reboot)
     : odr_client(client_name(), factory),
       settings_(std::move(settings)),
+      textInput_(std::make_shared<text_input_model>(std::move(keyboard))),
       display_(std::move(display)),
       delegate_(factory.create_settings_delegate(settings_, view_, textInput_)),
       hardware_(settings_, display_, view_, engines, delegate_, factory.global_state(), std::move(reboot)),

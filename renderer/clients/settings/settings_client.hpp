@@ -23,6 +23,7 @@ public:
     settings_client(std::shared_ptr<AbstractDeviceDisplayController> display,
                     std::shared_ptr<odr::pmx::settings::settings_model> settings,
                     std::shared_ptr<models::fluxplay_engine_model> engines,
+                    std::shared_ptr<joycoder_text_keyboard_model> keyboard,
                     pmx::pmx_device_specific_delegate_factory& factory,
                     factory_reset_function reset = reset_and_reboot,
                     settings_client_hardware_tab_event_handler::reboot_function reboot = vq::system::reboot);
@@ -48,7 +49,7 @@ private:
 
     std::shared_ptr<odr::pmx::settings::settings_model> settings_;
     // No tab starts a text entry; the delegate lights the page from it.
-    std::shared_ptr<text_input_model> textInput_ = std::make_shared<text_input_model>();
+    std::shared_ptr<text_input_model> textInput_;
     std::shared_ptr<AbstractDeviceDisplayController> display_;
     std::shared_ptr<settings_page_view_state_model> view_ = std::make_shared<settings_page_view_state_model>();
     std::shared_ptr<abstract_settings_device_specific_delegate> delegate_;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace vq::util {
 namespace {
@@ -128,6 +129,24 @@ TEST(Utf8ReaderWalk, NullPositionReadsNothing)
     EXPECT_EQ(reader.code_points, (code_points{}));
     EXPECT_EQ(reader.last_length, 0);
     EXPECT_EQ(reader.position, nullptr);
+}
+
+TEST(Utf8Encode, WritesOneToFourBytesAndNothingForNonScalarValues)
+{
+    const std::array<std::pair<char32_t, std::string>, 7> cases{{
+        {U'A', "A"},
+        {U'\u00A1', "\xC2\xA1"},
+        {U'\u2013', "\xE2\x80\x93"},
+        {U'\U0001F3B9', "\xF0\x9F\x8E\xB9"},
+        {char32_t{0xD800}, ""},
+        {char32_t{0x110000}, ""},
+        {char32_t{0}, std::string(1, '\0')},
+    }};
+    for (const auto& [code_point, expected] : cases) {
+        std::array<char, 4> buffer{};
+        const std::size_t length = utf8_encode(code_point, buffer);
+        EXPECT_EQ(std::string(buffer.data(), length), expected) << static_cast<std::uint32_t>(code_point);
+    }
 }
 
 }  // namespace

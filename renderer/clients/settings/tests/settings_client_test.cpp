@@ -1,6 +1,7 @@
 #include "clients/settings/settings_client.hpp"
 
 #include "base/testing/log_capture.hpp"
+#include "device/global_state/pmx_joycoder_text_keyboard_model.hpp"
 #include "device/delegates/testing/stub_delegate_factory.hpp"
 #include "device/global_state/global_state_model.hpp"
 #include "engines/models/fluxplay_engine_model.hpp"
@@ -119,7 +120,7 @@ protected:
     int resets = 0;
     int reboots = 0;
     bool reboot_works = true;
-    settings_client client{display, settings, engines, delegates,
+    settings_client client{display, settings, engines, std::make_shared<pmx::joycoder_text_keyboard_model>(), delegates,
                            [this] {
                                ++resets;
                                return true;

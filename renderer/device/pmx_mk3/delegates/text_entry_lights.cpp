@@ -11,7 +11,7 @@ void send_text_entry_leds(abstract_led_hardware_controller& leds, const button_s
                           const text_input_model& input)
 {
     const bool has_text = !input.text().empty();
-    const std::array<bool, 8> available{true, has_text, has_text, false, false, false, true, input.validate()};
+    const std::array<bool, 8> available{true, has_text, has_text, false, false, false, true, input.validate().accepted};
     std::array<std::uint8_t, 8> values{};
     for (std::uint8_t k = 1; k <= 8; ++k) {
         values[k - 1] = standard_light(buttons, screen_button_led(k), available[k - 1]);

@@ -1,5 +1,7 @@
 #include "device/pmx_mk3/controller_factory.hpp"
 
+#include "device/global_state/pmx_joycoder_text_keyboard_model.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,6 +33,7 @@ TEST_F(ControllerFactory, MakesEveryDelegateOnTheSharedStateAndLights)
     EXPECT_EQ(factory.global_state(), factory.global_state());
 
     const auto settings = std::make_shared<odr::pmx::settings::settings_model>();
+    const auto keyboard = std::make_shared<pmx::joycoder_text_keyboard_model>();
     const auto engine = std::make_shared<models::fluxplay_engine_model>();
     const pmx::template_page_state page;
     const auto instance_state = std::make_shared<odr::pmx::instance::instance_client_state>();
@@ -47,9 +50,9 @@ TEST_F(ControllerFactory, MakesEveryDelegateOnTheSharedStateAndLights)
     delegates.push_back(factory.create_global_state_delegate());
     delegates.push_back(factory.create_standalone_midi_delegate(page, settings));
     delegates.push_back(factory.create_settings_delegate(settings, std::make_shared<settings_page_view_state_model>(),
-                                                         std::make_shared<text_input_model>()));
+                                                         std::make_shared<text_input_model>(keyboard)));
     delegates.push_back(factory.create_midi_templates_delegate(
-        settings, std::make_shared<midi_templates_view_state_model>(), std::make_shared<text_input_model>()));
+        settings, std::make_shared<midi_templates_view_state_model>(), std::make_shared<text_input_model>(keyboard)));
     delegates.push_back(factory.create_welcome_delegate(nullptr));
     delegates.push_back(factory.create_tempo_delegate());
     for (const auto& delegate : delegates) {

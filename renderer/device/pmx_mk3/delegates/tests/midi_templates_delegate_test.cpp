@@ -1,5 +1,6 @@
 #include "device/pmx_mk3/delegates/midi_templates_client_delegate.hpp"
 
+#include "device/global_state/pmx_joycoder_text_keyboard_model.hpp"
 #include "device/leds/ring_sets.hpp"
 #include "device/pmx_mk3/delegates/testing/delegate_fixture.hpp"
 
@@ -49,7 +50,8 @@ protected:
     std::shared_ptr<odr::pmx::settings::settings_model> settings =
         std::make_shared<odr::pmx::settings::settings_model>();
     std::shared_ptr<midi_templates_view_state_model> view = std::make_shared<midi_templates_view_state_model>();
-    std::shared_ptr<text_input_model> input = std::make_shared<text_input_model>();
+    std::shared_ptr<text_input_model> input =
+        std::make_shared<text_input_model>(std::make_shared<pmx::joycoder_text_keyboard_model>());
     midi_templates_client_delegate delegate{leds, buttons, touches, settings, view, input};
 };
 
@@ -184,7 +186,16 @@ TEST_F(MidiTemplatesDelegate, PropertyPagesOfTheSelectedControl)
 
 TEST_F(MidiTemplatesDelegate, TextEntryLightsOnly)
 {
-    input->begin("name", nullptr);
+    struct any_name final : text_input_handler {
+        text_input_validation validate(std::string_view /*text*/) const override
+        {
+            return text_input_validation::accept();
+        }
+        std::string initial_text(std::string_view /*current*/) const override { return "name"; }
+        std::string title() const override { return {}; }
+        void commit(std::string /*text*/) override {}
+    };
+    input->begin(std::make_shared<any_name>());
     EXPECT_EQ(refresh(), (std::vector<call>{{screen({124, 124, 124, 0, 0, 0, 124, 124}),
                                              pairs_of(ring_sets::ring_directions)}}));
 }

@@ -1,5 +1,6 @@
 #include "device/pmx_mk3/delegates/settings_client_delegate.hpp"
 
+#include "device/global_state/pmx_joycoder_text_keyboard_model.hpp"
 #include "device/leds/ring_sets.hpp"
 #include "device/pmx_mk3/delegates/testing/delegate_fixture.hpp"
 
@@ -24,7 +25,8 @@ protected:
     std::shared_ptr<odr::pmx::settings::settings_model> settings =
         std::make_shared<odr::pmx::settings::settings_model>();
     std::shared_ptr<settings_page_view_state_model> view = std::make_shared<settings_page_view_state_model>();
-    std::shared_ptr<text_input_model> input = std::make_shared<text_input_model>();
+    std::shared_ptr<pmx::joycoder_text_keyboard_model> keyboard = std::make_shared<pmx::joycoder_text_keyboard_model>();
+    std::shared_ptr<text_input_model> input = std::make_shared<text_input_model>(keyboard);
     settings_client_delegate delegate{leds, buttons, touches, global, settings, view, input};
 };
 
@@ -73,15 +75,26 @@ TEST_F(SettingsDelegate, RingWhileActive)
 
 TEST_F(SettingsDelegate, TextEntryLightsReplaceThePage)
 {
-    input->begin("", [](std::string_view text) { return text.size() >= 2; });
+    // Saves texts of two characters or more.
+    struct two_characters final : text_input_handler {
+        text_input_validation validate(std::string_view text) const override
+        {
+            return text.size() >= 2 ? text_input_validation::accept()
+                                    : text_input_validation::refuse(text_input_error::input_empty);
+        }
+        std::string initial_text(std::string_view /*current*/) const override { return {}; }
+        std::string title() const override { return {}; }
+        void commit(std::string /*text*/) override {}
+    };
+    input->begin(std::make_shared<two_characters>());
     delegate.set_ring_active(true);
     delegate.refresh_leds();
     const list directions = pairs_of(ring_sets::ring_directions);
     EXPECT_EQ(leds->take(), (std::vector<call>{{screen({124, 0, 0, 0, 0, 0, 124, 0}), directions}}));
-    input->set_text("a");
+    keyboard->enter_character(U'a');
     delegate.refresh_leds();
     EXPECT_EQ(leds->take(), (std::vector<call>{{screen({124, 124, 124, 0, 0, 0, 124, 0}), directions}}));
-    input->set_text("ab");
+    keyboard->enter_character(U'b');
     delegate.refresh_leds();
     EXPECT_EQ(leds->take(), (std::vector<call>{{screen({124, 124, 124, 0, 0, 0, 124, 124}), directions}}));
 }
