@@ -224,11 +224,11 @@ bool global_state_client::follow_genericdaw_focus(std::string_view identifier)
                                               : focused == client_names().standalone_midi);
     client_odr_client_name target;
     if (const auto mapped = model_->mapped_client(identifier)) {
-        chain.focused_client = mapped->value();
+        chain.owner = mapped->value();
         model_->set_unmapped_daw_focus(std::nullopt);
         target = *mapped;
     } else {
-        chain.focused_client.reset();
+        chain.owner.reset();
         model_->set_unmapped_daw_focus(std::string(identifier));
         target = chain.focused_plugin ? client_names().genericdaw : client_names().standalone_midi;
     }
@@ -520,7 +520,7 @@ void global_state_client::active_instance_client_changed(std::optional<client_od
     play_assist_->update_focus();
     auto& chain = plugin_chain_->data();
     const std::optional<vq::symbol> shown = active ? std::optional(active->value()) : std::nullopt;
-    chain.active_instance_shown = shown == chain.focused_client;
+    chain.shown = shown == chain.owner;
     delegate_->refresh_leds();
 }
 

@@ -10,7 +10,7 @@ namespace vq::odr::models {
 
 namespace {
 
-constexpr std::uint32_t max_shown_entries = 8;
+constexpr std::uint32_t max_shown_entries = device_plugin_chain_model::max_shown_entries;
 constexpr std::uint32_t page_step = 6;
 constexpr std::uint32_t max_path_byte = 0x7F;
 
@@ -131,10 +131,19 @@ bool device_plugin_chain_model::select(std::uint32_t position)
     return true;
 }
 
-void device_plugin_chain_model::press_display_button(int button, bool pressed)
+std::optional<std::uint32_t> device_plugin_chain_model::daw_parameter_page() const
+{
+    const auto host = host_slot_index();
+    if (!host || data_.selected_index != *host) {
+        return std::nullopt;
+    }
+    return data_.host_section_index;
+}
+
+bool device_plugin_chain_model::press_display_button(int button, bool pressed)
 {
     if (!pressed || button < 1 || button > static_cast<int>(max_shown_entries)) {
-        return;
+        return false;
     }
     const auto shown_button = static_cast<std::uint32_t>(button);
     std::uint32_t position = 0;
@@ -149,7 +158,7 @@ void device_plugin_chain_model::press_display_button(int button, bool pressed)
             if (data_.view_index != old_view) {
                 notify(&observer::view_index_changed);
             }
-            return;
+            return true;
         }
         position = data_.view_index + shown_button - 3;
     } else {
@@ -158,7 +167,7 @@ void device_plugin_chain_model::press_display_button(int button, bool pressed)
 
     const std::uint32_t old_selected = data_.selected_index;
     if (!select(position)) {
-        return;
+        return false;
     }
     if (send_selection_) {
         const auto flat = flatten(data_.entries);
@@ -182,6 +191,7 @@ void device_plugin_chain_model::press_display_button(int button, bool pressed)
     } else {
         notify(&observer::selected_index_changed);
     }
+    return true;
 }
 
 void device_plugin_chain_model::update_window()

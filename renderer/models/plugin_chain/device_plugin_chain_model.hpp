@@ -30,10 +30,41 @@ struct vts_plugin_selection {
     bool operator==(const vts_plugin_selection&) const = default;
 };
 
+// One plug-in of an instance's chain as the keyboard's plug-in page shows it.
+struct device_plugin_view_entry {
+    std::string name;
+    std::uint8_t vts_version = 1;
+    bool is_empty = false;
+
+    bool operator==(const device_plugin_view_entry&) const = default;
+};
+
+// The chain of the instance that owns the device's chain, kept by that
+// instance's client.
+struct device_plugin_chain_view {
+    std::string instance_name;
+    std::vector<device_plugin_view_entry> plugins;
+    std::int32_t current_index = 0;
+    bool adding_plugin = false;
+    bool has_parameter_pages = false;
+
+    bool operator==(const device_plugin_chain_view&) const = default;
+};
+
 struct device_plugin_chain_model_data {
+    // The plug-in page shows the DAW's chain and its parameter pages.
+    bool daw_page_mode = false;
+    // The chain's owner is the focused client; kept by the device layer.
+    bool owner_focused = false;
     bool focused_plugin = false;
-    std::optional<vq::symbol> focused_client;
-    bool active_instance_shown = false;
+    // The client whose chain the device shows, and whether it is shown.
+    std::optional<vq::symbol> owner;
+    bool shown = false;
+    std::optional<device_plugin_chain_view> view;
+    // The DAW parameter page on the screen, and one asked for but not shown
+    // yet.
+    std::uint32_t shown_daw_parameter_page = 0;
+    std::optional<std::uint32_t> pending_daw_parameter_page;
 
     // The slots of the chain on the screen buttons: whether they show, how
     // many plug-ins the chain holds, the first one in the visible window and
@@ -91,8 +122,10 @@ public:
         virtual ~observer() = default;
         virtual void model_changed(const device_plugin_chain_model_data& data) = 0;
         virtual void chain_changed(const device_plugin_chain_model_data& data) { model_changed(data); }
-        virtual void host_slot_present_changed(const device_plugin_chain_model_data& data) { model_changed(data); }
-        virtual void host_instance_changed(const device_plugin_chain_model_data& data) { model_changed(data); }
+        // The owner or whether its chain is shown changed.
+        virtual void owner_changed(const device_plugin_chain_model_data& data) { model_changed(data); }
+        // The owner's view changed (its plug-ins, flags or current index).
+        virtual void view_changed(const device_plugin_chain_model_data& data) { model_changed(data); }
         virtual void host_section_changed(const device_plugin_chain_model_data& data) { model_changed(data); }
         virtual void selected_index_changed(const device_plugin_chain_model_data& data) { model_changed(data); }
         virtual void view_index_changed(const device_plugin_chain_model_data& data) { model_changed(data); }
@@ -122,8 +155,19 @@ public:
     // Selects an entry or host section by visible position; false when the
     // position is beyond the visible entries.
     bool select(std::uint32_t position);
-    // Navigation with the display buttons 1 to 8 on the parameters page.
-    void press_display_button(int button, bool pressed);
+    // Navigation with the display buttons 1 to 8 on the parameters page;
+    // true when the model took the button (pressed, 1 to 8).
+    bool press_display_button(int button, bool pressed);
+    // With more than eight entries display buttons 1 and 2 page the list.
+    bool pages_list() const { return visible_count() > max_shown_entries; }
+    // The DAW parameter page of the selection: the host section while the
+    // host plug-in's entry is selected, else nothing.
+    std::optional<std::uint32_t> daw_parameter_page() const;
+
+    void notify_owner_changed() const { notify(&observer::owner_changed); }
+    void notify_view_changed() const { notify(&observer::view_changed); }
+    // The view's current index changed.
+    void notify_current_index_changed() const { notify(&observer::selected_index_changed); }
 
     // A complete chain from the DAW.
     void set_chain(std::vector<daw_plugin_entry> entries, std::uint32_t entry_count);
@@ -135,6 +179,8 @@ public:
     // The DAW said goodbye: selection, window and host slot start over, the
     // chain empties and no selection is sent any more.
     void reset();
+
+    static constexpr std::uint32_t max_shown_entries = 8;
 
 private:
     std::uint32_t listed_sections() const;

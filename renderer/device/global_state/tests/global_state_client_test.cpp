@@ -375,7 +375,7 @@ TEST_F(GlobalStateClient, FocusFollowsTheDawsPluginOnceItIsMapped)
 
     client->set_plugin_identifier(named("instance_a"), "plugin-a");
     EXPECT_EQ(focused(), "instance_a");
-    EXPECT_EQ(chain->get_data().focused_client, vq::symbol("instance_a"));
+    EXPECT_EQ(chain->get_data().owner, vq::symbol("instance_a"));
     EXPECT_EQ(model->unmapped_daw_focus(), std::nullopt);
     EXPECT_EQ(model->active_instance_client(), named("instance_a"));
 

@@ -84,7 +84,8 @@ TEST_F(DevicePluginChain, FlattensInPreOrderWithPathsAndSendsTheSelectedPath)
 TEST_F(DevicePluginChain, PagesBySixPastEightEntriesAndAddressesButtonsToPositions)
 {
     model.set_chain(plain_entries(12), 12);
-    model.press_display_button(2, true);
+    EXPECT_TRUE(model.pages_list());
+    EXPECT_TRUE(model.press_display_button(2, true));
     EXPECT_EQ(model.get_data().view_index, 6u);
     model.press_display_button(2, true);
     EXPECT_EQ(model.get_data().view_index, 6u);
@@ -104,8 +105,10 @@ TEST_F(DevicePluginChain, PagesBySixPastEightEntriesAndAddressesButtonsToPositio
 
     // Beyond the visible entries nothing happens.
     model.set_chain(plain_entries(3), 3);
+    EXPECT_FALSE(model.pages_list());
     observer->heard.clear();
-    model.press_display_button(6, true);
+    EXPECT_FALSE(model.press_display_button(6, true));
+    EXPECT_FALSE(model.press_display_button(1, false));
     EXPECT_EQ(model.get_data().selected_index, 1u);
     EXPECT_TRUE(observer->heard.empty());
 }
@@ -167,12 +170,14 @@ TEST_F(DevicePluginChain, HostSlotListsItsSectionsInPlaceOfItsEntry)
     EXPECT_EQ(model.get_data().selected_index, 1u);
     EXPECT_EQ(model.get_data().host_section_index, 1u);
     EXPECT_EQ(model.focused_slot_index(), std::optional<std::uint32_t>{2});
+    EXPECT_EQ(model.daw_parameter_page(), std::optional<std::uint32_t>{1});
     model.press_display_button(2, true);
     EXPECT_EQ(model.get_data().host_section_index, 0u);
     EXPECT_EQ(observer->heard.back(), "section");
     model.press_display_button(4, true);
     EXPECT_EQ(model.get_data().selected_index, 2u);
     EXPECT_EQ(model.focused_slot_index(), std::optional<std::uint32_t>{3});
+    EXPECT_EQ(model.daw_parameter_page(), std::nullopt);
 
     model.data().host_section_index = 2;
     model.data().selected_index = 1;
