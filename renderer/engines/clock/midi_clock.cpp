@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
 #include <system_error>
 #include <utility>
 
@@ -155,11 +156,24 @@ void midi_clock::dispatch_due_events()
             const std::shared_ptr<scheduled_event> event = events_.top();
             events_.pop();
             event->pending = false;
-            event->callable();
+            try {
+                event->callable();
+            } catch (const std::exception& e) {
+                // The events after it still run and the timer stays set; a
+                // failing step would fail at every step, so only the first is logged.
+                if (!std::exchange(eventFailed_, true)) {
+                    spdlog::error("midi_clock: a scheduled event failed, later failures are not logged: {}",
+                                  e.what());
+                }
+            }
         }
     }
+    // An expired timerfd stays readable until it is set again: with nothing
+    // left to run it is disarmed, or the loop would spin on it.
     if (!events_.empty()) {
         arm(events_.top()->due);
+    } else if (armedFor_) {
+        disarm();
     }
 }
 

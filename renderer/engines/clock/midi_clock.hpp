@@ -151,6 +151,7 @@ private:
     observer_set observers_;
     std::optional<std::chrono::nanoseconds> armedFor_;
     bool waitFailed_ = false;
+    bool eventFailed_ = false;
 };
 
 }  // namespace vq::odr::renderer

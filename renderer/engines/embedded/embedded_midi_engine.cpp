@@ -66,6 +66,15 @@ void embedded_midi_engine::handle_universal_packet(const midi::universal_packet&
         }
         return;
     }
+    try {
+        play_packet(packet);
+    } catch (const std::exception& e) {
+        spdlog::error("embedded_midi_engine: the packet {:08X} was not played: {}", packet.words[0], e.what());
+    }
+}
+
+void embedded_midi_engine::play_packet(const midi::universal_packet& packet)
+{
     if (is_clock_message(packet)) {
         // Only for the outside clock's parser, while it is followed; never forwarded.
         if (fluxplayEngine_.uses_external_midi_clock()) {
@@ -99,7 +108,11 @@ void embedded_midi_engine::handle_sysex7(std::uint8_t group, const midi::sysex7&
                           e.what());
         }
     }
-    fluxplayEngine_.handle_sysex(group, message);
+    try {
+        fluxplayEngine_.handle_sysex(group, message);
+    } catch (const std::exception& e) {
+        spdlog::error("embedded_midi_engine: the message on group {} was not played: {}", group, e.what());
+    }
 }
 
 }  // namespace vq::odr::renderer

@@ -47,26 +47,30 @@ public:
 
     // MIDI thread: every packet from the coprocessor. UMP stream messages
     // (endpoint and function block discovery, stream configuration) are
-    // answered at once through the output.
+    // answered at once through the output. A failure while playing is logged
+    // and never leaves the call.
     void handle_universal_packet(const midi::universal_packet& packet);
     // MIDI thread: every system-exclusive message from the coprocessor, read
     // without being taken. Universal messages of group 0 are answered by the
     // main MIDI function, those of group 1 by the DAW function; every message
-    // then goes on to the Fluxplay engine. A failure while answering is
-    // logged and never leaves the call.
+    // then goes on to the Fluxplay engine. A failure while answering or
+    // playing is logged and never leaves the call.
     void handle_sysex7(std::uint8_t group, const midi::sysex7& message);
 
     // MIDI thread, when the DIN output is overloaded: the arpeggiator lets go
-    // of every held note on all channels and is switched off.
+    // of every held note on all channels and stops playing; it stays on.
     void reset_arpeggiator() { fluxplayEngine_.reset_arpeggiator(); }
 
     // MIDI thread.
     main_midi_function& main_function() { return mainFunction_; }
     daw_midi_function& daw_function() { return dawFunction_; }
+    fluxplay_midi_engine& fluxplay_engine() { return fluxplayEngine_; }
     const fluxplay_midi_engine& fluxplay_engine() const { return fluxplayEngine_; }
     const midi_note_on_state& sounding_notes() const { return trackingSender_->state(); }
 
 private:
+    void play_packet(const midi::universal_packet& packet);
+
     const std::shared_ptr<vq::midi_support::abstract_midi_sender> output_;
     const std::shared_ptr<abstract_midi_function_data_provider> dataProvider_;
     main_midi_function mainFunction_;

@@ -60,6 +60,7 @@ public:
     std::uint8_t input_note_group() const { return inputNoteGroup_; }
     const arpeggiator_engine& arpeggiator() const { return arpeggiator_; }
     const scale_engine_set& scale_engines() const { return scaleEngines_; }
+    midi_clock& clock() { return *clock_; }
     const midi_clock& clock() const { return *clock_; }
     bool uses_external_midi_clock() const { return useExternalMidiClock_; }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -278,6 +279,26 @@ TEST_F(MidiClock, TheTimerfdRunsEventsAtTheirTime)
     EXPECT_LT(ran - start, 1s);
     EXPECT_GE(clock->position(), due);
     EXPECT_EQ(clock->pending_events(), 0U);
+    // With nothing left to run the timer is quiet: the loop sleeps instead of spinning.
+    EXPECT_FALSE(armed());
+    EXPECT_EQ(context.run_for(50ms), 0U);
+}
+
+TEST_F(MidiClock, AFailingEventIsLoggedOnceAndTheEventsAfterItStillRun)
+{
+    vq::testing::log_capture log;
+    int runs = 0;
+    clock->schedule_at(100, [] { throw std::runtime_error("full"); });
+    clock->schedule_at(100, [&runs] { ++runs; });
+    clock->schedule_at(200, [] { throw std::runtime_error("full"); });
+    clock->schedule_at(300, [&runs] { ++runs; });
+    EXPECT_NO_THROW(clock->advance_to(250, true));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(armed(), nanoseconds_of(300, clock->tempo())) << "the timer waits for the next event";
+    clock->advance_to(300, true);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "error: midi_clock: a scheduled event failed, later failures are not logged: full"}));
 }
 
 TEST_F(MidiClock, AFailedTimerWaitIsLoggedOnceAndACancelNotAtAll)

@@ -2,9 +2,11 @@
 
 #include "base/midi/notation_messages.hpp"
 #include "base/midi/tests/recording_midi_sender.hpp"
+#include "base/testing/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace vq::odr::renderer {
@@ -187,6 +189,28 @@ TEST_F(EmbeddedMidiEngine, UniversalMessagesGoOnToThePlayEngineAlsoAfterAFunctio
         }
     }
     EXPECT_EQ(replies, (std::vector<int>{0, 1}));
+}
+
+// An output that refuses everything, as a link that has failed might.
+class refusing_sender final : public vq::midi_support::abstract_midi_sender {
+public:
+    void send_universal_packet(const midi::universal_packet&) override { refuse(); }
+    void send_universal_packets(std::span<const midi::universal_packet>) override { refuse(); }
+    void send_sysex7(std::uint8_t, midi::sysex7&&) override { refuse(); }
+    void send_sysex7(std::uint8_t, const midi::sysex7&) override { refuse(); }
+
+private:
+    [[noreturn]] static void refuse() { throw std::runtime_error("link down"); }
+};
+
+TEST(EmbeddedMidiEngineFailures, AFailingOutputIsLoggedAndNeverLeavesTheMidiLoop)
+{
+    const vq::testing::log_capture log;
+    boost::asio::io_context midi;
+    boost::asio::io_context events;
+    embedded_midi_engine engine{midi, events, std::make_shared<refusing_sender>(), std::make_shared<fixed_provider>()};
+    EXPECT_NO_THROW(engine.handle_universal_packet({{0x20903C64, 0, 0, 0}}));
+    EXPECT_TRUE(log.contains("error: embedded_midi_engine: the packet 20903C64 was not played: link down"));
 }
 
 TEST_F(EmbeddedMidiEngine, ScaleSettingsFromTheModelMapTheKeys)
