@@ -26,6 +26,7 @@
 extern "C" {
 #include "leds/leds_frame_buffer.h"
 #include "main/main_fsm.h"
+#include "main/main_startup.h"
 #include "odr/intercore_odr_sync_in_fsm.h"
 #include "odr/intercore_odr_sync_out_fsm.h"
 #include "openamp/rpmsg_virtio_sim.h"
@@ -34,6 +35,7 @@ extern "C" {
 #include "sim/sim.h"
 #include "sim/sim_leds.h"
 #include "sim/sim_usb.h"
+#include "usb/usbd_midi.h"
 }
 
 namespace m4_test {
@@ -81,6 +83,41 @@ TEST_F(FirmwareOnTheBus, LsusbListsTheFirmwaresDescriptors) {
   EXPECT_EQ(endpoints.size(), 10u);
   for (const char *pipe : {"0x03", "0x83", "0x04"}) {
     EXPECT_NE(std::find(endpoints.begin(), endpoints.end(), pipe), endpoints.end()) << pipe;
+  }
+}
+
+// How often the text occurs in the listing.
+size_t occurrences(const std::string &listing, const std::string &text) {
+  size_t count = 0;
+  for (size_t at = listing.find(text); at != std::string::npos; at = listing.find(text, at + text.size())) {
+    ++count;
+  }
+  return count;
+}
+
+// VQUSBTool's descriptor dump of the firmware's device in either MIDI mode:
+// every descriptor read without a complaint, the strings, the decoded HID
+// report descriptor and, in the MIDI 2.0 mode, the group terminal blocks of
+// the second alternate setting.
+TEST_F(FirmwareOnTheBus, UsbToolDumpsTheDescriptorsInEitherMidiMode) {
+  struct Mode {
+    uint8_t mode;
+    size_t blocks;  // group terminal blocks dumped
+  };
+  for (const Mode &mode : {Mode{USBD_MIDI_OP_MODE_MIDI1, 0}, Mode{USBD_MIDI_OP_MODE_MIDI2, 4}}) {
+    SCOPED_TRACE(mode.mode);
+    FirmwareUSBBridge bridge(testbed, FirmwareLinuxSide{[&mode] {
+                               Sim_vScheduleIpcc(1, MAIN_IPCC_CHANNEL_ATTACH);
+                               USBD_MIDI_vSetOpMode(mode.mode);  // as Linux's settings would
+                               return Sim_bBoot();
+                             },
+                                                        {}});
+    const auto run = VQ::Kestrel2::Testing::runOnBus({VQ_USBTOOL_PROGRAM, "-d", "0x2110", "-u"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.find("***"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("TAMSOR K61 MK3 ODR"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Usage Page(VQ HID Page)"), std::string::npos) << run.out;
+    EXPECT_EQ(occurrences(run.out, "Group Terminal Block #"), mode.blocks) << run.out;
   }
 }
 
