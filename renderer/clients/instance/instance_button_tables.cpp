@@ -158,6 +158,10 @@ std::optional<instance_client_action> convert_instance_event(const client_action
         }
         return instance_client_action{event};
     case instance_page::fluxplay:
+        if (context.fluxplay != nullptr) {
+            return context.fluxplay->convert(event, context.focused);
+        }
+        return instance_client_action{event};
     case instance_page::mixer:
         return instance_client_action{event};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clients/instance/fluxplay_page_event_filter.hpp"
 #include "clients/instance/instance_client_action.hpp"
 #include "clients/instance/parameter_page_handler.hpp"
 #include "device/delegates/abstract_device_action_filter.hpp"
@@ -23,6 +24,8 @@ struct instance_event_context {
     parameter_page_handler& parameters;
     // When a tap on the tempo button happened.
     std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+    // The Fluxplay page's rules; without them its events pass on unchanged.
+    fluxplay_page_event_filter* fluxplay = nullptr;
 };
 
 // Transport buttons: Play and the buttons that the transport section owns.

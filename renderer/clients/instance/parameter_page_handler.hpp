@@ -47,6 +47,7 @@ public:
     void page_page_list(std::uint8_t button, bool shift);
     // Where the list of edit pages starts: it follows the shown edit page.
     void follow_edit_page(const models::view_address& previous, const models::view_address& shown);
+    void reset_page_list_offset() { page_list_offset_ = 0; }
     std::uint8_t page_list_offset() const { return page_list_offset_; }
 
     const erp_slot& slot(std::size_t erp) const { return slots_.at(erp); }

@@ -106,7 +106,8 @@ instance_client::instance_client(client_odr_client_name name, instance_info info
       delegate_(factory.create_instance_delegate({models_.state, models_.parameters, models_.browser,
                                                   models_.plugin_chain, models_.fluxplay, models_.list_edit})),
       filter_(factory.create_instance_action_filter(models_.state)),
-      parameter_page_(models_.parameters, models_.plugin_chain)
+      parameter_page_(models_.parameters, models_.plugin_chain),
+      fluxplay_filter_(models_.fluxplay, links_.play_assist, *delegate_)
 {
     models_.state->device_owned_state().page = instance_page::parameter;
     delegate_->set_transport_leds(is_standalone_host());
@@ -171,6 +172,12 @@ void instance_client::label_preset_buttons(bool focused)
         hub.update_control_data(make_client_action_key(preset_buttons[1]), "Next");
         return;
     }
+    name_preset_buttons();
+}
+
+void instance_client::name_preset_buttons()
+{
+    auto& hub = *links_.accessibility;
     const auto& sounds = models_.browser->get_data().sounds;
     std::string_view sound;
     if (sounds.selected_index && *sounds.selected_index >= 0 &&
@@ -251,6 +258,9 @@ void instance_client::perform_page_change(instance_page page)
         parameter_page_.refresh_erp_parameter_ids(true);
     } else {
         send(touched_.reset());
+        if (page == instance_page::fluxplay) {
+            fluxplay_filter_.refresh_quantizers();
+        }
     }
     delegate_->refresh_leds();
 }
@@ -327,8 +337,9 @@ void instance_client::handle_client_action(const client_action& action, bool foc
     if (is_focus_event(action)) {
         return;
     }
-    const auto converted = convert_instance_event(
-        action, {host_state(), page(), focused, delegate_->shift_held(), *filter_, parameter_page_});
+    const auto converted =
+        convert_instance_event(action, {host_state(), page(), focused, delegate_->shift_held(), *filter_,
+                                        parameter_page_, std::chrono::steady_clock::now, &fluxplay_filter_});
     if (converted) {
         perform_client_action(*converted, focused);
     }
@@ -460,13 +471,6 @@ void instance_client::show_page_index(const models::view_address& address)
     parameter_page_.follow_edit_page(previous, address);
 }
 
-void instance_client::follow_parameter_changes()
-{
-    if (focused_) {
-        parameter_page_.refresh_erp_parameter_ids(false);
-    }
-}
-
 void instance_client::refresh_parameter_page()
 {
     if (!focused_) {
@@ -501,10 +505,18 @@ void instance_client::track_page_change(instance_page page)
     links_.tracker->record_event(event);
 }
 
+void instance_client::refresh_leds_if_focused()
+{
+    if (focused_) {
+        delegate_->refresh_leds();
+    }
+}
+
 void instance_client::set_mixer_data(models::mixer_model_track_data data)
 {
     models_.mixer->data() = std::move(data);
     models_.mixer->notify_model_changed();
+    refresh_leds_if_focused();
 }
 
 void instance_client::set_mixer_meters(const models::mixer_meters& meters)
@@ -517,63 +529,139 @@ void instance_client::set_mixer_meters(const models::mixer_meters& meters)
     models_.mixer->notify_meters_changed();
 }
 
+void instance_client::reset_page_list_offset()
+{
+    if (models_.parameters->get_data().host_owned_viewstate.vts2_layout) {
+        parameter_page_.reset_page_list_offset();
+    }
+}
+
 void instance_client::set_parameter_page(models::parameter_page_viewmodel_data<protocol::device_asset_id> data)
 {
     models_.parameters->data() = std::move(data);
     models_.parameters->notify_model_changed();
-    follow_parameter_changes();
+    addresses_.forget();
+    const auto& model = models_.parameters->get_data();
+    if (!model.device_owned_viewstate.force_host_viewstate && model.host_owned_viewstate.vts2_layout) {
+        if (!std::holds_alternative<models::vts2_view_address>(model.device_owned_viewstate.view_address)) {
+            addresses_.set_view_address(*models_.parameters, models::vts2_view_address{}, true, true);
+        }
+        reset_page_list_offset();
+    }
+    refresh_parameter_page();
 }
 
 void instance_client::set_plugin_data(models::parameter_page_plugin_data<protocol::device_asset_id> data)
 {
     models_.parameters->data().plugin_data = std::move(data);
     models_.parameters->notify_plugin_data_changed();
-    follow_parameter_changes();
+    if (focused_) {
+        parameter_page_.refresh_erp_parameter_ids(false);
+        delegate_->refresh_leds();
+    }
 }
 
 void instance_client::set_parameter_device_owned_viewstate(models::parameter_page_device_owned_viewstate viewstate)
 {
-    models_.parameters->data().device_owned_viewstate = std::move(viewstate);
-    models_.parameters->notify_device_owned_viewstate_changed();
-    follow_parameter_changes();
+    auto& current = models_.parameters->data().device_owned_viewstate;
+    if (viewstate.view_address.index() == current.view_address.index() || viewstate.force_host_viewstate) {
+        current.force_host_viewstate = viewstate.force_host_viewstate;
+    }
+    addresses_.set_view_address(*models_.parameters, viewstate.view_address, viewstate.force_host_viewstate, true);
+    refresh_parameter_page();
 }
 
 void instance_client::set_parameter_host_owned_viewstate(models::parameter_page_host_owned_viewstate viewstate)
 {
-    models_.parameters->data().host_owned_viewstate = std::move(viewstate);
+    auto& layouts = models_.parameters->data().host_owned_viewstate;
+    const bool had_vts2 = layouts.vts2_layout.has_value();
+    layouts = std::move(viewstate);
     models_.parameters->notify_host_owned_viewstate_changed();
-    follow_parameter_changes();
+    repair_view_address(had_vts2);
+}
+
+void instance_client::repair_view_address(bool had_vts2)
+{
+    constexpr std::size_t vts1 = 0;
+    constexpr std::size_t vts2 = 1;
+    const auto& model = models_.parameters->get_data();
+    const bool has_vts1 = model.host_owned_viewstate.vts1_layout.has_value();
+    const bool has_vts2 = model.host_owned_viewstate.vts2_layout.has_value();
+    const bool on_vts2 = std::holds_alternative<models::vts2_view_address>(model.device_owned_viewstate.view_address);
+    const auto switch_to = [this](std::size_t layout) {
+        addresses_.set_view_address(*models_.parameters, addresses_.remembered_or_first(layout), true, true);
+    };
+    if (on_vts2 && !has_vts2) {
+        if (!has_vts1) {
+            refresh_parameter_page();
+            return;
+        }
+        switch_to(vts1);
+    } else if (has_vts1 || on_vts2) {
+        if (has_vts2 && !had_vts2) {
+            switch_to(vts2);
+        }
+    } else {
+        // A vts1 address without its layout.
+        if (!has_vts2) {
+            refresh_parameter_page();
+            return;
+        }
+        switch_to(vts2);
+    }
+    reset_page_list_offset();
+    refresh_parameter_page();
 }
 
 void instance_client::update_parameter_value(parameter_id parameter, const models::parameter_value& value)
 {
-    if (models::set_parameter_value(models_.parameters->data().plugin_data.parameters, parameter, value)) {
-        models_.parameters->notify_parameter_value_changed(parameter);
+    auto& parameters = models_.parameters->data().plugin_data.parameters;
+    const auto found = parameters.find(parameter);
+    if (found == parameters.end()) {
+        std::size_t held_back = 0;
+        if (unknown_parameter_log_.allow(held_back)) {
+            if (held_back != 0) {
+                spdlog::critical("parameter_page_model_set_parameter_value: {} more unknown parameters not logged",
+                                 held_back);
+            }
+            spdlog::critical("parameter_page_model_set_parameter_value: no parameter with ID {}", parameter);
+        }
+        return;
     }
+    if (found->second.index() == value.index()) {
+        models::set_parameter_value(parameters, parameter, value);
+    } else {
+        spdlog::error("Invalid VTS parameter value given to update VTS parameter");
+    }
+    models_.parameters->notify_parameter_value_changed(parameter);
 }
 
 void instance_client::set_browser_data(models::device_browser_data data)
 {
     models_.browser->data() = std::move(data);
     models_.browser->notify_data_changed();
+    refresh_leds_if_focused();
 }
 
 void instance_client::set_sounds(models::device_sound_results sounds)
 {
     models_.browser->data().sounds = std::move(sounds);
     models_.browser->notify_sounds_changed();
+    refresh_leds_if_focused();
 }
 
 void instance_client::set_filters(models::device_browser_filters filters)
 {
     models_.browser->data().filters = std::move(filters);
     models_.browser->notify_filters_changed();
+    refresh_leds_if_focused();
 }
 
 void instance_client::set_filter(models::browser_filters_property property, models::device_browser_filter_value filter)
 {
     if (models::apply_filter(models_.browser->data().filters, property, std::move(filter))) {
         models_.browser->notify_filter_changed(property);
+        refresh_leds_if_focused();
     }
 }
 
@@ -583,53 +671,128 @@ void instance_client::set_filter_selection(models::browser_filters_property prop
     if (models::apply_filter_selection(models_.browser->data().filters, property, selection)) {
         models_.browser->notify_filter_selection_changed(property);
     }
+    refresh_leds_if_focused();
 }
 
 void instance_client::set_browser_settings(models::browser_settings settings)
 {
     models_.browser->settings() = settings;
     models_.browser->notify_settings_changed();
+    refresh_leds_if_focused();
 }
 
 void instance_client::set_sound_selection(std::optional<int> selection)
 {
     models_.browser->data().sounds.selected_index = selection;
     models_.browser->notify_sound_selection_changed();
+    refresh_leds_if_focused();
+    if (!links_.accessibility) {
+        return;
+    }
+    name_preset_buttons();
+    auto& hub = *links_.accessibility;
+    for (const client_action_kind kind : preset_buttons) {
+        if (const auto control = hub.control_id_for_key(make_client_action_key(kind))) {
+            hub.speak_control(control->control_id);
+        }
+    }
 }
 
 void instance_client::set_sound_item(int index, models::device_sound_item item)
 {
     auto& items = models_.browser->data().sounds.items;
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) {
-        spdlog::error("instance client {}: sound item {} outside the {} sounds", name(), index, items.size());
+        spdlog::warn("sound_item index out of range");
         return;
     }
     items[static_cast<std::size_t>(index)] = std::move(item);
     models_.browser->notify_sound_item_changed(index);
+    refresh_leds_if_focused();
+}
+
+void instance_client::record_added_plugins(const models::plugin_chain_model_data& chain)
+{
+    const std::size_t old_count = models_.plugin_chain->get_data().plugins.size();
+    const std::size_t new_count = chain.plugins.size();
+    // The last entry is the slot a new plug-in goes into.
+    if (!links_.tracker || new_count < 2) {
+        return;
+    }
+    const std::size_t first = old_count < 2 ? 0 : old_count - 1;
+    for (std::size_t entry = first; entry < new_count - 1; ++entry) {
+        protocol::data_tracking_event event{
+            "Plugin Added to Instance Client", protocol::property_value{chain.plugins[entry].name}, {}};
+        event.extra_values.emplace("Instance Name", protocol::property_value{info.name});
+        event.extra_values.emplace("Instance Version", protocol::property_value{info.version});
+        event.extra_values.emplace("PlugIn Type", protocol::property_value{std::string(plugin_format_name(info.type))});
+        event.extra_values.emplace("Plugin Chain Size",
+                                   protocol::property_value{static_cast<std::uint64_t>(new_count - 1)});
+        links_.tracker->record_event(event);
+    }
 }
 
 void instance_client::set_plugin_chain(models::plugin_chain_model_data chain)
 {
+    const std::size_t old_count = models_.plugin_chain->get_data().plugins.size();
+    if (adding_plugin_ && (chain.plugins.size() > old_count || old_count <= 1)) {
+        adding_plugin_ = false;
+    }
+    record_added_plugins(chain);
     models_.plugin_chain->data() = std::move(chain);
     models_.plugin_chain->notify_model_changed();
+    refresh_leds_if_focused();
 }
 
 void instance_client::set_plugin_index(int index)
 {
-    models_.plugin_chain->data().current_plugin_index = index;
+    auto& current = models_.plugin_chain->data().current_plugin_index;
+    if (index == current) {
+        return;
+    }
+    current = index;
     models_.plugin_chain->notify_current_plugin_index_changed();
+    refresh_leds_if_focused();
 }
 
 void instance_client::set_fluxplay_state(models::fluxplay_engine_state state)
 {
     models_.fluxplay->engine_state() = std::move(state);
     models_.fluxplay->notify_engine_state_changed();
+    if (focused_) {
+        delegate_->refresh_leds();
+        fluxplay_filter_.refresh_quantizers();
+        attach_fluxplay_model();
+    }
 }
 
 void instance_client::set_fluxplay_viewstate(models::fluxplay_device_owned_viewstate viewstate)
 {
     models_.fluxplay->device_owned_viewstate() = std::move(viewstate);
     models_.fluxplay->notify_device_owned_viewstate_changed();
+    refresh_leds_if_focused();
+}
+
+void instance_client::set_tempo(float tempo)
+{
+    if (is_standalone_host()) {
+        links_.host->plugin_action(name(), protocol::plugin_action_of<plugin_action_kind::daw_set_tempo>{tempo},
+                                   focused_);
+    }
+}
+
+bool instance_client::wants_joycoder() const
+{
+    if (!focused_) {
+        return false;
+    }
+    switch (page()) {
+    case instance_page::browser:
+        return true;
+    case instance_page::parameter:
+        return is_standalone_host() && delegate_->shift_held();
+    default:
+        return false;
+    }
 }
 
 void instance_client::set_keyglow_owner(bool owner)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "clients/instance/fluxplay_page_event_filter.hpp"
 #include "clients/instance/instance_client_action.hpp"
+#include "clients/instance/log_burst_limiter.hpp"
 #include "clients/instance/parameter_list_edit_state.hpp"
 #include "clients/instance/parameter_page_handler.hpp"
 #include "clients/instance/touched_erp_tracker.hpp"
+#include "clients/instance/view_address_memory.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/client_manager/instance_client_host_observer.hpp"
 #include "device/data_tracking/abstract_data_tracker.hpp"
@@ -111,15 +114,25 @@ public:
     // back to the parameter page when the shown browser or Fluxplay page is
     // no longer enabled.
     void set_host_owned_state(odr::pmx::instance::host_owned_instance_client_state_data state);
+    // Every model command below notifies the model's observer and, while
+    // focused, refreshes the lights; the meters do not.
     void set_mixer_data(models::mixer_model_track_data data);
     // One pair a track, from the first track on; pairs past the last track
     // are dropped, tracks past the last pair keep their meters.
     void set_mixer_meters(const models::mixer_meters& meters);
+    // The remembered addresses are forgotten; unless the host forces its
+    // address, a host offering the vts2 layout moves the page to it and the
+    // edit page list to its start.
     void set_parameter_page(models::parameter_page_viewmodel_data<protocol::device_asset_id> data);
     void set_plugin_data(models::parameter_page_plugin_data<protocol::device_asset_id> data);
+    // An address of the layout not shown is only remembered unless forced.
     void set_parameter_device_owned_viewstate(models::parameter_page_device_owned_viewstate viewstate);
+    // The shown address moves to the other layout when its own goes, and to
+    // the vts2 layout when that appears.
     void set_parameter_host_owned_viewstate(models::parameter_page_host_owned_viewstate viewstate);
-    // An unknown parameter or a value of another kind is logged and dropped.
+    // An unknown parameter is logged (at most ten lines a second) and changes
+    // nothing; a value of another kind is logged and leaves the value, but
+    // the observer is still told. No refresh follows.
     void update_parameter_value(parameter_id parameter, const models::parameter_value& value);
     void set_browser_data(models::device_browser_data data);
     void set_sounds(models::device_sound_results sounds);
@@ -129,11 +142,18 @@ public:
     void set_filter_selection(models::browser_filters_property property,
                               const models::browser_filter_selection& selection);
     void set_browser_settings(models::browser_settings settings);
+    // Also renames and speaks the preset buttons, focused or not.
     void set_sound_selection(std::optional<int> selection);
     // An index outside the sound list is logged and dropped.
     void set_sound_item(int index, models::device_sound_item item);
+    // Ends an insertion when the chain grew (or had at most one entry) and
+    // records a "Plugin Added to Instance Client" usage event for each new
+    // plug-in.
     void set_plugin_chain(models::plugin_chain_model_data chain);
+    // The current index again does nothing at all.
     void set_plugin_index(int index);
+    // Focused, the Fluxplay page's quantizers follow and the model is handed
+    // to the play-assist model again.
     void set_fluxplay_state(models::fluxplay_engine_state state);
     void set_fluxplay_viewstate(models::fluxplay_device_owned_viewstate viewstate);
     // Replaces the key-glow choice whole; the key-glow engine skips pairs
@@ -143,17 +163,22 @@ public:
     const instance_models& models() const { return models_; }
     const parameter_page_handler& parameter_page() const { return parameter_page_; }
     const touched_erp_tracker& touched_erps() const { return touched_; }
+    const fluxplay_page_event_filter& fluxplay_filter() const { return fluxplay_filter_; }
+    bool adding_plugin() const { return adding_plugin_; }
 
     // As the active instance: hands its state record to the device again,
     // which shows it and follows its changes, and its Fluxplay model to the
     // play-assist model while the host enables it.
     void take_play_assist() override;
-    void set_tempo(float /*tempo*/) override {}
+    // A standalone host takes the device's tempo as a plug-in action.
+    void set_tempo(float tempo) override;
     // Taking the key lights, it hands its key-glow model to the device, which
     // lights the keys from it; the agent hears each change of the key-light
     // focus as the device-owned state.
     void set_keyglow_owner(bool owner) override;
-    bool wants_joycoder() const override { return false; }
+    // The browser page takes it while focused, the parameter page of a
+    // standalone host with Shift held.
+    bool wants_joycoder() const override;
 
     instance_info info;
     // Whether it holds the key lights above the keys.
@@ -172,8 +197,12 @@ private:
     void attach_fluxplay_model();
     void apply_host_tempo();
     void refresh_parameter_page();
-    // The encoders follow the focused page's parameters.
-    void follow_parameter_changes();
+    void refresh_leds_if_focused();
+    void name_preset_buttons();
+    // The shown address after the host changed its layouts.
+    void repair_view_address(bool had_vts2);
+    void reset_page_list_offset();
+    void record_added_plugins(const models::plugin_chain_model_data& chain);
     void send(const touched_erp_tracker::plugin_actions& actions);
     void follow_up(const instance_client_action& action, bool focused);
     void follow_up_parameter_page(const instance_client_action& action, bool focused);
@@ -187,8 +216,12 @@ private:
     std::unique_ptr<abstract_instance_device_specific_delegate> delegate_;
     std::unique_ptr<abstract_device_action_filter> filter_;
     parameter_page_handler parameter_page_;
+    fluxplay_page_event_filter fluxplay_filter_;
     touched_erp_tracker touched_;
+    view_address_memory addresses_;
+    log_burst_limiter unknown_parameter_log_{10};
     bool focused_ = false;
+    bool adding_plugin_ = false;
 };
 
 }  // namespace vq::odr::renderer::pmx

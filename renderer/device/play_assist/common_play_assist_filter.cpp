@@ -47,6 +47,8 @@ constexpr std::uint8_t note_repeat_mode = 1;
 constexpr std::uint8_t scale_mode_scale = 0;
 constexpr std::uint8_t scale_mode_harmonizer = 1;
 constexpr std::uint8_t scale_mode_chord_set = 2;
+// Only a host's engines have it; its encoders are the chord set's.
+constexpr std::uint8_t scale_mode_user_chord = 3;
 
 // Continuous parameters move by the encoder's delta, scaled.
 constexpr float continuous_factor = 40.0F;
@@ -145,6 +147,7 @@ std::optional<std::size_t> abstract_common_play_assist_filter::scale_view_quanti
         active = encoder >= 1 && encoder <= 7;
         break;
     case scale_mode_chord_set:
+    case scale_mode_user_chord:
         active = encoder == 1 || (encoder >= 5 && encoder <= 7);
         break;
     default:
@@ -378,6 +381,7 @@ void abstract_common_play_assist_filter::refresh_quantizers()
         }
         break;
     case scale_mode_chord_set:
+    case scale_mode_user_chord:
         for (const std::size_t number : {1, 6, 7}) {
             update_range(number);
         }
