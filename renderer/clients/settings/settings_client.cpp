@@ -1,5 +1,6 @@
 #include "clients/settings/settings_client.hpp"
 
+#include "clients/utilities/joycoder_focus.hpp"
 #include "qml/screen/device_display_model.hpp"
 
 #include <spdlog/spdlog.h>
@@ -11,16 +12,6 @@
 namespace vq::odr::renderer {
 
 namespace device_actions = actions::device_actions;
-
-namespace {
-
-bool is_joycoder(vq::symbol domain)
-{
-    static const vq::symbol joycoder("joycoder");
-    return domain == joycoder;
-}
-
-}  // namespace
 
 settings_client::settings_client(std::shared_ptr<AbstractDeviceDisplayController> display,
                                  std::shared_ptr<odr::pmx::settings::settings_model> settings,
@@ -133,24 +124,15 @@ abstract_settings_client_tab_event_handler* settings_client::current_tab()
 
 bool settings_client::handle_unfocused_action(const client_action& action)
 {
-    if (const auto* acquired = std::get_if<client_actions::focus_events_secondary_focus_acquired>(&action)) {
-        if (!is_joycoder(acquired->domain) || joycoderSecondaryFocus_) {
-            return false;
-        }
-        joycoderSecondaryFocus_ = true;
-        delegate_->set_ring_active(true);
+    const auto held = follow_joycoder_focus(action, joycoderSecondaryFocus_);
+    if (!held) {
+        return false;
+    }
+    delegate_->set_ring_active(*held);
+    if (*held) {
         delegate_->refresh_leds();
-        return true;
     }
-    if (const auto* released = std::get_if<client_actions::focus_events_secondary_focus_released>(&action)) {
-        if (!is_joycoder(released->domain) || !joycoderSecondaryFocus_) {
-            return false;
-        }
-        joycoderSecondaryFocus_ = false;
-        delegate_->set_ring_active(false);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 void settings_client::focus_acquired()

@@ -21,6 +21,7 @@ void DeviceDisplaySettingsModelObserver::model_changed(const odr::pmx::settings:
     display_->updateDeviceModel([settings](DeviceDisplayModel& model) {
         model.settings()->setModelData(settings);
         model.midiTemplateBrowser()->setTemplateList(settings);
+        model.midiTemplateEditor()->setTemplateData(settings);
     });
 }
 

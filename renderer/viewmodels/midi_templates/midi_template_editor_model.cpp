@@ -53,6 +53,54 @@ void MidiTemplateEditorModel::setTemplateName(const QString& name)
     store_and_notify(this, templateName_, name, &MidiTemplateEditorModel::templateNameChanged);
 }
 
+void MidiTemplateEditorModel::setViewState(const midi_templates_view_state_model& state)
+{
+    setTab(state.editor_tab <= midi_template_editor_tab::general ? static_cast<Tab>(state.editor_tab)
+                                                                  : Tab::ButtonsAndKnobs);
+    buttonsAndKnobs_.buttonsAndKnobsSelector()->setCurrent(
+        state.layer == 0 ? ButtonsAndKnobsSelector::Buttons : ButtonsAndKnobsSelector::Knobs, state.control);
+    pedals_.setViewState(pedal_view_state{static_cast<std::int8_t>(state.pedal),
+                                          static_cast<std::int8_t>(state.pedal_property_page), 0,
+                                          static_cast<std::int8_t>(state.calibration_step)});
+    touchstripWheels_.setCurrentPage(static_cast<std::int8_t>(state.strip_or_wheel));
+    if (state.template_page != templatePage_) {
+        templatePage_ = state.template_page;
+        showPageLabels();
+    }
+}
+
+void MidiTemplateEditorModel::setTemplateData(const odr::pmx::settings::settings_model_data& settings)
+{
+    const auto index = settings.find_midi_template_index(settings.active_midi_template);
+    if (!index) {
+        return;
+    }
+    template_ = settings.midi_templates[*index];
+    setTemplateName(QString::fromStdString(template_->template_name));
+    pedals_.setPedalAssignments(template_->pedal_assignments);
+    touchstripWheels_.setTouchstripAssignments(template_->touchstrip_assignments);
+    touchstripWheels_.setWheelAssignments(template_->wheel_assignments);
+    general_.setTemplateData(*template_, settings);
+    showPageLabels();
+}
+
+void MidiTemplateEditorModel::showPageLabels()
+{
+    if (!template_) {
+        return;
+    }
+    ButtonsAndKnobsSelector& selector = *buttonsAndKnobs_.buttonsAndKnobsSelector();
+    const midi_mappings::midi_template_page* page =
+        templatePage_ < template_->pages.size() ? &template_->pages[templatePage_] : nullptr;
+    for (int control = 1; control <= ButtonsAndKnobsSelector::controlCount; ++control) {
+        const auto position = static_cast<std::size_t>(control - 1);
+        const bool knob = page && page->knobs[position];
+        selector.setKnobLabel(control, knob ? QString::fromStdString(page->knobs[position]->label) : QString());
+        const bool button = page && page->buttons && (*page->buttons)[position];
+        selector.setButtonLabel(control, button ? QString::fromStdString((*page->buttons)[position]->label) : QString());
+    }
+}
+
 void MidiTemplateEditorModel::setTab(Tab tab)
 {
     if (tab == tab_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clients/midi_templates/midi_templates_view_state_model.hpp"
+#include "models/settings/settings_model_data.hpp"
 #include "viewmodels/midi_templates/buttons_and_knobs_settings_model.hpp"
 #include "viewmodels/midi_templates/keyzones_settings_model.hpp"
 #include "viewmodels/midi_templates/midi_template_general_settings_model.hpp"
@@ -12,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
+#include <optional>
 
 // The MIDI template editor page: the edited template's name, the tab shown
 // and one model per tab. The page's button row, encoder row, dialog and
@@ -53,6 +56,11 @@ public:
     // Announces the tab and the rows, dialog and screen-reader model that
     // come with it.
     void setTab(Tab tab);
+    // The client's selection: the tab, the selected control, pedal and
+    // strip or wheel; the labels shown are those of the template page.
+    void setViewState(const midi_templates_view_state_model& state);
+    // The active template of the settings (none: nothing changes).
+    void setTemplateData(const odr::pmx::settings::settings_model_data& settings);
 
 signals:
     void viewStateModelChanged();
@@ -63,7 +71,11 @@ private:
     // The tab's own announcements pass on while it is shown.
     void forward(AbstractPageViewModel& tab);
 
+    void showPageLabels();
+
     QString templateName_;
+    std::optional<midi_mappings::midi_template> template_;
+    std::uint8_t templatePage_ = 0;
     Tab tab_ = Tab::ButtonsAndKnobs;
     ButtonsAndKnobsSettingsModel buttonsAndKnobs_;
     PedalsSettingsModel pedals_;

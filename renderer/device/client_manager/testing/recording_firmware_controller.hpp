@@ -3,11 +3,13 @@
 #include "board/firmware/abstract_firmware_controller.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A firmware controller that records the flags the focus road and the engine
-// settings set, the pedal calibrations and the names of the settings it is
-// given, and ignores everything else. Event thread (or the test's thread).
+// settings set, the pedal calibrations and calibration commands and the names
+// of the settings it is given, and ignores everything else. Event thread (or
+// the test's thread).
 namespace vq::odr::renderer::testing {
 
 class recording_firmware_controller final : public AbstractFirmwareController {
@@ -39,7 +41,10 @@ public:
     void setKeybedDirectOutput(bool enabled) override { keybed_direct_output.push_back(enabled); }
     void setPluginFocus(bool focus) override { plugin_focus.push_back(focus); }
     void setMIDIOutputPort(vq::odr::pmx::settings::midi_output_port) override { settings.emplace_back("output port"); }
-    void sendPedalCalibrationCommand(vq::symbol, VQ::Kestrel2::CalibrationCommand) override {}
+    void sendPedalCalibrationCommand(vq::symbol pedal, VQ::Kestrel2::CalibrationCommand command) override
+    {
+        calibration_commands.emplace_back(pedal, command);
+    }
     void setPedalCalibration(vq::symbol, std::uint16_t, std::uint16_t) override {}
     void setPedalCalibrations(std::span<const pedal_calibration> calibrations) override
     {
@@ -50,6 +55,7 @@ public:
     std::vector<bool> plugin_focus;
     std::vector<bool> keybed_direct_output;
     std::vector<std::vector<pedal_calibration>> pedal_calibrations;
+    std::vector<std::pair<vq::symbol, VQ::Kestrel2::CalibrationCommand>> calibration_commands;
     std::vector<std::string> settings;
 };
 
