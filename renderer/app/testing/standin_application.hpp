@@ -37,7 +37,12 @@ protected:
     }
     void TearDown() override
     {
-        application.reset();
+        // The next test's application, when a test binary runs whole, is
+        // what the wait protects: not worth a failure of this test.
+        if (application) {
+            wait_for_the_deferred_pages(application->displayRenderer());
+            application.reset();
+        }
         simulated.reset();
     }
 

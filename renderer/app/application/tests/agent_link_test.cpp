@@ -1,7 +1,4 @@
-#include "app/application/renderer_application.hpp"
-
-#include "app/standin/simulated_board.hpp"
-#include "app/testing/input_reports.hpp"
+#include "app/testing/standin_agent.hpp"
 #include "app/testing/midi_stream.hpp"
 #include "app/testing/deferred_pages.hpp"
 #include "app/testing/screen_probes.hpp"
@@ -10,13 +7,11 @@
 #include "device/client_manager/testing/recording_midi_client.hpp"
 #include "device/leds/ring_sets.hpp"
 #include "device/focus/testing/recording_client.hpp"
-#include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "device/data_tracking/event_persister.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "models/testing/written.hpp"
 #include "protocol/host/testing/channel_host.hpp"
-#include "protocol/testing/simulated_agent.hpp"
 #include "vqcore/board_root.hpp"
 #include "board/files/application_data_paths.hpp"
 
@@ -134,34 +129,10 @@ using testing::held_buttons_report;
 
 constexpr unsigned play_button = 10;
 constexpr unsigned loop_button = 11;
-constexpr unsigned shift_button = 12;
 constexpr unsigned daw_button = 34;
 
-class AgentLink : public os::testing::board_test {
+class AgentLink : public testing::standin_agent_test {
 protected:
-    // Most tests start an ordinary boot: a board that has met an agent.
-    virtual bool freshBoard() const { return false; }
-
-    void SetUp() override
-    {
-        board_test::SetUp();
-        standin::write_board_files();
-        if (!freshBoard()) {
-            std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
-        }
-        simulated = std::make_unique<standin::simulated_board>();
-        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
-        agent.emplace(simulated->bus(), simulated->coprocessor().raw());
-        ASSERT_TRUE(agent->wait_for_link(10s));
-    }
-    void TearDown() override
-    {
-        application.reset();
-        simulated.reset();
-    }
-
-    void send(const msgpack_literal& message) { ASSERT_TRUE(agent->send(message.encoded())); }
-
     // What the agent received besides the usage data.
     std::vector<bytes> received() const
     {
@@ -218,10 +189,6 @@ protected:
     }
 
     // The agent's screen reader.
-    void pressButtons(std::initializer_list<unsigned> held)
-    {
-        ASSERT_TRUE(simulated->coprocessor().send_hid_report(held_buttons_report(held)));
-    }
     bool receivedAccessibilityEvents(std::size_t count)
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -240,12 +207,6 @@ protected:
     }
 
     vq::testing::log_capture log;
-    std::unique_ptr<standin::simulated_board> simulated;
-    int argc = 1;
-    char name[8] = "vq-tarn";
-    char* argv[2] = {name, nullptr};
-    std::optional<RendererApplication> application;
-    std::optional<protocol::testing::simulated_agent> agent;
 };
 
 TEST_F(AgentLink, AnAgentHandshakesKeepsItsHeartbeatAndChangesASetting)
@@ -503,9 +464,9 @@ TEST_F(AgentLink, MidiFromTheCoprocessorReachesTheClientItsGroupNames)
 TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyboard)
 {
     // Shift and DAW: the accessibility-mode button asks the screen reader in.
-    pressButtons({shift_button});
-    pressButtons({shift_button, daw_button});
-    pressButtons({});
+    hold({shift_button});
+    hold({shift_button, daw_button});
+    hold({});
     ASSERT_TRUE(receivedAccessibilityEvents(1));
     EXPECT_THAT(accessibilityEventsFrom(0), ElementsAre("connect"));
 
@@ -526,8 +487,8 @@ TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyb
     // toggle the training mode. The global buttons' lights follow Shift,
     // which gives Shift its state again.
     std::this_thread::sleep_for(600ms);
-    pressButtons({shift_button});
-    pressButtons({});
+    hold({shift_button});
+    hold({});
     ASSERT_TRUE(receivedAccessibilityEvents(1 + description + 5));
     EXPECT_THAT(accessibilityEventsFrom(1 + description),
                 ElementsAre("switch_layer 1", "trigger_speech 0 0", "set_control_state 0 0 0 NO_STATE",
@@ -535,10 +496,10 @@ TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyb
 
     // Loop waits for its new state, which the Mackie Control client's
     // lights give it; Play is spoken at once.
-    pressButtons({loop_button});
-    pressButtons({});
-    pressButtons({play_button});
-    pressButtons({});
+    hold({loop_button});
+    hold({});
+    hold({play_button});
+    hold({});
     const auto speeches = [&] {
         std::vector<std::string> spoken;
         for (const auto& line : accessibilityEventsFrom(1 + description + 5)) {
@@ -651,7 +612,7 @@ TEST_F(StandInLeds, ADelegateFromTheFactoryLightsShiftWhileTheCoprocessorReports
     // The global buttons light with Shift as well: a report that already
     // carries the lit Shift counts.
     std::size_t seen = simulated->coprocessor().hid_output_reports().size();
-    pressButtons({shift_button});
+    hold({shift_button});
     ASSERT_TRUE(waitOnEventThread([&] { return delegate->shift_held(); }));
     onEventThread([&] {
         delegate->refresh_leds();
@@ -660,7 +621,7 @@ TEST_F(StandInLeds, ADelegateFromTheFactoryLightsShiftWhileTheCoprocessorReports
     EXPECT_TRUE(buttonReportWith(0, 126, seen));
 
     seen = simulated->coprocessor().hid_output_reports().size();
-    pressButtons({});
+    hold({});
     ASSERT_TRUE(waitOnEventThread([&] { return !delegate->shift_held(); }));
     onEventThread([&] {
         delegate->refresh_leds();
@@ -831,15 +792,12 @@ protected:
     // The same board starts the renderer again; the host goes with the channel.
     void restart()
     {
-        if (application) {
-            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
-        }
         link.reset();
         agent.reset();
-        application.reset();
+        stopApplication();
         simulated.reset();
         simulated = std::make_unique<standin::simulated_board>();
-        application.emplace(chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+        startApplication();
         agent.emplace(simulated->bus(), simulated->coprocessor().raw());
         ASSERT_TRUE(agent->wait_for_link(10s));
     }
@@ -855,7 +813,8 @@ protected:
 
 class StandInFirstBoot : public StandInAgent {
 protected:
-    bool freshBoard() const override { return true; }
+    // A board that has met no agent yet.
+    void prepareBoard() override {}
 };
 
 TEST_F(StandInFirstBoot, AFreshBoardShowsTheWelcomePageUntilTheFirstHandshakeAndAfterwardsNeverAgain)
@@ -1009,8 +968,8 @@ TEST_F(StandInAgent, TheControlsOfAFocusedInstanceReachTheAgentAsPluginActionsAn
                instances.at(synth)->models().state->get_host_owned_state().undo_state.has_value();
     }));
     const auto press = [&](unsigned button) {
-        pressButtons({button});
-        pressButtons({});
+        hold({button});
+        hold({});
     };
     press(stop_button);
     press(undo_button);
@@ -1027,10 +986,10 @@ TEST_F(StandInAgent, TheControlsOfAFocusedInstanceReachTheAgentAsPluginActionsAn
     ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
     EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 3; }));
     // The settings page takes the focus; Stop still reaches the instance.
-    pressButtons({shift_button});
-    pressButtons({shift_button, midi_page_button});
-    pressButtons({shift_button});
-    pressButtons({});
+    hold({shift_button});
+    hold({shift_button, midi_page_button});
+    hold({shift_button});
+    hold({});
     EXPECT_TRUE(waitOnEventThread([&] { return !application->clientManager().instanceClients().at(synth)->focused(); }));
     press(stop_button);
     EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 4; }));
@@ -1229,14 +1188,14 @@ TEST_F(StandInFocus, PageButtonsMoveTheFocusAndLightTheirButtonAndAnInstanceTake
 
     // MIDI, then Shift and MIDI (Settings); each release lights MIDI.
     std::size_t seen = simulated->coprocessor().hid_output_reports().size();
-    pressButtons({midi_button});
-    pressButtons({});
+    hold({midi_button});
+    hold({});
     EXPECT_TRUE(focusBecomes("standalone_midi"));
     EXPECT_TRUE(buttonReportWith(midi_led, 126, seen));
-    pressButtons({shift_button});
-    pressButtons({shift_button, midi_button});
-    pressButtons({shift_button});
-    pressButtons({});
+    hold({shift_button});
+    hold({shift_button, midi_button});
+    hold({shift_button});
+    hold({});
     EXPECT_TRUE(focusBecomes("settings"));
 
     // The agent focuses its instance: the instance takes the key lights and
@@ -1245,8 +1204,8 @@ TEST_F(StandInFocus, PageButtonsMoveTheFocusAndLightTheirButtonAndAnInstanceTake
     send(array({2, "client_focus_acquire", array({"instance_00"})}));
     EXPECT_TRUE(keyLightsWith("instance_00"));
     seen = simulated->coprocessor().hid_output_reports().size();
-    pressButtons({midi_button});
-    pressButtons({});
+    hold({midi_button});
+    hold({});
     EXPECT_TRUE(focusBecomes("standalone_midi"));
     EXPECT_TRUE(buttonReportWith(midi_led, 126, seen));
     EXPECT_FALSE(onEventThread([&] {

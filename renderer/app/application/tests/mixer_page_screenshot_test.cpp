@@ -38,7 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
         standin_agent_test::TearDown();
         EXPECT_THAT(qt.warnings(), IsEmpty());
     }

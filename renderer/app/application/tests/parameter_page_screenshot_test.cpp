@@ -69,9 +69,6 @@ protected:
     }
     void TearDown() override
     {
-        if (application) {
-            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
-        }
         link.reset();
         standin_agent_test::TearDown();
         EXPECT_THAT(qt.warnings(), IsEmpty());

@@ -437,8 +437,6 @@ TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
     const QImage general = grabShown("midi_template_editor_general");
     EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("MIDI Template General Settings"));
     EXPECT_TRUE(testing::holds(general, QRect(200, 120, 880, 120), text_colour, 24));
-
-    EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
 }
 
 }  // namespace

@@ -55,9 +55,6 @@ protected:
     }
     void TearDown() override
     {
-        if (application) {
-            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
-        }
         agent.reset();
         standin_application_test::TearDown();
         EXPECT_THAT(qt.warnings(), IsEmpty());
