@@ -48,6 +48,21 @@ inline std::vector<QQuickItem*> visible_items(QQuickItem* item, const char* clas
     return found;
 }
 
+// The first item below `item` (itself included) whose objectName is `name`;
+// null when there is none.
+inline QQuickItem* item_named(QQuickItem* item, const QString& name)
+{
+    if (item == nullptr || item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = item_named(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 // The texts of the visible text items of the window, in tree order.
 inline std::vector<std::string> visible_texts(QQuickWindow& window)
 {

@@ -1,5 +1,6 @@
 #include "qml/testing/qml_fixture.hpp"
 
+#include "app/testing/screen_probes.hpp"
 #include "viewmodels/tarn_core.hpp"
 
 #include <QQmlComponent>
@@ -75,6 +76,18 @@ QImage grab_item(QObject* object)
     }
     QImage image = window.grabWindow();
     item->setParentItem(nullptr);
+    return image;
+}
+
+QImage grab_kept(QObject* item, const std::string& folder, const std::string& name)
+{
+    QImage image = grab_item(item);
+    if (image.isNull()) {
+        ADD_FAILURE() << name << ": not shown";
+        return image;
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    keep_png(image, folder, name);
     return image;
 }
 

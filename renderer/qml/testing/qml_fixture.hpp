@@ -41,5 +41,8 @@ private:
 // The item drawn in a window of its own size and grabbed; a null image when
 // the window could not be shown.
 QImage grab_item(QObject* item);
+// The same in 32-bit RGB, kept as <folder>/<name>.png; a null image and a
+// failure of the test when it could not be shown.
+QImage grab_kept(QObject* item, const std::string& folder, const std::string& name);
 
 }  // namespace vq::odr::renderer::testing

@@ -39,20 +39,6 @@ const QRect section_name(20, 282, 139, 24);
 const QRect name_line(8, 314, 144, 32);
 const QRect dial(32, 368, 96, 96);
 
-// The first item of the visual tree below `item` named `name`.
-QQuickItem* find_item(QQuickItem* item, const QString& name)
-{
-    if (item == nullptr || item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = find_item(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class ParameterPageScreen : public testing::standin_agent_test {
 protected:
     void prepareBoard() override
@@ -83,11 +69,11 @@ protected:
     QQuickItem* page()
     {
         QQuickWindow* shown = window();
-        return shown != nullptr ? find_item(shown->contentItem(), QStringLiteral("vtsPage")) : nullptr;
+        return shown != nullptr ? testing::item_named(shown->contentItem(), QStringLiteral("vtsPage")) : nullptr;
     }
     QQuickItem* nameLine()
     {
-        return find_item(find_item(page(), QStringLiteral("parameter0")), QStringLiteral("nameLine"));
+        return testing::item_named(testing::item_named(page(), QStringLiteral("parameter0")), QStringLiteral("nameLine"));
     }
     static QImage grab(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name, 400ms); }
 

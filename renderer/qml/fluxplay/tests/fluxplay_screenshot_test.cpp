@@ -27,22 +27,6 @@ const QColor blue(0x4d, 0x92, 0xfb);
 // The logos are drawn in the light text colour.
 const QColor drawing(0xed, 0xed, 0xed);
 
-QQuickItem* named(QQuickItem* item, const QString& name)
-{
-    if (item == nullptr) {
-        return nullptr;
-    }
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = named(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class FluxplayScreenshot : public testing::qml_fixture {
 protected:
     void SetUp() override
@@ -57,17 +41,7 @@ protected:
         root = qobject_cast<QQuickItem*>(page.get());
     }
 
-    QImage grab(const std::string& name)
-    {
-        QImage image = testing::grab_item(page.get());
-        if (image.isNull()) {
-            ADD_FAILURE() << name << ": not shown";
-            return image;
-        }
-        image = image.convertToFormat(QImage::Format_RGB32);
-        testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name);
-        return image;
-    }
+    QImage grab(const std::string& name) { return testing::grab_kept(page.get(), VQ_SCREENSHOT_FOLDER, name); }
 
     FluxplayModel& fluxplay() { return *display.fluxplayModel(); }
     void useHostEngines(bool host)
@@ -176,11 +150,11 @@ TEST_F(FluxplayScreenshot, BannersDialColoursAndTheHostsLogoFollowTheEnginesInUs
 
 TEST_F(FluxplayScreenshot, EachEnginesPageIsMadeWhenFirstFocusedAndThenOnlySwitched)
 {
-    QPointer<QQuickItem> arp = named(root, "arpPage");
+    QPointer<QQuickItem> arp = testing::item_named(root, "arpPage");
     ASSERT_TRUE(arp);
-    EXPECT_EQ(named(root, "scalePage"), nullptr);
+    EXPECT_EQ(testing::item_named(root, "scalePage"), nullptr);
     focusScale(true);
-    QPointer<QQuickItem> scale = named(root, "scalePage");
+    QPointer<QQuickItem> scale = testing::item_named(root, "scalePage");
     ASSERT_TRUE(scale);
     for (const bool host : {false, true}) {
         useHostEngines(host);
@@ -193,8 +167,8 @@ TEST_F(FluxplayScreenshot, EachEnginesPageIsMadeWhenFirstFocusedAndThenOnlySwitc
             EXPECT_TRUE(showsBanner(grab("fluxplay_switch"), banner));
         }
     }
-    EXPECT_EQ(named(root, "arpPage"), arp.data());
-    EXPECT_EQ(named(root, "scalePage"), scale.data());
+    EXPECT_EQ(testing::item_named(root, "arpPage"), arp.data());
+    EXPECT_EQ(testing::item_named(root, "scalePage"), scale.data());
 }
 
 }  // namespace

@@ -28,37 +28,13 @@ const QColor surface02(0x18, 0x18, 0x18);
 const QColor surface03(0x21, 0x21, 0x21);
 const QColor surface04(0x2f, 0x2f, 0x2f);
 
-// The first item below `item` whose objectName is `name`.
-QQuickItem* named(QQuickItem* item, const QString& name)
-{
-    if (item == nullptr) {
-        return nullptr;
-    }
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = named(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class MidiTemplatesScreenshot : public testing::qml_fixture {
 protected:
     void SetUp() override { std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER); }
 
-    QImage grab(QObject* item, const std::string& name)
+    static QImage grab(QObject* item, const std::string& name)
     {
-        QImage image = testing::grab_item(item);
-        if (image.isNull()) {
-            ADD_FAILURE() << name << ": not shown";
-            return image;
-        }
-        image = image.convertToFormat(QImage::Format_RGB32);
-        testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name);
-        return image;
+        return testing::grab_kept(item, VQ_SCREENSHOT_FOLDER, name);
     }
 
     DeviceDisplayModel display{std::make_shared<DeviceInfoModel>("1", "2", "3", "K61", "serial")};
@@ -86,7 +62,7 @@ protected:
         settings.active_midi_template = active;
         browser.setTemplateList(settings);
     }
-    QString text(const char* item) const { return named(root, item)->property("text").toString(); }
+    QString text(const char* item) const { return testing::item_named(root, item)->property("text").toString(); }
 
     // Row r of the list (rows 40 high from y 94, the list at the right edge).
     static int rowCentre(int row) { return 94 + 40 * row + 20; }
@@ -131,7 +107,7 @@ TEST_F(TemplateBrowserPage, TheActiveTemplateHasADotAndTheHighlightFollowsTheSel
         // The highlight behind the selected row only.
         EXPECT_EQ(near(colour_at(image, listLeft + 8, rowCentre(row)), surface04, 3), row == 2) << row;
     }
-    EXPECT_FALSE(named(root, "checkBox")->isVisible());
+    EXPECT_FALSE(testing::item_named(root, "checkBox")->isVisible());
 
     // A highlight outside the list highlights nothing.
     state.selected_template = 7;
@@ -370,7 +346,7 @@ TEST_F(KeyzonesTab, TheMarksFollowTheSelectionAndTheLabelsStayWhereTheyAre)
 TEST_F(TemplateEditorPage, TheGeneralTabShowsItsHeadlineAboveTheRow)
 {
     const QImage image = show(MidiTemplateEditorModel::Tab::General, "editor_general");
-    const auto* headline = named(root, "headline");
+    const auto* headline = testing::item_named(root, "headline");
     ASSERT_NE(headline, nullptr);
     EXPECT_EQ(headline->property("text").toString(), "MIDI Template General Settings");
     EXPECT_TRUE(holds(image, QRect(200, 120, 880, 120), bright, 24));
@@ -380,17 +356,17 @@ TEST_F(TemplateEditorPage, TheGeneralTabShowsItsHeadlineAboveTheRow)
 
 TEST_F(TemplateEditorPage, TabsAreMadeWhenFirstShownAndKept)
 {
-    EXPECT_NE(named(root, "midiTemplateTabButtonsAndKnobs"), nullptr);
-    EXPECT_EQ(named(root, "midiTemplateTabKeyzones"), nullptr);
+    EXPECT_NE(testing::item_named(root, "midiTemplateTabButtonsAndKnobs"), nullptr);
+    EXPECT_EQ(testing::item_named(root, "midiTemplateTabKeyzones"), nullptr);
     editor.setTab(MidiTemplateEditorModel::Tab::Keyzones);
-    QPointer<QQuickItem> keyzones = named(root, "midiTemplateTabKeyzones");
+    QPointer<QQuickItem> keyzones = testing::item_named(root, "midiTemplateTabKeyzones");
     ASSERT_NE(keyzones, nullptr);
     editor.setTab(MidiTemplateEditorModel::Tab::General);
     EXPECT_FALSE(keyzones->isVisible());
     editor.setTab(MidiTemplateEditorModel::Tab::Keyzones);
-    EXPECT_EQ(named(root, "midiTemplateTabKeyzones"), keyzones.data());
+    EXPECT_EQ(testing::item_named(root, "midiTemplateTabKeyzones"), keyzones.data());
     EXPECT_TRUE(keyzones->isVisible());
-    EXPECT_EQ(named(root, "midiTemplateTabPedals"), nullptr);
+    EXPECT_EQ(testing::item_named(root, "midiTemplateTabPedals"), nullptr);
 }
 
 TEST_F(MidiTemplatesScreenshot, MissingModelsDrawNothingAndWarnNothing)

@@ -1,3 +1,4 @@
+#include "app/testing/screen_probes.hpp"
 #include "qml/screen/display_renderer.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
@@ -38,23 +39,6 @@ std::vector<std::string> texts(QQuickItem* item)
 std::vector<std::string> texts(const std::unique_ptr<QObject>& object)
 {
     return texts(qobject_cast<QQuickItem*>(object.get()));
-}
-
-// The first item below `item` whose objectName is `name`.
-QQuickItem* named(QQuickItem* item, const QString& name)
-{
-    if (item == nullptr) {
-        return nullptr;
-    }
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = named(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 class ScreenPages : public testing::qml_fixture {
@@ -136,7 +120,7 @@ TEST_F(ScreenPages, TheWelcomePageIsMadeWhenShownAndGoesWhenLeft)
     model().setActivePage(Pages::welcome);
     EXPECT_EQ(root->property("activePage").toInt(), Pages::welcome);
     EXPECT_THAT(texts(item), ::testing::Contains("Welcome! Add your serial in Portavo."));
-    QPointer<QQuickItem> first = named(item, "welcome");
+    QPointer<QQuickItem> first = testing::item_named(item, "welcome");
     ASSERT_TRUE(first);
 
     model().setActivePage(Pages::undefined);
@@ -145,7 +129,7 @@ TEST_F(ScreenPages, TheWelcomePageIsMadeWhenShownAndGoesWhenLeft)
     EXPECT_THAT(texts(item), ::testing::IsEmpty());
 
     model().setActivePage(Pages::welcome);
-    QPointer<QQuickItem> second = named(item, "welcome");
+    QPointer<QQuickItem> second = testing::item_named(item, "welcome");
     ASSERT_TRUE(second);
 }
 
@@ -175,7 +159,7 @@ TEST_F(ScreenPages, AShowingDialogHidesEveryPageButTheNotificationPage)
     EXPECT_TRUE(root->property("dialogShowing").toBool());
     EXPECT_FALSE(root->property("notificationPageInactive").toBool());
     EXPECT_EQ(root->property("activePage").toInt(), Pages::notification);
-    EXPECT_EQ(named(item, "dialogOverlay"), nullptr);
+    EXPECT_EQ(testing::item_named(item, "dialogOverlay"), nullptr);
 }
 
 TEST_F(ScreenPages, ADeferredPageIsMadeAtItsDelayOrWhenShownFirst)

@@ -33,23 +33,6 @@ const QColor medium(0x7c, 0x7c, 0x7c);
 const QColor low(0x32, 0x32, 0x32);
 const QColor line(0x2f, 0x2f, 0x2f);
 
-// The first item below `item` whose objectName is `name`.
-QQuickItem* named(QQuickItem* item, const QString& name)
-{
-    if (item == nullptr) {
-        return nullptr;
-    }
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = named(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The item's bounds in the coordinates of `root`.
 QRect rectIn(QQuickItem* root, QQuickItem* item)
 {
@@ -60,16 +43,9 @@ class SettingsScreenshot : public testing::qml_fixture {
 protected:
     void SetUp() override { std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER); }
 
-    QImage grab(QObject* item, const std::string& name)
+    static QImage grab(QObject* item, const std::string& name)
     {
-        QImage image = testing::grab_item(item);
-        if (image.isNull()) {
-            ADD_FAILURE() << name << ": not shown";
-            return image;
-        }
-        image = image.convertToFormat(QImage::Format_RGB32);
-        testing::keep_png(image, VQ_SCREENSHOT_FOLDER, name);
-        return image;
+        return testing::grab_kept(item, VQ_SCREENSHOT_FOLDER, name);
     }
 
     std::shared_ptr<DeviceInfoModel> deviceInfo =
@@ -109,7 +85,7 @@ protected:
     QQuickItem* show(int tab)
     {
         settings->setViewState(static_cast<std::uint32_t>(tab));
-        return named(root, tabNames[static_cast<std::size_t>(tab)]);
+        return testing::item_named(root, tabNames[static_cast<std::size_t>(tab)]);
     }
 
     static constexpr std::array<const char*, 6> tabNames{"settingsTabHardware", "settingsTabKeybed",
@@ -131,7 +107,7 @@ TEST_F(SettingsPage, EachTabIsMadeWhenFirstShownAndKeptWhileHidden)
         SCOPED_TRACE(tab);
         // Hardware was shown first; License was shown on the way.
         if (tab != 0 && tab != 5) {
-            EXPECT_EQ(named(root, tabNames[static_cast<std::size_t>(tab)]), nullptr) << "made before it was shown";
+            EXPECT_EQ(testing::item_named(root, tabNames[static_cast<std::size_t>(tab)]), nullptr) << "made before it was shown";
         }
         made[static_cast<std::size_t>(tab)] = show(tab);
         ASSERT_TRUE(made[static_cast<std::size_t>(tab)]);
@@ -186,7 +162,7 @@ TEST_F(SettingsPage, HeadlinesStandCentredAboveTheRowWithTheTabsOwnLines)
         SCOPED_TRACE(c.tab);
         QQuickItem* tab = show(c.tab);
         ASSERT_NE(tab, nullptr);
-        QQuickItem* headline = named(tab, "headline");
+        QQuickItem* headline = testing::item_named(tab, "headline");
         ASSERT_NE(headline, nullptr);
         const QImage image = grab(page.get(), "settings_headline_" + std::to_string(c.tab));
         ASSERT_FALSE(image.isNull());
@@ -229,7 +205,7 @@ TEST_F(SettingsPage, ScrollRequestsStayWithinTheLicenceTextAndAnotherLicenceStar
 {
     QQuickItem* tab = show(5);
     ASSERT_NE(tab, nullptr);
-    QQuickItem* view = named(tab, "licenseText");
+    QQuickItem* view = testing::item_named(tab, "licenseText");
     ASSERT_NE(view, nullptr);
     const double end = view->property("contentHeight").toDouble() - view->height();
     ASSERT_GT(end, 500);
@@ -274,8 +250,8 @@ TEST_F(SettingsPage, TheUsageDataAnswerInUseIsTheBrightOne)
         usage.setTrackingEnabled(on);
         const QImage image = grab(page.get(), on ? "usage_data_on" : "usage_data_off");
         ASSERT_FALSE(image.isNull());
-        const QRect offAnswer = rectIn(root, named(tab, "offAnswer"));
-        const QRect onAnswer = rectIn(root, named(tab, "onAnswer"));
+        const QRect offAnswer = rectIn(root, testing::item_named(tab, "offAnswer"));
+        const QRect onAnswer = rectIn(root, testing::item_named(tab, "onAnswer"));
         EXPECT_EQ(offAnswer.left(), 19);
         EXPECT_EQ(offAnswer.bottom() + 1, 480 - 38);
         EXPECT_EQ(holds(image, offAnswer, bright, 24), !on);
@@ -458,7 +434,7 @@ TEST_F(SettingsRow, BelowFiftyStepsATouchedValueShowsTheSteppedBarFromFiftyTheCo
         const QImage untouched = grab(row.get(), "settings_row_untouched");
         ASSERT_FALSE(untouched.isNull());
         // Below the value line.
-        const int below = rectIn(rowItem(), named(rowItem(), "value")).bottom() + 1;
+        const int below = rectIn(rowItem(), testing::item_named(rowItem(), "value")).bottom() + 1;
         const QRect indicators(0, below, 159, 142 - below);
         EXPECT_FALSE(holds(untouched, indicators, low, 3)) << "no indicator while not touched";
 
@@ -484,7 +460,7 @@ TEST_F(SettingsRow, BelowFiftyStepsATouchedValueShowsTheSteppedBarFromFiftyTheCo
     // A plain text value never shows an indicator.
     parameters.parameter(0)->setValue(new BaseErpValueModel, true);
     touch.setTouchMask(1);
-    const int below = rectIn(rowItem(), named(rowItem(), "value")).bottom() + 1;
+    const int below = rectIn(rowItem(), testing::item_named(rowItem(), "value")).bottom() + 1;
     EXPECT_FALSE(holds(grab(row.get(), "settings_row_text"), QRect(0, below, 159, 142 - below), low, 3));
 }
 
