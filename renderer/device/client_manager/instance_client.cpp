@@ -97,12 +97,64 @@ private:
     instance_client* client_;
 };
 
+// Links the client to the device's chain while the device shows its chain,
+// and follows the selection made there. Let go of by the client's destructor.
+class instance_client::device_chain_observer final : public models::device_plugin_chain_model::observer {
+public:
+    using data = models::device_plugin_chain_model_data;
+
+    explicit device_chain_observer(instance_client& client) : client_(&client) {}
+
+    void model_changed(const data& record) override { follow(record); }
+    void chain_changed(const data& record) override { follow(record); }
+    void owner_changed(const data& record) override
+    {
+        if (client_ != nullptr) {
+            client_->check_chain_link(record);
+        }
+    }
+    void view_changed(const data& /*record*/) override {}
+    void host_section_changed(const data& /*record*/) override { select(); }
+    void selected_index_changed(const data& /*record*/) override { page_and_select(); }
+    void view_index_changed(const data& /*record*/) override {}
+    void active_changed(const data& /*record*/) override { page_and_select(); }
+    void host_slot_enabled_changed(const data& /*record*/) override { page_and_select(); }
+    void vts_plugin_index_changed(const data& /*record*/) override {}
+    void detach() { client_ = nullptr; }
+
+private:
+    void follow(const data& record)
+    {
+        if (client_ != nullptr) {
+            client_->check_chain_link(record);
+            page_and_select();
+        }
+    }
+    void page_and_select()
+    {
+        if (client_ != nullptr) {
+            client_->request_daw_parameter_page_if_needed();
+            client_->sync_plugin_chain_selection();
+        }
+    }
+    void select()
+    {
+        if (client_ != nullptr) {
+            client_->sync_plugin_chain_selection();
+        }
+    }
+
+    instance_client* client_;
+};
+
 instance_client::instance_client(client_odr_client_name name, instance_info info,
                                  pmx_device_specific_delegate_factory& factory, instance_client_links links)
     : abstract_instance_client(name),
       info(std::move(info)),
       links_(std::move(links)),
       play_assist_observer_(std::make_shared<play_assist_observer>(*this)),
+      device_chain_(factory.device_plugin_chain_model()),
+      device_chain_observer_(std::make_shared<device_chain_observer>(*this)),
       delegate_(factory.create_instance_delegate({models_.state, models_.parameters, models_.browser,
                                                   models_.plugin_chain, models_.fluxplay, models_.list_edit})),
       filter_(factory.create_instance_action_filter(models_.state)),
@@ -110,6 +162,9 @@ instance_client::instance_client(client_odr_client_name name, instance_info info
       fluxplay_filter_(models_.fluxplay, links_.play_assist, *delegate_)
 {
     models_.state->device_owned_state().page = instance_page::parameter;
+    if (device_chain_) {
+        device_chain_->add_observer(device_chain_observer_);
+    }
     delegate_->set_transport_leds(is_standalone_host());
 }
 
@@ -117,6 +172,10 @@ instance_client::~instance_client()
 {
     play_assist_observer_->detach();
     links_.play_assist->remove_observer(play_assist_observer_);
+    device_chain_observer_->detach();
+    if (device_chain_) {
+        device_chain_->remove_observer(device_chain_observer_);
+    }
     const auto& identifier = host_state().dawcontrol_plugin_identifier;
     if (identifier && links_.global_state->mapped_client(*identifier) == name()) {
         links_.global_state->remove_plugin_mapping(*identifier);
@@ -256,6 +315,7 @@ void instance_client::perform_page_change(instance_page page)
         send(touched_.resolve(delegate_->touched_encoders(),
                               [this](std::size_t erp) { return parameter_page_.parameter_at(erp); }));
         parameter_page_.refresh_erp_parameter_ids(true);
+        request_daw_parameter_page_if_needed();
     } else {
         send(touched_.reset());
         if (page == instance_page::fluxplay) {
@@ -382,10 +442,10 @@ void instance_client::perform_client_action(const instance_client_action& action
             }
             return;
         case instance_own_action::insert_plugin:
+            insert_plugin(focused);
+            return;
         case instance_own_action::cancel_insertion:
-            // Inserting needs the device's plug-in chain view of this
-            // instance, which the device does not link to instances yet.
-            spdlog::debug("instance client {}: no plug-in chain view to insert into", name());
+            cancel_insertion(focused);
             return;
         }
         return;
@@ -473,14 +533,23 @@ void instance_client::show_page_index(const models::view_address& address)
 
 void instance_client::refresh_parameter_page()
 {
-    if (!focused_) {
+    if (focused_) {
+        send(touched_.reset());
+        send(touched_.resolve(delegate_->touched_encoders(),
+                              [this](std::size_t erp) { return parameter_page_.parameter_at(erp); }));
+        parameter_page_.refresh_erp_parameter_ids(false);
+        delegate_->refresh_leds();
+    }
+    if (!chain_linked_ || !device_chain_->data().view) {
         return;
     }
-    send(touched_.reset());
-    send(touched_.resolve(delegate_->touched_encoders(),
-                          [this](std::size_t erp) { return parameter_page_.parameter_at(erp); }));
-    parameter_page_.refresh_erp_parameter_ids(false);
-    delegate_->refresh_leds();
+    const auto& layout = models_.parameters->get_data().host_owned_viewstate.vts2_layout;
+    const bool pages = layout && !layout->groups.empty();
+    auto& view = *device_chain_->data().view;
+    if (view.has_parameter_pages != pages) {
+        view.has_parameter_pages = pages;
+        device_chain_->notify_view_changed();
+    }
 }
 
 void instance_client::send(const touched_erp_tracker::plugin_actions& actions)
@@ -740,6 +809,7 @@ void instance_client::set_plugin_chain(models::plugin_chain_model_data chain)
     record_added_plugins(chain);
     models_.plugin_chain->data() = std::move(chain);
     models_.plugin_chain->notify_model_changed();
+    sync_device_plugin_chain();
     refresh_leds_if_focused();
 }
 
@@ -751,7 +821,129 @@ void instance_client::set_plugin_index(int index)
     }
     current = index;
     models_.plugin_chain->notify_current_plugin_index_changed();
+    sync_device_chain_index();
     refresh_leds_if_focused();
+}
+
+void instance_client::sync_device_chain_index()
+{
+    if (!chain_linked_ || !device_chain_->data().view) {
+        return;
+    }
+    auto& view = *device_chain_->data().view;
+    const std::int32_t index = models_.plugin_chain->get_data().current_plugin_index;
+    if (view.current_index != index) {
+        view.current_index = index;
+        device_chain_->notify_current_index_changed();
+    }
+}
+
+void instance_client::check_chain_link(const models::device_plugin_chain_model_data& data)
+{
+    if (!data.shown || data.owner != name().value()) {
+        chain_linked_ = false;
+        return;
+    }
+    if (chain_linked_) {
+        return;
+    }
+    chain_linked_ = true;
+    device_chain_->data().view.reset();
+    sync_device_plugin_chain();
+}
+
+void instance_client::sync_device_plugin_chain()
+{
+    if (!chain_linked_) {
+        return;
+    }
+    auto& record = device_chain_->data();
+    if (!record.view) {
+        record.view.emplace().instance_name = info.name;
+    }
+    auto& view = *record.view;
+    view.adding_plugin = adding_plugin_;
+    const auto& chain = models_.plugin_chain->get_data();
+    // A chain of only one entry has no empty slot to show.
+    const bool may_be_empty = chain.plugins.size() != 1;
+    view.plugins.clear();
+    for (const auto& entry : chain.plugins) {
+        view.plugins.push_back({.name = entry.name,
+                                .vts_version = static_cast<std::uint8_t>(
+                                    entry.supported_vts_version.value_or(models::vts_version::vts1)),
+                                .is_empty = may_be_empty && entry.name == "Empty"});
+    }
+    view.current_index = chain.current_plugin_index;
+    device_chain_->notify_view_changed();
+    refresh_parameter_page();
+}
+
+void instance_client::sync_plugin_chain_selection()
+{
+    if (!chain_linked_ || !device_chain_->data().view) {
+        return;
+    }
+    const std::int64_t selected = device_chain_->data().view->current_index;
+    const std::int64_t current = models_.plugin_chain->get_data().current_plugin_index;
+    if (selected != current) {
+        perform_client_action(make_plugin_action<plugin_action_kind::plugin_chain_navigate>(
+                                  static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                                      selected - current, INT32_MIN, INT32_MAX))),
+                              focused_);
+    }
+}
+
+void instance_client::request_daw_parameter_page_if_needed()
+{
+    if (!focused_ || !chain_linked_ || !device_chain_->data().daw_page_mode) {
+        return;
+    }
+    const auto page = device_chain_->daw_parameter_page();
+    if (!page || *page != device_chain_->data().shown_daw_parameter_page) {
+        perform_action(actions::device_actions::request_daw_parameter_page{});
+    }
+}
+
+void instance_client::insert_plugin(bool focused)
+{
+    const auto& chain = models_.plugin_chain->get_data();
+    if (adding_plugin_ || !chain_linked_ || !device_chain_->data().daw_page_mode || chain.plugins.empty()) {
+        return;
+    }
+    // The last entry is the slot a new plug-in goes into; an index the host
+    // sent outside the list counts from the list's end.
+    const auto count = static_cast<std::int64_t>(chain.plugins.size());
+    const std::int64_t current = std::clamp<std::int64_t>(chain.current_plugin_index, 0, count - 1);
+    if (const std::int64_t steps = count - current - 1; steps != 0) {
+        perform_client_action(
+            make_plugin_action<plugin_action_kind::plugin_chain_navigate>(static_cast<std::int32_t>(steps)), focused);
+        perform_page_change(instance_page::browser);
+    }
+    adding_plugin_ = true;
+    if (auto& view = device_chain_->data().view) {
+        view->adding_plugin = true;
+        device_chain_->notify_view_changed();
+        delegate_->refresh_leds();
+    } else {
+        sync_device_plugin_chain();
+    }
+}
+
+void instance_client::cancel_insertion(bool focused)
+{
+    // Only a client observing the device's chain is ever linked to it.
+    if (!chain_linked_ || !adding_plugin_ || !device_chain_->data().view) {
+        return;
+    }
+    auto& view = device_chain_->data().view;
+    const auto& chain = models_.plugin_chain->get_data();
+    const auto count = static_cast<std::int64_t>(chain.plugins.size());
+    if (count > 1 && chain.current_plugin_index == count - 1) {
+        perform_client_action(make_plugin_action<plugin_action_kind::plugin_chain_navigate>(-1), focused);
+        adding_plugin_ = false;
+        view->adding_plugin = false;
+        device_chain_->notify_view_changed();
+    }
 }
 
 void instance_client::set_fluxplay_state(models::fluxplay_engine_state state)

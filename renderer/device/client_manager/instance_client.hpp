@@ -165,6 +165,8 @@ public:
     const touched_erp_tracker& touched_erps() const { return touched_; }
     const fluxplay_page_event_filter& fluxplay_filter() const { return fluxplay_filter_; }
     bool adding_plugin() const { return adding_plugin_; }
+    // The device's plug-in page shows this instance's chain.
+    bool chain_linked() const { return chain_linked_; }
 
     // As the active instance: hands its state record to the device again,
     // which shows it and follows its changes, and its Fluxplay model to the
@@ -186,6 +188,7 @@ public:
 
 private:
     class play_assist_observer;
+    class device_chain_observer;
 
     const odr::pmx::instance::host_owned_instance_client_state_data& host_state() const
     {
@@ -203,6 +206,15 @@ private:
     void repair_view_address(bool had_vts2);
     void reset_page_list_offset();
     void record_added_plugins(const models::plugin_chain_model_data& chain);
+    // The device's chain follows this instance's while it shows it.
+    void check_chain_link(const models::device_plugin_chain_model_data& data);
+    void sync_device_plugin_chain();
+    void sync_device_chain_index();
+    // A selection made on the device's plug-in page moves the host's.
+    void sync_plugin_chain_selection();
+    void request_daw_parameter_page_if_needed();
+    void insert_plugin(bool focused);
+    void cancel_insertion(bool focused);
     void send(const touched_erp_tracker::plugin_actions& actions);
     void follow_up(const instance_client_action& action, bool focused);
     void follow_up_parameter_page(const instance_client_action& action, bool focused);
@@ -213,6 +225,9 @@ private:
     instance_client_links links_;
     instance_models models_;
     std::shared_ptr<play_assist_observer> play_assist_observer_;
+    // Null in tests that leave it out.
+    std::shared_ptr<models::device_plugin_chain_model> device_chain_;
+    std::shared_ptr<device_chain_observer> device_chain_observer_;
     std::unique_ptr<abstract_instance_device_specific_delegate> delegate_;
     std::unique_ptr<abstract_device_action_filter> filter_;
     parameter_page_handler parameter_page_;
@@ -222,6 +237,7 @@ private:
     log_burst_limiter unknown_parameter_log_{10};
     bool focused_ = false;
     bool adding_plugin_ = false;
+    bool chain_linked_ = false;
 };
 
 }  // namespace vq::odr::renderer::pmx

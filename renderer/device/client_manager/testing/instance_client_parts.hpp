@@ -80,8 +80,11 @@ public:
         return std::make_unique<pmx_mk3::instance_client_action_filter>(std::move(state));
     }
 
+    std::shared_ptr<models::device_plugin_chain_model> device_plugin_chain_model() const override { return chain; }
+
     // The last delegate made.
     recording_instance_delegate* delegate = nullptr;
+    std::shared_ptr<models::device_plugin_chain_model> chain = std::make_shared<models::device_plugin_chain_model>();
 };
 
 struct instance_client_parts {

@@ -383,5 +383,144 @@ TEST_F(InstanceParameterCommands, AFocusedFluxplayPageTakesTheHostsEnginesAndSen
     EXPECT_EQ(client->fluxplay_filter().quantizer(1).accumulator.max_index, 11);
 }
 
+// The device's plug-in page showing this instance's chain of three.
+class InstanceDeviceChain : public InstanceHostData {
+protected:
+    InstanceDeviceChain()
+    {
+        client = parts.make("instance_00", {.name = "Synth", .version = "1", .type = instance_type::vst3});
+        client->set_action_callback([this](const device_action& action) { actions.push_back(fmt::format("{}", action)); });
+        enable(true, false);
+        client->set_plugin_chain(chain({"Synth", "Delay", "Empty"}, 0));
+        device().data().daw_page_mode = true;
+        show(true);
+    }
+    static models::plugin_chain_model_data chain(std::vector<std::string> names, std::int32_t current)
+    {
+        models::plugin_chain_model_data data;
+        for (auto& name : names) {
+            data.plugins.emplace_back().name = std::move(name);
+        }
+        data.current_plugin_index = current;
+        return data;
+    }
+    models::device_plugin_chain_model& device() { return *parts.factory.chain; }
+    void show(bool shown, const char* owner = "instance_00")
+    {
+        device().data().owner = vq::symbol(owner);
+        device().data().shown = shown;
+        device().notify_owner_changed();
+    }
+    std::vector<std::string> mirrored()
+    {
+        std::vector<std::string> out;
+        for (const auto& plugin : device().data().view->plugins) {
+            out.push_back(fmt::format("{} {} {}", plugin.name, plugin.vts_version, plugin.is_empty));
+        }
+        return out;
+    }
+
+    std::vector<std::string> actions;
+};
+
+TEST_F(InstanceDeviceChain, TheShownChainMirrorsTheInstancesWhileItsOwnerShowsIt)
+{
+    ASSERT_TRUE(client->chain_linked());
+    EXPECT_EQ(device().data().view->instance_name, "Synth");
+    EXPECT_THAT(mirrored(), ElementsAre("Synth 1 false", "Delay 1 false", "Empty 1 true"));
+    auto two = chain({"Synth", "empty"}, 1);
+    two.plugins[0].supported_vts_version = models::vts_version::vts2;
+    client->set_plugin_chain(two);
+    EXPECT_THAT(mirrored(), ElementsAre("Synth 2 false", "empty 1 false"));
+    client->set_plugin_chain(chain({"Empty"}, 0));
+    EXPECT_THAT(mirrored(), ElementsAre("Empty 1 false"));
+    // The host's index moves the shown one; the same index again does
+    // nothing, even where the view holds another.
+    client->set_plugin_index(4);
+    EXPECT_EQ(device().data().view->current_index, 4);
+    device().data().view->current_index = 1;
+    client->set_plugin_index(4);
+    EXPECT_EQ(device().data().view->current_index, 1);
+
+    show(true, "instance_01");
+    EXPECT_FALSE(client->chain_linked());
+    client->set_plugin_chain(chain({"Synth", "Empty"}, 0));
+    EXPECT_THAT(mirrored(), ElementsAre("Empty 1 false"));
+    show(true);
+    EXPECT_THAT(mirrored(), ElementsAre("Synth 1 false", "Empty 1 true"));
+    show(false);
+    EXPECT_FALSE(client->chain_linked());
+}
+
+TEST_F(InstanceDeviceChain, ASelectionOnTheDevicesPageMovesTheHostsAndTheParameterPagesAreMirrored)
+{
+    device().data().view->current_index = 2;
+    device().notify_current_index_changed();
+    EXPECT_THAT(parts.host->actions, ElementsAre(R"({"plugin_chain_navigate":2})"));
+    EXPECT_FALSE(device().data().view->has_parameter_pages);
+    models::parameter_page_host_owned_viewstate layouts;
+    layouts.vts2_layout = models::vts2_layout{{}, {{"A", {}}}};
+    client->set_parameter_host_owned_viewstate(layouts);
+    EXPECT_TRUE(device().data().view->has_parameter_pages);
+}
+
+TEST_F(InstanceDeviceChain, InsertingGoesToThePlaceholderAndTheBrowserAndCancellingComesBack)
+{
+    client->focus_acquired();
+    actions.clear();
+    client->perform_client_action(instance_own_action::insert_plugin, true);
+    EXPECT_THAT(parts.host->actions, ElementsAre(R"({"plugin_chain_navigate":2})"));
+    EXPECT_EQ(client->page(), instance_page::browser);
+    EXPECT_TRUE(client->adding_plugin());
+    EXPECT_TRUE(device().data().view->adding_plugin);
+    // Once is enough.
+    client->perform_client_action(instance_own_action::insert_plugin, true);
+    EXPECT_THAT(parts.host->actions, SizeIs(1));
+    // A chain of the same length leaves the insertion on; the host's new
+    // index lets it be cancelled.
+    client->set_plugin_chain(chain({"Synth", "Delay", "Empty"}, 2));
+    EXPECT_TRUE(client->adding_plugin());
+    client->perform_client_action(instance_own_action::cancel_insertion, true);
+    EXPECT_THAT(parts.host->actions, ElementsAre(R"({"plugin_chain_navigate":2})", R"({"plugin_chain_navigate":-1})"));
+    EXPECT_FALSE(client->adding_plugin());
+    EXPECT_FALSE(device().data().view->adding_plugin);
+
+    // From the placeholder: no navigation, no page change; a grown chain ends it.
+    client->set_page(vq::symbol("parameter"));
+    client->perform_client_action(instance_own_action::insert_plugin, true);
+    EXPECT_EQ(client->page(), instance_page::parameter);
+    EXPECT_THAT(parts.host->actions, SizeIs(2));
+    client->set_plugin_chain(chain({"Synth", "Delay", "Reverb", "Empty"}, 3));
+    EXPECT_FALSE(client->adding_plugin());
+}
+
+TEST_F(InstanceDeviceChain, NoInsertionOutsideTheDawPageModeOrOnAnIndexOutsideTheChain)
+{
+    device().data().daw_page_mode = false;
+    client->perform_client_action(instance_own_action::insert_plugin, true);
+    EXPECT_FALSE(client->adding_plugin());
+    device().data().daw_page_mode = true;
+    // An index before the list counts as the first entry, one past it as the
+    // placeholder.
+    client->set_plugin_index(-1);
+    client->perform_client_action(instance_own_action::insert_plugin, false);
+    client->set_plugin_chain(chain({"Synth", "Delay", "Empty"}, 7));
+    client->perform_client_action(instance_own_action::cancel_insertion, false);
+    EXPECT_THAT(parts.host->actions, ElementsAre(R"({"plugin_chain_navigate":2})"));
+    client->set_plugin_chain({});
+    client->perform_client_action(instance_own_action::insert_plugin, false);
+    EXPECT_THAT(parts.host->actions, SizeIs(1));
+}
+
+TEST_F(InstanceDeviceChain, TheFocusedParameterPageAsksForTheDawPageOfTheSelectionWhenAnotherShows)
+{
+    client->focus_acquired();
+    EXPECT_THAT(actions, ::testing::Contains("request_daw_parameter_page"));
+    actions.clear();
+    device().data().daw_page_mode = false;
+    device().notify_current_index_changed();
+    EXPECT_THAT(actions, IsEmpty());
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer::pmx
