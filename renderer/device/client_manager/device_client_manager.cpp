@@ -2,6 +2,7 @@
 
 #include "board/files/application_data_paths.hpp"
 #include "clients/play_assist/play_assist_client.hpp"
+#include "clients/midi_templates/midi_templates_client.hpp"
 #include "clients/settings/settings_client.hpp"
 #include "clients/tempo/tempo_config_client.hpp"
 #include "clients/welcome/welcome_client.hpp"
@@ -214,6 +215,13 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
     }
     if (!clients_.notification) {
         clients_.notification = std::make_shared<notification_client>(factory);
+    }
+    if (!clients_.midiTemplates) {
+        clients_.midiTemplates = std::make_shared<midi_templates_client>(
+            midi_templates_client::links{display_, parser_, firmware, settings_, joycoderKeyboard_,
+                                         joycoderKeyboardController_, dataTrackingHub_->make_data_tracker(),
+                                         accessibility_},
+            factory);
     }
     globalStateClient_ = std::make_shared<pmx::global_state_client>(
         factory, focusSwitcher_,

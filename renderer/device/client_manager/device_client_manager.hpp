@@ -50,10 +50,11 @@ public:
     using instance_job = std::function<void(pmx::instance_client&)>;
 
     // The on-device clients, registered in this order before the focus
-    // observer. The manager makes the settings, play-assist and tempo clients
-    // itself; the others join here with their subsystem and until then their
-    // slot is empty. Tests fill every slot with doubles (a filled settings,
-    // play-assist or tempo slot takes the place of the manager's own client).
+    // observer. The manager makes the settings, MIDI templates, play-assist,
+    // tempo, Mackie Control and notification clients itself; the others join
+    // here with their subsystem and until then their slot is empty. Tests fill
+    // every slot with doubles (a filled slot takes the place of the manager's
+    // own client).
     struct on_device_clients {
         std::shared_ptr<pmx::abstract_dawcontrol_client> dawcontrol;
         std::shared_ptr<abstract_mcu_client> mcu;

@@ -84,14 +84,17 @@ protected:
     ClientManager() { this_thread_is_event = true; }
     ~ClientManager() override { this_thread_is_event = false; }
 
-    // The settings, tempo and play-assist pages, whose delegates the test
-    // factory does not make, are doubles unless given.
+    // The settings, MIDI templates, tempo and play-assist pages, whose
+    // delegates the test factory does not make, are doubles unless given.
     std::unique_ptr<DeviceClientManager> make(std::shared_ptr<recording_device_communicator> on,
                                               std::shared_ptr<DeviceSettings> with,
                                               DeviceClientManager::on_device_clients joined = {})
     {
         if (!joined.settings) {
             joined.settings = std::make_shared<recording_client>("settings");
+        }
+        if (!joined.midiTemplates) {
+            joined.midiTemplates = std::make_shared<testing::recording_midi_templates_client>();
         }
         if (!joined.tempo) {
             joined.tempo = std::make_shared<recording_client>("tempo_config");
