@@ -103,10 +103,9 @@ void midi_clock::cancel(const std::weak_ptr<scheduled_event>& handle)
     }
     events_.erase(event->node);
     event->pending = false;
+    // A timer set for an earlier event stays; its wake sets it for the next.
     if (events_.empty()) {
         disarm();
-    } else if (event->due < events_.top()->due) {
-        arm(events_.top()->due);
     }
 }
 
@@ -168,12 +167,8 @@ void midi_clock::dispatch_due_events()
             }
         }
     }
-    // An expired timerfd stays readable until it is set again: with nothing
-    // left to run it is disarmed, or the loop would spin on it.
     if (!events_.empty()) {
         arm(events_.top()->due);
-    } else if (armedFor_) {
-        disarm();
     }
 }
 
@@ -184,7 +179,13 @@ std::int64_t midi_clock::ticks_in_50ms() const
 
 void midi_clock::arm(midi_time_point due)
 {
-    set_timer(origin_ + nanoseconds_of(due, tempo_));
+    // A timer set for no later stays: its wake sets it for the next event.
+    // Each setting is a system call, and a step sets many events at once.
+    const std::chrono::nanoseconds absolute = origin_ + nanoseconds_of(due, tempo_);
+    if (armedFor_ && *armedFor_ <= absolute) {
+        return;
+    }
+    set_timer(absolute);
 }
 
 void midi_clock::disarm()
@@ -225,7 +226,13 @@ void midi_clock::handle_timer(const boost::system::error_code& error)
     if (error == boost::asio::error::operation_aborted) {
         return;
     }
+    // The timer has expired; it stays readable until it is set again, so
+    // with nothing left to run it is disarmed, or the loop would spin on it.
+    armedFor_.reset();
     advance_to(ticks_of(steady_now() - origin_, tempo_), true);
+    if (!armedFor_) {
+        disarm();
+    }
     if (!error) {
         wait();
     } else if (!std::exchange(waitFailed_, true)) {
@@ -242,7 +249,7 @@ void midi_clock::set_tempo(const float& tempo)
     origin_ += std::chrono::nanoseconds(round_to_64(x / tempo_) - round_to_64(x / tempo));
     tempo_ = tempo;
     if (transport_running() && !events_.empty()) {
-        arm(events_.top()->due);
+        set_timer(origin_ + nanoseconds_of(events_.top()->due, tempo_));
     }
 }
 

@@ -116,8 +116,8 @@ TEST_F(MidiClock, CancellingTheOnlyEventDisarmsAndARunEventIsGoneForItsHandles)
 
     const auto first = clock->schedule_at(392, [] {});
     clock->schedule_at(784, [] {});
-    clock->cancel(first);  // the earliest: the timer moves to the next
-    EXPECT_EQ(armed(), nanoseconds_of(784, 120.0F));
+    clock->cancel(first);  // the earliest: the timer stays early, its wake sets it for the next
+    EXPECT_EQ(armed(), nanoseconds_of(392, 120.0F));
 
     int runs = 0;
     auto dropped = clock->schedule_at(500, [&runs] { ++runs; });
@@ -270,7 +270,10 @@ TEST_F(MidiClock, TheTimerfdRunsEventsAtTheirTime)
     const auto start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point ran;
     const auto due = clock->position() + 1176;  // 62.5 ms
+    // An earlier event cancelled: the timer wakes early and is set for the due one.
+    const auto early = clock->schedule_at(due - 588, [] { FAIL() << "cancelled"; });
     clock->schedule_at(due, [&ran] { ran = std::chrono::steady_clock::now(); });
+    clock->cancel(early);
     while (ran == std::chrono::steady_clock::time_point{} && std::chrono::steady_clock::now() - start < 2s) {
         context.run_one_for(100ms);
     }
@@ -294,7 +297,8 @@ TEST_F(MidiClock, AFailingEventIsLoggedOnceAndTheEventsAfterItStillRun)
     clock->schedule_at(300, [&runs] { ++runs; });
     EXPECT_NO_THROW(clock->advance_to(250, true));
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(armed(), nanoseconds_of(300, clock->tempo())) << "the timer waits for the next event";
+    ASSERT_TRUE(armed());
+    EXPECT_LE(*armed(), nanoseconds_of(300, clock->tempo())) << "the timer wakes for the next event";
     clock->advance_to(300, true);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
