@@ -158,6 +158,30 @@ TEST_F(ArpeggiatorEngine, AChordAtSixteenthsPlaysAscendingStepsWithHalfStepNotes
               (std::map<std::int64_t, std::multiset<std::uint32_t>>{{sixteenth * 9 / 2, {note_off(0, 64)}}}));
 }
 
+TEST_F(ArpeggiatorEngine, NewSettingsContinueTheSequenceUntilTheTypeChanges)
+{
+    enable(sixteenths());
+    const midi::universal_packet chord[] = {packet(note_on(0, 60, 100)), packet(note_on(0, 64, 100)),
+                                            packet(note_on(0, 67, 100))};
+    engine.process_packets(chord);
+    origin = clock->position();
+    take();
+    auto settings = sixteenths();
+    settings.gate = 0.25F;
+    enable(settings);
+    EXPECT_EQ(run_until(origin + sixteenth), (std::map<std::int64_t, std::multiset<std::uint32_t>>{
+                                                 {sixteenth / 2, {note_off(0, 60)}},
+                                                 {sixteenth, {note_on(0, 64, 100)}},
+                                             }));
+    // A new type builds a new generator: down starts from the top.
+    settings.type = arpeggiator_type::down;
+    enable(settings);
+    const auto timeline = run_until(origin + 3 * sixteenth);
+    EXPECT_EQ(timeline.at(sixteenth * 5 / 4), (std::multiset<std::uint32_t>{note_off(0, 64)}));
+    EXPECT_EQ(timeline.at(2 * sixteenth), (std::multiset<std::uint32_t>{note_on(0, 67, 100)}));
+    EXPECT_EQ(timeline.at(3 * sixteenth), (std::multiset<std::uint32_t>{note_on(0, 64, 100)}));
+}
+
 TEST_F(ArpeggiatorEngine, NoteRepeatPlaysTheChordOnEveryStepOnTheOutputGroup)
 {
     engine.set_output_group(3);
@@ -450,24 +474,30 @@ TEST_F(ArpeggiatorEngine, ARateOrSequencePastItsTableIsRefused)
 
 TEST_F(ArpeggiatorEngine, TheTypeAndTheLinksOfTheChainShapeTheSteps)
 {
-    // Keys pressed 64, 60 (and 69, 67 for the retrigger rows).
+    // The first `keys` of 64, 60, 69, 67 are pressed. The generators are
+    // held in another order than arpeggiator_type (up_down after
+    // order_played): the up-and-down and order-played rows pin it.
     const struct {
         const char* name;
         arpeggiator_type type;
         std::uint8_t octaves, repeat, retrigger, inversion;
+        std::size_t keys;
         std::vector<int> notes;
     } rows[] = {
-        {"up", arpeggiator_type::up, 1, 1, 0, 0, {60, 64, 60}},
-        {"down", arpeggiator_type::down, 1, 1, 0, 0, {64, 60, 64}},
-        {"order played", arpeggiator_type::order_played, 1, 1, 0, 0, {64, 60, 64}},
-        {"chord", arpeggiator_type::chord, 1, 1, 0, 0, {60, 64, 60, 64}},
-        {"octaves", arpeggiator_type::up, 2, 1, 0, 0, {60, 64, 72, 76, 60}},
-        {"octaves down", arpeggiator_type::down, 2, 1, 0, 0, {64, 60, 52, 48, 64}},
-        {"repeat", arpeggiator_type::up, 1, 2, 0, 0, {60, 60, 64, 64, 60}},
-        {"retrigger", arpeggiator_type::up, 1, 1, 3, 0, {60, 64, 67, 60, 64, 67, 60}},
-        {"repeat outside octaves", arpeggiator_type::up, 2, 2, 0, 0, {60, 60, 64, 64, 72, 72}},
-        {"inversion", arpeggiator_type::up, 1, 1, 0, 1, {60, 64, 64, 72, 60}},
-        {"octaves outside inversions", arpeggiator_type::up, 2, 1, 0, 1, {60, 64, 64, 72, 72, 76, 76, 84, 60}},
+        {"up", arpeggiator_type::up, 1, 1, 0, 0, 2, {60, 64, 60}},
+        {"down", arpeggiator_type::down, 1, 1, 0, 0, 2, {64, 60, 64}},
+        {"order played", arpeggiator_type::order_played, 1, 1, 0, 0, 3, {64, 60, 69, 64}},
+        {"up and down", arpeggiator_type::up_down, 1, 1, 0, 0, 3, {60, 64, 69, 64, 60, 64}},
+        {"chord", arpeggiator_type::chord, 1, 1, 0, 0, 2, {60, 64, 60, 64}},
+        {"octaves", arpeggiator_type::up, 2, 1, 0, 0, 2, {60, 64, 72, 76, 60}},
+        {"octaves down", arpeggiator_type::down, 2, 1, 0, 0, 2, {64, 60, 52, 48, 64}},
+        {"up and down takes the octaves itself", arpeggiator_type::up_down, 2, 1, 0, 0, 2,
+         {60, 64, 72, 76, 72, 64, 60}},
+        {"repeat", arpeggiator_type::up, 1, 2, 0, 0, 2, {60, 60, 64, 64, 60}},
+        {"retrigger", arpeggiator_type::up, 1, 1, 3, 0, 4, {60, 64, 67, 60, 64, 67, 60}},
+        {"repeat outside octaves", arpeggiator_type::up, 2, 2, 0, 0, 2, {60, 60, 64, 64, 72, 72}},
+        {"inversion", arpeggiator_type::up, 1, 1, 0, 1, 2, {60, 64, 64, 72, 60}},
+        {"octaves outside inversions", arpeggiator_type::up, 2, 1, 0, 1, 2, {60, 64, 64, 72, 72, 76, 76, 84, 60}},
     };
     for (const auto& row : rows) {
         boost::asio::io_context context;
@@ -483,7 +513,7 @@ TEST_F(ArpeggiatorEngine, TheTypeAndTheLinksOfTheChainShapeTheSteps)
         arp.update_settings({true, settings});
         const midi::universal_packet keys[] = {packet(note_on(0, 64, 100)), packet(note_on(0, 60, 100)),
                                                packet(note_on(0, 69, 100)), packet(note_on(0, 67, 100))};
-        arp.process_packets(row.retrigger != 0 ? std::span(keys) : std::span(keys).first(2));
+        arp.process_packets(std::span(keys).first(row.keys));
         const auto start = own_clock->position();
         std::vector<int> played;
         for (std::size_t step = 0; played.size() < row.notes.size(); ++step) {
