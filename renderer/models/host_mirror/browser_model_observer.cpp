@@ -3,6 +3,10 @@
 #include "models/browser/browser_wire_forms.hpp"
 #include "protocol/device/static_symbol.hpp"
 
+#include <type_traits>
+#include <utility>
+#include <vector>
+
 namespace vq::odr::protocol::host_model_observers {
 
 namespace {
@@ -35,7 +39,39 @@ void pack_property(codec::record_packer& packer, const symbol_registry* registry
     msgpack_support::pack_registered_symbol(packer, registry, vq::symbol(models::property_name(property)));
 }
 
+// Gives each product's picture the device's id; their holds.
+std::vector<asset_hold> assign_device_ids(abstract_asset_registrar* registrar,
+                                          std::vector<models::product_item<host_models::file_asset>>& products)
+{
+    std::vector<asset_hold> holds;
+    for (auto& product : products) {
+        if (asset_hold hold = assign_device_id(registrar, product.thumbnail_image)) {
+            holds.push_back(std::move(hold));
+        }
+    }
+    return holds;
+}
+
+// The same for presets, one hold for each place.
+std::vector<asset_hold> assign_device_ids(abstract_asset_registrar* registrar,
+                                          std::vector<models::sound_item<host_models::file_asset>>& sounds)
+{
+    std::vector<asset_hold> holds;
+    holds.reserve(sounds.size());
+    for (auto& sound : sounds) {
+        holds.push_back(assign_device_id(registrar, sound.asset_image));
+    }
+    return holds;
+}
+
 }  // namespace
+
+void browser_model_observer::hold_assets(const host_browser_model& model)
+{
+    browser_data held = model.get_data();
+    product_holds_ = assign_device_ids(registrar_.get(), held.filters.products.items);
+    sound_holds_ = assign_device_ids(registrar_.get(), held.sounds.items);
+}
 
 bool browser_model_observer::sent_whole_data_first(const host_browser_model& model)
 {
@@ -52,9 +88,15 @@ bool browser_model_observer::sent_whole_data_first(const host_browser_model& mod
 void browser_model_observer::send_data(const browser_data& data)
 {
     static const vq::symbol method = static_symbol("client_instance_browser_set_data_model");
+    // The record as the device knows it: its pictures by the device's ids.
+    browser_data sent = data;
+    auto products = assign_device_ids(registrar_.get(), sent.filters.products.items);
+    auto sounds = assign_device_ids(registrar_.get(), sent.sounds.items);
     send_params(method, [&](codec::record_packer& packer, const symbol_registry* registry) {
-        models::pack_browser_data(packer, registry, data);
+        models::pack_browser_data(packer, registry, sent);
     });
+    product_holds_ = std::move(products);
+    sound_holds_ = std::move(sounds);
     sent_data_ = data;
 }
 
@@ -72,9 +114,12 @@ void browser_model_observer::filters_changed(const host_browser_model& model)
         return;
     }
     static const vq::symbol method = static_symbol("client_instance_browser_set_filters");
+    filters sent = current;
+    auto products = assign_device_ids(registrar_.get(), sent.products.items);
     send_params(method, [&](codec::record_packer& packer, const symbol_registry* registry) {
-        models::pack_browser_filters(packer, registry, current);
+        models::pack_browser_filters(packer, registry, sent);
     });
+    product_holds_ = std::move(products);
     sent_data_->filters = current;
 }
 
@@ -90,14 +135,23 @@ void browser_model_observer::filter_changed(const host_browser_model& model, bro
                     return;
                 }
                 static const vq::symbol method = static_symbol("client_instance_browser_set_filter");
+                auto wire = filter;
+                constexpr bool products = std::is_same_v<decltype(wire), decltype(filters::products)>;
+                std::vector<asset_hold> holds;
+                if constexpr (products) {
+                    holds = assign_device_ids(registrar_.get(), wire.items);
+                }
                 send_params(
                     method,
                     [&](codec::record_packer& packer, const symbol_registry* registry) {
                         pack_property(packer, registry, property);
                     },
                     [&](codec::record_packer& packer, const symbol_registry* registry) {
-                        codec::write_field(packer, registry, filter);
+                        codec::write_field(packer, registry, wire);
                     });
+                if constexpr (products) {
+                    product_holds_ = std::move(holds);
+                }
                 sent = filter;
             }
         });
@@ -139,9 +193,12 @@ void browser_model_observer::sounds_changed(const host_browser_model& model)
         return;
     }
     static const vq::symbol method = static_symbol("client_instance_browser_set_sounds");
+    auto sent = sounds;
+    auto holds = assign_device_ids(registrar_.get(), sent.items);
     send_params(method, [&](codec::record_packer& packer, const symbol_registry* registry) {
-        models::pack_sound_results(packer, registry, sounds);
+        models::pack_sound_results(packer, registry, sent);
     });
+    sound_holds_ = std::move(holds);
     sent_data_->sounds = sounds;
 }
 
@@ -175,11 +232,15 @@ void browser_model_observer::sound_item_changed(const host_browser_model& model,
         return;
     }
     static const vq::symbol method = static_symbol("client_instance_browser_set_sound_item");
+    auto sent = items[index];
+    asset_hold hold = assign_device_id(registrar_.get(), sent.asset_image);
     send_params(
         method, [&](codec::record_packer& packer, const symbol_registry*) { packer.pack(position); },
         [&](codec::record_packer& packer, const symbol_registry* registry) {
-            models::pack_sound_item(packer, registry, items[index]);
+            models::pack_sound_item(packer, registry, sent);
         });
+    sound_holds_.resize(sent_items.size());
+    sound_holds_[index] = std::move(hold);
     sent_items[index] = items[index];
 }
 

@@ -1,22 +1,30 @@
 #pragma once
 
 #include "models/browser/browser_model.hpp"
+#include "models/host_mirror/asset_registrar.hpp"
 #include "models/host_mirror/focused_observer_base.hpp"
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Mirrors an instance's preset browser. Until the whole browser data has been
 // sent, every change sends it whole; after that each change sends only the
 // part that differs from what was sent last. The settings travel on their
-// own, when they differ from those sent last.
+// own, when they differ from those sent last. Product and preset pictures
+// are stored on the device before a record names them and kept there while
+// the sent records name them.
 namespace vq::odr::protocol::host_model_observers {
 
 using host_browser_model = models::browser_model<host_models::file_asset>;
 
 class browser_model_observer final : public host_browser_model::observer, public impl::focused_observer_base {
 public:
-    using focused_observer_base::focused_observer_base;
+    browser_model_observer(std::shared_ptr<host_msgpack_sender> sender, client_odr_client_name client,
+                           std::shared_ptr<abstract_asset_registrar> registrar = nullptr)
+        : focused_observer_base(std::move(sender), client), registrar_(std::move(registrar))
+    {
+    }
 
     void data_changed(const host_browser_model& model) override;
     void filters_changed(const host_browser_model& model) override;
@@ -26,6 +34,10 @@ public:
     void sound_selection_changed(const host_browser_model& model) override;
     void sound_item_changed(const host_browser_model& model, std::int32_t position) override;
     void settings_changed(const models::browser_settings& settings) override;
+
+    // Takes the model's pictures into use on the device (after a handshake
+    // reply, which lists what the device holds).
+    void hold_assets(const host_browser_model& model);
 
     // The device has lost what was sent: the next change sends in full.
     void forget_sent() noexcept
@@ -42,8 +54,12 @@ private:
     bool sent_whole_data_first(const host_browser_model& model);
     void send_data(const browser_data& data);
 
+    std::shared_ptr<abstract_asset_registrar> registrar_;
     std::optional<browser_data> sent_data_;
     std::optional<models::browser_settings> sent_settings_;
+    // The pictures of the sent products, and of the sent presets by place.
+    std::vector<asset_hold> product_holds_;
+    std::vector<asset_hold> sound_holds_;
 };
 
 }  // namespace vq::odr::protocol::host_model_observers

@@ -6,7 +6,9 @@
 
 namespace vq::odr::protocol::host_model_observers {
 
-device_model_updater::device_model_updater(std::shared_ptr<host_msgpack_sender> sender) : sender_(std::move(sender))
+device_model_updater::device_model_updater(std::shared_ptr<host_msgpack_sender> sender,
+                                           std::shared_ptr<abstract_asset_registrar> registrar)
+    : sender_(std::move(sender)), registrar_(std::move(registrar))
 {
 }
 
@@ -15,7 +17,7 @@ bool device_model_updater::add_instance(client_odr_client_name client, instance_
     if (instances_.contains(client)) {
         return false;
     }
-    auto observers = std::make_unique<instance_observers>(sender_, client, std::move(models));
+    auto observers = std::make_unique<instance_observers>(sender_, client, std::move(models), registrar_);
     instances_.emplace(client, instance{std::move(info), std::move(observers)});
     return true;
 }
@@ -53,6 +55,13 @@ void device_model_updater::forget_sent()
 {
     for (auto& [client, entry] : instances_) {
         entry.observers->forget_sent();
+    }
+}
+
+void device_model_updater::hold_focused_assets()
+{
+    if (focused_ != instances_.end()) {
+        focused_->second.observers->hold_assets();
     }
 }
 

@@ -14,7 +14,10 @@ namespace vq::odr::protocol::host_model_observers {
 
 class device_model_updater {
 public:
-    explicit device_model_updater(std::shared_ptr<host_msgpack_sender> sender);
+    // The registrar stores the pictures that the models name on the device;
+    // without one, records name pictures by the ids they hold.
+    explicit device_model_updater(std::shared_ptr<host_msgpack_sender> sender,
+                                  std::shared_ptr<abstract_asset_registrar> registrar = nullptr);
 
     // False when the client is known already (nothing changes then).
     bool add_instance(client_odr_client_name client, instance_info info, instance_models models);
@@ -28,6 +31,9 @@ public:
     std::optional<client_odr_client_name> focused_client() const;
     // Forgets what was sent for every instance (the device lost it all).
     void forget_sent();
+    // Takes the pictures that the focused instance's models name into use on
+    // the device.
+    void hold_focused_assets();
 
     // Calls visit(client, info) for each instance, in the map's order.
     template <typename Visit>
@@ -47,6 +53,7 @@ private:
     using instance_map = std::map<client_odr_client_name, instance>;
 
     std::shared_ptr<host_msgpack_sender> sender_;
+    std::shared_ptr<abstract_asset_registrar> registrar_;
     instance_map instances_;
     instance_map::iterator focused_ = instances_.end();
 };

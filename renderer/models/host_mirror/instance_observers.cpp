@@ -5,13 +5,14 @@
 namespace vq::odr::protocol::host_model_observers {
 
 instance_observers::instance_observers(const std::shared_ptr<host_msgpack_sender>& sender,
-                                       client_odr_client_name client, instance_models models)
+                                       client_odr_client_name client, instance_models models,
+                                       const std::shared_ptr<abstract_asset_registrar>& registrar)
     : models_(std::move(models)),
       fluxplay_(std::make_shared<fluxplay_model_observer>(sender, client)),
       plugin_chain_(std::make_shared<plugin_chain_observer>(sender, client)),
       mixer_(std::make_shared<mixer_viewmodel_observer>(sender, client)),
-      browser_(std::make_shared<browser_model_observer>(sender, client)),
-      parameter_page_(std::make_shared<parameter_page_observer>(sender, client))
+      browser_(std::make_shared<browser_model_observer>(sender, client, registrar)),
+      parameter_page_(std::make_shared<parameter_page_observer>(sender, client, registrar))
 {
     models_.fluxplay->set_observer(fluxplay_);
     models_.plugin_chain->set_observer(plugin_chain_);
@@ -45,6 +46,12 @@ void instance_observers::forget_sent()
     mixer_->forget_sent();
     browser_->forget_sent();
     parameter_page_->forget_sent();
+}
+
+void instance_observers::hold_assets()
+{
+    browser_->hold_assets(*models_.browser);
+    parameter_page_->hold_assets(*models_.parameter_page);
 }
 
 void instance_observers::push_models()

@@ -25,9 +25,10 @@ struct instance_models {
 
 class instance_observers {
 public:
-    // Attaches one observer to each model; none is focused yet.
+    // Attaches one observer to each model; none is focused yet. The
+    // registrar stores the models' pictures on the device.
     instance_observers(const std::shared_ptr<host_msgpack_sender>& sender, client_odr_client_name client,
-                       instance_models models);
+                       instance_models models, const std::shared_ptr<abstract_asset_registrar>& registrar = nullptr);
     // Detaches the observers.
     ~instance_observers();
     instance_observers(const instance_observers&) = delete;
@@ -43,6 +44,8 @@ public:
     // Forgets what each observer sent: after a new handshake the device holds
     // none of it.
     void forget_sent();
+    // Takes the pictures the models name into use on the device.
+    void hold_assets();
 
 private:
     instance_models models_;

@@ -68,12 +68,22 @@ void parameter_page_observer::plugin_data_changed(const host_parameter_page_mode
     }
 }
 
+void parameter_page_observer::hold_assets(const host_parameter_page_model& model)
+{
+    auto background = model.get_data().plugin_data.background;
+    background_hold_ = assign_device_id(registrar_.get(), background);
+}
+
 void parameter_page_observer::send_plugin_data(const plugin_data& data)
 {
     static const vq::symbol method = static_symbol("client_instance_parameter_page_model_set_plugin_data");
+    // The record as the device knows it: its picture by the device's id.
+    plugin_data sent = data;
+    asset_hold hold = assign_device_id(registrar_.get(), sent.background);
     send_params(method, [&](codec::record_packer& packer, const symbol_registry* registry) {
-        codec::write_record(packer, registry, data);
+        codec::write_record(packer, registry, sent);
     });
+    background_hold_ = std::move(hold);
     sent_plugin_data_ = data;
 }
 
@@ -99,6 +109,9 @@ void parameter_page_observer::plugin_data_property_changed(const host_parameter_
     if (same) {
         return;
     }
+    const bool picture = property == parameter_page_plugin_data_property::background;
+    auto background = data.background;
+    asset_hold hold = picture ? assign_device_id(registrar_.get(), background) : asset_hold{};
     static const vq::symbol method = static_symbol("client_instance_parameter_page_model_update_property");
     send_params(
         method,
@@ -106,8 +119,15 @@ void parameter_page_observer::plugin_data_property_changed(const host_parameter_
             msgpack_support::pack_registered_symbol(packer, registry, vq::symbol(models::property_name(property)));
         },
         [&](codec::record_packer& packer, const symbol_registry* registry) {
+            if (picture) {
+                codec::write_field(packer, registry, background);
+                return;
+            }
             visit_property(data, property, [&](const auto& field) { codec::write_field(packer, registry, field); });
         });
+    if (picture) {
+        background_hold_ = std::move(hold);
+    }
     visit_property(*sent_plugin_data_, property, [&](auto& sent) {
         visit_property(data, property, [&](const auto& field) {
             if constexpr (std::is_assignable_v<decltype(sent), decltype(field)>) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/host_mirror/asset_registrar.hpp"
 #include "models/host_mirror/focused_observer_base.hpp"
 #include "models/identifiers/identifiers.hpp"
 #include "models/parameters/parameter_page_model.hpp"
@@ -10,6 +11,8 @@
 // view state when they differ from what was sent last, single properties and
 // parameter values once the whole plug-in data has been sent (the whole
 // plug-in data before that). The device-owned view state is the device's.
+// The plug-in's picture is stored on the device before a record names it and
+// kept there while the sent record names it.
 namespace vq::odr::protocol::host_model_observers {
 
 using host_parameter_page_model = models::parameter_page_model<host_models::file_asset>;
@@ -17,7 +20,11 @@ using host_parameter_page_model = models::parameter_page_model<host_models::file
 class parameter_page_observer final : public host_parameter_page_model::observer,
                                       public impl::focused_observer_base {
 public:
-    using focused_observer_base::focused_observer_base;
+    parameter_page_observer(std::shared_ptr<host_msgpack_sender> sender, client_odr_client_name client,
+                            std::shared_ptr<abstract_asset_registrar> registrar = nullptr)
+        : focused_observer_base(std::move(sender), client), registrar_(std::move(registrar))
+    {
+    }
 
     void model_changed(const host_parameter_page_model& model) override;
     void device_owned_viewstate_changed(const models::parameter_page_device_owned_viewstate& viewstate) override;
@@ -26,6 +33,10 @@ public:
     void plugin_data_property_changed(const host_parameter_page_model& model,
                                       models::parameter_page_plugin_data_property property) override;
     void parameter_value_changed(const host_parameter_page_model& model, parameter_id parameter) override;
+
+    // Takes the model's picture into use on the device (after a handshake
+    // reply, which lists what the device holds).
+    void hold_assets(const host_parameter_page_model& model);
 
     // The device has lost what was sent: the next change sends in full.
     void forget_sent() noexcept
@@ -39,8 +50,10 @@ private:
 
     void send_plugin_data(const plugin_data& data);
 
+    std::shared_ptr<abstract_asset_registrar> registrar_;
     std::optional<plugin_data> sent_plugin_data_;
     std::optional<models::parameter_page_host_owned_viewstate> sent_viewstate_;
+    asset_hold background_hold_;
 };
 
 }  // namespace vq::odr::protocol::host_model_observers

@@ -3,6 +3,8 @@
 #include "base/rpc/message.hpp"
 #include "models/codec/field_codec.hpp"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -28,10 +30,17 @@ using device_asset_id = msgpack_rpc::tagged_value<std::uint64_t, device_asset_id
 
 namespace host_models {
 
-// A picture as the host side of the protocol knows it: its id once the device
-// has stored it.
+// The SHA-256 of a picture's bytes, byte 0 first: the name under which both
+// sides store it.
+using asset_checksum = std::array<std::byte, 32>;
+
+// A picture as the host side of the protocol knows it: the checksum of a
+// picture in the host's own store, which the host's mirror stores on the
+// device and names by the device's id when it sends the record; or, without
+// a checksum, the device's id as given.
 struct file_asset {
-    std::optional<std::uint64_t> id;
+    std::optional<std::uint64_t> id = std::nullopt;
+    std::optional<asset_checksum> checksum = std::nullopt;
 
     friend bool operator==(const file_asset&, const file_asset&) = default;
 };

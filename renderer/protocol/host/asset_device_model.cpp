@@ -35,10 +35,12 @@ struct asset_device_model::state {
     std::deque<asset_entry> idle;
 
     // The last handle of `entry` went: the asset stays on the device, idle.
+    // A handle from before a reset leaves the asset's new handles alone,
+    // also when the new numbering gave it the same id.
     void release(const asset_entry& entry)
     {
         const auto found = in_use.find(entry.checksum);
-        if (found != in_use.end() && found->second.entry.id == entry.id) {
+        if (found != in_use.end() && found->second.entry.id == entry.id && found->second.holder.expired()) {
             idle.push_back(entry);
             in_use.erase(found);
         }
@@ -132,10 +134,14 @@ void asset_device_model::reset(std::uint64_t total_space, bool notify)
 
 void asset_device_model::record_device_assets(std::span<const pmx::handshake_asset> assets)
 {
+    // The device renumbers what it holds by the list's order; new assets go
+    // on from past both numberings.
+    std::uint64_t place = 0;
     for (const pmx::handshake_asset& asset : assets) {
-        state_->idle.push_back({.id = state_->next_id++, .size = asset.size, .checksum = asset.checksum});
+        state_->idle.push_back({.id = place++, .size = asset.size, .checksum = asset.checksum});
         state_->free_space -= std::min(state_->free_space, asset.size);
     }
+    state_->next_id = std::max(state_->next_id, place);
 }
 
 std::uint64_t asset_device_model::free_space() const noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/connection/handshake.hpp"
+#include "models/identifiers/identifiers.hpp"
 
 #include <array>
 #include <cstddef>
@@ -13,11 +14,11 @@
 // The host's record of the pictures that the device holds and of the room
 // left for more. An asset is in use while a handle to it exists and idle
 // after that; idle assets stay on the device until they are evicted, oldest
-// first, to make room for a new one. Ids are never given twice while the
-// model lives. Used on the host executor's thread only.
+// first, to make room for a new one. The assets that the device lists at a
+// handshake take the ids 0, 1, 2 ... in list order, as the device numbers
+// them then; other ids are never given twice while the model lives. Used on
+// the host executor's thread only.
 namespace vq::odr::protocol::host_models {
-
-using asset_checksum = std::array<std::byte, 32>;
 
 struct asset_entry {
     std::uint64_t id = 0;
@@ -63,8 +64,9 @@ public:
 
     // Forgets every asset; the device offers `total_space` bytes from now on.
     void reset(std::uint64_t total_space, bool notify);
-    // Takes the assets that the device reports as idle ones, in this order;
-    // their sizes are taken from the free space.
+    // Takes the assets that the device reports as idle ones, in this order,
+    // numbered by their place in the list; their sizes are taken from the
+    // free space.
     void record_device_assets(std::span<const pmx::handshake_asset> assets);
 
     std::uint64_t free_space() const noexcept;

@@ -27,7 +27,8 @@ host::host(host_executor& executor, std::shared_ptr<abstract_host_listener> list
       listener_(std::move(listener)),
       options_(std::move(options)),
       parser_(make_host_command_parser(options_.registry)),
-      updater_(shared_sender()),
+      registrar_(std::make_shared<device_asset_registrar>(assets_, options_.asset_store)),
+      updater_(shared_sender(), registrar_),
       heartbeat_(executor, alive_, [this] { send_heartbeat(); })
 {
     assets_.set_observer(std::make_shared<host_model_observers::asset_device_model_observer>(shared_sender()));
@@ -164,6 +165,7 @@ void host::device_connected(device_info info, std::vector<handshake_asset> devic
 {
     assets_.reset(info.total_asset_space, false);
     assets_.record_device_assets(device_assets);
+    updater_.hold_focused_assets();
     if (restore_.exchange(false)) {
         spdlog::trace("host: handshake_reply - restoring device state");
         updater_.forget_sent();

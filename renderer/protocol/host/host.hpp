@@ -6,6 +6,7 @@
 #include "models/host_mirror/device_model_updater.hpp"
 #include "protocol/host/asset_device_model.hpp"
 #include "protocol/host/asset_observer.hpp"
+#include "protocol/host/device_asset_registrar.hpp"
 #include "protocol/host/heartbeat_timer.hpp"
 #include "protocol/host/host_command_parser.hpp"
 #include "protocol/host/host_executor.hpp"
@@ -43,6 +44,9 @@ struct host_options {
     // Call the listener at once on the receiving thread instead of on the
     // executor.
     bool call_listener_directly = false;
+    // The host's own store of the pictures that the models name by checksum;
+    // none: records name pictures by the ids they hold.
+    std::shared_ptr<host_models::abstract_asset_provider> asset_store = nullptr;
 };
 
 class host final : public transport::abstract_message_listener,
@@ -117,6 +121,7 @@ private:
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
     std::unique_ptr<abstract_host_command_parser> parser_;
     host_models::asset_device_model assets_;
+    std::shared_ptr<device_asset_registrar> registrar_;
     host_model_observers::device_model_updater updater_;
     models::device_properties_model properties_;
     std::optional<odr::pmx::settings::settings_model_data> device_settings_;

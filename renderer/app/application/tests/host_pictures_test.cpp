@@ -2,10 +2,14 @@
 
 #include "app/standin/simulated_board.hpp"
 #include "app/testing/deferred_pages.hpp"
+#include "app/testing/screen_probes.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
+#include "board/files/application_data_paths.hpp"
 #include "board/files/file_helpers.hpp"
+#include "models/testing/msgpack_literal.hpp"
+#include "protocol/host/asset_cache.hpp"
 #include "protocol/host/testing/channel_host.hpp"
 
 #include <QBuffer>
@@ -16,10 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,9 +45,9 @@ struct picture {
     asset_checksum checksum{};
 };
 
-picture encoded(QColor colour, const char* format)
+picture encoded(QColor colour, const char* format, QSize size = {16, 16})
 {
-    QImage image(16, 16, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray data;
     QBuffer buffer(&data);
@@ -69,9 +76,14 @@ protected:
     {
         board_test::SetUp();
         standin::write_board_files();
+        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
         start();
     }
-    void TearDown() override { stop(); }
+    void TearDown() override
+    {
+        stop();
+        std::filesystem::remove_all(storeFolder);
+    }
 
     void start()
     {
@@ -83,7 +95,8 @@ protected:
         for (const char* name : {"heartbeat", "handshake_reply", "device_setting"}) {
             registry->add(vq::symbol(name));
         }
-        link.emplace(*agent, protocol::pmx::host_options{.agent_version = "agent 7", .registry = registry, .flags = {}});
+        link.emplace(*agent, protocol::pmx::host_options{
+                                 .agent_version = "agent 7", .registry = registry, .flags = {}, .asset_store = store});
         endpoint().send_handshake();
         ASSERT_TRUE(pump_until([&] { return endpoint().device().has_value(); }));
     }
@@ -150,6 +163,10 @@ Window {
     std::optional<protocol::testing::simulated_agent> agent;
     std::optional<protocol::pmx::testing::channel_host> link;
     std::unique_ptr<QQuickWindow> window;
+    // The agent's own store of pictures, on the computer.
+    std::filesystem::path storeFolder =
+        std::filesystem::path(::testing::TempDir()) / ("agent_pictures_" + std::to_string(::getpid()));
+    std::shared_ptr<protocol::asset_cache> store = std::make_shared<protocol::asset_cache>(storeFolder);
 };
 
 TEST_F(HostPictures, PicturesFromTheAgentShowAndStayAcrossARestart)
@@ -178,6 +195,67 @@ TEST_F(HostPictures, PicturesFromTheAgentShowAndStayAcrossARestart)
     show(redHandle->id(), blueHandle->id());
     EXPECT_TRUE(near(shown().pixelColor(8, 16), QColor(255, 0, 0)));
     EXPECT_TRUE(near(shown().pixelColor(48, 16), QColor(0, 0, 255)));
+    for (const auto& line : log.lines()) {
+        EXPECT_FALSE(line.starts_with("info: assets_add")) << line;
+    }
+}
+
+// The main screen's plug-in banner, once shown.
+QQuickItem* shown_banner()
+{
+    const auto windows = testing::quick_windows();
+    if (windows.size() != 1 || !windows[0]->isExposed()) {
+        return nullptr;
+    }
+    for (QQuickItem* image : testing::visible_items(windows[0]->contentItem(), "QQuickImage")) {
+        if (image->objectName() == QStringLiteral("pluginBanner")) {
+            return image;
+        }
+    }
+    return nullptr;
+}
+
+// The agent mirrors a plug-in whose banner is a picture of its own store:
+// the parameter page shows it, and after a restart of the renderer on the
+// same board the device still has it.
+TEST_F(HostPictures, TheHostsPluginBannerShowsOnTheParameterPageAndStaysAcrossARestart)
+{
+    const QColor teal(0x10, 0x90, 0x80);
+    // Twice the banner's full size, so that Qt's pixmap cache of this process
+    // lets go of it when the first screen goes: after the restart it comes
+    // from the device's store.
+    const picture banner = encoded(teal, "PNG", {2560, 424});
+    ASSERT_EQ(store->add_asset(banner.bytes), banner.checksum);
+    const client_odr_client_name synth{vq::symbol("Synth")};
+    const auto showSynth = [&] {
+        protocol::host_model_observers::instance_models hosted;
+        hosted.parameter_page->data().plugin_data.name = "Reverb";
+        hosted.parameter_page->data().plugin_data.background =
+            protocol::host_models::file_asset{.checksum = banner.checksum};
+        endpoint().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, hosted);
+        endpoint().focus(synth);
+        ASSERT_TRUE(agent->send(models::testing::array({2, "client_page_set", models::testing::array({"Synth", "parameter"})})
+                                    .encoded()));
+        // The page fades in: probed until it shows the banner.
+        const auto bannerShown = [&] {
+            if (shown_banner() == nullptr) {
+                return false;
+            }
+            const QImage screen = testing::grab(*testing::quick_windows()[0]);
+            return near(screen.pixelColor(640, 160), teal) && near(screen.pixelColor(10, 70), teal) &&
+                   near(screen.pixelColor(1270, 270), teal);
+        };
+        EXPECT_TRUE(pump_until(bannerShown));
+    };
+
+    showSynth();
+    EXPECT_TRUE(log.contains("info: assets_add 0"));
+
+    stop();
+    log.clear();
+    start();
+    showSynth();
+    EXPECT_TRUE(log.contains("info: loading asset: ")) << "decoded from the device's store";
     for (const auto& line : log.lines()) {
         EXPECT_FALSE(line.starts_with("info: assets_add")) << line;
     }

@@ -20,6 +20,7 @@ public:
     std::optional<models::plugin_chain_model_data> plugin_chain;
     std::optional<models::fluxplay_engine_state> fluxplay;
     std::optional<models::parameter_page_plugin_data<device_asset_id>> plugin_data;
+    std::optional<models::device_browser_data> browser;
     std::optional<models::parameter_value> parameter_value;
     std::optional<std::optional<int>> sound_selection;
     std::optional<models::track_info_property_value> track_property;
@@ -78,9 +79,10 @@ public:
         commands.emplace_back("client_instance_parameter_page_model_update_parameter_value");
         parameter_value = std::move(value);
     }
-    void browser_set_data(client_odr_client_name, models::device_browser_data) override
+    void browser_set_data(client_odr_client_name, models::device_browser_data data) override
     {
         commands.emplace_back("client_instance_browser_set_data_model");
+        browser = std::move(data);
     }
     void browser_set_sounds(client_odr_client_name, models::device_sound_results) override
     {

@@ -140,6 +140,34 @@ TEST_F(asset_model, reset_forgets_everything_and_notifies_on_request)
     EXPECT_EQ(again->id(), 1u);  // ids are never given twice
 }
 
+// The device numbers what it holds by its place in the handshake's list:
+// after a removal in the middle the host must agree.
+TEST_F(asset_model, a_new_handshake_numbers_the_listed_assets_by_place_and_old_handles_leave_them_alone)
+{
+    const auto a = bytes_of(10, 'a');
+    const auto c = bytes_of(10, 'c');
+    auto held = add(a);
+    add(bytes_of(10, 'b'));
+    add(c);
+    observer->calls.clear();
+
+    model.reset(100, false);
+    model.record_device_assets(std::vector<pmx::handshake_asset>{{.size = 10, .checksum = checksum_of(a)},
+                                                                 {.size = 10, .checksum = checksum_of(c)}});
+    const auto c_again = add(c);
+    const auto a_again = add(a);
+    ASSERT_TRUE(a_again && c_again);
+    EXPECT_EQ(a_again->id(), 0u);
+    EXPECT_EQ(c_again->id(), 1u);
+    EXPECT_EQ(add(bytes_of(10, 'd'))->id(), 3u);  // past both numberings
+    EXPECT_EQ(observer->calls, (std::vector<std::string>{"add 3 10"}));
+
+    // The handle from before the reset had the id 0 too.
+    held.reset();
+    EXPECT_EQ(model.assets_in_use(), 2u);
+    EXPECT_EQ(add(a), a_again);
+}
+
 struct asset_cache_test : ::testing::Test {
     asset_cache_test()
     {
