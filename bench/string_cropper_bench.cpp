@@ -9,6 +9,8 @@
 // recently used (the spike), timed alone.
 // Counter "allocations_per_miss" of BM_CropMiss: heap allocations of a
 // miss, a kept result included (a full cache holds 16,384 results).
+// Counter "full_cache_bytes" of BM_CropTrim: the heap that a cache holding
+// 16,383 results takes.
 
 #include "allocation_counter.hpp"
 #include "display/cropper/qml_string_cropper.hpp"
@@ -17,14 +19,31 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 using namespace vq::odr::renderer;
+
+// The bytes the program holds on the heap now.
+std::size_t heap_in_use()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
 
 QFont& screen_font()
 {
@@ -116,11 +135,13 @@ void BM_CropTrim(benchmark::State& state)
     const QFont& font = screen_font();
     for (auto _ : state) {
         state.PauseTiming();
+        const std::size_t empty = heap_in_use();
         std::optional<QMLStringCropper> cropper(std::in_place);
         std::uint64_t n = 0;
         while (cropper->engine().cropResultCount() + 1 < CropEngine::result_limit) {
             cropper->cropString(label(n++), font, width);
         }
+        state.counters["full_cache_bytes"] = static_cast<double>(heap_in_use() - empty);
         const QString last = label(n);
         state.ResumeTiming();
         benchmark::DoNotOptimize(cropper->cropString(last, font, width));
