@@ -85,17 +85,34 @@ int32_t VIRT_STREAM_eRegisterCallback(VirtStreamRecord *psStream, VirtStreamCall
 
 /* ---- transmission ---------------------------------------------------------- */
 
-/* Appends what fits of the bytes to the ring; interrupts disabled. */
-static uint32_t uQueueLocked(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength) {
-  uint32_t uTaken = uMin(uLength, psStream->uTxSize - psStream->uTxQueued);
-  uint32_t uFirst = uMin(uTaken, (uint32_t)(psStream->puTxEnd - psStream->puTxWrite));
-  psStream->puTxWrite = UTILS_MEM_vCopyFast(psStream->puTxWrite, puBytes, uFirst);
-  if (psStream->puTxWrite == psStream->puTxEnd) {
-    psStream->puTxWrite = psStream->puTxBase;
-  }
-  psStream->puTxWrite = UTILS_MEM_vCopyFast(psStream->puTxWrite, puBytes + uFirst, uTaken - uFirst);
-  psStream->uTxQueued += uTaken;
-  return uTaken;
+/* Room claimed at the ring's write end, filled after the claim. */
+typedef struct {
+  uint8_t *puAt;
+  uint32_t uLength;
+} RingClaim;
+
+/* Claims room for what fits of uLength bytes, none when bWhole and they do
+ * not all fit; interrupts disabled. The bytes are copied in by uFillClaim
+ * once the interrupts are back: only thread mode reads the ring, and it runs
+ * neither before an interrupt's copy has ended nor in the middle of a task's
+ * (tasks give way only where they post), while an interrupt arriving
+ * meanwhile claims the room after this claim. So no interrupts-off section
+ * grows with the bytes. */
+static RingClaim sClaimLocked(VirtStreamRecord *psStream, uint32_t uLength, bool bWhole) {
+  uint32_t uFree = psStream->uTxSize - psStream->uTxQueued;
+  RingClaim sClaim = {psStream->puTxWrite, bWhole && uLength > uFree ? 0u : uMin(uLength, uFree)};
+  uint32_t uToEnd = (uint32_t)(psStream->puTxEnd - psStream->puTxWrite);
+  psStream->puTxWrite = sClaim.uLength < uToEnd ? psStream->puTxWrite + sClaim.uLength
+                                                : psStream->puTxBase + (sClaim.uLength - uToEnd);
+  psStream->uTxQueued += sClaim.uLength;
+  return sClaim;
+}
+
+static uint32_t uFillClaim(const VirtStreamRecord *psStream, RingClaim sClaim, const uint8_t *puBytes) {
+  uint32_t uFirst = uMin(sClaim.uLength, (uint32_t)(psStream->puTxEnd - sClaim.puAt));
+  (void)UTILS_MEM_vCopyFast(sClaim.puAt, puBytes, uFirst);
+  (void)UTILS_MEM_vCopyFast(psStream->puTxBase, puBytes + uFirst, sClaim.uLength - uFirst);
+  return sClaim.uLength;
 }
 
 static void vSend(VirtStreamRecord *psStream, uint8_t *puPayload, uint32_t uLength) {
@@ -125,16 +142,6 @@ static uint32_t uSendFromRing(VirtStreamRecord *psStream, uint8_t *puPayload, ui
   return uLength;
 }
 
-/* The bytes that go into the ring: all, none when bWhole and they do not
- * all fit, else the part that fits. Interrupts disabled. */
-static uint32_t uQueueLockedUnlessShort(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength,
-                                        bool bWhole) {
-  if (bWhole && uLength > psStream->uTxSize - psStream->uTxQueued) {
-    return 0;
-  }
-  return uQueueLocked(psStream, puBytes, uLength);
-}
-
 /* Thread mode, under the mutex. */
 static uint32_t uTransmitFromTask(VirtStreamRecord *psStream, const uint8_t *puBytes, uint32_t uLength,
                                   bool bWhole) {
@@ -152,16 +159,18 @@ static uint32_t uTransmitFromTask(VirtStreamRecord *psStream, const uint8_t *puB
       vSend(psStream, puPayload, uLength);
       return uLength;
     }
-    /* The rest is queued before the interrupts come back, so that bytes an
-     * interrupt queues meanwhile follow it. */
-    uint32_t uTaken = uRoom + uQueueLocked(psStream, puBytes + uRoom, uLength - uRoom);
+    /* The rest's room is claimed before the interrupts come back, so that
+     * bytes an interrupt queues meanwhile follow it. */
+    RingClaim sRest = sClaimLocked(psStream, uLength - uRoom, false);
     Port_vIrqRestore(uMask);
+    uint32_t uTaken = uRoom + uFillClaim(psStream, sRest, puBytes + uRoom);
     (void)UTILS_MEM_vCopyFast(puPayload, puBytes, uRoom);
     vSend(psStream, puPayload, uRoom);
     return uTaken;
   }
-  uint32_t uTaken = uQueueLockedUnlessShort(psStream, puBytes, uLength, bWhole);
+  RingClaim sClaim = sClaimLocked(psStream, uLength, bWhole);
   Port_vIrqRestore(uMask);
+  uint32_t uTaken = uFillClaim(psStream, sClaim, puBytes);
   if (puPayload != NULL) {
     /* An interrupt queued bytes after the check: the buffer takes the oldest. */
     (void)uSendFromRing(psStream, puPayload, uRoom);
@@ -189,8 +198,9 @@ static uint32_t uTransmit(VirtStreamRecord *psStream, const uint8_t *puBytes, ui
   uint32_t uTaken;
   if (Port_bInInterrupt()) {
     uint32_t uMask = Port_uIrqSaveDisable();
-    uTaken = uQueueLockedUnlessShort(psStream, puBytes, uLength, bWhole);
+    RingClaim sClaim = sClaimLocked(psStream, uLength, bWhole);
     Port_vIrqRestore(uMask);
+    uTaken = uFillClaim(psStream, sClaim, puBytes);
     vCheckCritical(psStream);
     return uTaken;
   }
