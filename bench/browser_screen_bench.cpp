@@ -5,7 +5,15 @@
 // over a search result of 100 sounds and 40 products; the page is deleted
 // outside the timing. Goal: made within its deferred loader's 200 ms stagger
 // slot.
+//
+// BM_BrowserRefreshCrops: the made page (sound list and product grid) gets
+// a new search result of as many sounds and products, all renamed; counters
+// "crops_per_refresh" (the StringCropper's cropString calls, from every
+// delegate's binding) and "cropped_texts" (the sound rows and product tiles
+// made, each with one cropped name). Goal: at most one crop per visible text
+// per refresh.
 
+#include "display/cropper/qml_string_cropper.hpp"
 #include "qml_page_bench.hpp"
 #include "viewmodels/browser/browser_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
@@ -16,6 +24,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
+#include <QQuickItem>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -83,6 +92,63 @@ void BM_BrowserPageCreation(benchmark::State& state)
     engine.setIncubationController(nullptr);
 }
 BENCHMARK(BM_BrowserPageCreation)->Unit(benchmark::kMillisecond);
+
+// The made delegates below `item` whose QML type is `type`.
+int delegates(QQuickItem* item, const char* type)
+{
+    int count = QByteArray(item->metaObject()->className()).startsWith(type) ? 1 : 0;
+    for (QQuickItem* child : item->childItems()) {
+        count += delegates(child, type);
+    }
+    return count;
+}
+
+void BM_BrowserRefreshCrops(benchmark::State& state)
+{
+    bench::qml_page_bench screen(
+        "import TarnCore 1.0\nBrowser { width: 1280; height: 426; property var cropper: StringCropper }\n");
+    incubate_all incubation;
+    screen.engine.setIncubationController(&incubation);
+    GlobalViewStateViewModel global;
+    BrowserModel browser;
+    InstanceClientStateModel instance;
+    MixerModel mixer(nullptr);
+    browser.setData(search_result(100, 40));
+    const auto component = screen.compile();
+    const std::unique_ptr<QObject> page(
+        component->createWithInitialProperties({{"globalState", QVariant::fromValue(&global)},
+                                                {"browserModel", QVariant::fromValue(&browser)},
+                                                {"instanceClientState", QVariant::fromValue(&instance)},
+                                                {"mixerModel", QVariant::fromValue(&mixer)}}));
+    auto* cropper = page ? qobject_cast<QMLStringCropper*>(page->property("cropper").value<QObject*>()) : nullptr;
+    if (cropper == nullptr) {
+        state.SkipWithError(page ? "no StringCropper" : component->errorString().toStdString().c_str());
+        return;
+    }
+    incubation.finish();
+    QCoreApplication::processEvents();
+    std::size_t crops = 0;
+    std::uint64_t refreshes = 0;
+    for (auto _ : state) {
+        auto data = search_result(100, 40);
+        for (auto& sound : data.sounds.items) {
+            sound.name += " " + std::to_string(refreshes);
+        }
+        for (auto& product : data.filters.products.items) {
+            product.name += " " + std::to_string(refreshes);
+        }
+        const std::size_t before = cropper->cropCalls();
+        browser.setData(std::move(data));
+        QCoreApplication::processEvents();
+        crops += cropper->cropCalls() - before;
+        ++refreshes;
+    }
+    auto* root = qobject_cast<QQuickItem*>(page.get());
+    state.counters["crops_per_refresh"] = static_cast<double>(crops) / static_cast<double>(refreshes);
+    state.counters["cropped_texts"] = delegates(root, "SoundItem") + delegates(root, "ProductTile");
+    screen.engine.setIncubationController(nullptr);
+}
+BENCHMARK(BM_BrowserRefreshCrops)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
