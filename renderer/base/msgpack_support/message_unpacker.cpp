@@ -33,8 +33,20 @@ public:
         }
         return create_object_visitor::start_map(pairs);
     }
+    // msgpack-c's parser gives an empty string or binary a null pointer, which
+    // copies of the object (msgpack::clone) hand to memcpy: they point at a
+    // byte of their own instead.
+    bool visit_str(const char* bytes, std::uint32_t size)
+    {
+        return create_object_visitor::visit_str(bytes != nullptr ? bytes : &no_bytes, size);
+    }
+    bool visit_bin(const char* bytes, std::uint32_t size)
+    {
+        return create_object_visitor::visit_bin(bytes != nullptr ? bytes : &no_bytes, size);
+    }
 
 private:
+    static constexpr char no_bytes = 0;
     msgpack::unpack_limit limit_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,21 @@ TEST(MessageUnpacker, UnpacksMessageAfterMessageAndReferencesTheirBytes)
     const msgpack::object& two = unpack(unpacker, second);
     EXPECT_EQ(two.via.array.ptr[1].as<std::string>(), "pad_color");
     EXPECT_EQ(two.via.array.ptr[2].via.array.size, 0U);
+}
+
+// A record holding an empty string and empty binary data is copied whole (the
+// host passes such records on as copies); the copy of a null pointer was
+// undefined behaviour.
+TEST(MessageUnpacker, EmptyStringsAndBinaryDataPointAtBytesAndCopy)
+{
+    message_unpacker unpacker;
+    const std::string bytes("\x92\xa0\xc4\x00", 4);
+    const msgpack::object& record = unpack(unpacker, bytes);
+    for (const msgpack::object& empty : std::span(record.via.array.ptr, record.via.array.size)) {
+        EXPECT_NE(empty.type == msgpack::type::STR ? empty.via.str.ptr : empty.via.bin.ptr, nullptr);
+    }
+    const msgpack::object_handle copy = msgpack::clone(record);
+    EXPECT_EQ(copy.get(), record);
 }
 
 TEST(MessageUnpacker, RefusesWhatIsNoWholeValueAndRecoversForTheNext)
