@@ -110,6 +110,21 @@ set(M4_PROGRAM_SOURCES
   usb/usbd_vendor_requests_controls.c
   usb/usbd_vendor_requests_leds.c)
 
+# The simulator's side of the port and the simulator itself, for the host
+# build and the fuzz targets.
+set(M4_SIM_SOURCES
+  openamp/rpmsg_virtio_sim.c
+  port/sim/port_sim.c
+  port/sim/port_sim_i2c.c
+  port/sim/port_sim_spi1.c
+  port/sim/port_sim_uart.c
+  port/sim/port_sim_usart2.c
+  port/sim/port_sim_usb.c
+  sim/sim.c
+  sim/sim_copro.c
+  sim/sim_keybed.c
+  sim/sim_leds.c)
+
 # The model's tables of the LEDs (wiring, driver chips, animations),
 # part of the core.
 set(M4_CORE_MODEL_SOURCES_K49 leds/leds_model_keyboard.c)
