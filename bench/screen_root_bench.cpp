@@ -7,6 +7,10 @@
 // BM_MainScreenAfterStart: a display renderer built and its main screen
 // loaded; goal: the main screen is shown before the first deferred page's
 // 200 ms delay (counter "shown_ms").
+// BM_AllPagesMemory: the process's resident memory grown by a display
+// renderer whose main screen has made its deferred pages (browser, mixer,
+// parameter page, Fluxplay, tempo), counter "all_pages_kib", and the
+// resident memory then, "rss_kib".
 
 #include "qml_page_bench.hpp"
 #include "qml/screen/display_renderer.hpp"
@@ -70,6 +74,31 @@ void BM_MainScreenAfterStart(benchmark::State& state)
     state.counters["shown_ms"] = shown;
 }
 BENCHMARK(BM_MainScreenAfterStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_AllPagesMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const double before = residentKib();
+        DisplayRenderer renderer(deviceInfo());
+        renderer.reloadQml();
+        QElapsedTimer clock;
+        clock.start();
+        bool made = false;
+        while (!made && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents();
+            for (QObject* root : renderer.engine().rootObjects()) {
+                made = made || root->findChild<QObject*>(QStringLiteral("tempoConfig")) != nullptr;
+            }
+        }
+        if (!made) {
+            state.SkipWithError("the deferred pages were not made within 10 s");
+            break;
+        }
+        state.counters["all_pages_kib"] = residentKib() - before;
+        state.counters["rss_kib"] = residentKib();
+    }
+}
+BENCHMARK(BM_AllPagesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
