@@ -1,6 +1,6 @@
 #include "clients/midi_templates/control_label_entry.hpp"
 
-#include "base/util/utf8_reader.hpp"
+#include "clients/midi_template_browser/midi_template_naming.hpp"
 #include "models/template_editing/template_queries.hpp"
 
 #include <fmt/format.h>
@@ -10,24 +10,6 @@
 #include <utility>
 
 namespace vq::odr::renderer {
-
-std::size_t composed_length(std::string_view text)
-{
-    const std::string terminated(text);
-    vq::util::utf8_reader reader;
-    reader.position = terminated.c_str();
-    std::size_t count = 0;
-    for (;;) {
-        reader.next_composed();
-        if (reader.code_points[0] == 0) {
-            return count;
-        }
-        if (reader.code_points[0] == -1) {
-            ++reader.position;
-        }
-        ++count;
-    }
-}
 
 rename_handler::rename_handler(std::uint8_t control_kind, std::uint8_t control_number, std::uint8_t page,
                                std::shared_ptr<odr::pmx::settings::settings_model> settings)
@@ -43,7 +25,7 @@ text_input_validation rename_handler::validate(std::string_view text) const
     if (text.empty()) {
         return text_input_validation::refuse(text_input_error::input_empty);
     }
-    if (composed_length(text) > longest_label) {
+    if (midi_templates_detail::count_name_characters(text) > longest_label) {
         return text_input_validation::refuse(text_input_error::input_too_long);
     }
     return text_input_validation::accept();

@@ -15,10 +15,6 @@
 // the control's own label. Event thread.
 namespace vq::odr::renderer {
 
-// The number of characters of a UTF-8 text, each letter counted with the
-// combining marks that follow it; an invalid byte counts as one.
-std::size_t composed_length(std::string_view text);
-
 class rename_handler final : public text_input_handler {
 public:
     static constexpr std::size_t longest_label = 16;

@@ -48,9 +48,6 @@ TEST_F(ControlLabelEntry, AcceptsOneToSixteenLettersCountingAccentsWithTheirLett
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(handler.validate(text), expected) << '"' << text << '"';
     }
-    // Two-byte letters count once; an invalid byte counts as a character.
-    EXPECT_EQ(composed_length("\xC3\xBC\xC3\xBC"), 2U);
-    EXPECT_EQ(composed_length("\xC3\xBC\xFF"), 2U);
 }
 
 TEST_F(ControlLabelEntry, StartsWithTheLabelAndNamesTheControlInItsTitle)

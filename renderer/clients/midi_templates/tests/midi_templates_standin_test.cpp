@@ -1,8 +1,11 @@
+#include "app/testing/screen_probes.hpp"
+#include "app/testing/shown_screen.hpp"
 #include "app/testing/standin_application.hpp"
 #include "app/testing/waiting.hpp"
 #include "board/templates/template_reports.hpp"
 #include "clients/midi_templates/midi_templates_client.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,6 +99,11 @@ TEST_F(MidiTemplatesPage, AJoycoderPushAssignsAKnobThatTheCoprocessorReceivesAnd
     }));
     EXPECT_TRUE(reportArrives(seen, [](const std::vector<std::uint8_t>& report) {
         return report.size() == 43 && report[0] == 0x80 && report[1 + rename_led] == white_dim;
+    }));
+    // The screen names the new knob.
+    EXPECT_TRUE(testing::process_events_until([] {
+        QQuickWindow* window = testing::shown_window();
+        return window != nullptr && ::testing::Value(testing::visible_texts(*window), ::testing::Contains("CC 0"));
     }));
 
     // The settings file keeps the template for the next start.
