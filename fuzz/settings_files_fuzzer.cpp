@@ -5,18 +5,17 @@
 // current shortcut and chord position in range, input note group 4); an
 // escaping exception and every sanitizer report is a finding.
 
+#include "fuzz_board_root.hpp"
 #include "fuzz_logging.hpp"
 #include "models/settings/settings_model_data.hpp"
 #include "settings/pedal_calibration.hpp"
 #include "settings/play_assist_files.hpp"
 #include "settings/settings_files.hpp"
 #include "settings/user_settings_file.hpp"
-#include "vqcore/board_root.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -46,10 +45,7 @@ void write(const std::string& path, const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vq::fuzz::format_logs_into_nothing();
-    // A board root of this run's own, below the working folder.
-    const auto root = std::filesystem::absolute("settings_files_board");
-    std::filesystem::create_directories(root / "vq/registry");
-    vq::os::detail::set_board_root(root.string());
+    vq::fuzz::use_own_board_root("settings_files_board", "vq/registry");
     return 0;
 }
 
