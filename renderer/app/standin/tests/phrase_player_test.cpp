@@ -7,15 +7,18 @@
 #include "base/testing/log_capture.hpp"
 #include "engines/tracking/midi_note_on_state.hpp"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <type_traits>
 #include <variant>
 
@@ -379,6 +382,44 @@ TEST_F(PhrasePlayer, TheArpeggiatorPlaysTheMappedKeysInTimeWithTheClock)
     const auto four_steps = times[8] - times[0];
     EXPECT_GT(four_steps, 980ms);
     EXPECT_LT(four_steps, 1100ms);
+}
+
+TEST_F(PhrasePlayer, ADinOverloadStopsTheArpeggioOnceWithOneNotification)
+{
+    // Chords on all 16 channels of the keybed's group played at the fastest
+    // rate as chords: with their copies for the DIN port far above its 1000
+    // messages a second.
+    std::string phrase = "0 set arpeggiator_model.mode 0\n"
+                         "0 set arpeggiator_model.type 4\n"
+                         "0 set arpeggiator_model.rate 21\n"
+                         "0 set arpeggiator_model.gate 0.5\n"
+                         "0 set arpeggiator_model.enabled true\n";
+    for (std::uint32_t channel = 0; channel < 16; ++channel) {
+        for (const std::uint32_t key : {60u, 64u, 67u}) {
+            phrase += fmt::format("100 {:08x}\n", 0x24900064u | channel << 16 | key << 8);
+        }
+    }
+    application->setMIDIOutputToDIN(true);
+    const auto player = play(steps_of(phrase));
+    constexpr const char* warning = "showGlobalNotification: MIDI output overload warning: "
+                                    "MIDI DIN output is limited to 1000 messages per second";
+    ASSERT_TRUE(testing::process_events_until([&] { return log.contains(warning); }, 20s));
+
+    const auto note_ons = [&] {
+        const auto packets = simulated->coprocessor().midi_packets();
+        return std::count_if(packets.begin(), packets.end(), [](const midi::universal_packet& packet) {
+            return (packet.words[0] & 0xFFF00000u) == 0x20900000u;
+        });
+    };
+    const auto played = note_ons();
+    EXPECT_GE(played, 10 * 48) << "at least ten steps of 48 notes";
+    // 300 ms are about 19 steps: none of them comes, the keys still held.
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(note_ons(), played);
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(warning) != std::string::npos; }),
+              1);
 }
 
 TEST_F(PhrasePlayer, TheInternalClockSendsTimingClockAndBarMarkers)
