@@ -51,8 +51,9 @@ float discrete_step(std::optional<std::uint32_t> count)
 }  // namespace
 
 parameter_page_handler::parameter_page_handler(std::shared_ptr<const models::device_parameter_page_model> parameters,
-                                               std::shared_ptr<const models::plugin_chain_model> chain)
-    : parameters_(std::move(parameters)), chain_(std::move(chain))
+                                               std::shared_ptr<const models::plugin_chain_model> chain,
+                                               const view_address_memory* addresses)
+    : parameters_(std::move(parameters)), chain_(std::move(chain)), addresses_(addresses)
 {
 }
 
@@ -199,10 +200,9 @@ std::optional<instance_client_action> parameter_page_handler::screen_button(std:
         if (!layout.vts1_layout || !layout.vts2_layout) {
             return chain_button(button, shift);
         }
-        if (as_vts2(address) != nullptr) {
-            return show(models::vts1_view_address{0});
-        }
-        return show(edit_page(std::nullopt));
+        static const view_address_memory nothing_remembered;
+        const auto& memory = addresses_ != nullptr ? *addresses_ : nothing_remembered;
+        return show(memory.remembered_or_first(as_vts2(address) != nullptr ? 0 : 1));
     }
     if (button >= 1 && button <= selector_buttons && edit && count >= 1) {
         std::size_t page = 0;

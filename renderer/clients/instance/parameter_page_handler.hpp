@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clients/instance/instance_client_action.hpp"
+#include "clients/instance/view_address_memory.hpp"
 #include "clients/utilities/erp_delta_accumulator.hpp"
 #include "models/parameters/parameter_page_model.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
@@ -28,8 +29,11 @@ struct erp_slot {
 
 class parameter_page_handler {
 public:
+    // Shift with screen button 7 switches to the address last used with the
+    // other layout, as `addresses` remembers it (the layout's first without).
     parameter_page_handler(std::shared_ptr<const models::device_parameter_page_model> parameters,
-                           std::shared_ptr<const models::plugin_chain_model> chain);
+                           std::shared_ptr<const models::plugin_chain_model> chain,
+                           const view_address_memory* addresses = nullptr);
 
     // Nothing when the event does nothing on the page.
     std::optional<instance_client_action> convert(const client_action& event, bool shift);
@@ -60,6 +64,7 @@ private:
 
     std::shared_ptr<const models::device_parameter_page_model> parameters_;
     std::shared_ptr<const models::plugin_chain_model> chain_;
+    const view_address_memory* addresses_;
     std::array<erp_slot, 8> slots_;
     std::uint8_t page_list_offset_ = 0;
 };

@@ -158,7 +158,7 @@ instance_client::instance_client(client_odr_client_name name, instance_info info
       delegate_(factory.create_instance_delegate({models_.state, models_.parameters, models_.browser,
                                                   models_.plugin_chain, models_.fluxplay, models_.list_edit})),
       filter_(factory.create_instance_action_filter(models_.state)),
-      parameter_page_(models_.parameters, models_.plugin_chain),
+      parameter_page_(models_.parameters, models_.plugin_chain, &addresses_),
       fluxplay_filter_(models_.fluxplay, links_.play_assist, *delegate_)
 {
     models_.state->device_owned_state().page = instance_page::parameter;
@@ -522,8 +522,7 @@ void instance_client::show_page_index(const models::view_address& address)
         return;
     }
     const models::view_address previous = data.device_owned_viewstate.view_address;
-    data.device_owned_viewstate.view_address = address;
-    models_.parameters->notify_device_owned_viewstate_changed();
+    addresses_.set_view_address(*models_.parameters, address, true, true);
     const bool edit = models::view_address_has_group(address);
     if (links_.tracker) {
         links_.tracker->record_event("VTS Edit Mode", protocol::property_value{std::int64_t{edit ? 1 : 0}});

@@ -230,10 +230,10 @@ private:
     std::shared_ptr<device_chain_observer> device_chain_observer_;
     std::unique_ptr<abstract_instance_device_specific_delegate> delegate_;
     std::unique_ptr<abstract_device_action_filter> filter_;
+    view_address_memory addresses_;
     parameter_page_handler parameter_page_;
     fluxplay_page_event_filter fluxplay_filter_;
     touched_erp_tracker touched_;
-    view_address_memory addresses_;
     log_burst_limiter unknown_parameter_log_{10};
     bool focused_ = false;
     bool adding_plugin_ = false;

@@ -273,6 +273,22 @@ TEST_F(InstanceParameterCommands, AnAddressOfTheOtherLayoutIsOnlyRememberedUntil
     EXPECT_TRUE(client->models().parameters->get_data().device_owned_viewstate.force_host_viewstate);
 }
 
+TEST_F(InstanceParameterCommands, ShiftWithScreenButton7AsksForTheAddressLastUsedWithTheOtherLayout)
+{
+    client->set_parameter_host_owned_viewstate(layouts(true, true));
+    show(models::vts1_view_address{1}, true);
+    client->focus_acquired();
+    parts.factory.delegate->shift = true;
+    const auto press_7 = [this] { client->handle_client_action(ca::display_button{true, 7}, true); };
+    press_7();
+    show(models::vts2_view_address{std::nullopt, 1, 0}, true);
+    press_7();
+    EXPECT_THAT(parts.host->actions,
+                ElementsAre(R"({"plugin_parameter_set_page_index":{"vts2_view_address":{"group_index":null,)"
+                            R"("section_index":0,"parameter_index":0}}})",
+                            R"({"plugin_parameter_set_page_index":{"vts1_view_address":1}})"));
+}
+
 TEST_F(InstanceParameterCommands, TheShownAddressFollowsTheHostsLayouts)
 {
     using models::vts1_view_address;
