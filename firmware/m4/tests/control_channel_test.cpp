@@ -207,6 +207,26 @@ TEST_F(CONTROL_CHANNEL, ADfuDetachAsksLinuxToRebootAndShutsDown) {
   EXPECT_EQ(eStateMainFSM, MAIN_STATE_SHUT_DOWN);
 }
 
+// A detach whose request cannot reach Linux (its channel full) is logged and
+// the keyboard stays in its main stage rather than shutting down unasked.
+TEST_F(CONTROL_CHANNEL, ADfuDetachLinuxCannotTakeLeavesTheMainStageRunning) {
+  Bytes image(PERSISTENT_DATA_SIZE, 0xFF);
+  std::memcpy(&image[PERSISTENT_DATA_OFFSET_CHECK_CODE], "st32", 4);
+  ASSERT_EQ(linuxWrite(kCtrl, concat({controlFrame(4, {'1', '.', '0', '2', 0}), controlFrame(0, image)})), 533u);
+  ASSERT_GT(runUntilMainState(MAIN_STATE_MAIN, Sim_uGetNowUs() + us(50)), 0u);
+  SimRpmsg_vSetLinuxReading(false);
+  for (size_t payload : {400u, 40u, 0u}) {  // until not even a bare header fits
+    const Bytes filler = controlFrame(3, Bytes(payload, 0x5A));
+    for (int i = 0; i < 200 && Intercore_Control_eSendFrame(filler.data()) == 0; ++i) {
+    }
+  }
+
+  ASSERT_EQ(Sch_ePostEvent(MAIN_FSM_PRIORITY, MAIN_SIGNAL_USB_DFU_DETACH, 0), SCH_OK);
+  EXPECT_EQ(linesContaining("[ERR  ]Request reboot for DFU failed."), 1u);
+  runFor(20);
+  EXPECT_EQ(eStateMainFSM, MAIN_STATE_MAIN);
+}
+
 TEST_F(CONTROL_CHANNEL, AFrameTheQueueCannotTakeWholeIsRefusedWithNoByteQueued) {
   SimRpmsg_vSetLinuxReading(false);  // Linux reads nothing: its 16 buffers fill
   const Bytes frame = controlFrame(3, Bytes(400, 0x5A));
