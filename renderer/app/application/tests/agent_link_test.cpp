@@ -2,6 +2,7 @@
 #include "app/testing/midi_stream.hpp"
 #include "app/testing/deferred_pages.hpp"
 #include "app/testing/screen_probes.hpp"
+#include "app/testing/shown_screen.hpp"
 #include "app/testing/waiting.hpp"
 #include "clients/welcome/welcome_client.hpp"
 #include "device/client_manager/testing/recording_midi_client.hpp"
@@ -998,6 +999,56 @@ TEST_F(StandInAgent, TheControlsOfAFocusedInstanceReachTheAgentAsPluginActionsAn
                                             R"(Synth {"daw_stop":null})"));
     EXPECT_THAT(heard->states, ::testing::IsSupersetOf({R"({"page":"browser","has_keyglow_focus":true})",
                                                         R"({"page":"parameter","has_keyglow_focus":true})"}));
+}
+
+// The agent's parameter page and plug-in chain for a focused instance: the
+// screen shows the page's parameter, the encoder above it moves the discrete
+// parameter by one of its five steps, and a screen button moves on in the
+// chain; both reach the agent as plug-in actions.
+TEST_F(StandInAgent, AnAgentsParameterPageIsShownAndItsEncoderStepsAndChainButtonsReachTheAgent)
+{
+    constexpr unsigned display_button_2 = 21;
+    connectHost();
+    handshake();
+    instance_models hosted;
+    auto& plugin = hosted.parameter_page->data().plugin_data;
+    plugin.name = "Filter Bank";
+    plugin.parameters.emplace(parameter_id(9), models::discrete_parameter{{.index = 0, .display_value = "Low"},
+                                                                          models::value_parameter_style{},
+                                                                          {.num_values = 5}});
+    hosted.parameter_page->data().host_owned_viewstate.vts1_layout =
+        models::vts1_layout{{models::layout_section{"Bands", {models::layout_parameter{9, "Mode"}}}}};
+    for (const char* name : {"Filter Bank", "Delay", "Empty"}) {
+        hosted.plugin_chain->data().plugins.emplace_back().name = name;
+    }
+    host().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, hosted);
+    host().focus(synth);
+    ASSERT_TRUE(waitOnEventThread([&] {
+        const auto& instances = application->clientManager().instanceClients();
+        if (!instances.contains(synth) || !instances.at(synth)->focused()) {
+            return false;
+        }
+        const auto& slot = instances.at(synth)->parameter_page().slot(0);
+        return slot.parameter == parameter_id(9) && slot.parameter_step == 0.25F &&
+               instances.at(synth)->models().plugin_chain->get_data().plugins.size() == 3;
+    }));
+    ASSERT_TRUE(pumpUntil([&] {
+        QQuickWindow* window = testing::shown_window();
+        return window != nullptr && std::ranges::count(testing::visible_texts(*window), std::string("Mode")) == 1;
+    }));
+    EXPECT_EQ(application->displayRenderer().deviceDisplayModel().parameterPageModel()->name(), "Filter Bank");
+
+    // Encoder 1 turned by a tenth from where the coprocessor's first report
+    // put it: one step.
+    std::vector<std::uint8_t> report(28, 0);
+    report[0] = 0x02;
+    report[2] = 100;
+    ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
+    hold({display_button_2});
+    hold({});
+    EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 2; }));
+    EXPECT_THAT(heard->actions, ElementsAre(R"(Synth {"plugin_parameter_value_change":[9,0.25]})",
+                                            R"(Synth {"plugin_chain_navigate":1})"));
 }
 
 // The device pretends to speak 2.3.0 (the developer's override file): the
