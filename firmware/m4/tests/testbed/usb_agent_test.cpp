@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,15 @@ namespace pmx = vq::odr::protocol::pmx;
 constexpr unsigned char kSyncOut = 0x03;
 constexpr unsigned char kSyncIn = 0x83;
 constexpr int kHostDataInterface = 3;
+
+// The logs that reach the agent.
+class RecordingListener final : public pmx::abstract_host_listener {
+ public:
+  void system_command_reply_with_log(vq::odr::system::system_command, const std::string &log) override {
+    logs.push_back(log);
+  }
+  std::vector<std::string> logs;
+};
 
 // The agent's frames go out whole as one bulk transfer on Sync OUT.
 class BulkSender final : public vq::odr::transport::abstract_message_sender {
@@ -124,7 +135,7 @@ class AgentThroughTheFirmware : public vq::os::testing::board_test {
     ASSERT_EQ(libusb_claim_interface(handle, kHostDataInterface), 0);
     pmx::host_options options;
     options.agent_version = "agent 7";
-    agent = std::make_unique<pmx::host>(executor, nullptr, std::move(options));
+    agent = std::make_unique<pmx::host>(executor, listener, std::move(options));
     agent->set_message_sender(std::make_unique<BulkSender>(handle));
     reader = std::make_unique<BulkReader>(handle, *agent);
   }
@@ -166,6 +177,16 @@ class AgentThroughTheFirmware : public vq::os::testing::board_test {
     return true;
   }
 
+  // The agent's handshake and the renderer's reply.
+  bool handshake() {
+    if (!pumpUntil([this] { return pipesRunning(); })) {
+      return false;
+    }
+    agent->send_handshake();
+    return pumpUntil([this] { return agent->device().has_value() || !reader->reading(); }) &&
+           agent->device().has_value();
+  }
+
   VQ::Kestrel2::Testing::USBTestbed testbed;
   firmware_peer firmware;
   std::vector<vq::stm32mp1::sim::rpmsg_channel> channels;  // the firmware's thread
@@ -175,20 +196,32 @@ class AgentThroughTheFirmware : public vq::os::testing::board_test {
   std::unique_ptr<vq::odr::renderer::TarnAgentCommunicatorUSB> renderer;
   libusb_device_handle *handle = nullptr;
   pmx::testing::manual_host_executor executor;
+  std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
   std::unique_ptr<pmx::host> agent;
   std::unique_ptr<BulkReader> reader;
 };
 
 TEST_F(AgentThroughTheFirmware, AHandshakeIsAnsweredWithTheRenderersVersions) {
-  ASSERT_TRUE(pumpUntil([this] { return pipesRunning(); })) << Sim_pcGetTrace();
-  agent->send_handshake();
-  ASSERT_TRUE(pumpUntil([this] { return agent->device().has_value() || !reader->reading(); })) << Sim_pcGetTrace();
-  ASSERT_TRUE(agent->device().has_value()) << Sim_pcGetTrace();
+  ASSERT_TRUE(handshake()) << Sim_pcGetTrace();
   EXPECT_EQ(agent->device()->protocol_version.to_string(), "2.4.0");
   EXPECT_EQ(agent->device()->renderer_version, "renderer 1.0");
   EXPECT_EQ(agent->device()->firmware_version, "2.0.3");
   EXPECT_EQ(agent->device()->hw_model, "K61");
   EXPECT_TRUE(agent->heartbeat_running());
+}
+
+// A reply of many rpmsg messages and USB packets reaches the agent whole and
+// in order.
+TEST_F(AgentThroughTheFirmware, ALongLogReachesTheAgentWhole) {
+  ASSERT_TRUE(handshake()) << Sim_pcGetTrace();
+  std::string log(6000, ' ');
+  for (size_t i = 0; i < log.size(); ++i) {
+    log[i] = static_cast<char>('a' + i % 23);
+  }
+  renderer->sendSystemCommandReplyWithLog(vq::odr::system::system_command::request_application_log,
+                                          std::as_bytes(std::span(log.data(), log.size())));
+  ASSERT_TRUE(pumpUntil([this] { return !listener->logs.empty(); })) << Sim_pcGetTrace();
+  EXPECT_EQ(listener->logs, std::vector<std::string>{log});
 }
 
 }  // namespace
