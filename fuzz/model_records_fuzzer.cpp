@@ -1,5 +1,5 @@
 // Feeds one arbitrary msgpack value to every reader of the host data models,
-// with and without a symbol registry, within the decoding budget of a host
+// with or without a symbol registry, within the decoding budget of a host
 // message of its size, and arbitrary text to the version
 // parser. Readers may only refuse input with msgpack::type_error (or
 // std::invalid_argument for a version text); anything else that escapes, and
@@ -459,12 +459,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const msgpack::unpack_error&) {
         return 0;
     }
-    // Each reading of the value has the budget of a host message of its size.
-    {
-        const vq::msgpack_support::decoding_scope decoding(size);
-        read_everything(handle.get(), nullptr);
-    }
+    // The reading has the budget of a host message of its size. Inputs of odd
+    // size are read with the symbol registry, the others without (bytes after
+    // the value are ignored, so either way is one byte away).
     const vq::msgpack_support::decoding_scope decoding(size);
-    read_everything(handle.get(), &fuzz_registry());
+    read_everything(handle.get(), size % 2 == 1 ? &fuzz_registry() : nullptr);
     return 0;
 }
