@@ -2,14 +2,18 @@
 // VQDFUTool's batch file (every line through its command-line parser, as the
 // tool reads a batch before touching a device), VQUSBTool's data file (numbers
 // and comments) and a firmware image's suffix (ids, version, checksum; then
-// replaced and dropped). Every exception that escapes and every sanitizer
-// report is a finding.
+// replaced and dropped); and to VQHIDTool's printing of a report's fields, with
+// the first line as a report layout text and the rest as the payload of each
+// of its reports. Every exception that escapes and every sanitizer report is
+// a finding.
 
 #include "dfutool/batch_file.hpp"
 #include "dfutool/image/firmware_image.hpp"
 #include "dfutool/options.hpp"
+#include "hidtool/report_fields.hpp"
 #include "usbtool/data_file.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +21,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -64,6 +69,19 @@ void read_image(const std::uint8_t* data, std::size_t size)
     (void)image->checksum();
 }
 
+void print_report_fields(const std::string& text)
+{
+    const std::size_t line_end = std::min(text.find('\n'), text.size());
+    VQ::Kestrel2::HIDReportLayout layout;
+    std::ostringstream out;
+    (void)VQ::Kestrel2::HIDReportLayout::parse(layout, std::string_view(text).substr(0, line_end), &out);
+    const std::string payload = text.substr(std::min(line_end + 1, text.size()));
+    for (const VQ::Kestrel2::HIDReportDescription& report : layout.reports) {
+        hidtool::printFields(report, out, reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size());
+    }
+    (void)hidtool::ledReportIds(layout);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -80,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     read_batch(text);
     read_data_file(text);
     read_image(data, size);
+    print_report_fields(text);
     return 0;
 }
