@@ -52,8 +52,12 @@ float discrete_step(std::optional<std::uint32_t> count)
 
 parameter_page_handler::parameter_page_handler(std::shared_ptr<const models::device_parameter_page_model> parameters,
                                                std::shared_ptr<const models::plugin_chain_model> chain,
-                                               const view_address_memory* addresses)
-    : parameters_(std::move(parameters)), chain_(std::move(chain)), addresses_(addresses)
+                                               const view_address_memory* addresses,
+                                               std::shared_ptr<models::device_plugin_chain_model> device_chain)
+    : parameters_(std::move(parameters)),
+      chain_(std::move(chain)),
+      addresses_(addresses),
+      device_chain_(std::move(device_chain))
 {
 }
 
@@ -189,7 +193,7 @@ std::size_t parameter_page_handler::edit_page_count() const
     return layout ? layout->groups.size() : 0;
 }
 
-std::optional<instance_client_action> parameter_page_handler::screen_button(std::uint8_t button, bool shift) const
+std::optional<instance_client_action> parameter_page_handler::screen_button(std::uint8_t button, bool shift)
 {
     const auto& data = parameters_->get_data();
     const auto& address = data.device_owned_viewstate.view_address;
@@ -219,19 +223,53 @@ std::optional<instance_client_action> parameter_page_handler::screen_button(std:
         }
         return show(edit_page(static_cast<std::uint8_t>(page)));
     }
-    if (button == 8) {
-        if (edit) {
-            return show(edit_page(std::nullopt));
-        }
-        if (as_vts2(address) != nullptr && count >= 1) {
-            return show(edit_page(0));
+    if (button == 8 && (shift || edit || !in_daw_page_mode())) {
+        if (auto action = edit_mode_switch()) {
+            return action;
         }
     }
     return chain_button(button, shift);
 }
 
-std::optional<instance_client_action> parameter_page_handler::chain_button(std::uint8_t button, bool shift) const
+std::optional<instance_client_action> parameter_page_handler::edit_mode_switch()
 {
+    const auto& address = parameters_->get_data().device_owned_viewstate.view_address;
+    if (in_edit_mode(address)) {
+        return show(edit_page(std::nullopt));
+    }
+    if (as_vts2(address) != nullptr && edit_page_count() >= 1) {
+        return show(edit_page(0));
+    }
+    return std::nullopt;
+}
+
+bool parameter_page_handler::in_daw_page_mode() const
+{
+    return device_chain_ && device_chain_->data().owner_focused && device_chain_->data().daw_page_mode;
+}
+
+std::optional<instance_client_action> parameter_page_handler::daw_page_button(std::uint8_t button)
+{
+    auto& model = *device_chain_;
+    const auto& record = model.data();
+    const auto page_to_show = [&record] {
+        return record.pending_daw_parameter_page.value_or(record.shown_daw_parameter_page);
+    };
+    const bool paging = model.pages_list() && (button == 1 || button == 2);
+    const auto page_before = page_to_show();
+    const auto selected_before = record.selected_index;
+    if (!model.press_display_button(button, true) || paging || page_to_show() != page_before ||
+        record.selected_index != selected_before) {
+        return std::nullopt;
+    }
+    return edit_mode_switch();
+}
+
+std::optional<instance_client_action> parameter_page_handler::chain_button(std::uint8_t button, bool shift)
+{
+    if (!shift && in_daw_page_mode()) {
+        return daw_page_button(button);
+    }
     const auto& chain = chain_->get_data();
     // An index the host sent outside its list has no current entry.
     const auto* current = chain.current_plugin();
@@ -266,6 +304,9 @@ std::optional<instance_client_action> parameter_page_handler::chain_button(std::
     case 4:
         if (chain.can_remove_current()) {
             return make_plugin_action<plugin_action_kind::plugin_chain_entry_remove>(current->identifier);
+        }
+        if (device_chain_ && device_chain_->data().daw_page_mode && chain.plugins.size() > 1) {
+            return instance_own_action::cancel_insertion;
         }
         return std::nullopt;
     case 5:

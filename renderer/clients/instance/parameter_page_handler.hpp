@@ -4,6 +4,7 @@
 #include "clients/instance/view_address_memory.hpp"
 #include "clients/utilities/erp_delta_accumulator.hpp"
 #include "models/parameters/parameter_page_model.hpp"
+#include "models/plugin_chain/device_plugin_chain_model.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
 
 #include <array>
@@ -31,9 +32,12 @@ class parameter_page_handler {
 public:
     // Shift with screen button 7 switches to the address last used with the
     // other layout, as `addresses` remembers it (the layout's first without).
+    // While the focused owner's device chain is in DAW page mode, the chain
+    // buttons without Shift choose among the DAW's items there.
     parameter_page_handler(std::shared_ptr<const models::device_parameter_page_model> parameters,
                            std::shared_ptr<const models::plugin_chain_model> chain,
-                           const view_address_memory* addresses = nullptr);
+                           const view_address_memory* addresses = nullptr,
+                           std::shared_ptr<models::device_plugin_chain_model> device_chain = nullptr);
 
     // Nothing when the event does nothing on the page.
     std::optional<instance_client_action> convert(const client_action& event, bool shift);
@@ -58,13 +62,18 @@ public:
 
 private:
     std::optional<instance_client_action> turn(const client_actions::erp_event& event, bool shift);
-    std::optional<instance_client_action> screen_button(std::uint8_t button, bool shift) const;
-    std::optional<instance_client_action> chain_button(std::uint8_t button, bool shift) const;
+    std::optional<instance_client_action> screen_button(std::uint8_t button, bool shift);
+    // Entering or leaving the edit mode; nothing when it cannot be entered.
+    std::optional<instance_client_action> edit_mode_switch();
+    std::optional<instance_client_action> chain_button(std::uint8_t button, bool shift);
+    bool in_daw_page_mode() const;
+    std::optional<instance_client_action> daw_page_button(std::uint8_t button);
     std::size_t edit_page_count() const;
 
     std::shared_ptr<const models::device_parameter_page_model> parameters_;
     std::shared_ptr<const models::plugin_chain_model> chain_;
     const view_address_memory* addresses_;
+    std::shared_ptr<models::device_plugin_chain_model> device_chain_;
     std::array<erp_slot, 8> slots_;
     std::uint8_t page_list_offset_ = 0;
 };

@@ -158,7 +158,7 @@ instance_client::instance_client(client_odr_client_name name, instance_info info
       delegate_(factory.create_instance_delegate({models_.state, models_.parameters, models_.browser,
                                                   models_.plugin_chain, models_.fluxplay, models_.list_edit})),
       filter_(factory.create_instance_action_filter(models_.state)),
-      parameter_page_(models_.parameters, models_.plugin_chain, &addresses_),
+      parameter_page_(models_.parameters, models_.plugin_chain, &addresses_, device_chain_),
       fluxplay_filter_(models_.fluxplay, links_.play_assist, *delegate_)
 {
     models_.state->device_owned_state().page = instance_page::parameter;

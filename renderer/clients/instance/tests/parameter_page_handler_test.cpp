@@ -144,6 +144,35 @@ TEST_F(ParameterPageHandler, AReleasedScreenButtonAndAChainWithoutPlugInsGiveNot
     }
 }
 
+// The focused owner's device chain in DAW page mode takes the chain buttons
+// without Shift: a button that selects another DAW item gives nothing, one
+// that changes nothing there switches the edit mode.
+TEST_F(ParameterPageHandler, InDawPageModeTheDevicesChainTakesTheScreenButtons)
+{
+    const auto device_chain = std::make_shared<models::device_plugin_chain_model>();
+    device_chain->set_chain({std::string("EQ"), std::string("Comp"), std::string("Verb")}, 3);
+    auto& record = device_chain->data();
+    record.daw_page_mode = record.owner_focused = true;
+    chain->data() = three_plugins(0);
+    parameters->data().device_owned_viewstate.view_address = models::vts2_view_address{};
+    parameter_page_handler handler{parameters, chain, nullptr, device_chain};
+    const auto press = [&](std::uint8_t button, bool shift = false) {
+        return describe(handler.convert(ca::display_button{true, button}, shift));
+    };
+    EXPECT_EQ(press(2), "none");
+    EXPECT_EQ(record.selected_index, 1U);
+    EXPECT_EQ(press(2), R"({"plugin_parameter_set_page_index":{"vts2_view_address":{"group_index":0,)"
+                        R"("section_index":0,"parameter_index":0}}})");
+    EXPECT_EQ(press(8), "none") << "no DAW item under it";
+    // With Shift the instance's own chain: the first plug-in cannot be
+    // removed, so 4 cancels an insertion.
+    EXPECT_EQ(press(4, true), "own 101");
+    record.owner_focused = false;
+    EXPECT_EQ(press(2), R"({"plugin_chain_navigate":1})");
+    EXPECT_EQ(press(8), R"({"plugin_parameter_set_page_index":{"vts2_view_address":{"group_index":0,)"
+                        R"("section_index":0,"parameter_index":0}}})");
+}
+
 // Steps by kind: a discrete parameter of n values moves by 1/(n - 1), a
 // toggle by 1, a continuous one is not stepped; an id missing from the list
 // is logged and keeps the encoder's stepping.
