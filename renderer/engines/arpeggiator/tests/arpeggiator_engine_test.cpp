@@ -8,10 +8,12 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace vq::odr::renderer {
@@ -156,6 +158,54 @@ TEST_F(ArpeggiatorEngine, AChordAtSixteenthsPlaysAscendingStepsWithHalfStepNotes
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(run_until(origin + 6 * sixteenth),
               (std::map<std::int64_t, std::multiset<std::uint32_t>>{{sixteenth * 9 / 2, {note_off(0, 64)}}}));
+}
+
+// What a sender got, and when.
+class timing_sender final : public recording_midi_sender {
+public:
+    void send_universal_packets(std::span<const midi::universal_packet> packets) override
+    {
+        for (const auto& p : packets) {
+            sent.emplace_back(p.words[0], std::chrono::steady_clock::now());
+        }
+    }
+    void send_universal_packet(const midi::universal_packet& packet) override { send_universal_packets({&packet, 1}); }
+    std::vector<std::pair<std::uint32_t, std::chrono::steady_clock::time_point>> sent;
+};
+
+TEST(ArpeggiatorEngineOnTheTimerfd, StepsComeASixteenthApartWithHalfStepNotes)
+{
+    using namespace std::chrono_literals;
+    boost::asio::io_context midi;
+    auto out = std::make_shared<timing_sender>();
+    auto clock = std::make_shared<midi_clock>(midi, out);
+    clock->set_tempo(120.0F);
+    arpeggiator_engine engine{clock};
+    arpeggiator_engine_settings settings;
+    settings.rate = arpeggiator_rate::sixteenth;
+    settings.gate = 0.5F;
+    engine.update_settings({true, settings});
+    const midi::universal_packet chord[] = {packet(note_on(0, 64, 100)), packet(note_on(0, 60, 100))};
+    engine.process_packets(chord);
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (out->sent.size() < 8 && std::chrono::steady_clock::now() < deadline) {
+        midi.run_one_for(100ms);
+    }
+    ASSERT_GE(out->sent.size(), 8U);
+    // 125 ms a step, 62.5 ms a note; a loaded machine may deliver late (a
+    // late note-on shortens its note), never early.
+    for (std::size_t step = 0; step < 4; ++step) {
+        const std::uint8_t key = step % 2 == 0 ? 60 : 64;
+        const auto& [on, on_time] = out->sent[2 * step];
+        const auto& [off, off_time] = out->sent[2 * step + 1];
+        EXPECT_EQ(on, note_on(0, key, 100)) << step;
+        EXPECT_EQ(off, note_off(0, key)) << step;
+        EXPECT_GT(off_time - on_time, 20ms) << step;
+        EXPECT_LT(off_time - on_time, 125ms) << step;
+    }
+    const auto three_steps = out->sent[6].second - out->sent[0].second;
+    EXPECT_GE(three_steps, 370ms);
+    EXPECT_LT(three_steps, 600ms);
 }
 
 TEST_F(ArpeggiatorEngine, NewSettingsContinueTheSequenceUntilTheTypeChanges)
