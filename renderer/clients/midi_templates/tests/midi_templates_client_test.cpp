@@ -186,6 +186,29 @@ TEST_F(MidiTemplatesClient, TheAgentFlagIsPublishedEveryTimeAndALostAgentEndsThe
     EXPECT_EQ(delegate().refreshes, refreshes + 1);
 }
 
+TEST_F(MidiTemplatesClient, ThePresetButtonsNameTheNeighbouringTemplatesWhileTheClientIsFocused)
+{
+    auto hub = std::make_shared<accessibility_hub>([](const protocol::accessibility_event&) {});
+    const std::vector<accessible_control> controls{{0, 2, 0, accessibility_control_state::no_state, "Previous"},
+                                                   {0, 3, 0, accessibility_control_state::no_state, "Next"}};
+    hub->set_controls(accessibility_control_model(controls));
+    hub->set_key_map({{make_client_action_key(client_action_kind::button_preset_previous), {2, 0}},
+                      {make_client_action_key(client_action_kind::button_preset_next), {3, 0}}});
+    using text_pair = std::pair<std::string, std::string>;
+    const auto texts = [&hub] {
+        return text_pair(hub->controls().find(2, 0)->text, hub->controls().find(3, 0)->text);
+    };
+    settings->data().midi_templates.push_back(testing::editing_template("Lead"));
+    settings->data().active_midi_template = "Bass";
+    midi_templates_client spoken{{display, nullptr, firmware, settings, keyboard,
+                                  std::make_shared<joycoder_text_keyboard_controller>(keyboard), nullptr, hub},
+                                 factory};
+    spoken.focus_acquired();
+    EXPECT_EQ(texts(), text_pair("Previous template: Keys", "Next template: Lead"));
+    spoken.focus_released();
+    EXPECT_EQ(texts(), text_pair("Previous", "Next"));
+}
+
 TEST_F(MidiTemplatesClient, TheJoycoderIsTakenAndGivenBackOnce)
 {
     const vq::symbol joycoder("joycoder");
