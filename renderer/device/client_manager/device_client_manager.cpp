@@ -6,6 +6,7 @@
 #include "clients/settings/settings_client.hpp"
 #include "clients/tempo/tempo_config_client.hpp"
 #include "clients/welcome/welcome_client.hpp"
+#include "dawcontrol/generic_daw/genericdaw_client.hpp"
 #include "dawcontrol/mackie_control/mcu_client.hpp"
 #include "device/client_manager/data_tracking_sender.hpp"
 #include "device/client_manager/main_thread_dispatcher.hpp"
@@ -209,6 +210,11 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
         clients_.playAssist = std::make_shared<play_assist_client>(deviceSettings_->fluxplay_engine_model(),
                                                                    deviceSettings_->global_play_assist_model(),
                                                                    dataTrackingHub_->make_data_tracker(), factory);
+    }
+    if (!clients_.dawcontrol) {
+        clients_.dawcontrol = std::make_shared<genericdaw_client>(
+            accessibility_, deviceSettings_->fluxplay_engine_model(), pluginChain, dataTrackingHub_->make_data_tracker(),
+            io_, factory, eventLoop, true, daw_group);
     }
     if (!clients_.mcu) {
         clients_.mcu = std::make_shared<mcu_client>(io_, factory, daw_group);

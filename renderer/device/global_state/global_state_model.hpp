@@ -84,6 +84,9 @@ public:
     void set_plugin_button_available(bool available);
     bool follow_daw_plugin() const { return follow_daw_plugin_; }
     void set_follow_daw_plugin(bool follow) { follow_daw_plugin_ = follow; }
+    // The DAW control client shows the plug-in's parameters.
+    bool parameters_page_active() const { return parameters_page_active_; }
+    void set_parameters_page_active(bool active) { parameters_page_active_ = active; }
 
     // Without an identifier every record of the client goes; with one the
     // identifier is mapped to the client, a different client replacing the
@@ -113,6 +116,7 @@ private:
     bool genericdaw_available_ = false;
     bool plugin_button_available_ = false;
     bool follow_daw_plugin_ = false;
+    bool parameters_page_active_ = false;
     std::vector<plugin_mapping> plugin_mappings_;
     std::optional<std::string> daw_focused_plugin_;
     std::optional<std::string> unmapped_daw_focus_;

@@ -84,12 +84,16 @@ protected:
     ClientManager() { this_thread_is_event = true; }
     ~ClientManager() override { this_thread_is_event = false; }
 
-    // The settings, MIDI templates, tempo and play-assist pages, whose
-    // delegates the test factory does not make, are doubles unless given.
+    // The DAW control, settings, MIDI templates, tempo and play-assist pages,
+    // whose delegates the test factory does not make, are doubles unless
+    // given.
     std::unique_ptr<DeviceClientManager> make(std::shared_ptr<recording_device_communicator> on,
                                               std::shared_ptr<DeviceSettings> with,
                                               DeviceClientManager::on_device_clients joined = {})
     {
+        if (!joined.dawcontrol) {
+            joined.dawcontrol = std::make_shared<testing::recording_dawcontrol_client>();
+        }
         if (!joined.settings) {
             joined.settings = std::make_shared<recording_client>("settings");
         }
