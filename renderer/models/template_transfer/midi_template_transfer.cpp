@@ -1,6 +1,7 @@
 #include "models/template_transfer/midi_template_transfer.hpp"
 
 #include "models/codec/record_codec.hpp"
+#include "models/template_transfer/midi_template_text.hpp"
 #include "models/midi_mappings/midi_template_codec.hpp"
 
 namespace vq::odr::codec {
@@ -41,3 +42,11 @@ void pack_midi_template_transfer_event(codec::record_packer& packer, const midi_
 }
 
 }  // namespace vq::odr::protocol
+
+fmt::format_context::iterator fmt::formatter<vq::odr::protocol::midi_template_transfer_event>::format(
+    const vq::odr::protocol::midi_template_transfer_event& event, format_context& context) const
+{
+    return fmt::format_to(context.out(), "midi_template_transfer_event(command: {}, data: {})",
+                          vq::odr::protocol::midi_template_transfer_command_name(event.command),
+                          vq::odr::midi_mappings::midi_template_list_text(event.data));
+}

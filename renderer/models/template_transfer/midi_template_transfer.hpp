@@ -43,18 +43,10 @@ void pack_midi_template_transfer_event(codec::record_packer& packer, const midi_
 
 }  // namespace vq::odr::protocol
 
-// "midi_template_transfer_event(command: abort, data: [Strings, Drums])": the
-// templates by name.
+// "midi_template_transfer_event(command: abort, data: ...)" with every
+// template in its log form.
 template <>
 struct fmt::formatter<vq::odr::protocol::midi_template_transfer_event> : fmt::formatter<std::string_view> {
-    template <typename FormatContext>
-    auto format(const vq::odr::protocol::midi_template_transfer_event& event, FormatContext& context) const
-    {
-        auto out = fmt::format_to(context.out(), "midi_template_transfer_event(command: {}, data: [",
-                                  vq::odr::protocol::midi_template_transfer_command_name(event.command));
-        for (std::size_t i = 0; i < event.data.size(); ++i) {
-            out = fmt::format_to(out, "{}{}", i == 0 ? "" : ", ", event.data[i].template_name);
-        }
-        return fmt::format_to(out, "])");
-    }
+    format_context::iterator format(const vq::odr::protocol::midi_template_transfer_event& event,
+                                    format_context& context) const;
 };

@@ -7,6 +7,7 @@
 #include "base/testing/log_capture.hpp"
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,8 +81,10 @@ TEST_F(MidiTemplateTransfer, AnExportRequestCarriesTheTemplatesInOrder)
                       'l', 'a', 't', 'e', '_', 'n', 'a', 'm', 'e', 0xA7, 'S', 't', 'r', 'i', 'n', 'g', 's'};
     EXPECT_EQ(bytes(encoded.begin(), encoded.begin() + static_cast<std::ptrdiff_t>(start.size())), start);
     EXPECT_EQ(read(msgpack_literal::raw(encoded)), event);
-    EXPECT_EQ(fmt::format("{}", event),
-              "midi_template_transfer_event(command: export_request, data: [Strings, Drums])");
+    EXPECT_THAT(fmt::format("{}", event),
+                ::testing::StartsWith("midi_template_transfer_event(command: export_request, "
+                                      "data: midi_template_transfer_data(midi_templates: [\nindex: 0, data: (\n"
+                                      "Name:\nStrings\n"));
 }
 
 }  // namespace
