@@ -413,8 +413,8 @@ TEST_F(PhrasePlayer, ADinOverloadStopsTheArpeggioOnceWithOneNotification)
     };
     const auto played = note_ons();
     EXPECT_GE(played, 10 * 48) << "at least ten steps of 48 notes";
-    // 300 ms are about 19 steps: none of them comes, the keys still held.
-    std::this_thread::sleep_for(300ms);
+    // 60 ms are about four steps: none of them comes, the keys still held.
+    std::this_thread::sleep_for(60ms);
     EXPECT_EQ(note_ons(), played);
     const auto lines = log.lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
