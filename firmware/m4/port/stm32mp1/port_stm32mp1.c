@@ -3,6 +3,7 @@
 
 #include "port/cortexm/cortexm.h"
 #include "port/port.h"
+#include "port/stm32mp1/port_stm32mp1_clock.h"
 #include "port/stm32mp1/port_stm32mp1_i2c.h"
 #include "port/stm32mp1/port_stm32mp1_spi.h"
 #include "port/stm32mp1/port_stm32mp1_spi1.h"
@@ -83,6 +84,9 @@ static void vInitGpioLines(void) {
 }
 
 int32_t Port_iInitPeripheral(PortPeripheral ePeripheral) {
+  if (PortStm32mp1_iSelectKernelClock(ePeripheral) != 0) {
+    return -1;
+  }
   switch (ePeripheral) {
     case PORT_PERIPHERAL_GPIO:
       vInitGpioLines();

@@ -2,10 +2,12 @@
  * HSE (24 MHz), LSE and HSI on; PLL2 for the AXI clock (266.5 MHz), PLL3 for
  * the MCU (208.88 MHz from its P output), PLL4 for peripherals; PLL1 is left
  * alone. Every wait for a ready flag is bounded: a clock that does not come
- * up is a failure. */
+ * up is a failure. Once the tree is set, each peripheral's kernel clock is
+ * selected as main initialises it. */
 #include <stdbool.h>
 
 #include "port/port.h"
+#include "port/stm32mp1/port_stm32mp1_clock.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 
 #define RCC_REG(offset) STM32MP1_REG(STM32MP1_RCC + (offset))
@@ -23,6 +25,28 @@ static const ClockPll csPll2 = {STM32MP1_RCC_PLL2CR, 3, 66, 5120, 2, 1, 1, 0};
 static const ClockPll csPll3 = {STM32MP1_RCC_PLL3CR, 2, 34, 6660, 2, 17, 37, 1};
 /* M 4, N 99; P 6, Q 8, R 8. */
 static const ClockPll csPll4 = {STM32MP1_RCC_PLL4CR, 4, 99, 0, 6, 8, 8, 0};
+
+/* Kernel clock selections: the source field is bits 0-2 of each register. */
+#define KERNEL_SOURCE_MASK 7u
+typedef struct {
+  PortPeripheral ePeripheral;
+  uint16_t uOffset;
+  uint8_t uSource;
+} KernelClock;
+
+static const KernelClock casKernelClocks[] = {
+    {PORT_PERIPHERAL_I2C1, STM32MP1_RCC_I2C12CKSELR, STM32MP1_RCC_I2C12_HSI},
+    {PORT_PERIPHERAL_SPI1, STM32MP1_RCC_SPI2S1CKSELR, STM32MP1_RCC_SPI123_PLL3Q},
+    {PORT_PERIPHERAL_SPI3, STM32MP1_RCC_SPI2S23CKSELR, STM32MP1_RCC_SPI123_PLL3Q},
+    {PORT_PERIPHERAL_SPI5, STM32MP1_RCC_SPI45CKSELR, STM32MP1_RCC_SPI45_APB2},
+    {PORT_PERIPHERAL_USART2, STM32MP1_RCC_UART24CKSELR, STM32MP1_RCC_UART_APB1},
+    {PORT_PERIPHERAL_USART3, STM32MP1_RCC_UART35CKSELR, STM32MP1_RCC_UART_APB1},
+    {PORT_PERIPHERAL_LPTIM1, STM32MP1_RCC_LPTIM1CKSELR, STM32MP1_RCC_LPTIM1_APB1},
+    {PORT_PERIPHERAL_LPTIM2, STM32MP1_RCC_LPTIM23CKSELR, STM32MP1_RCC_LPTIM23_APB3},
+    {PORT_PERIPHERAL_LPTIM3, STM32MP1_RCC_LPTIM23CKSELR, STM32MP1_RCC_LPTIM23_APB3},
+};
+
+static bool bEngineeringTree;
 
 static bool bWaitSet(uint32_t uOffset, uint32_t uBits) {
   for (uint32_t i = 0; i < CLOCK_WAIT_LOOPS; i++) {
@@ -77,5 +101,20 @@ int32_t Port_iConfigureClocksEngineering(void) {
                bSelect(STM32MP1_RCC_APB5DIVR, 2u);
   /* RTC from HSE / 24. */
   RCC_REG(STM32MP1_RCC_RTCDIVR) = 24u - 1u;
+  bEngineeringTree = bDone;
   return bDone ? 0 : -1;
+}
+
+int32_t PortStm32mp1_iSelectKernelClock(PortPeripheral ePeripheral) {
+  if (!bEngineeringTree) {
+    return 0;
+  }
+  for (uint32_t i = 0; i < sizeof casKernelClocks / sizeof casKernelClocks[0]; i++) {
+    const KernelClock *psClock = &casKernelClocks[i];
+    if (psClock->ePeripheral == ePeripheral) {
+      RCC_REG(psClock->uOffset) = psClock->uSource;
+      return (RCC_REG(psClock->uOffset) & KERNEL_SOURCE_MASK) == psClock->uSource ? 0 : -1;
+    }
+  }
+  return 0;
 }

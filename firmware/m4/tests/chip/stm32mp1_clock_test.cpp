@@ -1,5 +1,5 @@
-// The engineering boot's clock tree as the chip side writes it, on a
-// register file standing in for the STM32MP1's.
+// The engineering boot's clock tree and kernel clocks as the chip side writes
+// them, on a register file standing in for the STM32MP1's.
 #include <gtest/gtest.h>
 
 #include "tests/chip/chip_registers.hpp"
@@ -10,7 +10,15 @@ extern "C" {
 
 namespace m4_test {
 
+namespace {
+// A register that keeps its reset value whatever is written (0: none).
+uint32_t gStuckRegister = 0;
+}  // namespace
+
 uint32_t ChipRegisters::read(uint32_t address) const {
+  if (address == gStuckRegister) {
+    return 0u;
+  }
   const uint32_t stored = value(address);
   const uint32_t offset = address - STM32MP1_RCC;
   switch (offset) {
@@ -88,6 +96,50 @@ TEST(Stm32mp1Clock, EngineeringBootWritesTheClockTree) {
     }
   }
   EXPECT_LT(off, dividers);
+}
+
+// Each peripheral's kernel clock, selected as main initialises it, only
+// after the engineering boot's tree; a selection that does not hold fails.
+TEST(Stm32mp1Clock, KernelClocksAreSelectedOnlyInEngineeringBoot) {
+  ChipRegisters::instance().clear();
+  bEngineeringTree = false;
+  for (int peripheral = PORT_PERIPHERAL_GPIO; peripheral <= PORT_PERIPHERAL_SPI3; ++peripheral) {
+    EXPECT_EQ(PortStm32mp1_iSelectKernelClock(static_cast<PortPeripheral>(peripheral)), 0);
+  }
+  EXPECT_TRUE(ChipRegisters::instance().writes().empty()) << "normal boot keeps Linux's choices";
+
+  ASSERT_EQ(Port_iConfigureClocksEngineering(), 0);
+  struct Case {
+    PortPeripheral peripheral;
+    uint32_t selection;
+    uint32_t source;
+  };
+  const Case cases[] = {
+      {PORT_PERIPHERAL_I2C1, STM32MP1_RCC_I2C12CKSELR, 2u},     // HSI
+      {PORT_PERIPHERAL_SPI1, STM32MP1_RCC_SPI2S1CKSELR, 1u},    // PLL3 Q
+      {PORT_PERIPHERAL_SPI3, STM32MP1_RCC_SPI2S23CKSELR, 1u},   // PLL3 Q
+      {PORT_PERIPHERAL_SPI5, STM32MP1_RCC_SPI45CKSELR, 0u},     // APB2
+      {PORT_PERIPHERAL_USART2, STM32MP1_RCC_UART24CKSELR, 0u},  // APB1
+      {PORT_PERIPHERAL_USART3, STM32MP1_RCC_UART35CKSELR, 0u},  // APB1
+      {PORT_PERIPHERAL_LPTIM1, STM32MP1_RCC_LPTIM1CKSELR, 0u},  // APB1
+      {PORT_PERIPHERAL_LPTIM2, STM32MP1_RCC_LPTIM23CKSELR, 0u}, // APB3
+      {PORT_PERIPHERAL_LPTIM3, STM32MP1_RCC_LPTIM23CKSELR, 0u}, // APB3
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.peripheral);
+    ChipRegisters::instance().write(STM32MP1_RCC + c.selection, 7u);  // a choice left from before
+    ASSERT_EQ(PortStm32mp1_iSelectKernelClock(c.peripheral), 0);
+    EXPECT_EQ(rcc(c.selection), c.source);
+  }
+  const size_t before = ChipRegisters::instance().writes().size();
+  for (PortPeripheral none : {PORT_PERIPHERAL_GPIO, PORT_PERIPHERAL_DMA, PORT_PERIPHERAL_CRC2}) {
+    EXPECT_EQ(PortStm32mp1_iSelectKernelClock(none), 0);
+  }
+  EXPECT_EQ(ChipRegisters::instance().writes().size(), before);
+
+  gStuckRegister = STM32MP1_RCC + STM32MP1_RCC_I2C12CKSELR;
+  EXPECT_EQ(PortStm32mp1_iSelectKernelClock(PORT_PERIPHERAL_I2C1), -1);
+  gStuckRegister = 0;
 }
 
 }  // namespace
