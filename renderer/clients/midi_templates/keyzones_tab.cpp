@@ -36,11 +36,11 @@ midi_template_keyzone* settings_client_keyzones_tab_event_handler::selected_zone
     return list && view_->keyzone < list->size() ? &(*list)[view_->keyzone] : nullptr;
 }
 
-void settings_client_keyzones_tab_event_handler::normalise()
+bool settings_client_keyzones_tab_event_handler::normalise()
 {
     auto* list = zones();
     if (list == nullptr) {
-        return;
+        return false;
     }
     zone_list kept;
     for (const auto& zone : *list) {
@@ -52,7 +52,11 @@ void settings_client_keyzones_tab_event_handler::normalise()
     }
     std::stable_sort(kept.begin(), kept.end(),
                      [](const auto& first, const auto& second) { return first.upper_key < second.upper_key; });
+    if (kept == *list) {
+        return false;
+    }
     *list = std::move(kept);
+    return true;
 }
 
 void settings_client_keyzones_tab_event_handler::clamp_selection()
@@ -115,8 +119,9 @@ bool settings_client_keyzones_tab_event_handler::handle(const client_action& act
         }
     } else if (const auto* turn = std::get_if<client_actions::erp_event>(&action)) {
         // The keys are counted on the ordered list.
-        if (turn->encoder == 5 || turn->encoder == 6) {
-            normalise();
+        if ((turn->encoder == 5 || turn->encoder == 6) && normalise()) {
+            clamp_selection();
+            notify_template_changed();
         }
         handle_encoders(action);
     } else if (std::holds_alternative<client_actions::erp_touch_event>(action)) {
@@ -210,7 +215,7 @@ void settings_client_keyzones_tab_event_handler::add_zone()
     if (midi_template == nullptr || midi_template->keyboard_assignments.size() >= max_keyzones) {
         return;
     }
-    normalise();
+    const bool reordered = normalise();
     auto hint = led_color_code_from_symbol(midi_template->color);
     if (!hint) {
         hint = led_color_code_from_symbol(settings_->get_data().global_led_color);
@@ -218,6 +223,9 @@ void settings_client_keyzones_tab_event_handler::add_zone()
     const auto made = keyzone_split(midi_template->keyboard_assignments, view_->keyzone,
                                     hint.value_or(fallback_zone_color));
     if (!made) {
+        if (reordered) {
+            finish_zone_change();
+        }
         return;
     }
     view_->keyzone = static_cast<std::uint8_t>(*made);
@@ -230,10 +238,13 @@ void settings_client_keyzones_tab_event_handler::remove_zone()
     if (list == nullptr || list->size() <= 1) {
         return;
     }
-    normalise();
-    const auto next = keyzone_remove(*list, view_->keyzone);
+    // The list may hold one zone only once it is in order.
+    const bool reordered = normalise();
+    const auto next = list->size() > 1 ? keyzone_remove(*list, view_->keyzone) : std::nullopt;
     if (!next) {
-        clamp_selection();
+        if (reordered) {
+            finish_zone_change();
+        }
         return;
     }
     view_->keyzone = static_cast<std::uint8_t>(*next);

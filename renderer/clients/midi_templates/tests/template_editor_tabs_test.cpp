@@ -490,6 +490,12 @@ TEST_F(KeyzonesTab, AnUnorderedZoneListIsPutInOrderBeforeItsKeysChange)
         move<actions::joycoder_right_event>();
     }
     EXPECT_EQ(view().keyzone, 2);
+
+    // Two zones that are one once in order: the last is never removed.
+    zones().clear();
+    zones().resize(2);
+    press(4);
+    EXPECT_THAT(upper_keys(), ElementsAre(127));
 }
 
 TEST_F(KeyzonesTab, TheGeneralTabLoadsItsEncodersWhenTouched)
