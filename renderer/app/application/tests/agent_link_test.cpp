@@ -434,9 +434,9 @@ TEST_F(AgentLink, MidiFromTheCoprocessorReachesTheClientItsGroupNames)
     const auto genericdaw = std::make_shared<recording_midi_client>("genericdaw");
     const auto mcu = std::make_shared<recording_midi_client>("mackiecontrol");
     onEventThread([&] {
-        // The recording client takes the place of the renderer's own.
-        application->clientManager().focusSwitcher().unregister_device_client(mcu->name());
+        // The recording clients take the place of the renderer's own.
         for (const auto& client : {standalone, genericdaw, mcu}) {
+            application->clientManager().focusSwitcher().unregister_device_client(client->name());
             application->clientManager().focusSwitcher().register_device_client(client);
         }
         return true;
