@@ -1,5 +1,6 @@
 #include "clients/midi_templates/midi_templates_client.hpp"
 
+#include "clients/midi_template_browser/template_navigation_texts.hpp"
 #include "clients/utilities/joycoder_focus.hpp"
 
 #include <spdlog/spdlog.h>
@@ -221,7 +222,9 @@ void midi_templates_client::focus_acquired()
         publish();
     }
     delegate_->refresh_leds();
-    update_template_neighbour_texts();
+    if (accessibility_) {
+        update_template_navigation_texts(settings, *accessibility_);
+    }
 }
 
 void midi_templates_client::focus_released()
@@ -241,28 +244,8 @@ void midi_templates_client::focus_released()
     buttonsAndKnobs_.focus_released();
     pedals_.focus_released();
     if (accessibility_) {
-        accessibility_->update_control_data(make_client_action_key(client_action_kind::button_preset_next), "Next");
-        accessibility_->update_control_data(make_client_action_key(client_action_kind::button_preset_previous),
-                                            "Previous");
+        reset_template_navigation_texts(*accessibility_);
     }
-}
-
-void midi_templates_client::update_template_neighbour_texts()
-{
-    if (!accessibility_) {
-        return;
-    }
-    const auto& templates = settings_->get_data().midi_templates;
-    const std::int64_t selected = view_->selected_template;
-    const auto text = [&templates](std::int64_t index, std::string_view prefix, std::string_view none) {
-        return index >= 0 && index < static_cast<std::int64_t>(templates.size())
-                   ? std::string(prefix) + templates[static_cast<std::size_t>(index)].template_name
-                   : std::string(none);
-    };
-    accessibility_->update_control_data(make_client_action_key(client_action_kind::button_preset_previous),
-                                        text(selected - 1, "Previous template: ", "Previous"));
-    accessibility_->update_control_data(make_client_action_key(client_action_kind::button_preset_next),
-                                        text(selected + 1, "Next template: ", "Next"));
 }
 
 void midi_templates_client::set_agent_connected(bool connected)

@@ -77,7 +77,6 @@ private:
     void handle_editor_action(const client_action& action);
     void start_rename(std::shared_ptr<rename_handler> handler);
     void show_page(std::string_view page);
-    void update_template_neighbour_texts();
     void publish();
 
     std::shared_ptr<odr::pmx::settings::settings_model> settings_;
