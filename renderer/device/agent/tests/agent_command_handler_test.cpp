@@ -593,8 +593,11 @@ TEST_F(AgentCommands, InstanceValuesThatDoNotFitAreRefusedWhole)
 
     EXPECT_EQ(instance.models().browser->get_data().sounds, sounds);
     EXPECT_EQ(instance.page(), odr::pmx::instance::instance_page::parameter);
-    EXPECT_TRUE(log.contains("error: instance client Synth: sound item 3 outside the 3 sounds"));
-    EXPECT_TRUE(log.contains("error: instance client Synth: sound item -1 outside the 3 sounds"));
+    EXPECT_EQ(std::ranges::count_if(log.lines(),
+                                    [](const std::string& line) {
+                                        return line.find("warning: sound_item index out of range") != std::string::npos;
+                                    }),
+              2);
     EXPECT_TRUE(log.contains("error: instance client: unknown page settings"));
 }
 
