@@ -584,9 +584,10 @@ class ClientManagerMidi : public ClientManager {
 protected:
     ClientManagerMidi()
     {
-        // The double takes the place of the manager's Mackie Control client.
-        manager.focusSwitcher().unregister_device_client(client_names().mackiecontrol);
+        // The doubles take the place of the manager's DAW control and Mackie
+        // Control clients.
         for (const auto& client : {genericdaw, mcu, standalone}) {
+            manager.focusSwitcher().unregister_device_client(client->name());
             manager.focusSwitcher().register_device_client(client);
         }
     }
