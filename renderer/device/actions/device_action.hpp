@@ -19,6 +19,9 @@
 namespace vq::odr::renderer {
 class notification_model;
 }
+namespace vq::odr::renderer::pmx::midi {
+class parameter_pages_model;
+}
 
 // What a client asks of the device: the models and the page the screen
 // shows, the focus, and the requests that the global state client's filter
@@ -33,7 +36,8 @@ using odr_model = std::variant<std::monostate, std::shared_ptr<models::mixer_vie
                                std::shared_ptr<models::plugin_chain_model>,
                                std::shared_ptr<odr::pmx::client_keyglow_model>,
                                std::shared_ptr<odr::pmx::instance::instance_client_state>,
-                               std::shared_ptr<const notification_model>>;
+                               std::shared_ptr<const notification_model>,
+                               std::shared_ptr<pmx::midi::parameter_pages_model>>;
 
 struct set_odr_model {
     vq::symbol name;

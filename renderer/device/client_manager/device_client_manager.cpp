@@ -11,6 +11,7 @@
 #include "device/client_manager/data_tracking_sender.hpp"
 #include "device/client_manager/main_thread_dispatcher.hpp"
 #include "device/client_manager/on_device_focus_observer.hpp"
+#include "device/client_manager/standalone_midi_settings_observer.hpp"
 #include "device/global_state/client_names.hpp"
 #include "settings/notifications/notification_client.hpp"
 
@@ -216,6 +217,11 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
             accessibility_, deviceSettings_->fluxplay_engine_model(), pluginChain, dataTrackingHub_->make_data_tracker(),
             io_, factory, eventLoop, true, daw_group);
     }
+    if (!clients_.standaloneMidi) {
+        auto standalone = std::make_shared<pmx::standalone_midi_client>(firmware, settings_, accessibility_, factory);
+        standaloneMidiSettingsObserver_ = std::make_shared<standalone_midi_settings_observer>(standalone);
+        clients_.standaloneMidi = std::move(standalone);
+    }
     if (!clients_.mcu) {
         clients_.mcu = std::make_shared<mcu_client>(io_, factory, daw_group);
     }
@@ -265,6 +271,10 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
     focusSwitcher_.set_focus_observer(focusObserver_);
     focusSwitcher_.set_data_tracking_event_sender(dataTrackingHub_->make_data_tracker());
     settings_->add_observer(midiClientSettingsObserver_);
+    if (standaloneMidiSettingsObserver_) {
+        settings_->add_observer(standaloneMidiSettingsObserver_);
+        standaloneMidiSettingsObserver_->model_changed(settings_->get_data());
+    }
     settings_->add_observer(dataTrackingSettingsObserver_);
     settings_->add_observer(accessibilitySettingsObserver_);
     settings_->add_observer(experimentalFeaturesObserver_);
@@ -287,6 +297,7 @@ DeviceClientManager::~DeviceClientManager()
     settings_->remove_observer(accessibilitySettingsObserver_);
     settings_->remove_observer(dataTrackingSettingsObserver_);
     settings_->remove_observer(midiClientSettingsObserver_);
+    settings_->remove_observer(standaloneMidiSettingsObserver_);
     deviceSettings_->pedal_calibration_model()->set_observer(nullptr);
     const auto engines = deviceSettings_->fluxplay_engine_model();
     engines->remove_observer(engineController_);

@@ -45,16 +45,18 @@
 // connected. Built on the main thread; Event thread afterwards.
 namespace vq::odr::renderer {
 
+class standalone_midi_settings_observer;
+
 class DeviceClientManager {
 public:
     using instance_job = std::function<void(pmx::instance_client&)>;
 
     // The on-device clients, registered in this order before the focus
-    // observer. The manager makes the settings, MIDI templates, play-assist,
-    // tempo, Mackie Control and notification clients itself; the others join
-    // here with their subsystem and until then their slot is empty. Tests fill
-    // every slot with doubles (a filled slot takes the place of the manager's
-    // own client).
+    // observer. The manager makes the standalone MIDI, settings, MIDI
+    // templates, play-assist, tempo, Mackie Control and notification clients
+    // itself; the others join here with their subsystem and until then their
+    // slot is empty. Tests fill every slot with doubles (a filled slot takes
+    // the place of the manager's own client).
     struct on_device_clients {
         std::shared_ptr<pmx::abstract_dawcontrol_client> dawcontrol;
         std::shared_ptr<abstract_mcu_client> mcu;
@@ -196,6 +198,8 @@ private:
     std::shared_ptr<abstract_focus_observer> focusObserver_;
     std::shared_ptr<pmx::instance_client_host_observer> instanceHost_;
     std::shared_ptr<midi_client_settings_observer> midiClientSettingsObserver_;
+    // While the manager made the standalone MIDI client itself.
+    std::shared_ptr<standalone_midi_settings_observer> standaloneMidiSettingsObserver_;
     std::shared_ptr<data_tracking_settings_observer> dataTrackingSettingsObserver_;
     std::shared_ptr<accessibility_settings_observer> accessibilitySettingsObserver_;
     std::shared_ptr<odr::pmx::settings::settings_model::observer> experimentalFeaturesObserver_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/pmx_mk3/engine_models.hpp"
+#include "clients/standalone_midi/parameter_pages_model.hpp"
 #include "models/browser/browser_model.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
 #include "models/instance/instance_client_state.hpp"
@@ -43,12 +44,13 @@ struct display_observers {
     std::shared_ptr<models::fluxplay_model::observer> fluxplay;
     std::shared_ptr<abstract_fluxplay_engine_model::observer> fluxplay_engine;
     std::shared_ptr<odr::pmx::instance::instance_client_state::observer> instance_client_state;
+    std::shared_ptr<pmx::midi::parameter_pages_model::observer> midi_parameter;
 
     bool empty() const
     {
         return !mixer && !mixer_limited && !parameter && !plugin_chain && !browser && !settings.settings &&
                !settings.engine && !midi_template_browser && !midi_template_editor && !fluxplay && !fluxplay_engine &&
-               !instance_client_state;
+               !instance_client_state && !midi_parameter;
     }
 };
 

@@ -107,6 +107,7 @@ PMX_MK3::~PMX_MK3()
     clearObserver(pluginChainModel_);
     clearObserver(keyglowModel_);
     clearObserver(instanceClientState_);
+    clearObserver(parameterPagesModel_);
 }
 
 void PMX_MK3::handleDeviceEvent(const DeviceEvent& event)

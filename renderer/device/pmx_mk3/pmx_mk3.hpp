@@ -138,6 +138,7 @@ private:
     std::shared_ptr<const notification_model> notificationModel_;
     std::shared_ptr<abstract_global_play_assist_model> globalPlayAssistModel_;
     std::shared_ptr<odr::pmx::instance::instance_client_state> instanceClientState_;
+    std::shared_ptr<pmx::midi::parameter_pages_model> parameterPagesModel_;
     std::shared_ptr<models::device_properties_model> properties_;
     std::shared_ptr<SettingsObserver> settingsObserver_;
     std::shared_ptr<KeyglowEngineFluxplayObserver> keyglowFluxplayObserver_;

@@ -120,8 +120,13 @@ void PMX_MK3::setOdrModel(const set_odr_model& action)
         break;
     }
     case model_kind::midi_parameter:
+        if (replace(parameterPagesModel_) && parameterPagesModel_ && display_.midi_parameter) {
+            parameterPagesModel_->set_observer(display_.midi_parameter);
+            parameterPagesModel_->notify_model_changed();
+        }
+        break;
     case model_kind::text_input:
-        // No client publishes these models yet: only taking one back arrives.
+        // No client publishes this model yet: only taking one back arrives.
         if (!std::holds_alternative<std::monostate>(action.model)) {
             spdlog::error("set_odr_model: {} is given a model of another kind", action.name);
         }
@@ -242,8 +247,10 @@ void PMX_MK3::attachPageObservers(page_number page)
     case notification_page:
         // Its queue has no observer: set_odr_model shows the front one.
         break;
-    case undefined_page:
     case midi_parameter_page:
+        // Its pages model got the screen's observer with set_odr_model.
+        break;
+    case undefined_page:
     case text_input_page:
     case factorytest_page:
         // No model of these pages is published yet.

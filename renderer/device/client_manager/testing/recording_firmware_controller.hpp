@@ -7,9 +7,9 @@
 #include <vector>
 
 // A firmware controller that records the flags the focus road and the engine
-// settings set, the pedal calibrations and calibration commands and the names
-// of the settings it is given, and ignores everything else. Event thread (or
-// the test's thread).
+// settings set, the standalone switch and the template pages, the pedal
+// calibrations and calibration commands and the names of the settings it is
+// given, and ignores everything else. Event thread (or the test's thread).
 namespace vq::odr::renderer::testing {
 
 class recording_firmware_controller final : public AbstractFirmwareController {
@@ -21,10 +21,10 @@ public:
     void setUSBHostConnected(bool) override {}
     void setLEDBrightness(float) override { settings.emplace_back("led brightness"); }
     void setDisplayBrightness(float) override { settings.emplace_back("display brightness"); }
-    void setStandaloneMIDIEnabled(bool) override {}
+    void setStandaloneMIDIEnabled(bool enabled) override { standalone_midi.push_back(enabled); }
     void setKeyLedsFromRenderer(bool) override {}
     bool keyLedsFromRenderer() const override { return false; }
-    void setCurrentMIDIPage(std::uint8_t) override {}
+    void setCurrentMIDIPage(std::uint8_t page) override { midi_pages.push_back(page); }
     void setMIDITemplate(const midi_mappings::midi_template&, const pmx::midi::midi_state_model*) override
     {
         settings.emplace_back("template");
@@ -51,6 +51,8 @@ public:
         pedal_calibrations.emplace_back(calibrations.begin(), calibrations.end());
     }
 
+    std::vector<bool> standalone_midi;
+    std::vector<std::uint8_t> midi_pages;
     std::vector<bool> fixed_velocity;
     std::vector<bool> plugin_focus;
     std::vector<bool> keybed_direct_output;

@@ -94,6 +94,11 @@ protected:
         if (!joined.dawcontrol) {
             joined.dawcontrol = std::make_shared<testing::recording_dawcontrol_client>();
         }
+        // Tests that need one register their own standalone MIDI client.
+        const bool withoutStandalone = !joined.standaloneMidi;
+        if (withoutStandalone) {
+            joined.standaloneMidi = std::make_shared<recording_client>("standalone_midi");
+        }
         if (!joined.settings) {
             joined.settings = std::make_shared<recording_client>("settings");
         }
@@ -106,9 +111,17 @@ protected:
         if (!joined.playAssist) {
             joined.playAssist = std::make_shared<recording_client>("play_assist");
         }
-        return std::make_unique<DeviceClientManager>(
-            eventLoop, on, parser, display, io, std::move(with), on->delegates.chain, firmware, accessibility,
-            engineController, joined);
+        auto made = std::make_unique<DeviceClientManager>(eventLoop, on, parser, display, io, std::move(with),
+                                                          on->delegates.chain, firmware, accessibility,
+                                                          engineController, joined);
+        if (withoutStandalone) {
+            made->focusSwitcher().unregister_device_client(joined.standaloneMidi);
+            // The lights that unregistering refreshed are not the test's.
+            if (on->delegates.delegate) {
+                on->delegates.delegate->refreshes = 0;
+            }
+        }
+        return made;
     }
     // Runs the jobs posted to the Event thread.
     void runPosted()

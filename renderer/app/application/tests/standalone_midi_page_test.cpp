@@ -1,0 +1,69 @@
+#include "app/testing/midi_stream.hpp"
+#include "app/testing/standin_application.hpp"
+#include "app/testing/waiting.hpp"
+#include "board/templates/template_reports.hpp"
+#include "viewmodels/erp/midi_erp_parameter_value.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+// The renderer as the stand-in runs it without a host: the keyboard plays
+// the active MIDI template on the standalone MIDI page, whose knobs follow
+// the MIDI that reaches it and whose page buttons tell the coprocessor the
+// template page its controls play.
+namespace vq::odr::renderer {
+namespace {
+
+using testing::midi_stream;
+using namespace std::chrono_literals;
+
+constexpr unsigned page_right_button = 0;
+constexpr unsigned page_left_button = 1;
+constexpr int midi_parameter_page = 4;
+
+class StandaloneMidiPage : public testing::standin_application_test {
+protected:
+    StandaloneMIDIViewModel& midi() { return *application->displayRenderer().deviceDisplayModel().midiModel(); }
+    int knob(int index)
+    {
+        const auto* value = qobject_cast<MidiERPParameterValue*>(midi().parameters()->parameter(index)->value());
+        return value ? value->midiValue() : -1;
+    }
+    bool coprocessor_told_page(std::uint8_t page)
+    {
+        const auto reports = simulated->coprocessor().hid_output_reports();
+        return std::ranges::any_of(reports, [page](const std::vector<std::uint8_t>& report) {
+            return report.size() >= 2 && report[0] == vq::stm32mp1::pmx_mk3::midi_page_report_id && report[1] == page;
+        });
+    }
+};
+
+TEST_F(StandaloneMidiPage, AControlChangeOnTheControlsGroupMovesItsKnobAndPageRightMovesThePage)
+{
+    // Without a host the standalone MIDI client takes the focus at start.
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == midi_parameter_page; }));
+    ASSERT_TRUE(testing::process_events_until([&] { return midi().name() == "Default MIDI Template"; }));
+    EXPECT_EQ(knob(0), 0);
+
+    // The first knob of the default template sends controller 14 on channel
+    // 1; its own output comes back on group 4.
+    ASSERT_TRUE(simulated->coprocessor().send_midi(midi_stream({{{0x24B00E55, 0, 0, 0}}})));
+    ASSERT_TRUE(testing::process_events_until([&] { return knob(0) == 0x55; }));
+    // The same controller on channel 2 belongs to no knob.
+    ASSERT_TRUE(simulated->coprocessor().send_midi(midi_stream({{{0x24B10E10, 0, 0, 0}}})));
+
+    press(page_right_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return midi().parameters()->currentPage() == 1; }));
+    ASSERT_TRUE(testing::process_events_until([&] { return coprocessor_told_page(1); }));
+    // Back on the first page the knob still shows what arrived.
+    press(page_left_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return midi().parameters()->currentPage() == 0; }));
+    EXPECT_EQ(knob(0), 0x55);
+}
+
+}  // namespace
+}  // namespace vq::odr::renderer
