@@ -313,8 +313,9 @@ TEST_F(Screen, TheSettingsButtonOpensTheSettingsPageWhoseGeneralTabShowsTheHardw
     EXPECT_EQ(generalTab(), general.data());
 }
 
-// No client opens the MIDI template pages yet: their models are filled and
-// the page is set through the display controller, as the display bridge does.
+// The MIDI template pages with models filled and the page set through the
+// display controller, as the display bridge does (the templates client's own
+// road is the templates client's stand-in test).
 TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
 {
     knownBoard();
@@ -363,7 +364,12 @@ TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
 
     post([](DeviceDisplayModel& model) {
         MidiTemplateEditorModel& editor = *model.midiTemplateEditor();
-        editor.setTemplateName(QStringLiteral("Studio Keys"));
+        // A template without assignments in place of the board's active one,
+        // which the settings observer has shown.
+        odr::pmx::settings::settings_model_data settings;
+        settings.midi_templates.emplace_back().template_name = "Studio Keys";
+        settings.active_midi_template = "Studio Keys";
+        editor.setTemplateData(settings);
         ButtonsAndKnobsSelector& selector = *editor.buttonsAndKnobsSettingsModel()->buttonsAndKnobsSelector();
         selector.setButtonLabel(1, QStringLiteral("Play"));
         selector.setCurrent(ButtonsAndKnobsSelector::Knobs, 2);
