@@ -298,10 +298,9 @@ void RendererApplication::showFirmwareUpdateFailed()
     notice.notification.level = models::notification_level::error;
     notice.notification.title = "The firmware update failed.";
     notice.notification.description = "It is tried again at the next start.";
-    displayController_->withDeviceModel([&notice](DeviceDisplayModel& model) {
-        model.notifications()->showNotification(notice);
-        model.setActivePage(Pages::notification);
-    });
+    // Through the notification client, which holds the focus until Skip, so
+    // that the client focused at start cannot take the page from it.
+    dispatchOnEventThread([this, notice] { showGlobalNotification(notice); });
 }
 
 void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::factory_data> factoryData)

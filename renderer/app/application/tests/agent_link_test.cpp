@@ -333,6 +333,8 @@ TEST_F(AgentLink, InputReportsBecomeClientActionsInOrderAndDevicePropertiesForTh
     const auto client = std::make_shared<recording_client>("standalone_midi");
     onEventThread([&] {
         auto& switcher = application->clientManager().focusSwitcher();
+        // The recording client takes the place of the renderer's own.
+        switcher.unregister_device_client(client->name());
         switcher.register_device_client(client);
         switcher.focus_device_client(client, std::nullopt, true);
         return true;
@@ -346,9 +348,16 @@ TEST_F(AgentLink, InputReportsBecomeClientActionsInOrderAndDevicePropertiesForTh
     ASSERT_TRUE(coprocessor.send_hid_report(held_buttons_report({meaningless_button, shift_button})));
     ASSERT_TRUE(coprocessor.send_hid_report(held_buttons_report({meaningless_button, shift_button, play_button})));
     ASSERT_TRUE(coprocessor.send_hid_report(held_buttons_report({})));
-    ASSERT_TRUE(waitOnEventThread([&] { return client->actions.size() >= 6; }));
+    // What it gets as the focused client (registered late, it also counts as
+    // the active instance, to which Shift goes unfocused as well).
+    const auto focusedActions = [&] {
+        auto actions = client->actions;
+        std::erase_if(actions, [](const recording_client::received& r) { return !r.focused; });
+        return actions;
+    };
+    ASSERT_TRUE(waitOnEventThread([&] { return focusedActions().size() >= 6; }));
 
-    const auto received = onEventThread([&] { return client->actions; });
+    const auto received = onEventThread(focusedActions);
     const auto focused = [](client_action action) { return recording_client::received{action, true}; };
     const vq::symbol pedal("pedal_sustain_connected");
     const vq::symbol root("root_key");
@@ -421,8 +430,13 @@ TEST_F(AgentLink, TheAgentsInstancesTakePartInFocusAndTheAgentHearsOfEveryChange
         });
         return names;
     };
-    ASSERT_TRUE(testing::process_events_until([&] { return focusSent().size() >= 2; }));
-    EXPECT_THAT(focusSent(), ElementsAre("instance_01", "instance_00"));
+    // After the standalone MIDI client's, focused at start.
+    ASSERT_TRUE(testing::process_events_until([&] {
+        const auto sent = focusSent();
+        return sent.size() >= 2 && sent.back() == "instance_00";
+    }));
+    const auto sent = focusSent();
+    EXPECT_THAT(std::vector<std::string>(sent.end() - 2, sent.end()), ElementsAre("instance_01", "instance_00"));
     EXPECT_EQ(onEventThread([&] { return application->clientManager().focusedClient(); }),
               client_odr_client_name(vq::symbol("instance_00")));
 }
@@ -675,20 +689,21 @@ protected:
 
 TEST_F(StandInUsageData, AStartIsStoredUntilAnAgentTakesItAndTheAgentHearsOfTheOptOut)
 {
-    ASSERT_TRUE(testing::process_events_until([] { return storedFiles() == stored{{"Device Booted"}}; }));
+    ASSERT_TRUE(testing::process_events_until([] { return storedFiles() == stored{{"Device Booted", "Focus Changed"}}; }));
 
     handshake();
-    EXPECT_TRUE(usageDataReceived({"Device connected", "active true", "Device Booted cached"}));
+    EXPECT_TRUE(usageDataReceived({"Device connected", "active true", "Device Booted cached", "Focus Changed cached"}));
     EXPECT_TRUE(testing::process_events_until([] { return storedFiles().empty(); }));
 
     send(array({2, "settings_set", array({map({{"usage_data_tracking_enabled", false}})})}));
-    EXPECT_TRUE(usageDataReceived({"Device connected", "active true", "Device Booted cached", "Opt out", "active false"}));
+    EXPECT_TRUE(usageDataReceived(
+        {"Device connected", "active true", "Device Booted cached", "Focus Changed cached", "Opt out", "active false"}));
     EXPECT_TRUE(storedFiles().empty());
 }
 
 TEST_F(StandInUsageData, SwitchedOffWithoutAnAgentOneFileKeepsTheOptOut)
 {
-    ASSERT_TRUE(testing::process_events_until([] { return storedFiles() == stored{{"Device Booted"}}; }));
+    ASSERT_TRUE(testing::process_events_until([] { return storedFiles() == stored{{"Device Booted", "Focus Changed"}}; }));
     runOnEventThread([&] {
         auto& settings = application->settingsModel();
         settings.data().usage_data_tracking_enabled = false;
@@ -834,10 +849,12 @@ TEST_F(StandInFirstBoot, AFreshBoardShowsTheWelcomePageUntilTheFirstHandshakeAnd
     EXPECT_TRUE(testing::process_events_until([] { return marker() == std::optional<std::string>("\n"); }));
     EXPECT_TRUE(std::filesystem::exists(vq::os::board_path("/vq/first_handshake_handled")));
 
-    // An ordinary start: the standalone MIDI client is asked for, which
-    // this build does not register yet; handshakes change no focus.
+    // An ordinary start focuses the standalone MIDI client; handshakes
+    // change no focus.
     restart();
-    EXPECT_TRUE(waitOnEventThread([&] { return log.contains("Cannot focus client: not registered (standalone_midi)"); }));
+    EXPECT_TRUE(waitOnEventThread([&] {
+        return application->clientManager().focusedClient() == std::optional(client_odr_client_name{vq::symbol("standalone_midi")});
+    }));
     EXPECT_FALSE(welcomeRegistered());
     const auto focused = onEventThread([&] { return application->clientManager().focusedClient(); });
     connectHost();
@@ -1180,6 +1197,8 @@ protected:
             auto& manager = application->clientManager();
             for (const auto name : names) {
                 const auto client = std::make_shared<testing::recording_client>(name);
+                // In place of the renderer's own client of that name.
+                manager.focusSwitcher().unregister_device_client(client->name());
                 manager.focusSwitcher().register_device_client(client);
                 manager.globalStateModel().remove_instance_name(client->name());
                 onDevice.push_back(client);
@@ -1235,9 +1254,10 @@ TEST_F(StandInFocus, PageButtonsMoveTheFocusAndLightTheirButtonAndAnInstanceTake
     ASSERT_TRUE(rootKeyKnown());
     handshake();
     ASSERT_TRUE(waitForMessages(3));
-    addOnDeviceClients({"standalone_midi", "settings"});
+    addOnDeviceClients({"settings"});
 
-    // MIDI, then Shift and MIDI (Settings); each release lights MIDI.
+    // MIDI (the standalone MIDI client), then Shift and MIDI (Settings);
+    // each release lights MIDI.
     std::size_t seen = simulated->coprocessor().hid_output_reports().size();
     hold({midi_button});
     hold({});
@@ -1262,8 +1282,9 @@ TEST_F(StandInFocus, PageButtonsMoveTheFocusAndLightTheirButtonAndAnInstanceTake
     EXPECT_FALSE(onEventThread([&] {
         return application->clientManager().instanceClients().begin()->second->keyglow_owner;
     }));
-    ASSERT_TRUE(testing::process_events_until([&] { return namesSent("set_focus").size() >= 4; }));
-    EXPECT_THAT(namesSent("set_focus"), ElementsAre("standalone_midi", "settings", "instance_00", "standalone_midi"));
+    // The standalone MIDI client held the focus from the start: MIDI kept it.
+    ASSERT_TRUE(testing::process_events_until([&] { return namesSent("set_focus").size() >= 3; }));
+    EXPECT_THAT(namesSent("set_focus"), ElementsAre("settings", "instance_00", "standalone_midi"));
     // The instance stays active behind the MIDI page.
     EXPECT_EQ(namesSent("set_active_instance_client").back(), "instance_00");
     removeOnDeviceClients();

@@ -132,33 +132,21 @@ TEST_F(ParameterPageScreen, TheHostsInstanceShowsItsPluginsParametersUnderItsNam
     EXPECT_FALSE(testing::holds(touched, QRect(dial.right() - 10, dial.top() + 20, 10, 50), control_colour, 10));
 }
 
-// No client of this build shows the standalone MIDI page yet: the template
-// is posted to its view model as the display bridge would, and the page made
-// with the screen's root is shown.
+// The standalone MIDI client, focused at start, shows the active template:
+// its name above the row, the first page's knob labels and values, a dial
+// at its start over each encoder, and the page counter.
 TEST_F(ParameterPageScreen, TheStandaloneMidiPageShowsTheTemplatesNameAndKnobs)
 {
-    ASSERT_TRUE(testing::process_events_until([&] { return window() != nullptr; }));
-    DeviceDisplayModel& display = application->displayRenderer().deviceDisplayModel();
-    StandaloneMIDIViewModel& midi = *display.midiModel();
-    MidiPageControls controls;
-    controls[8] = MidiPageControl{.label = "Volume", .state = 127};
-    controls[9] = MidiPageControl{.label = "Pan", .state = 0};
-    midi.setName("Strings");
-    midi.setHideName(true);  // without a picture the name still shows
-    midi.setNumPages(2);
-    midi.setParameterPage(controls, 0);
-    display.setActivePage(Pages::MIDIParameter);
-    ASSERT_TRUE(testing::process_events_until([&] { return testing::shown_page() == Pages::MIDIParameter; }));
+    ASSERT_TRUE(testing::process_events_until([&] {
+        return window() != nullptr && testing::shown_page() == Pages::MIDIParameter;
+    }));
     const QImage image = grab("standalone_midi");
-    EXPECT_THAT(testing::visible_texts(*window()), Contains("Strings"));
+    EXPECT_THAT(testing::visible_texts(*window()), Contains("Default MIDI Template"));
+    EXPECT_THAT(testing::visible_texts(*window()), Contains("CC 14"));
     EXPECT_THAT(testing::visible_texts(*window()), Contains("1/2"));
-    // The name in the middle above the row, the row at the bottom: a full
-    // dial in white over the first encoder, the second at its start.
     EXPECT_TRUE(testing::holds(image, QRect(440, 110, 400, 100), name_colour, 30));
-    EXPECT_TRUE(testing::holds(image, QRect(dial.right() - 10, dial.top() + 20, 10, 50), QColor(255, 255, 255), 10));
-    EXPECT_FALSE(testing::holds(image, QRect(160 + dial.right() - 10, dial.top() + 20, 10, 50), QColor(255, 255, 255), 10));
-    EXPECT_TRUE(testing::holds(image, name_line.translated(160, 0), name_colour, 30));
-    EXPECT_FALSE(testing::not_uniform(image, QRect(320, 280, 800, 200)));
+    EXPECT_TRUE(testing::holds(image, name_line, name_colour, 30));
+    EXPECT_FALSE(testing::holds(image, QRect(dial.right() - 10, dial.top() + 20, 10, 50), QColor(255, 255, 255), 10));
 }
 
 }  // namespace

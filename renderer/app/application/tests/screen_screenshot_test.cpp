@@ -147,8 +147,11 @@ TEST_F(Screen, TheUpdateRoadShowsTheUpdateScreenThenOneMainWindow)
     ASSERT_EQ(alive.size(), 1U);
     EXPECT_EQ(alive[0]->property("tarn").value<RendererInterface*>(),
               &application->displayRenderer().rendererInterface());
+    // The standalone MIDI client, focused at start, shows the active template.
+    ASSERT_TRUE(testing::process_events_until([] { return testing::shown_page() == Pages::MIDIParameter; }));
     const QImage main = grabShown("after_update");
-    EXPECT_FALSE(testing::not_uniform(main, main.rect()));  // no page yet: all black
+    EXPECT_TRUE(testing::not_uniform(main, main.rect()));
+    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("Default MIDI Template"));
 }
 
 TEST_F(Screen, AFailedUpdateIsToldOnTheNotificationPage)

@@ -7,6 +7,7 @@
 #include "device/agent/testing/unbound_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
 #include "device/client_manager/testing/recording_firmware_controller.hpp"
+#include "device/client_manager/testing/recording_on_device_clients.hpp"
 #include "device/focus/testing/recording_client.hpp"
 #include "display/observers/testing/recording_display_controller.hpp"
 #include "display/queue/event_compressing_queue.hpp"
@@ -89,11 +90,14 @@ public:
     void failNextSends(int count);
 
 private:
-    // The settings, tempo and play-assist pages, whose delegates the test
-    // factory does not make.
+    // The DAW control, standalone MIDI, MIDI templates, settings, tempo and
+    // play-assist clients, whose delegates the test factory does not make.
     static DeviceClientManager::on_device_clients pages()
     {
         DeviceClientManager::on_device_clients clients;
+        clients.dawcontrol = std::make_shared<testing::recording_dawcontrol_client>();
+        clients.standaloneMidi = std::make_shared<recording_client>("standalone_midi");
+        clients.midiTemplates = std::make_shared<testing::recording_midi_templates_client>();
         clients.settings = std::make_shared<recording_client>("settings");
         clients.tempo = std::make_shared<recording_client>("tempo_config");
         clients.playAssist = std::make_shared<recording_client>("play_assist");

@@ -261,6 +261,9 @@ TEST_F(ClientManager, ADestroyedManagerLeavesNoObserverBehind)
     made.reset();
     {
         DeviceClientManager::on_device_clients pages;
+        pages.dawcontrol = std::make_shared<testing::recording_dawcontrol_client>();
+        pages.standaloneMidi = std::make_shared<recording_client>("standalone_midi");
+        pages.midiTemplates = std::make_shared<testing::recording_midi_templates_client>();
         pages.settings = std::make_shared<recording_client>("settings");
         pages.tempo = std::make_shared<recording_client>("tempo_config");
         pages.playAssist = std::make_shared<recording_client>("play_assist");
@@ -401,6 +404,8 @@ class ClientManagerInstances : public ClientManager {
 protected:
     ClientManagerInstances()
     {
+        // In place of the manager's own DAW control double.
+        manager.focusSwitcher().unregister_device_client(genericdaw->name());
         manager.focusSwitcher().register_device_client(genericdaw);
         manager.focusSwitcher().register_device_client(standalone);
         genericdaw->acquires = false;
