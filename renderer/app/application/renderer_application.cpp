@@ -298,8 +298,12 @@ void RendererApplication::showFirmwareUpdateFailed()
     notice.notification.level = models::notification_level::error;
     notice.notification.title = "The firmware update failed.";
     notice.notification.description = "It is tried again at the next start.";
-    // Through the notification client, which holds the focus until Skip, so
-    // that the client focused at start cannot take the page from it.
+    displayController_->withDeviceModel([&notice](DeviceDisplayModel& model) {
+        model.notifications()->showNotification(notice);
+        model.setActivePage(Pages::notification);
+    });
+    // And to the notification client, which holds the focus until Skip, so
+    // that the client focused at an ordinary start cannot take the page.
     dispatchOnEventThread([this, notice] { showGlobalNotification(notice); });
 }
 

@@ -276,12 +276,14 @@ TEST_F(PhrasePlayer, PlaysNotesAndModelWritesAndLogsWhatComesBack)
 {
     // The second note comes while the arpeggiator takes the notes: it does
     // not come back.
+    // The arpeggiator is switched on well after the first note's end, which
+    // it would otherwise still hold and play on a loaded machine.
     const auto steps = steps_of("0 20903c64\n"
                                 "30 20803c00\n"
-                                "60 set arpeggiator_model.enabled true\n"
-                                "120 20904064\n"
-                                "150 set arpeggiator_model.enabled false\n"
-                                "220 20904564\n");
+                                "300 set arpeggiator_model.enabled true\n"
+                                "360 20904064\n"
+                                "390 set arpeggiator_model.enabled false\n"
+                                "460 20904564\n");
     {
         const auto player = play(steps);
         ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(3, 10s));
