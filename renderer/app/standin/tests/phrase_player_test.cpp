@@ -274,16 +274,14 @@ protected:
 
 TEST_F(PhrasePlayer, PlaysNotesAndModelWritesAndLogsWhatComesBack)
 {
-    // The second note comes while the arpeggiator takes the notes: it does
-    // not come back.
-    // The arpeggiator is switched on well after the first note's end, which
-    // it would otherwise still hold and play on a loaded machine.
-    const auto steps = steps_of("0 20903c64\n"
-                                "30 20803c00\n"
-                                "300 set arpeggiator_model.enabled true\n"
-                                "360 20904064\n"
-                                "390 set arpeggiator_model.enabled false\n"
-                                "460 20904564\n");
+    // The first note comes while the arpeggiator takes the notes: it does
+    // not come back; the others pass once it is off.
+    const auto steps = steps_of("0 set arpeggiator_model.enabled true\n"
+                                "60 20904064\n"
+                                "90 set arpeggiator_model.enabled false\n"
+                                "160 20903c64\n"
+                                "190 20803c00\n"
+                                "400 20904564\n");
     {
         const auto player = play(steps);
         ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(3, 10s));
