@@ -1256,11 +1256,9 @@ TEST_F(StandInFocus, PageButtonsMoveTheFocusAndLightTheirButtonAndAnInstanceTake
     ASSERT_TRUE(waitForMessages(3));
     addOnDeviceClients({"settings"});
 
-    // MIDI (the standalone MIDI client), then Shift and MIDI (Settings);
-    // each release lights MIDI.
-    std::size_t seen = simulated->coprocessor().hid_output_reports().size();
-    hold({midi_button});
-    hold({});
+    // The standalone MIDI client holds the focus from the start with MIDI
+    // lit; Shift and MIDI open Settings.
+    std::size_t seen = 0;
     EXPECT_TRUE(focusBecomes("standalone_midi"));
     EXPECT_TRUE(buttonReportWith(midi_led, 126, seen));
     hold({shift_button});
