@@ -223,7 +223,14 @@ TEST_F(SettingsAndFluxplayScreens, ThePlayAssistButtonOpensTheFluxplayPageOfTheF
     // and mint controls, no logo; the track's name in the info bar.
     ASSERT_TRUE(fluxplay.onBoardSelected());
     QPointer<QQuickItem> arp = shownItem("arpPage");
-    const QImage keyboard = grab("fluxplay_keyboard");
+    // Drawn once its banner and controls have faded in (slow on a loaded machine).
+    QImage keyboard;
+    testing::process_events_until(
+        [&] {
+            keyboard = grab("fluxplay_keyboard");
+            return showsBanner(keyboard, "keyboardArp.webp") && testing::holds(keyboard, row, mint, 24);
+        },
+        std::chrono::seconds(5));
     ASSERT_FALSE(keyboard.isNull());
     EXPECT_TRUE(showsBanner(keyboard, "keyboardArp.webp"));
     EXPECT_TRUE(testing::holds(keyboard, row, mint, 24));
