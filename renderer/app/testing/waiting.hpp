@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,17 @@ bool process_events_until(Predicate done, std::chrono::milliseconds timeout = st
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return done();
+}
+
+// Whether the jobs queued on the application's Event thread before the call,
+// such as the start-up's, have run within the timeout.
+template <class Application>
+bool event_thread_caught_up(Application& application, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    const auto reached = std::make_shared<std::promise<void>>();
+    auto done = reached->get_future();
+    application.dispatchOnEventThread([reached] { reached->set_value(); });
+    return done.wait_for(timeout) == std::future_status::ready;
 }
 
 // The names of this process's threads.

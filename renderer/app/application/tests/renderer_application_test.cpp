@@ -202,6 +202,8 @@ TEST_F(Application, AMarkerThatCannotBeWrittenIsLogged)
 TEST_F(Application, TheDinMirrorFollowsItsSwitchAndEventJobsRunOnTheEventThread)
 {
     start(chooseStartPath({}));
+    // After the start-up job, which routes the output by the settings.
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
     EXPECT_FALSE(application->midiOutputToDIN());
     application->setMIDIOutputToDIN(true);
     EXPECT_TRUE(application->midiOutputToDIN());
@@ -220,6 +222,7 @@ TEST_F(Application, KeyboardNotesComeBackThroughTheEngineAndTooManyOnTheDinPortW
     start(chooseStartPath({}));
     auto& coprocessor = simulated->coprocessor();
     ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
     application->setMIDIOutputToDIN(true);
 
     // 1000 notes at once: with their DIN copies far above 1000 a second.

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace vq::odr::renderer::standin {
@@ -399,11 +400,15 @@ TEST_F(PhrasePlayer, ADinOverloadStopsTheArpeggioOnceWithOneNotification)
             phrase += fmt::format("100 {:08x}\n", 0x24900064u | channel << 16 | key << 8);
         }
     }
+    // The start-up job queued on the Event thread routes the engine's output
+    // by the settings: the test's routing comes after it.
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
     application->setMIDIOutputToDIN(true);
     const auto player = play(steps_of(phrase));
     constexpr const char* warning = "showGlobalNotification: MIDI output overload warning: "
                                     "MIDI DIN output is limited to 1000 messages per second";
-    ASSERT_TRUE(testing::process_events_until([&] { return log.contains(warning); }, 20s));
+    ASSERT_TRUE(testing::process_events_until([&] { return log.contains(warning); }, 20s))
+        << simulated->coprocessor().midi_packets().size() << " packets came back";
 
     const auto note_ons = [&] {
         const auto packets = simulated->coprocessor().midi_packets();
@@ -411,11 +416,16 @@ TEST_F(PhrasePlayer, ADinOverloadStopsTheArpeggioOnceWithOneNotification)
             return (packet.words[0] & 0xFFF00000u) == 0x20900000u;
         });
     };
-    const auto played = note_ons();
-    EXPECT_GE(played, 10 * 48) << "at least ten steps of 48 notes";
-    // 60 ms are about four steps: none of them comes, the keys still held.
-    std::this_thread::sleep_for(60ms);
-    EXPECT_EQ(note_ons(), played);
+    EXPECT_GE(note_ons(), 10 * 48) << "at least ten steps of 48 notes";
+    // What went out before the stop may still be on its way to the
+    // simulator; then 60 ms, about four steps, pass with none, the keys still
+    // held. A running arpeggio is never quiet that long.
+    auto played = note_ons();
+    const auto quiet = [&] {
+        std::this_thread::sleep_for(60ms);
+        return std::exchange(played, note_ons()) == played;
+    };
+    EXPECT_TRUE(testing::process_events_until(quiet, 5s)) << played << " notes";
     const auto lines = log.lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [&](const std::string& line) { return line.find(warning) != std::string::npos; }),
