@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/parser/abstract_parser_renderer_mediator.hpp"
-#include "base/transport/endpoint_connection.hpp"
+#include "board/transport/endpoint_connection.hpp"
 #include "device/agent/agent_command_handler.hpp"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "base/transport/endpoint_connection.hpp"
+#include "board/transport/endpoint_connection.hpp"
 
 #include "base/asio/worker_thread.hpp"
 #include "board/rpmsg/testing/simulated_bus_test.hpp"

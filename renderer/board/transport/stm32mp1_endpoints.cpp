@@ -1,4 +1,4 @@
-#include "base/transport/stm32mp1_endpoints.hpp"
+#include "board/transport/stm32mp1_endpoints.hpp"
 
 #include "board/rpmsg/link_error_text.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/transport/message_listener.hpp"
-#include "base/transport/stm32mp1_endpoints.hpp"
+#include "board/transport/stm32mp1_endpoints.hpp"
 #include "base/transport/transport_endpoints.hpp"
 
 #include <boost/asio/io_context.hpp>

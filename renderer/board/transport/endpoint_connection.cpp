@@ -1,4 +1,4 @@
-#include "base/transport/endpoint_connection.hpp"
+#include "board/transport/endpoint_connection.hpp"
 
 namespace vq::odr::transport {
 
