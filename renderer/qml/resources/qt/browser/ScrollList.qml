@@ -31,6 +31,8 @@ ListView {
     // Every new list from the host resets the view.
     onModelChanged: Qt.callLater(followSelection)
     Component.onCompleted: Qt.callLater(followSelection)
+    // A view laid out after it was positioned centres its row again.
+    onHeightChanged: Qt.callLater(followSelection)
     // The current row stays in the middle, except at the ends of the list.
     highlightRangeMode: ListView.ApplyRange
     preferredHighlightBegin: (height - 48) / 2

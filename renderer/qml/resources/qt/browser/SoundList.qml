@@ -29,6 +29,8 @@ ListView {
     onSelectedRowChanged: followSelection()
     onCountChanged: followSelection()
     Component.onCompleted: Qt.callLater(followSelection)
+    // A view laid out after it was positioned centres its row again.
+    onHeightChanged: Qt.callLater(followSelection)
 
     Connections {
         target: root.soundModel
