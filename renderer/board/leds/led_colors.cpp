@@ -7,23 +7,30 @@
 namespace vq::odr::renderer {
 namespace {
 
-using color_code = std::pair<vq::symbol, std::uint8_t>;
+using color_entry = std::pair<std::uint8_t, vq::symbol>;
 
-// Sorted by symbol once, on first use (thread-safe static initialisation).
-const std::array<color_code, 19>& color_codes_by_symbol()
+// Sorted by code.
+const std::array<color_entry, 19>& color_table()
 {
-    static const std::array<color_code, 19> table = [] {
-        std::array<color_code, 19> codes{{
-            {vq::symbol("Black"), 0},      {vq::symbol("Red"), 1},         {vq::symbol("Orange"), 2},
-            {vq::symbol("LightOrange"), 3}, {vq::symbol("WarmYellow"), 4}, {vq::symbol("Yellow"), 5},
-            {vq::symbol("Lime"), 6},       {vq::symbol("Green"), 7},       {vq::symbol("Mint"), 8},
-            {vq::symbol("Cyan"), 9},       {vq::symbol("Turquoise"), 10},  {vq::symbol("Blue"), 11},
-            {vq::symbol("Plum"), 12},      {vq::symbol("Violet"), 13},     {vq::symbol("Purple"), 14},
-            {vq::symbol("Magenta"), 15},   {vq::symbol("Fuchsia"), 16},    {vq::symbol("Grey"), 30},
-            {vq::symbol("White"), 31},
-        }};
-        std::sort(codes.begin(), codes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        return codes;
+    static const std::array<color_entry, 19> table{{
+        {0, vq::symbol("Black")},      {1, vq::symbol("Red")},         {2, vq::symbol("Orange")},
+        {3, vq::symbol("LightOrange")}, {4, vq::symbol("WarmYellow")}, {5, vq::symbol("Yellow")},
+        {6, vq::symbol("Lime")},       {7, vq::symbol("Green")},       {8, vq::symbol("Mint")},
+        {9, vq::symbol("Cyan")},       {10, vq::symbol("Turquoise")},  {11, vq::symbol("Blue")},
+        {12, vq::symbol("Plum")},      {13, vq::symbol("Violet")},     {14, vq::symbol("Purple")},
+        {15, vq::symbol("Magenta")},   {16, vq::symbol("Fuchsia")},    {30, vq::symbol("Grey")},
+        {31, vq::symbol("White")},
+    }};
+    return table;
+}
+
+// The same entries sorted by symbol once, on first use (thread-safe static initialisation).
+const std::array<color_entry, 19>& color_table_by_symbol()
+{
+    static const std::array<color_entry, 19> table = [] {
+        auto entries = color_table();
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        return entries;
     }();
     return table;
 }
@@ -32,13 +39,22 @@ const std::array<color_code, 19>& color_codes_by_symbol()
 
 std::optional<std::uint8_t> led_color_code_from_symbol(vq::symbol color)
 {
-    const auto& table = color_codes_by_symbol();
+    const auto& table = color_table_by_symbol();
     const auto found = std::lower_bound(table.begin(), table.end(), color,
-                                        [](const color_code& entry, vq::symbol s) { return entry.first < s; });
-    if (found == table.end() || found->first != color) {
+                                        [](const color_entry& entry, vq::symbol s) { return entry.second < s; });
+    if (found == table.end() || found->second != color) {
         return std::nullopt;
     }
-    return found->second;
+    return found->first;
+}
+
+const vq::symbol& color_index_to_symbol(std::uint8_t code)
+{
+    const auto& table = color_table();
+    const auto found = std::lower_bound(table.begin(), table.end(), code,
+                                        [](const color_entry& entry, std::uint8_t c) { return entry.first < c; });
+    static const vq::symbol no_color;
+    return found != table.end() && found->first == code ? found->second : no_color;
 }
 
 }  // namespace vq::odr::renderer

@@ -11,6 +11,8 @@ namespace vq::odr::renderer {
 
 // The code of a colour name ("Red" 1 ... "White" 31); empty for any other symbol.
 std::optional<std::uint8_t> led_color_code_from_symbol(vq::symbol color);
+// The colour name of a code; the empty symbol for a code that names no colour.
+const vq::symbol& color_index_to_symbol(std::uint8_t code);
 
 }  // namespace vq::odr::renderer
 

@@ -1,9 +1,8 @@
 #include "clients/midi_templates/buttons_and_knobs_tab.hpp"
 
-#include "base/midi_templates/assignment_defaults.hpp"
 #include "board/leds/led_colors.hpp"
 #include "clients/midi_templates/mapping_properties.hpp"
-#include "clients/utilities/color_symbols.hpp"
+#include "models/midi_mappings/assignment_defaults.hpp"
 
 #include <algorithm>
 #include <utility>

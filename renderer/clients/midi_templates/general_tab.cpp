@@ -1,7 +1,6 @@
 #include "clients/midi_templates/general_tab.hpp"
 
 #include "board/leds/led_colors.hpp"
-#include "clients/utilities/color_symbols.hpp"
 
 #include <utility>
 

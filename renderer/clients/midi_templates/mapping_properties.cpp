@@ -1,6 +1,6 @@
 #include "clients/midi_templates/mapping_properties.hpp"
 
-#include "base/midi_templates/assignment_defaults.hpp"
+#include "models/midi_mappings/assignment_defaults.hpp"
 
 namespace vq::odr::renderer {
 namespace {

@@ -1,9 +1,9 @@
 #include "clients/midi_templates/pedals_tab.hpp"
 
-#include "base/midi_templates/assignment_defaults.hpp"
 #include "clients/midi_templates/continuous_mapping_properties.hpp"
 #include "clients/midi_templates/mapping_properties.hpp"
 #include "models/control_ids/control_ids.hpp"
+#include "models/midi_mappings/assignment_defaults.hpp"
 
 #include <stdexcept>
 #include <utility>

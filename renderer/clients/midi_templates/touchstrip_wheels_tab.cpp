@@ -1,8 +1,8 @@
 #include "clients/midi_templates/touchstrip_wheels_tab.hpp"
 
-#include "base/midi_templates/assignment_defaults.hpp"
 #include "clients/midi_templates/continuous_mapping_properties.hpp"
 #include "models/control_ids/control_ids.hpp"
+#include "models/midi_mappings/assignment_defaults.hpp"
 
 #include <utility>
 

@@ -1,7 +1,6 @@
 #include "clients/settings/settings_hardware_tab.hpp"
 
 #include "board/leds/led_colors.hpp"
-#include "clients/utilities/color_symbols.hpp"
 #include "device/global_state/global_state_model.hpp"
 #include "engines/models/fluxplay_engine_model.hpp"
 

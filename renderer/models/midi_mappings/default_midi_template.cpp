@@ -1,7 +1,7 @@
 #include "models/midi_mappings/default_midi_template.hpp"
 
-#include "base/midi_templates/assignment_defaults.hpp"
 #include "models/control_ids/control_ids.hpp"
+#include "models/midi_mappings/assignment_defaults.hpp"
 
 namespace vq::odr::midi_mappings {
 

@@ -1,7 +1,6 @@
 #include "models/template_editing/keyzone_editing.hpp"
 
 #include "board/leds/led_colors.hpp"
-#include "clients/utilities/color_symbols.hpp"
 
 #include <algorithm>
 #include <iterator>

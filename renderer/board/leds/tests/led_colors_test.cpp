@@ -7,6 +7,7 @@
 namespace vq::stm32mp1::pmx_mk3 {
 namespace {
 
+using vq::odr::renderer::color_index_to_symbol;
 using vq::odr::renderer::led_color_code_from_symbol;
 
 TEST(LedColors, ColourNamesToCodes)
@@ -46,6 +47,20 @@ TEST(LedColors, PaletteIndexesOfColourNames)
     EXPECT_EQ(led_color_index_from_symbol(vq::symbol("Grey")), std::nullopt);
     EXPECT_EQ(led_color_index_from_symbol(vq::symbol("Black")), std::nullopt);
     EXPECT_EQ(led_color_index_from_symbol(vq::symbol("Teal")), std::nullopt);
+}
+
+TEST(ColorSymbols, CodesToColourNames)
+{
+    const std::pair<std::uint8_t, const char*> rows[] = {
+        {0, "Black"},    {1, "Red"},        {2, "Orange"},  {3, "LightOrange"}, {4, "WarmYellow"},
+        {5, "Yellow"},   {6, "Lime"},       {7, "Green"},   {8, "Mint"},        {9, "Cyan"},
+        {10, "Turquoise"}, {11, "Blue"},    {12, "Plum"},   {13, "Violet"},     {14, "Purple"},
+        {15, "Magenta"}, {16, "Fuchsia"},   {30, "Grey"},   {31, "White"},
+        {17, ""},        {29, ""},          {32, ""},       {255, ""},
+    };
+    for (const auto& [code, name] : rows) {
+        EXPECT_EQ(color_index_to_symbol(code), vq::symbol(name)) << int{code};
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "clients/midi_templates/tests/midi_templates_fixture.hpp"
 
-#include "base/midi_templates/assignment_defaults.hpp"
 #include "models/control_ids/control_ids.hpp"
+#include "models/midi_mappings/assignment_defaults.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "base/midi_templates/assignment_defaults.hpp"
+#include "models/midi_mappings/assignment_defaults.hpp"
 
-#include "clients/utilities/color_symbols.hpp"
+#include "board/leds/led_colors.hpp"
 #include "models/midi_mappings/default_cc_names.hpp"
 
 namespace vq::odr::midi_mappings {

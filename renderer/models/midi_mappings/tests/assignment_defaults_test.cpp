@@ -1,4 +1,4 @@
-#include "base/midi_templates/assignment_defaults.hpp"
+#include "models/midi_mappings/assignment_defaults.hpp"
 
 #include <gtest/gtest.h>
 
