@@ -149,8 +149,35 @@ void fluxplay_midi_engine::apply_arpeggiator_settings(const arpeggiator_settings
     }
 }
 
+void fluxplay_midi_engine::release_keys_of_input_group()
+{
+    const auto release = [this](std::uint8_t channel, std::uint8_t key) -> midi::universal_packet {
+        return {{(std::uint32_t{midi::message_type_midi1_channel_voice} << 28) | (std::uint32_t{inputNoteGroup_} << 24) |
+                     (std::uint32_t{0x80U | channel} << 16) | (std::uint32_t{key} << 8) | 0x40U,
+                 0, 0, 0}};
+    };
+    for (std::uint8_t channel = 0; channel < 16; ++channel) {
+        for (std::uint8_t key = 0; key < 128; ++key) {
+            if (scaleEngines_.holds_key(channel, key)) {
+                handle_input(release(channel, key));
+            }
+        }
+    }
+    // What the arpeggiator still holds came to it past the scale engines.
+    for (std::uint8_t channel = 0; channel < 16; ++channel) {
+        for (std::uint8_t key = 0; key < 128; ++key) {
+            if (arpeggiator_.held_notes()[channel].is_held(key)) {
+                arpeggiator_.process(release(channel, key));
+            }
+        }
+    }
+}
+
 void fluxplay_midi_engine::apply_midi_configuration(const models::midi_configuration_data& configuration)
 {
+    if (configuration.input_note_group != inputNoteGroup_) {
+        release_keys_of_input_group();
+    }
     inputNoteGroup_ = configuration.input_note_group;
     scaleEngines_.set_output_group(configuration.destination_group);
     arpeggiator_.set_output_group(configuration.destination_group);

@@ -29,6 +29,10 @@
 // position, from the system messages and the notation sysex that arrive;
 // start, continue and the notation messages take effect with the outside
 // clock's next timing clock.
+//
+// A new input group lets go of the keys held from the old one: their
+// releases, on a group no longer heard, would never reach the engines, and
+// the arpeggiator would play them on.
 namespace vq::odr::renderer {
 
 class fluxplay_midi_engine final : public abstract_engine_settings_target {
@@ -67,6 +71,8 @@ public:
 private:
     std::shared_ptr<vq::midi_support::abstract_midi_sender> make_scale_to_arpeggiator_midi_sender();
     std::shared_ptr<vq::midi_support::abstract_midi_sender> make_scale_to_output_tracking_midi_sender();
+    // The keys held from the input group are let go of as if released.
+    void release_keys_of_input_group();
 
     std::shared_ptr<midi_note_on_state_tracking_sender> output_;
     std::shared_ptr<midi_clock> clock_;

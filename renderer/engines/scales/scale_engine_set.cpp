@@ -58,7 +58,12 @@ bool scale_engine_set::holds_key_of(const midi::universal_packet& packet) const
         !scale_packet::is_midi1_release(packet)) {
         return false;
     }
-    return !channels_[scale_packet::channel(packet)].keys[static_cast<std::size_t>(scale_packet::key(packet))].empty();
+    return holds_key(scale_packet::channel(packet), static_cast<std::uint8_t>(scale_packet::key(packet)));
+}
+
+bool scale_engine_set::holds_key(std::uint8_t channel, std::uint8_t key) const
+{
+    return !channels_[channel & 0x0F].keys[key & 0x7F].empty();
 }
 
 void scale_engine_set::handle_packet(const midi::universal_packet& packet)

@@ -34,6 +34,8 @@ public:
     // While the set is off only releases and pressure of keys it still holds
     // reach it; the caller sends every other packet on.
     void handle_packet(const midi::universal_packet& packet);
+    // Whether a key of that channel still sounds what an engine played for it.
+    bool holds_key(std::uint8_t channel, std::uint8_t key) const;
 
 private:
     bool holds_key_of(const midi::universal_packet& packet) const;

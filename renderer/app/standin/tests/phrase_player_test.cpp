@@ -297,6 +297,29 @@ TEST_F(PhrasePlayer, PlaysNotesAndModelWritesAndLogsWhatComesBack)
     EXPECT_TRUE(log.contains("info: phrase_player: received at "));
 }
 
+TEST_F(PhrasePlayer, AKeyHeldWhileTheInputGroupChangesIsNotPlayedByTheArpeggiator)
+{
+    // Key 60 goes down on the keybed's group 4; the engines then listen to
+    // group 5, so its release passes them by. The arpeggiator switched on
+    // afterwards has nothing to play; the last note shows that all before it
+    // was handled.
+    const auto steps = steps_of("0 24903c64\n"
+                                "50 set midi_configuration.input_note_group 5\n"
+                                "100 24803c00\n"
+                                "150 set arpeggiator_model.enabled true\n"
+                                "250 set arpeggiator_model.enabled false\n"
+                                "300 24904564\n");
+    // The key goes down once the start-up's settings hold: the keybed's group is heard.
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
+    {
+        const auto player = play(steps);
+        ASSERT_TRUE(testing::process_events_until([&] { return log.contains("24904564 00000000"); }));
+    }
+    EXPECT_THAT(simulated->coprocessor().midi_packets(),
+                ElementsAre(midi::universal_packet{{0x24903C64, 0, 0, 0}}, midi::universal_packet{{0x24803C00, 0, 0, 0}},
+                            midi::universal_packet{{0x24904564, 0, 0, 0}}));
+}
+
 TEST_F(PhrasePlayer, TheScaleEnginesMapChordAndHarmonizeTheKeysPlayed)
 {
     // The keybed plays on group 4, the engines answer on group 0. C major,

@@ -148,6 +148,58 @@ TEST_F(FluxplayMidiEngine, MidiConfigurationSetsTheGroups)
     EXPECT_EQ(engine.arpeggiator().held_notes().size(), 1U);
 }
 
+TEST_F(FluxplayMidiEngine, ANewInputGroupLetsGoOfTheKeysHeldFromTheOldOne)
+{
+    // A key goes down on group 0; the input group becomes 4 before the key
+    // comes up, so its release is never heard. The engines let go of it at
+    // the change: the arpeggiator switched on later plays nothing.
+    scale_engine_settings learn;
+    learn.enabled = true;
+    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    const struct {
+        const char* name;
+        bool scales, arpeggiator;
+        // What the change itself sends.
+        std::vector<std::uint32_t> released;
+    } rows[] = {
+        {"direct path", false, false, {}},
+        {"scales", true, false, {0x20804340}},
+        // The note the first step played ends on its own note-off time.
+        {"arpeggiator", false, true, {}},
+        {"scales and arpeggiator", true, true, {}},
+    };
+    for (const auto& row : rows) {
+        boost::asio::io_context context;
+        auto sink = std::make_shared<recording_midi_sender>();
+        fluxplay_midi_engine fluxplay{context, std::make_shared<midi_note_on_state_tracking_sender>(sink)};
+        if (row.scales) {
+            fluxplay.apply_scale_settings(learn);
+        }
+        fluxplay.apply_arpeggiator_settings({row.arpeggiator, arpeggiator_engine_settings{}});
+        fluxplay.handle_input({{0x20904364, 0, 0, 0}});
+        const auto sent_before = sink->calls.size();
+        models::midi_configuration_data configuration;
+        configuration.input_note_group = 4;
+        fluxplay.apply_midi_configuration(configuration);
+        std::vector<std::uint32_t> released;
+        for (auto call = sink->calls.begin() + static_cast<std::ptrdiff_t>(sent_before); call != sink->calls.end();
+             ++call) {
+            for (const auto& packet : call->packets) {
+                released.push_back(packet.words[0]);
+            }
+        }
+        EXPECT_EQ(released, row.released) << row.name;
+        EXPECT_EQ(fluxplay.arpeggiator().held_notes().size(), 0U) << row.name;
+        EXPECT_FALSE(fluxplay.arpeggiator().running()) << row.name;
+        EXPECT_FALSE(fluxplay.scale_engines().holds_key(0, 0x43)) << row.name;
+
+        fluxplay.handle_input({{0x20804340, 0, 0, 0}});
+        const auto sent_at_enable = sink->calls.size();
+        fluxplay.apply_arpeggiator_settings({true, arpeggiator_engine_settings{}});
+        EXPECT_EQ(sink->calls.size(), sent_at_enable) << row.name << ": the released key plays";
+    }
+}
+
 TEST_F(FluxplayMidiEngine, MidiClockIsSentOnlyWithExperimentalFeaturesSendingAndTheInternalClock)
 {
     constexpr midi::universal_packet timing_clock{{0x15F80000, 0, 0, 0}};
