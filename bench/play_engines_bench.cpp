@@ -19,7 +19,10 @@
 // The arpeggiator: a note through the chord set with automatic position into
 // the arpeggiator, its first step and its scheduled note-off dispatched by
 // advancing the clock, against the same pair on the direct path: "median_ns"
-// and "p99_ns" per note (goal median at most 2 us, allocations 0). And its
+// and "p99_ns" per note (goal median at most 2 us, allocations 0), once with
+// each note alone (the arpeggiator starts and stops with every key) and once
+// legato with the arpeggio running on (the steady state: a key in and out,
+// one step's note and its note-off). And its
 // steps on the real timerfd at the fastest rate, 120 and 300 bpm, 1 and 16
 // channels holding a three-note chord, 2,000 steps: each step's lateness
 // against the ideal grid ("late_mean_us", "late_p99_us", "late_max_us"; goal
@@ -210,6 +213,9 @@ void settings_and_notes_across_threads(benchmark::State& state)
 }
 BENCHMARK(settings_and_notes_across_threads)->UseRealTime()->Iterations(2000);
 
+// An octave up and down, so that automatic position keeps steering.
+constexpr std::uint32_t key_walk[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
+
 // The engine with `scale` applied, as the MIDI thread holds it; the direct
 // path sends what the switched-off engine lets pass through the tracking sender.
 void note_pairs(benchmark::State& state, std::optional<models::scale_model_data> scale)
@@ -231,18 +237,17 @@ void note_pairs(benchmark::State& state, std::optional<models::scale_model_data>
         }
     };
 
-    constexpr std::uint32_t walk[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
     std::vector<double> pairs;
     pairs.reserve(4'000'000);
     std::size_t step = 0;
     for (int warm_up = 0; warm_up < 100; ++warm_up) {
-        const std::uint32_t key = walk[step++ % std::size(walk)] << 8;
+        const std::uint32_t key = key_walk[step++ % std::size(key_walk)] << 8;
         play({{0x20900064u | key, 0, 0, 0}});
         play({{0x20800040u | key, 0, 0, 0}});
     }
     const auto before = vq::bench::allocation_count();
     for (auto _ : state) {
-        const std::uint32_t key = walk[step++ % std::size(walk)] << 8;
+        const std::uint32_t key = key_walk[step++ % std::size(key_walk)] << 8;
         const auto start = clock_type::now();
         play({{0x20900064u | key, 0, 0, 0}});
         play({{0x20800040u | key, 0, 0, 0}});
@@ -402,33 +407,40 @@ arpeggiator_settings fastest_arpeggio(models::arpeggiator_type type)
     return {true, settings};
 }
 
-void chord_set_into_arpeggiator(benchmark::State& state)
-{
-    auto tracking = std::make_shared<midi_note_on_state_tracking_sender>(std::make_shared<discarding_sender>());
-    tracking->set_observer(std::make_shared<discarding_observer>());
-    boost::asio::io_context midi;
-    const auto clock = std::make_shared<midi_clock>(midi, tracking);
-    arpeggiator_engine arpeggiator(clock);
-    arpeggiator.update_settings(fastest_arpeggio(models::arpeggiator_type::up));
-    scale_engine_set scales(std::make_shared<into_arpeggiator>(arpeggiator));
-    models::scale_model_data scale;
-    scale.scale = vq::odr::renderer::main_scale{1};
-    scale.enabled = true;
-    scale.scale_mode = models::scale_mode::chord_set;
-    scale.auto_position = true;
-    scales.apply_settings(*make_scale_engine_settings(scale));
+// The chord set with automatic position playing into the arpeggiator on a
+// clock advanced by hand, as the MIDI thread holds them.
+struct chord_set_arpeggio {
+    chord_set_arpeggio()
+    {
+        tracking->set_observer(std::make_shared<discarding_observer>());
+        arpeggiator.update_settings(fastest_arpeggio(models::arpeggiator_type::up));
+        models::scale_model_data scale;
+        scale.scale = vq::odr::renderer::main_scale{1};
+        scale.enabled = true;
+        scale.scale_mode = models::scale_mode::chord_set;
+        scale.auto_position = true;
+        scales.apply_settings(*make_scale_engine_settings(scale));
+    }
+    void press(std::uint32_t key) { scales.handle_packet({{0x20900064u | key << 8, 0, 0, 0}}); }
+    void release(std::uint32_t key) { scales.handle_packet({{0x20800040u | key << 8, 0, 0, 0}}); }
+    void advance(std::int64_t ticks) { clock->advance_to(clock->position() + ticks, true); }
 
-    constexpr std::uint32_t walk[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
-    constexpr std::int64_t note_length = 147;  // half of the fastest step
+    std::shared_ptr<midi_note_on_state_tracking_sender> tracking =
+        std::make_shared<midi_note_on_state_tracking_sender>(std::make_shared<discarding_sender>());
+    boost::asio::io_context midi;
+    std::shared_ptr<midi_clock> clock = std::make_shared<midi_clock>(midi, tracking);
+    arpeggiator_engine arpeggiator{clock};
+    scale_engine_set scales{std::make_shared<into_arpeggiator>(arpeggiator)};
+};
+
+constexpr std::int64_t half_fastest_step = 147;
+
+// Times `play` per iteration after a warm-up; the median and p99 per call.
+template <class Play>
+void time_notes(benchmark::State& state, Play&& play)
+{
     std::vector<double> notes;
     notes.reserve(4'000'000);
-    std::size_t step = 0;
-    const auto play = [&] {
-        const std::uint32_t key = walk[step++ % std::size(walk)] << 8;
-        scales.handle_packet({{0x20900064u | key, 0, 0, 0}});
-        clock->advance_to(clock->position() + note_length, true);
-        scales.handle_packet({{0x20800040u | key, 0, 0, 0}});
-    };
     for (int warm_up = 0; warm_up < 100; ++warm_up) {
         play();
     }
@@ -445,7 +457,38 @@ void chord_set_into_arpeggiator(benchmark::State& state)
     state.counters["median_ns"] = percentile(notes, 50);
     state.counters["p99_ns"] = percentile(notes, 99);
 }
+
+// Each note alone: the arpeggiator starts on the key and stops on its release.
+void chord_set_into_arpeggiator(benchmark::State& state)
+{
+    chord_set_arpeggio rig;
+    std::size_t step = 0;
+    time_notes(state, [&] {
+        const std::uint32_t key = key_walk[step++ % std::size(key_walk)];
+        rig.press(key);
+        rig.advance(half_fastest_step);
+        rig.release(key);
+    });
+}
 BENCHMARK(chord_set_into_arpeggiator);
+
+// Played legato, so that the arpeggio runs on: each key goes down before the
+// one before it comes up, and each step plays one note and ends the last one.
+void chord_set_into_running_arpeggiator(benchmark::State& state)
+{
+    chord_set_arpeggio rig;
+    std::size_t step = 0;
+    rig.press(key_walk[0]);
+    time_notes(state, [&] {
+        const std::uint32_t key = key_walk[step % std::size(key_walk)];
+        const std::uint32_t next = key_walk[++step % std::size(key_walk)];
+        rig.press(next);
+        rig.advance(half_fastest_step);
+        rig.advance(half_fastest_step);
+        rig.release(key);
+    });
+}
+BENCHMARK(chord_set_into_running_arpeggiator);
 
 // Notes when each send with note-ons leaves.
 class note_on_timing_sender final : public vq::midi_support::abstract_midi_sender {

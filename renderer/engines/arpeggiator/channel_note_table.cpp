@@ -17,6 +17,7 @@ void channel_note_table::add(std::uint8_t note, std::uint16_t velocity)
         ++count_;
     }
     notes_[note] = {velocity, true};
+    held_.set(note);
     stamps_[note] = nextStamp_++;
 }
 
@@ -27,6 +28,7 @@ void channel_note_table::release(std::uint8_t note)
         return;
     }
     notes_[note].held = false;
+    held_.reset(note);
     stamps_[note] = not_held;
     if (--count_ == 0) {
         nextStamp_ = 0;
@@ -39,6 +41,7 @@ void channel_note_table::clear()
     for (auto& note : notes_) {
         note.held = false;
     }
+    held_.reset();
     nextStamp_ = 0;
     count_ = 0;
 }

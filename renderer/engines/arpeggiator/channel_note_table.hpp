@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,6 +29,8 @@ public:
     void clear();
 
     bool is_held(std::uint8_t note) const { return notes_[note & 0x7F].held; }
+    // Bit n is set while note n is held.
+    const std::bitset<128>& held_set() const { return held_; }
     const held_note& note(std::uint8_t note) const { return notes_[note & 0x7F]; }
     // The note's arrival stamp, or not_held.
     std::uint16_t order_stamp(std::uint8_t note) const { return stamps_[note & 0x7F]; }
@@ -40,6 +43,7 @@ private:
 
     std::array<std::uint16_t, 128> stamps_{};
     std::array<held_note, 128> notes_{};
+    std::bitset<128> held_;
     std::uint16_t nextStamp_ = 0;
     std::size_t count_ = 0;
 };

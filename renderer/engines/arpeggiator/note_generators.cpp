@@ -132,14 +132,7 @@ void arpeggiator_note_generator_base::move_to(std::uint8_t channel, std::size_t 
 
 auto arpeggiator_note_generator_base::held_set(std::uint8_t channel) const -> note_set
 {
-    note_set notes;
-    const auto& notes_of_channel = table(channel);
-    for (std::uint8_t note = 0; note < 128; ++note) {
-        if (notes_of_channel.order_stamp(note) != channel_note_table::not_held) {
-            notes.set(note);
-        }
-    }
-    return notes;
+    return table(channel).held_set();
 }
 
 void arpeggiator_note_generator_base::remove_notes(channel_state& s, const note_set& removed)
@@ -183,12 +176,14 @@ namespace {
 template <typename Order>
 void insert_in_order(std::pmr::list<std::int8_t>& sequence, const std::bitset<128>& notes, Order comes_after)
 {
-    for (int note = 0; note < 128; ++note) {
-        if (!notes.test(static_cast<std::size_t>(note))) {
+    // Stops at the last note to insert; most changes add none or one.
+    for (std::size_t note = 0, left = notes.count(); left != 0; ++note) {
+        if (!notes.test(note)) {
             continue;
         }
+        --left;
         const auto before = std::find_if(sequence.begin(), sequence.end(),
-                                         [&](std::int8_t listed) { return comes_after(listed, note); });
+                                         [&](std::int8_t listed) { return comes_after(listed, static_cast<int>(note)); });
         sequence.insert(before, static_cast<std::int8_t>(note));
     }
 }

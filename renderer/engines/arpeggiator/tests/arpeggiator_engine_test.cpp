@@ -8,11 +8,13 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -230,6 +232,52 @@ TEST_F(ArpeggiatorEngine, NewSettingsContinueTheSequenceUntilTheTypeChanges)
     EXPECT_EQ(timeline.at(sixteenth * 5 / 4), (std::multiset<std::uint32_t>{note_off(0, 64)}));
     EXPECT_EQ(timeline.at(2 * sixteenth), (std::multiset<std::uint32_t>{note_on(0, 67, 100)}));
     EXPECT_EQ(timeline.at(3 * sixteenth), (std::multiset<std::uint32_t>{note_on(0, 64, 100)}));
+}
+
+TEST_F(ArpeggiatorEngine, TheRhythmPatternChangesWithItsNumberPresenceAndTripletClassOnly)
+{
+    // One key held; each step is '1' when it plays and '0' when it rests.
+    const auto steps = [this](std::initializer_list<std::int64_t> lengths) {
+        std::string played;
+        for (const std::int64_t length : lengths) {
+            clock->advance_to(clock->position() + length, true);
+            const auto words = take();
+            played += std::any_of(words.begin(), words.end(), [](std::uint32_t w) { return (w & 0xF00000U) == 0x900000U; })
+                ? '1'
+                : '0';
+        }
+        return played;
+    };
+    constexpr std::int64_t triplet_sixteenth = 1568;
+    auto settings = sixteenths();
+    settings.sequence_number = 0;  // 1011010110101101
+    enable(settings);
+    engine.process(packet(note_on(0, 60, 100)));
+    EXPECT_EQ(take().count(note_on(0, 60, 100)), 1U) << "the pattern's first step plays at once";
+    EXPECT_EQ(steps({sixteenth, sixteenth, sixteenth, sixteenth, sixteenth}), "01101");
+
+    // Another gate keeps the pattern where it is.
+    settings.gate = 0.25F;
+    enable(settings);
+    EXPECT_EQ(steps({sixteenth, sixteenth, sixteenth, sixteenth}), "0110");
+
+    // Another number: its pattern from the same place (1011010101011010).
+    settings.sequence_number = 1;
+    enable(settings);
+    EXPECT_EQ(steps({sixteenth, sixteenth, sixteenth, sixteenth}), "0110");
+
+    // No pattern: every step plays, and the place stays.
+    settings.sequence_number.reset();
+    enable(settings);
+    EXPECT_EQ(steps({sixteenth, sixteenth, sixteenth}), "111");
+
+    // Back at a triplet rate: the 12-step pattern (101010110101), from its
+    // start since the place lies past its end. The step already planned
+    // keeps its length.
+    settings.sequence_number = 1;
+    settings.rate = arpeggiator_rate::sixteenth_triplet;
+    enable(settings);
+    EXPECT_EQ(steps({sixteenth, triplet_sixteenth, triplet_sixteenth, triplet_sixteenth}), "1010");
 }
 
 TEST_F(ArpeggiatorEngine, NoteRepeatPlaysTheChordOnEveryStepOnTheOutputGroup)
