@@ -8,7 +8,7 @@
 
 #include "app/io/io_mediator.hpp"
 #include "app/threads/event_thread.hpp"
-#include "app/threads/manual_reset_event.hpp"
+#include "base/thread/manual_reset_event.hpp"
 #include "base/os/testing/board_environment.hpp"
 #include "board/firmware/pmx_mk3_firmware_controller.hpp"
 #include "board/intercore/stm_intercore_io.hpp"

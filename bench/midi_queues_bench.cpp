@@ -15,7 +15,7 @@
 #include "app/io/coprocessor_midi.hpp"
 #include "app/io/io_mediator.hpp"
 #include "app/threads/event_thread.hpp"
-#include "app/threads/manual_reset_event.hpp"
+#include "base/thread/manual_reset_event.hpp"
 #include "base/asio/eventfd_event.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/os/testing/board_environment.hpp"

@@ -4,7 +4,7 @@
 #include "app/parser/concrete_parser_renderer_mediator.hpp"
 #include "app/startup/crash_folder.hpp"
 #include "app/startup/device_info.hpp"
-#include "app/threads/manual_reset_event.hpp"
+#include "base/thread/manual_reset_event.hpp"
 #include "board/files/application_data_paths.hpp"
 #include "board/model/hardware_model.hpp"
 #include "board/info/midi_function_data_provider.hpp"

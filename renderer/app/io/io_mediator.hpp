@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/io/abstract_io_mediator.hpp"
 #include "app/io/io_mediator_client.hpp"
 #include "base/util/nonnull_function.hpp"
 #include "board/hid/hid_seams.hpp"
+#include "board/io/abstract_io_mediator.hpp"
 
 #include <boost/asio/io_context.hpp>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "vqcore/symbol.hpp"
-#include "clients/standalone_midi/midi_state_model.hpp"
 #include "kestrel2/hid/calibration_command.hpp"
+#include "models/midi_mappings/midi_state_model.hpp"
 #include "models/midi_mappings/midi_template.hpp"
 #include "models/settings/settings_values.hpp"
+#include "vqcore/symbol.hpp"
 
 #include <chrono>
 #include <cstdint>

@@ -5,7 +5,6 @@
 #include "board/leds/led_colors.hpp"
 #include "board/templates/template_report_set.hpp"
 #include "board/templates/template_symbols.hpp"
-#include "device/leds/led_hardware_controller.hpp"
 
 #include <fcntl.h>
 
@@ -94,9 +93,9 @@ std::uint8_t calibration_sub_command(VQ::Kestrel2::CalibrationCommand command)
 
 PMXMk3FirmwareController::PMXMk3FirmwareController(
     std::shared_ptr<AbstractIOMediator> mediator,
-    std::shared_ptr<pmx_mk3::led_hardware_controller> led_hardware_controller)
+    std::shared_ptr<abstract_template_lights> template_lights)
     : mediator_(std::move(mediator)),
-      led_hardware_controller_(std::move(led_hardware_controller)),
+      template_lights_(std::move(template_lights)),
       configuration_(std::make_shared<shared_configuration>())
 {
     updateControlGroupConfiguration(configuration_update::silent);
@@ -296,8 +295,8 @@ void PMXMk3FirmwareController::setKeyglowEnabled(bool enabled)
         return;
     }
     keyglow_enabled_ = enabled;
-    if (led_hardware_controller_) {
-        led_hardware_controller_->set_key_lights_enabled(enabled);
+    if (template_lights_) {
+        template_lights_->set_key_lights_enabled(enabled);
     }
     applyKeyzoneMappings();
 }
@@ -378,9 +377,9 @@ void PMXMk3FirmwareController::setPedalCalibrations(std::span<const pedal_calibr
     }
 }
 
-void PMXMk3FirmwareController::setLedHardwareController(std::shared_ptr<pmx_mk3::led_hardware_controller> controller)
+void PMXMk3FirmwareController::setLedHardwareController(std::shared_ptr<abstract_template_lights> lights)
 {
-    led_hardware_controller_ = std::move(controller);
+    template_lights_ = std::move(lights);
 }
 
 void PMXMk3FirmwareController::applyKeyzoneMappings()
@@ -451,13 +450,9 @@ std::uint8_t PMXMk3FirmwareController::templateColorCode() const
 
 void PMXMk3FirmwareController::sendLedColorToHardware(std::uint8_t color_code)
 {
-    if (!led_hardware_controller_) {
-        return;
+    if (template_lights_) {
+        template_lights_->show_template_color(color_code);
     }
-    led_hardware_controller_->set_ring_color(color_code);
-    const auto value = static_cast<std::uint8_t>(color_code == 0 ? 0 : color_code * 4 + 2);
-    const std::array<led_entry, 2> leds{led_entry{49, value}, led_entry{50, value}};
-    led_hardware_controller_->set_leds(leds);
 }
 
 void PMXMk3FirmwareController::sendConfigItems(std::uint8_t first_item, std::size_t count, std::uint8_t value)

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "app/io/abstract_io_mediator.hpp"
 #include "board/firmware/abstract_firmware_controller.hpp"
 #include "board/firmware/control_group_configuration.hpp"
+#include "board/io/abstract_io_mediator.hpp"
+#include "board/leds/template_lights.hpp"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
-
-namespace vq::odr::renderer::pmx_mk3 {
-class led_hardware_controller;
-}
 
 namespace vq::odr::renderer {
 
@@ -30,7 +27,7 @@ public:
     static constexpr std::uint8_t default_led_color_code = 11;  // Blue
 
     PMXMk3FirmwareController(std::shared_ptr<AbstractIOMediator> mediator,
-                             std::shared_ptr<pmx_mk3::led_hardware_controller> led_hardware_controller);
+                             std::shared_ptr<abstract_template_lights> template_lights);
     ~PMXMk3FirmwareController() override;
 
     PMXMk3FirmwareController(const PMXMk3FirmwareController&) = delete;
@@ -65,9 +62,9 @@ public:
     void setPedalCalibration(vq::symbol pedal, std::uint16_t first, std::uint16_t second) override;
     void setPedalCalibrations(std::span<const pedal_calibration> calibrations) override;
 
-    // Called once after the application is built and, with an empty pointer,
-    // first when it is torn down.
-    void setLedHardwareController(std::shared_ptr<pmx_mk3::led_hardware_controller> controller);
+    // Given the device's LED hardware controller once after the application is
+    // built and, with an empty pointer, first when it is torn down.
+    void setLedHardwareController(std::shared_ptr<abstract_template_lights> lights);
 
     // Sends the key-zone report of the stored template, if any.
     void applyKeyzoneMappings();
@@ -95,7 +92,7 @@ private:
     void sendReport(std::span<const std::uint8_t> report);
 
     std::shared_ptr<AbstractIOMediator> mediator_;
-    std::shared_ptr<pmx_mk3::led_hardware_controller> led_hardware_controller_;
+    std::shared_ptr<abstract_template_lights> template_lights_;
     std::uint8_t current_midi_page_ = 0;
     std::uint8_t midi_page_count_ = 0;
     bool standalone_midi_ = false;

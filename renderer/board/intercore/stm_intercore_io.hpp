@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/io/abstract_io_mediator.hpp"
-#include "app/threads/manual_reset_event.hpp"
 #include "base/asio/worker_thread.hpp"
+#include "base/thread/manual_reset_event.hpp"
 #include "board/control/intercore_command_bus.hpp"
 #include "board/control/intercore_control_channel.hpp"
 #include "board/factory/factory_data.hpp"
 #include "board/firmware/abstract_firmware_controller.hpp"
 #include "board/hid/intercore_hid.hpp"
+#include "board/io/abstract_io_mediator.hpp"
 #include "board/midi/intercore_midi_io.hpp"
 
 #include <boost/asio/io_context.hpp>

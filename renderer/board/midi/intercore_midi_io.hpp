@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/io/abstract_io_mediator.hpp"
 #include "base/midi/sysex7.hpp"
 #include "base/midi/universal_packet.hpp"
+#include "board/io/abstract_io_mediator.hpp"
 #include "board/midi/intercore_midi_source.hpp"
 #include "board/rpmsg/read_failure_pacer.hpp"
 #include "board/rpmsg/rpmsg_endpoint.hpp"

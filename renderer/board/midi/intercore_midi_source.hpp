@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/io/abstract_io_mediator.hpp"
 #include "base/midi/sysex7_assembler.hpp"
 #include "base/midi/universal_packet.hpp"
 #include "base/midi/universal_packet_stream.hpp"
+#include "board/io/abstract_io_mediator.hpp"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "board/templates/template_reports.hpp"
 #include "board/templates/template_symbols.hpp"
-#include "clients/standalone_midi/midi_state_model.hpp"
+#include "models/midi_mappings/midi_state_model.hpp"
 
 #include <boost/container/static_vector.hpp>
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "board/firmware/abstract_firmware_controller.hpp"
-#include "clients/standalone_midi/midi_state_model.hpp"
 #include "clients/standalone_midi/parameter_pages_model.hpp"
 #include "clients/standalone_midi/template_page_state.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/client_manager/midi_clients.hpp"
 #include "device/focus/device_client.hpp"
+#include "models/midi_mappings/midi_state_model.hpp"
 #include "models/settings/settings_model.hpp"
 
 #include <boost/container/small_vector.hpp>

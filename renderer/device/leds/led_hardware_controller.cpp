@@ -124,6 +124,14 @@ void led_hardware_controller::set_ring_color(std::uint8_t color)
     }
 }
 
+void led_hardware_controller::show_template_color(std::uint8_t color)
+{
+    set_ring_color(color);
+    const auto value = static_cast<std::uint8_t>(color == 0 ? 0 : color * 4 + 2);
+    const std::array<led_entry, 2> leds{led_entry{49, value}, led_entry{50, value}};
+    set_leds(leds);
+}
+
 void led_hardware_controller::set_key_lights_enabled(bool enabled)
 {
     if (enabled == key_lights_enabled_) {

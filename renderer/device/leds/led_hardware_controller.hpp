@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/leds/led_interface.hpp"
+#include "board/leds/template_lights.hpp"
 #include "device/leds/led_pairs.hpp"
 
 #include <array>
@@ -62,7 +63,7 @@ namespace vq::odr::renderer::pmx_mk3 {
 // them; the key lights (76 on) are remembered and show only while key lights
 // are on. Each button's light is reported to the accessibility hub as the
 // control's state. Event thread.
-class led_hardware_controller : public led_hardware_controller_kestrel_delegate {
+class led_hardware_controller : public led_hardware_controller_kestrel_delegate, public abstract_template_lights {
 public:
     static constexpr std::uint8_t initial_ring_color = 11;  // Blue
     static constexpr std::size_t remembered_key_lights = vq::stm32mp1::pmx_mk3::led_interface::max_keys;
@@ -76,9 +77,9 @@ public:
     // Re-sends the coloured ring segments in `color` (off for colour 0);
     // nothing when the colour is unchanged.
     void set_ring_color(std::uint8_t color);
-    // On: the remembered key lights show again; off: every key light goes
-    // dark. Nothing when unchanged.
-    void set_key_lights_enabled(bool enabled);
+    // The ring colour, and LEDs 49 and 50 at level 2 in it.
+    void show_template_color(std::uint8_t color) override;
+    void set_key_lights_enabled(bool enabled) override;
 
     std::uint8_t ring_color() const { return ring_color_; }
 

@@ -3,10 +3,9 @@
 #include "base/asio/worker_thread.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
-#include "app/io/testing/recording_io_mediator.hpp"
-#include "board/leds/led_interface.hpp"
+#include "board/io/testing/recording_io_mediator.hpp"
+#include "board/leds/template_lights.hpp"
 #include "board/templates/tests/test_templates.hpp"
-#include "device/leds/led_hardware_controller.hpp"
 
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -18,6 +17,7 @@
 #include <fstream>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace vq::odr::renderer {
@@ -87,11 +87,6 @@ public:
     std::size_t taken = 0;
 };
 
-class hid_sink final : public stm32mp1::pmx_mk3::hid_report_sender {
-public:
-    void sendHIDReport(const std::vector<std::uint8_t>&) override {}
-};
-
 const control_group_configuration starting_configuration{0x06, 0x06, 0x06, 0x06, 0x30, 0x10, 0x10,
                                                          0x10, 0x02, 0x01, 0x02, 0x02, 0x01, 0x01};
 
@@ -114,14 +109,19 @@ bytes control_group_report(const control_group_configuration& configuration)
     return r;
 }
 
+struct recording_template_lights final : abstract_template_lights {
+    std::optional<std::uint8_t> color;
+    bool key_lights = true;
+
+    void show_template_color(std::uint8_t code) override { color = code; }
+    void set_key_lights_enabled(bool enabled) override { key_lights = enabled; }
+};
+
 class FirmwareController : public os::testing::board_test {
 protected:
     std::shared_ptr<recording_mediator> mediator = std::make_shared<recording_mediator>();
-    std::shared_ptr<stm32mp1::pmx_mk3::led_interface> leds =
-        std::make_shared<stm32mp1::pmx_mk3::led_interface>(std::make_shared<hid_sink>(), true, 49);
-    std::shared_ptr<pmx_mk3::led_hardware_controller> hardware =
-        std::make_shared<pmx_mk3::led_hardware_controller>(leds, nullptr, leds->key_count());
-    PMXMk3FirmwareController controller{mediator, hardware};
+    std::shared_ptr<recording_template_lights> lights = std::make_shared<recording_template_lights>();
+    PMXMk3FirmwareController controller{mediator, lights};
     vq::testing::log_capture log;
 };
 
@@ -302,9 +302,7 @@ TEST_F(FirmwareController, AThreePageTemplateSendsTheGoldenReports)
         joined.insert(joined.end(), r.begin(), r.end());
     }
     EXPECT_EQ(joined, testing::read_golden("three_page_template.bin"));
-    // The template's colour (Green, 7) on the LEDs 49 and 50.
-    EXPECT_EQ(leds->state()[49], 30);
-    EXPECT_EQ(leds->state()[50], 30);
+    EXPECT_EQ(lights->color, 7);  // the template's colour, Green
 }
 
 TEST_F(FirmwareController, ANewTemplateWithFewerPagesStartsAtPageZero)
@@ -362,7 +360,7 @@ TEST_F(FirmwareController, DefaultLedColour)
 
     t.color = vq::symbol();
     controller.setMIDITemplate(t, nullptr);
-    EXPECT_EQ(leds->state()[49], 11 * 4 + 2);
+    EXPECT_EQ(lights->color, 11);
     mediator->take_reports();
     controller.setDefaultLedColor(vq::symbol("Violet"));
     const auto sent = mediator->take_reports();
@@ -371,13 +369,11 @@ TEST_F(FirmwareController, DefaultLedColour)
     EXPECT_EQ(sent[0][25 + 12], 13 * 4 + 2);
     EXPECT_EQ(sent[1][0], 0xA4);
     EXPECT_EQ(sent[1][1 + 8 + 4], 13 * 4);  // the zone without a colour of its own
-    EXPECT_EQ(leds->state()[49], 13 * 4 + 2);
-    EXPECT_EQ(leds->state()[50], 13 * 4 + 2);
+    EXPECT_EQ(lights->color, 13);
 }
 
 TEST_F(FirmwareController, KeyGlowOffDarkensTheKeysAndTheirZones)
 {
-    hardware->set_leds(std::vector<led_entry>{{80, 0x2D}});
     controller.setMIDITemplate(testing::three_page_template(), nullptr);
     mediator->take_reports();
 
@@ -387,9 +383,9 @@ TEST_F(FirmwareController, KeyGlowOffDarkensTheKeysAndTheirZones)
     EXPECT_EQ(sent[0][0], 0xA4);
     EXPECT_EQ(sent[0][1 + 4], 0);
     EXPECT_EQ(sent[0][1 + 5], 0);
-    EXPECT_EQ(leds->state()[80], 0);
+    EXPECT_FALSE(lights->key_lights);
     controller.setKeyglowEnabled(true);
-    EXPECT_EQ(leds->state()[80], 0x2D);
+    EXPECT_TRUE(lights->key_lights);
 }
 
 TEST_F(FirmwareController, FixedVelocityAndCurveResendTheKeyZones)

@@ -1,8 +1,8 @@
 #include "board/midi/intercore_midi_io.hpp"
 
-#include "app/io/testing/recording_io_mediator.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/midi/sysex7_packet_writer.hpp"
+#include "board/io/testing/recording_io_mediator.hpp"
 #include "board/rpmsg/testing/simulated_bus_test.hpp"
 
 #include <boost/asio/post.hpp>

@@ -1,8 +1,8 @@
 #include "board/midi/intercore_midi_source.hpp"
 
-#include "app/io/testing/recording_io_mediator.hpp"
 #include "base/midi/sysex7_conversion.hpp"
 #include "base/testing/log_capture.hpp"
+#include "board/io/testing/recording_io_mediator.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "board/selftest/self_tester.hpp"
 
-#include "app/io/testing/recording_io_mediator.hpp"
 #include "base/testing/log_capture.hpp"
+#include "board/io/testing/recording_io_mediator.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clients/standalone_midi/midi_state_model.hpp"
+#include "models/midi_mappings/midi_state_model.hpp"
 #include "models/midi_mappings/midi_template.hpp"
 
 #include <cstdint>

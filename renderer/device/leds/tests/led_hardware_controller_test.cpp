@@ -120,6 +120,16 @@ TEST_F(LedHardwareController, RingSegmentsTakeTheRingColourAndAreRemembered)
     EXPECT_THAT(leds->take(), ElementsAre("30=6", "flush"));
 }
 
+TEST_F(LedHardwareController, ATemplateColourRecoloursTheRingAndLightsTheTwoTemplateLeds)
+{
+    update({{26, 126}});
+    leds->take();
+    controller.show_template_color(7);  // Green
+    EXPECT_THAT(leds->take(), ElementsAre("26=30", "flush", "49=30", "50=30", "flush"));
+    controller.show_template_color(0);
+    EXPECT_THAT(leds->take(), ElementsAre("26=0", "flush", "49=0", "50=0", "flush"));
+}
+
 TEST_F(LedHardwareController, ColourZeroTurnsTheRingOffAndALaterColourBringsItBack)
 {
     update({{26, 126}, {41, 124}});

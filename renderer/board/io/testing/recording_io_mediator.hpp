@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/io/abstract_io_mediator.hpp"
+#include "board/io/abstract_io_mediator.hpp"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "app/threads/manual_reset_event.hpp"
+#include "base/thread/manual_reset_event.hpp"
 
 #include <gtest/gtest.h>
 
