@@ -1,8 +1,8 @@
 #pragma once
 
-#include "models/host_mirror/asset_registrar.hpp"
 #include "protocol/host/asset_cache.hpp"
 #include "protocol/host/asset_device_model.hpp"
+#include "protocol/host_mirror/asset_registrar.hpp"
 
 #include <memory>
 

@@ -3,7 +3,6 @@
 #include "base/msgpack_support/symbol_registry.hpp"
 #include "base/transport/message_listener.hpp"
 #include "models/connection/device_properties_model.hpp"
-#include "models/host_mirror/device_model_updater.hpp"
 #include "protocol/host/asset_device_model.hpp"
 #include "protocol/host/asset_observer.hpp"
 #include "protocol/host/device_asset_registrar.hpp"
@@ -12,6 +11,7 @@
 #include "protocol/host/host_executor.hpp"
 #include "protocol/host/host_listener.hpp"
 #include "protocol/host/protocol_flags.hpp"
+#include "protocol/host_mirror/device_model_updater.hpp"
 
 #include <atomic>
 #include <chrono>

@@ -1,8 +1,8 @@
 #include "base/testing/log_capture.hpp"
-#include "models/host_mirror/device_model_updater.hpp"
 #include "protocol/device/device.hpp"
 #include "protocol/host/testing/framed_pipe.hpp"
 #include "protocol/host/testing/recording_device_handler.hpp"
+#include "protocol/host_mirror/device_model_updater.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

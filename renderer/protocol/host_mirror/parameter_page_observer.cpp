@@ -1,4 +1,4 @@
-#include "models/host_mirror/parameter_page_observer.hpp"
+#include "protocol/host_mirror/parameter_page_observer.hpp"
 
 #include "models/parameters/plugin_data_wire_forms.hpp"
 #include "models/parameters/view_state.hpp"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "models/host_mirror/asset_registrar.hpp"
-#include "models/host_mirror/focused_observer_base.hpp"
 #include "models/identifiers/identifiers.hpp"
 #include "models/parameters/parameter_page_model.hpp"
+#include "protocol/host_mirror/asset_registrar.hpp"
+#include "protocol/host_mirror/focused_observer_base.hpp"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "models/host_mirror/browser_model_observer.hpp"
+#include "protocol/host_mirror/browser_model_observer.hpp"
 
 #include "models/browser/browser_wire_forms.hpp"
 #include "protocol/device/static_symbol.hpp"

@@ -1,4 +1,4 @@
-#include "models/host_mirror/device_model_updater.hpp"
+#include "protocol/host_mirror/device_model_updater.hpp"
 
 #include <spdlog/spdlog.h>
 

@@ -1,4 +1,4 @@
-#include "models/host_mirror/plugin_chain_observer.hpp"
+#include "protocol/host_mirror/plugin_chain_observer.hpp"
 
 #include "protocol/device/static_symbol.hpp"
 

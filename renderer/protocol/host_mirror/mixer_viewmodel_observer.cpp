@@ -1,4 +1,4 @@
-#include "models/host_mirror/mixer_viewmodel_observer.hpp"
+#include "protocol/host_mirror/mixer_viewmodel_observer.hpp"
 
 #include "models/codec/field_codec.hpp"
 #include "protocol/device/static_symbol.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/host_mirror/focused_observer_base.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
+#include "protocol/host_mirror/focused_observer_base.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "models/fluxplay/fluxplay_model.hpp"
-#include "models/host_mirror/browser_model_observer.hpp"
-#include "models/host_mirror/fluxplay_model_observer.hpp"
-#include "models/host_mirror/mixer_viewmodel_observer.hpp"
-#include "models/host_mirror/parameter_page_observer.hpp"
-#include "models/host_mirror/plugin_chain_observer.hpp"
 #include "models/mixer/mixer_viewmodel.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
+#include "protocol/host_mirror/browser_model_observer.hpp"
+#include "protocol/host_mirror/fluxplay_model_observer.hpp"
+#include "protocol/host_mirror/mixer_viewmodel_observer.hpp"
+#include "protocol/host_mirror/parameter_page_observer.hpp"
+#include "protocol/host_mirror/plugin_chain_observer.hpp"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "models/browser/browser_model.hpp"
-#include "models/host_mirror/asset_registrar.hpp"
-#include "models/host_mirror/focused_observer_base.hpp"
+#include "protocol/host_mirror/asset_registrar.hpp"
+#include "protocol/host_mirror/focused_observer_base.hpp"
 
 #include <cstdint>
 #include <optional>

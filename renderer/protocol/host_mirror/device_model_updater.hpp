@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/connection/instance_info.hpp"
-#include "models/host_mirror/instance_observers.hpp"
+#include "protocol/host_mirror/instance_observers.hpp"
 
 #include <map>
 #include <memory>

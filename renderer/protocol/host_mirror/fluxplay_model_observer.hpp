@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/fluxplay/fluxplay_model.hpp"
-#include "models/host_mirror/focused_observer_base.hpp"
+#include "protocol/host_mirror/focused_observer_base.hpp"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "models/host_mirror/instance_observers.hpp"
+#include "protocol/host_mirror/instance_observers.hpp"
 
 #include <utility>
 

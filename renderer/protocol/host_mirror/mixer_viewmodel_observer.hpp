@@ -1,7 +1,7 @@
 #pragma once
 
-#include "models/host_mirror/focused_observer_base.hpp"
 #include "models/mixer/mixer_viewmodel.hpp"
+#include "protocol/host_mirror/focused_observer_base.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "models/host_mirror/fluxplay_model_observer.hpp"
+#include "protocol/host_mirror/fluxplay_model_observer.hpp"
 
 #include "protocol/device/static_symbol.hpp"
 
