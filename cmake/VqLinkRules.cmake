@@ -3,6 +3,17 @@
 # renderer. The on-board diagnostic tools (tools/diagnostics) run on the
 # board and may use its support code (renderer/base, renderer/board). Tests
 # and their fixtures are exempt. Called once at the end of the top-level configure.
+#
+# Inside the renderer the lowest floors include nothing from the floors above
+# them, tests and fixtures included: renderer/base includes only itself;
+# renderer/board includes base and the records of renderer/models; models
+# includes base and board. The configure step checks the tree once, and the
+# test vq_include_floors checks it on every test run (script mode:
+# cmake -DVQ_RENDERER_DIR=<renderer folder> -P VqLinkRules.cmake).
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
 
 function(_vq_targets_below directory out)
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
@@ -82,4 +93,53 @@ function(vq_check_link_rules)
     list(JOIN violations "\n  " text)
     message(FATAL_ERROR "targets under libs/ or tools/ link renderer targets:\n  ${text}")
   endif()
+
+  vq_check_include_floors(${renderer})
+  if(VQ_BUILD_TESTS)
+    set(script ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
+    add_test(NAME vq_include_floors COMMAND ${CMAKE_COMMAND} -DVQ_RENDERER_DIR=${renderer} -P ${script})
+    # The check itself, on a small tree with one include up a floor from each checked floor.
+    add_test(NAME vq_include_floors_refuse COMMAND ${CMAKE_COMMAND}
+      -DVQ_RENDERER_DIR=${PROJECT_SOURCE_DIR}/cmake/tests/include_floors/renderer -P ${script})
+    set_tests_properties(vq_include_floors_refuse PROPERTIES
+      PASS_REGULAR_EXPRESSION "base/up.hpp includes board/.*board/up.cpp includes app/.*models/up.hpp includes protocol/"
+      FAIL_REGULAR_EXPRESSION "ok.hpp")
+    if(VQ_MACHINE_PATHS_FIXTURE)
+      set_tests_properties(vq_include_floors vq_include_floors_refuse PROPERTIES
+        FIXTURES_REQUIRED ${VQ_MACHINE_PATHS_FIXTURE})
+    endif()
+  endif()
 endfunction()
+
+# Fails naming each `#include "<floor>/..."` in `renderer_dir` that goes up a floor.
+function(vq_check_include_floors renderer_dir)
+  set(floors base board models)
+  set(allowed_base base)
+  set(allowed_board base board models)
+  set(allowed_models base board models)
+  # Every top-level folder of the renderer is a floor; other include roots
+  # (vqcore/, kestrel2/, libraries) are not the renderer's.
+  file(GLOB renderer_floors LIST_DIRECTORIES true RELATIVE ${renderer_dir} ${renderer_dir}/*)
+  set(violations)
+  foreach(floor IN LISTS floors)
+    file(GLOB_RECURSE sources ${renderer_dir}/${floor}/*.hpp ${renderer_dir}/${floor}/*.cpp ${renderer_dir}/${floor}/*.h)
+    foreach(source IN LISTS sources)
+      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z_]+/")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[^\"<]*[\"<]([a-z_]+)/.*$" "\\1" included "${line}")
+        if(included IN_LIST renderer_floors AND NOT included IN_LIST allowed_${floor})
+          file(RELATIVE_PATH shown ${renderer_dir} ${source})
+          list(APPEND violations "${shown} includes ${included}/")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(violations)
+    list(JOIN violations "\n  " text)
+    message(FATAL_ERROR "a lower floor of the renderer includes a higher one:\n  ${text}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE AND VQ_RENDERER_DIR)
+  vq_check_include_floors(${VQ_RENDERER_DIR})
+endif()

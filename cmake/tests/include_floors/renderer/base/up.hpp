@@ -1,0 +1,6 @@
+#pragma once
+
+#include "base/util/y.hpp"
+#include "board/rpmsg/x.hpp"
+#include "vqcore/symbol.hpp"
+#include <boost/asio.hpp>

@@ -1,0 +1,3 @@
+#include "board/ok.hpp"
+
+#include "app/io/x.hpp"

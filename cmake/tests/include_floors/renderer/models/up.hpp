@@ -1,0 +1,4 @@
+#pragma once
+
+#include "board/ok.hpp"
+#include "protocol/host/x.hpp"
