@@ -58,7 +58,7 @@ bool DeviceDisplayBrowserDataObserver::pending() const
 {
     return pending_.data || pending_.settingsChanged || pending_.filtersChanged || pending_.lists != 0 ||
            pending_.selections != 0 || pending_.soundsChanged || !pending_.rows.empty() ||
-           pending_.soundSelectionChanged;
+           pending_.soundSelectionChanged || pending_.focusedFilter.has_value();
 }
 
 void DeviceDisplayBrowserDataObserver::clearMarks()
@@ -71,6 +71,7 @@ void DeviceDisplayBrowserDataObserver::clearMarks()
     pending_.soundsChanged = false;
     pending_.rows.clear();
     pending_.soundSelectionChanged = false;
+    pending_.focusedFilter.reset();
 }
 
 void DeviceDisplayBrowserDataObserver::data_changed(const models::device_browser_model& model)
@@ -81,8 +82,10 @@ void DeviceDisplayBrowserDataObserver::data_changed(const models::device_browser
     pending_.sounds = data.sounds.items;
     pending_.soundSelection = data.sounds.selected_index;
     const bool settings = pending_.settingsChanged;
+    const auto focusedFilter = pending_.focusedFilter;
     clearMarks();
     pending_.settingsChanged = settings;
+    pending_.focusedFilter = focusedFilter;
     pending_.data = true;
     requestBatch();
 }
@@ -165,6 +168,13 @@ void DeviceDisplayBrowserDataObserver::settings_changed(const models::browser_se
     requestBatch();
 }
 
+void DeviceDisplayBrowserDataObserver::focused_filter_changed(std::uint8_t filter)
+{
+    const std::lock_guard lock(mutex_);
+    pending_.focusedFilter = filter;
+    requestBatch();
+}
+
 void DeviceDisplayBrowserDataObserver::performModelUpdates()
 {
     record batch;
@@ -176,6 +186,9 @@ void DeviceDisplayBrowserDataObserver::performModelUpdates()
     }
     withDeviceModel([&batch](DeviceDisplayModel& display) {
         BrowserModel& page = *display.browserModel();
+        if (batch.focusedFilter) {
+            page.setActiveMenu(*batch.focusedFilter);
+        }
         if (batch.settingsChanged) {
             page.setSettings(batch.settings);
         }

@@ -38,6 +38,8 @@ public:
     void sound_selection_changed(const models::device_browser_model& model) override;
     void sound_item_changed(const models::device_browser_model& model, std::int32_t position) override;
     void settings_changed(const models::browser_settings& settings) override;
+    // The open menu follows the filter the user works on.
+    void focused_filter_changed(std::uint8_t filter) override;
 
 protected:
     void performModelUpdates() override;
@@ -57,6 +59,7 @@ private:
         bool soundsChanged = false;
         std::unordered_set<std::size_t> rows;
         bool soundSelectionChanged = false;
+        std::optional<std::uint8_t> focusedFilter;
     };
 
     // Under the mutex.

@@ -44,12 +44,19 @@ public:
             data_changed(model);
         }
         virtual void settings_changed(const browser_settings& settings) = 0;
+        virtual void focused_filter_changed(std::uint8_t /*filter*/) {}
     };
 
     const browser_data<Asset>& get_data() const noexcept { return data_; }
     browser_data<Asset>& data() noexcept { return data_; }
     const browser_settings& get_settings() const noexcept { return settings_; }
     browser_settings& settings() noexcept { return settings_; }
+
+    // The filter column the user works on: 0 to 5 the brand, bank, subbank,
+    // type, subtype and character lists, 6 the products. The device's own:
+    // no host message carries it.
+    std::uint8_t focused_filter() const noexcept { return focused_filter_; }
+    void set_focused_filter(std::uint8_t filter) noexcept { focused_filter_ = filter; }
 
     void set_observer(std::shared_ptr<observer> observer) noexcept { observer_.set(std::move(observer)); }
     void notify_model_changed() const { observer_.notify(&observer::model_changed, *this); }
@@ -70,10 +77,12 @@ public:
         observer_.notify(&observer::sound_item_changed, *this, position);
     }
     void notify_settings_changed() const { observer_.notify(&observer::settings_changed, settings_); }
+    void notify_focused_filter_changed() const { observer_.notify(&observer::focused_filter_changed, focused_filter_); }
 
 private:
     browser_data<Asset> data_;
     browser_settings settings_;
+    std::uint8_t focused_filter_ = 6;
     single_observer<observer> observer_;
 };
 

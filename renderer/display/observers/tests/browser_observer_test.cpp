@@ -128,5 +128,21 @@ TEST_F(BrowserObserver, SettingsComeBeforeTheDataAndAnEmptyBatchChangesNothing)
     EXPECT_EQ(settings.count(), 1);
 }
 
+TEST_F(BrowserObserver, TheOpenMenuFollowsTheFocusedFilterAlsoWhenAWholeBrowserComesInTheSameBatch)
+{
+    QSignalSpy menu(&page, &BrowserModel::activeMenuChanged);
+    model.set_focused_filter(3);
+    model.notify_focused_filter_changed();
+    model.notify_data_changed();
+    apply_batch();
+    EXPECT_EQ(page.activeMenu(), BrowserModel::Type);
+    // The products' column and anything past it.
+    model.set_focused_filter(6);
+    model.notify_focused_filter_changed();
+    apply_batch();
+    EXPECT_EQ(page.activeMenu(), BrowserModel::Product);
+    EXPECT_EQ(menu.count(), 2);
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
