@@ -1,6 +1,7 @@
 #include "app/testing/standin_application.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/midi/universal_packet.hpp"
+#include "board/leds/led_colors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@ constexpr unsigned display_button_1 = 20;
 constexpr unsigned display_button_2 = 21;
 constexpr unsigned display_button_3 = 22;
 constexpr unsigned display_button_6 = 17;
+constexpr unsigned display_button_7 = 18;
 constexpr unsigned display_button_8 = 19;
 constexpr int settings_page = 5;
 constexpr int tempo_page = 11;
@@ -39,6 +41,42 @@ protected:
             }
         }
         return false;
+    }
+    // The first report after the first `seen` that `wanted` takes, waiting
+    // up to 10 s; empty when none came.
+    template <class Wanted>
+    std::vector<std::uint8_t> reportAfter(std::size_t seen, Wanted wanted)
+    {
+        std::vector<std::uint8_t> found;
+        testing::process_events_until([&] {
+            const auto reports = simulated->coprocessor().hid_output_reports();
+            for (std::size_t i = seen; i < reports.size(); ++i) {
+                if (wanted(reports[i])) {
+                    found.assign(reports[i].begin(), reports[i].end());
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+    std::size_t reportsSoFar() const { return simulated->coprocessor().hid_output_reports().size(); }
+    // Encoder `encoder` (1 to 8) touched and turned by `turn` (1000 a turn,
+    // positions counted modulo a turn) from where the simulator starts it.
+    void touchAndTurn(unsigned encoder, int turn)
+    {
+        const auto touched = static_cast<std::uint8_t>(1U << (encoder - 1U));
+        std::array<std::uint16_t, 8> positions{};
+        encoders(positions, touched);
+        positions.at(encoder - 1U) = static_cast<std::uint16_t>((turn + 1000) % 1000);
+        encoders(positions, touched);
+        encoders(positions);
+    }
+    void openSettings()
+    {
+        press_shifted(midi_button);
+        ASSERT_TRUE(testing::process_events_until([&] { return page() == settings_page; }));
+        ASSERT_EQ(application->displayRenderer().deviceDisplayModel().settings()->tab(), 0);
     }
 };
 
@@ -112,6 +150,57 @@ TEST_F(SettingsAndTempoPages, TheHardwareTabsMidiClockSendsOnceExperimentalFeatu
     }
     press(display_button_3);
     EXPECT_TRUE(testing::process_events_until([&] { return clockSent(); }));
+}
+
+TEST_F(SettingsAndTempoPages, TheHardwareTabsEncodersSetTheLedBrightnessAndRecolourTheRing)
+{
+    openSettings();
+    const auto& settings = application->settingsModel();
+
+    // Encoder 1 turned down a tenth: the coprocessor gets the LEDs'
+    // brightness in report 0xF3, 127 at full.
+    std::size_t seen = reportsSoFar();
+    touchAndTurn(1, -100);
+    const auto brightness = reportAfter(seen, [](const auto& report) { return report.size() == 2 && report[0] == 0xF3; });
+    ASSERT_EQ(brightness.size(), 2U);
+    EXPECT_LT(settings.get_data().led_brightness, 1.0F);
+    EXPECT_EQ(brightness[1], static_cast<std::uint8_t>(settings.get_data().led_brightness * 127.0F));
+    EXPECT_LT(brightness[1], 127);
+
+    // Encoder 3 a tenth on: the next colour of the palette, in which the
+    // ring's segments light.
+    const vq::symbol before = settings.get_data().global_led_color;
+    seen = reportsSoFar();
+    touchAndTurn(3, 100);
+    ASSERT_TRUE(testing::process_events_until([&] { return settings.get_data().global_led_color != before; }));
+    const auto colour = led_color_code_from_symbol(settings.get_data().global_led_color);
+    ASSERT_TRUE(colour.has_value());
+    EXPECT_EQ(stm32mp1::pmx_mk3::led_color_index_from_symbol(settings.get_data().global_led_color),
+              *stm32mp1::pmx_mk3::led_color_index_from_symbol(before) + 1);
+    const auto ring = reportAfter(seen, [&](const auto& report) {
+        return report.size() == 43 && report[0] == 0x80 && report[1 + 26] / 4 == *colour;
+    });
+    EXPECT_FALSE(ring.empty()) << "no ring report in " << settings.get_data().global_led_color.view();
+}
+
+TEST_F(SettingsAndTempoPages, TheMidiVersionDialogHoldsTheFocusUntilCancelled)
+{
+    openSettings();
+    SettingsModel& view = *application->displayRenderer().deviceDisplayModel().settings();
+    // Screen button 8 chooses MIDI 2.0, which needs a restart: the dialog.
+    press(display_button_8);
+    ASSERT_TRUE(testing::process_events_until([&] { return (view.viewState() & (1U << 8U)) != 0; }));
+    // The Tempo button cannot take the focus from it.
+    press_shifted(metro_button);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(page(), settings_page);
+
+    // Screen button 7 cancels: MIDI 1.0 stays, and the Tempo button works.
+    press(display_button_7);
+    ASSERT_TRUE(testing::process_events_until([&] { return (view.viewState() & (1U << 8U)) == 0; }));
+    EXPECT_FALSE(application->settingsModel().get_data().usb_midi_2_enabled);
+    press_shifted(metro_button);
+    EXPECT_TRUE(testing::process_events_until([&] { return page() == tempo_page; }));
 }
 
 }  // namespace

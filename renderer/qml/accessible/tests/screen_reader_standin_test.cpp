@@ -28,10 +28,12 @@ using ::testing::ElementsAre;
 
 constexpr unsigned play_assist_button = 5;
 constexpr unsigned daw_button = 34;
+constexpr unsigned metro_button = 15;
 // Screen buttons 1 to 4 are buttons 20 to 23, screen buttons 5 to 8 buttons 16 to 19.
 constexpr unsigned display_button_6 = 17;
 constexpr int notification_page = 8;
 constexpr int fluxplay_page = 10;
+constexpr int tempo_page = 11;
 
 // Each "accessibility_event" the agent received, as its command and the
 // values of its data: "set_control_data 0 4 15 0 0 General".
@@ -155,6 +157,34 @@ TEST_F(StandInScreenReader, PagesButtonsEncodersAndDialogsReachTheAgentInFlushOr
     ASSERT_LT(text, events.size());
     EXPECT_THAT(events[text], ::testing::EndsWith("Press screen button 8 to Skip"));
     EXPECT_EQ(events.back(), "trigger_speech 5 52");
+}
+
+TEST_F(StandInScreenReader, TapsOnTheTempoPageAreSpokenPacedToTheTempo)
+{
+    connectScreenReader();
+    press_shifted(metro_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == tempo_page; }));
+    std::this_thread::sleep_for(600ms);
+
+    // Four taps 0.3 s apart, about 200 beats a minute: one announcement
+    // every six taps, so none while tapping; the pause after the last
+    // speaks the tempo once. Spoken at every tap, it would be four.
+    const std::size_t seen = lines().size();
+    for (int tap = 0; tap < 4; ++tap) {
+        hold({shift_button});
+        hold({shift_button, metro_button});
+        hold({shift_button});
+        std::this_thread::sleep_for(300ms);
+    }
+    hold({});
+    // The Tempo button is control 4 of the Shift layer.
+    constexpr std::string_view tempo_spoken = "trigger_speech 1 4";
+    const auto events = eventsAfter(seen, [&](const auto& fresh) { return find(fresh, tempo_spoken) < fresh.size(); });
+    ASSERT_LT(find(events, tempo_spoken), events.size()) << ::testing::PrintToString(events);
+    EXPECT_LT(find(events, "set_control_data 1 4 1 0 0 "), find(events, tempo_spoken));
+    std::this_thread::sleep_for(1s);
+    const auto after = eventsAfter(seen, [](const auto& /*fresh*/) { return true; });
+    EXPECT_EQ(std::ranges::count(after, std::string(tempo_spoken)), 1) << ::testing::PrintToString(after);
 }
 
 TEST_F(StandInScreenReader, TheApplicationEndsWithTheScreensJobsStillWaitingOnTheEventThread)
