@@ -8,7 +8,6 @@
 
 #include "board/control/control_frames.hpp"
 #include "board/selftest/self_tester.hpp"
-#include "fuzz_logging.hpp"
 #include "quiet_io_mediator.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -38,12 +37,6 @@ public:
 };
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    vq::fuzz::format_logs_into_nothing();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -10,7 +10,6 @@
 #include "base/midi/midi_format.hpp"
 #include "engines/embedded/embedded_midi_engine.hpp"
 #include "engines/models/fluxplay_engine_model.hpp"
-#include "fuzz_logging.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -129,12 +128,6 @@ midi::universal_packet choose_packet(FuzzedDataProvider& input)
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    vq::fuzz::format_logs_into_nothing();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -7,7 +7,6 @@
 // the input chooses, or nothing. Bad input must be logged and dropped;
 // anything that escapes, and every sanitizer report, is a finding.
 
-#include "fuzz_logging.hpp"
 #include "protocol/host/host_command_parser.hpp"
 
 #include <algorithm>
@@ -72,12 +71,6 @@ constexpr std::array<const char*, 14> method_names = {
     "data_tracking_active", "accessibility_event", "midi_template_transfer_event"};
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    vq::fuzz::format_logs_into_nothing();
-    return 0;
-}
 
 // The first byte: 0 leaves the registry empty, n > 0 fills it with the method
 // names rotated by n - 1. Then messages, each after its length in two bytes

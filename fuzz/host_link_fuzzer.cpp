@@ -17,7 +17,6 @@
 #include "base/rpc/dispatcher.hpp"
 #include "base/rpc/message.hpp"
 #include "base/transport/message_stream_processor.hpp"
-#include "fuzz_logging.hpp"
 #include "protocol/device/device.hpp"
 
 #include <boost/asio/io_context.hpp>
@@ -184,12 +183,6 @@ private:
 };
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    vq::fuzz::format_logs_into_nothing();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,7 +5,6 @@
 // report is a finding, as is a payload handed on longer than its report.
 
 #include "board/hid/intercore_hid.hpp"
-#include "fuzz_logging.hpp"
 
 #include <boost/asio/io_context.hpp>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -37,12 +36,6 @@ public:
 };
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    vq::fuzz::format_logs_into_nothing();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

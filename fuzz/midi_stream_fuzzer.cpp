@@ -10,7 +10,6 @@
 #include "base/midi/midi_clock_parser.hpp"
 #include "base/midi/midi_format.hpp"
 #include "board/midi/intercore_midi_source.hpp"
-#include "fuzz_logging.hpp"
 #include "quiet_io_mediator.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -71,12 +70,6 @@ private:
 };
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    vq::fuzz::format_logs_into_nothing();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
