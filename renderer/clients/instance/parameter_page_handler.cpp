@@ -245,7 +245,7 @@ std::optional<instance_client_action> parameter_page_handler::edit_mode_switch()
 
 bool parameter_page_handler::in_daw_page_mode() const
 {
-    return device_chain_ && device_chain_->data().owner_focused && device_chain_->data().daw_page_mode;
+    return device_chain_ && device_chain_->data().owner_focused && device_chain_->data().active;
 }
 
 std::optional<instance_client_action> parameter_page_handler::daw_page_button(std::uint8_t button)
@@ -305,7 +305,7 @@ std::optional<instance_client_action> parameter_page_handler::chain_button(std::
         if (chain.can_remove_current()) {
             return make_plugin_action<plugin_action_kind::plugin_chain_entry_remove>(current->identifier);
         }
-        if (device_chain_ && device_chain_->data().daw_page_mode && chain.plugins.size() > 1) {
+        if (device_chain_ && device_chain_->data().active && chain.plugins.size() > 1) {
             return instance_own_action::cancel_insertion;
         }
         return std::nullopt;

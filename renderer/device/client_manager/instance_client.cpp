@@ -894,7 +894,7 @@ void instance_client::sync_plugin_chain_selection()
 
 void instance_client::request_daw_parameter_page_if_needed()
 {
-    if (!focused_ || !chain_linked_ || !device_chain_->data().daw_page_mode) {
+    if (!focused_ || !chain_linked_ || !device_chain_->data().active) {
         return;
     }
     const auto page = device_chain_->daw_parameter_page();
@@ -906,7 +906,7 @@ void instance_client::request_daw_parameter_page_if_needed()
 void instance_client::insert_plugin(bool focused)
 {
     const auto& chain = models_.plugin_chain->get_data();
-    if (adding_plugin_ || !chain_linked_ || !device_chain_->data().daw_page_mode || chain.plugins.empty()) {
+    if (adding_plugin_ || !chain_linked_ || !device_chain_->data().active || chain.plugins.empty()) {
         return;
     }
     // The last entry is the slot a new plug-in goes into; an index the host

@@ -217,23 +217,23 @@ bool global_state_client::follow_genericdaw_focus(std::string_view identifier)
         return false;
     }
     model_->set_daw_focused_plugin(std::string(identifier));
-    auto& chain = plugin_chain_->data();
+    const bool daw_chain = plugin_chain_->get_data().active;
     const auto focused = model_->focused_client_name();
     const bool follow = model_->focused_client_is_instance() ||
-                        (chain.focused_plugin ? focused == client_names().genericdaw && model_->follow_daw_plugin()
-                                              : focused == client_names().standalone_midi);
+                        (daw_chain ? focused == client_names().genericdaw && model_->follow_daw_plugin()
+                                   : focused == client_names().standalone_midi);
     client_odr_client_name target;
-    if (const auto mapped = model_->mapped_client(identifier)) {
-        chain.owner = mapped->value();
+    const auto mapped = model_->mapped_client(identifier);
+    if (mapped) {
         model_->set_unmapped_daw_focus(std::nullopt);
         target = *mapped;
     } else {
-        chain.owner.reset();
         model_->set_unmapped_daw_focus(std::string(identifier));
-        target = chain.focused_plugin ? client_names().genericdaw : client_names().standalone_midi;
+        target = daw_chain ? client_names().genericdaw : client_names().standalone_midi;
     }
+    refresh_chain_owner(mapped ? std::optional(mapped->value()) : std::nullopt);
     if (follow) {
-        if (chain.focused_plugin) {
+        if (daw_chain) {
             set_daw_page(dawcontrol_page::parameters);
         }
         focus_->focus_registered_client(target, std::nullopt);
@@ -476,6 +476,7 @@ void global_state_client::focus_client_changed(client_odr_client_name name)
 {
     soft_assert_thread();
     refresh_active_instance();
+    refresh_chain_owner(plugin_chain_->get_data().owner);
     update_button_labels(name);
     joycoder_.update_joycoder_secondary_focus();
     delegate_->refresh_leds();
@@ -518,10 +519,23 @@ void global_state_client::active_instance_client_changed(std::optional<client_od
         focus_->handle_device_action(actions::device_actions::set_odr_model{vq::symbol("play_assist"), {}});
     }
     play_assist_->update_focus();
-    auto& chain = plugin_chain_->data();
-    const std::optional<vq::symbol> shown = active ? std::optional(active->value()) : std::nullopt;
-    chain.shown = shown == chain.owner;
+    refresh_chain_owner(plugin_chain_->get_data().owner);
     delegate_->refresh_leds();
+}
+
+void global_state_client::refresh_chain_owner(std::optional<vq::symbol> owner)
+{
+    auto& chain = plugin_chain_->data();
+    const auto active = model_->active_instance_client();
+    const bool shown = (active ? std::optional(active->value()) : std::nullopt) == owner;
+    const bool owner_focused = owner && model_->focused_client_name().value() == *owner;
+    if (owner == chain.owner && shown == chain.shown && owner_focused == chain.owner_focused) {
+        return;
+    }
+    chain.owner = owner;
+    chain.shown = shown;
+    chain.owner_focused = owner_focused;
+    plugin_chain_->notify_owner_changed();
 }
 
 }  // namespace vq::odr::renderer::pmx

@@ -74,6 +74,9 @@ private:
     // recently active instance.
     std::optional<client_odr_client_name> instance_to_focus() const;
     void refresh_active_instance();
+    // The device's chain belongs to `owner`: whether it is the active
+    // instance and holds the focus; the chain's observers hear a change.
+    void refresh_chain_owner(std::optional<vq::symbol> owner);
     std::shared_ptr<abstract_instance_client> instance_client(client_odr_client_name name) const;
     bool is_focused(client_odr_client_name name) const;
     // Focuses `name` unless it is focused; true when it did.

@@ -52,12 +52,12 @@ struct device_plugin_chain_view {
 };
 
 struct device_plugin_chain_model_data {
-    // The plug-in page shows the DAW's chain and its parameter pages.
-    bool daw_page_mode = false;
-    // The chain's owner is the focused client; kept by the device layer.
+    // The instance the DAW's focused plug-in belongs to, whether it is the
+    // active instance (both absent count as shown) and whether it holds the
+    // focus; kept by the device layer. While the owner holds the focus and
+    // the chain is active, the plug-in page shows the DAW's chain and its
+    // parameter pages.
     bool owner_focused = false;
-    bool focused_plugin = false;
-    // The client whose chain the device shows, and whether it is shown.
     std::optional<vq::symbol> owner;
     bool shown = false;
     std::optional<device_plugin_chain_view> view;
@@ -79,8 +79,9 @@ struct device_plugin_chain_model_data {
     bool slot_list_mode = false;
     bool focused_slot_removable = false;
 
-    // The DAW's chain. With both host-slot flags set, the entry naming the
-    // host plug-in shows the host instance's listed sections in its place.
+    // The DAW's chain, active while a DAW is connected and has sent one.
+    // With both host-slot flags set, the entry naming the host plug-in shows
+    // the host instance's listed sections in its place.
     bool active = false;
     bool host_slot_enabled = false;
     bool host_slot_present = false;

@@ -152,7 +152,7 @@ TEST_F(ParameterPageHandler, InDawPageModeTheDevicesChainTakesTheScreenButtons)
     const auto device_chain = std::make_shared<models::device_plugin_chain_model>();
     device_chain->set_chain({std::string("EQ"), std::string("Comp"), std::string("Verb")}, 3);
     auto& record = device_chain->data();
-    record.daw_page_mode = record.owner_focused = true;
+    record.active = record.owner_focused = true;
     chain->data() = three_plugins(0);
     parameters->data().device_owned_viewstate.view_address = models::vts2_view_address{};
     parameter_page_handler handler{parameters, chain, nullptr, device_chain};

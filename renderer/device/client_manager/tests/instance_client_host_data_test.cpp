@@ -408,7 +408,7 @@ protected:
         client->set_action_callback([this](const device_action& action) { actions.push_back(fmt::format("{}", action)); });
         enable(true, false);
         client->set_plugin_chain(chain({"Synth", "Delay", "Empty"}, 0));
-        device().data().daw_page_mode = true;
+        device().data().active = true;
         show(true);
     }
     static models::plugin_chain_model_data chain(std::vector<std::string> names, std::int32_t current)
@@ -512,10 +512,10 @@ TEST_F(InstanceDeviceChain, InsertingGoesToThePlaceholderAndTheBrowserAndCancell
 
 TEST_F(InstanceDeviceChain, NoInsertionOutsideTheDawPageModeOrOnAnIndexOutsideTheChain)
 {
-    device().data().daw_page_mode = false;
+    device().data().active = false;
     client->perform_client_action(instance_own_action::insert_plugin, true);
     EXPECT_FALSE(client->adding_plugin());
-    device().data().daw_page_mode = true;
+    device().data().active = true;
     // An index before the list counts as the first entry, one past it as the
     // placeholder.
     client->set_plugin_index(-1);
@@ -533,7 +533,7 @@ TEST_F(InstanceDeviceChain, TheFocusedParameterPageAsksForTheDawPageOfTheSelecti
     client->focus_acquired();
     EXPECT_THAT(actions, ::testing::Contains("request_daw_parameter_page"));
     actions.clear();
-    device().data().daw_page_mode = false;
+    device().data().active = false;
     device().notify_current_index_changed();
     EXPECT_THAT(actions, IsEmpty());
 }

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -385,8 +387,8 @@ TEST_F(GlobalStateClient, FocusFollowsTheDawsPluginOnceItIsMapped)
     EXPECT_EQ(focused(), "settings");
     EXPECT_TRUE(model->plugin_mappings().empty());
 
-    // The DAW shows a plug-in page: only "genericdaw" with following on moves.
-    chain->data().focused_plugin = true;
+    // The DAW sent its chain: only "genericdaw" with following on moves.
+    chain->set_active(true);
     model->set_follow_daw_plugin(true);
     focus("genericdaw");
     EXPECT_TRUE(client->follow_genericdaw_focus("plugin-b"));
@@ -394,6 +396,66 @@ TEST_F(GlobalStateClient, FocusFollowsTheDawsPluginOnceItIsMapped)
     model->map_dawcontrol_plugin_to_odr_client(named("instance_a"), "plugin-b");
     EXPECT_TRUE(client->follow_genericdaw_focus("plugin-b"));
     EXPECT_EQ(focused(), "instance_a");
+}
+
+// Hears the device chain's owner changes as (owner, shown, owner focused).
+class owner_recorder final : public models::device_plugin_chain_model::observer {
+public:
+    struct owner_state {
+        std::optional<vq::symbol> owner;
+        bool shown;
+        bool focused;
+        bool operator==(const owner_state&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const owner_state& s)
+        {
+            return out << (s.owner ? s.owner->view() : "none") << " shown " << s.shown << " focused " << s.focused;
+        }
+    };
+    void model_changed(const models::device_plugin_chain_model_data&) override { ++others; }
+    void owner_changed(const models::device_plugin_chain_model_data& data) override
+    {
+        heard.push_back({data.owner, data.shown, data.owner_focused});
+    }
+    std::vector<owner_state> heard;
+    int others = 0;
+};
+
+TEST_F(GlobalStateClient, TheDevicesChainBelongsToTheMappedInstanceAndKnowsWhetherItIsActiveAndFocused)
+{
+    using state = owner_recorder::owner_state;
+    const auto recorder = std::make_shared<owner_recorder>();
+    chain->add_observer(recorder);
+    add_instance("instance_a");
+    add_instance("instance_b");
+    model->map_dawcontrol_plugin_to_odr_client(named("instance_a"), "plugin-a");
+    model->set_genericdaw_available(true);
+    focus("instance_b");
+    const std::optional<vq::symbol> a = vq::symbol("instance_a");
+
+    // Following the DAW focuses the owner, which becomes the active instance.
+    EXPECT_TRUE(client->follow_genericdaw_focus("plugin-a"));
+    EXPECT_EQ(focused(), "instance_a");
+    ASSERT_FALSE(recorder->heard.empty());
+    EXPECT_EQ(recorder->heard.back(), (state{a, true, true}));
+    // The same focus again changes nothing and is not heard.
+    const auto heard = recorder->heard.size();
+    EXPECT_TRUE(client->follow_genericdaw_focus("plugin-a"));
+    EXPECT_EQ(recorder->heard.size(), heard);
+
+    // The settings page takes the focus: the owner stays the active instance.
+    focus("settings");
+    EXPECT_EQ(recorder->heard.back(), (state{a, true, false}));
+    // Another instance becomes active: the owner's chain is no longer shown.
+    focus("instance_b");
+    EXPECT_EQ(recorder->heard.back(), (state{a, false, false}));
+    // A plug-in without an instance has no owner: the focus follows to the
+    // standalone MIDI page, no instance is active any more, and no owner
+    // with no active instance counts as shown.
+    EXPECT_TRUE(client->follow_genericdaw_focus("plugin-z"));
+    EXPECT_EQ(focused(), "standalone_midi");
+    EXPECT_EQ(recorder->heard.back(), (state{std::nullopt, true, false}));
+    EXPECT_EQ(recorder->others, 0);
+    chain->remove_observer(recorder);
 }
 
 TEST_F(GlobalStateClient, TransportAndEditButtonsGoToDawInstanceTempoOrMackieControl)
