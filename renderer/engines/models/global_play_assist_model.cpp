@@ -73,7 +73,10 @@ void global_play_assist_model::remove_observer(const std::shared_ptr<observer>& 
 
 void global_play_assist_model::notify_model_changed() const
 {
-    for (const auto& observer : observers_) {
+    // An observer may add or remove observers while it is told (a focus
+    // change lets go of the client losing it): the list is walked as it was.
+    const auto observers = observers_;
+    for (const auto& observer : observers) {
         observer->model_changed(data_);
     }
 }

@@ -56,6 +56,8 @@ public:
     void add_observer(std::shared_ptr<observer> observer);
     // Removes every entry of the observer.
     void remove_observer(const std::shared_ptr<observer>& observer);
+    // Tells the observers present when it starts, also those that one of
+    // them removes meanwhile.
     void notify_model_changed() const;
 
 private:

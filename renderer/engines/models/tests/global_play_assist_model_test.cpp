@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace vq::odr::models {
@@ -112,6 +113,39 @@ TEST_F(GlobalPlayAssistModel, DuplicatesAreIgnoredAndRemovalRemovesTheObserver)
     EXPECT_EQ(observer->focuses.size(), 1U);
     model.remove_observer(observer);
     model.notify_model_changed();
+    EXPECT_EQ(observer->focuses.size(), 1U);
+}
+
+// An observer that lets go of another (and of itself) while it is told, as a
+// focus change does.
+class removing_observer : public global_play_assist_model::observer {
+public:
+    void model_changed(const global_play_assist_data& /*data*/) override
+    {
+        ++told;
+        model->remove_observer(other);
+        model->remove_observer(self.lock());
+    }
+    global_play_assist_model* model = nullptr;
+    std::shared_ptr<global_play_assist_model::observer> other;
+    std::weak_ptr<global_play_assist_model::observer> self;
+    int told = 0;
+};
+
+TEST_F(GlobalPlayAssistModel, AnObserverRemovingObserversWhileToldLeavesTheRoundWhole)
+{
+    auto remover = std::make_shared<removing_observer>();
+    remover->model = &model;
+    remover->other = observer;
+    remover->self = remover;
+    model.remove_observer(observer);
+    model.add_observer(remover);
+    model.add_observer(observer);
+    model.notify_model_changed();
+    EXPECT_EQ(remover->told, 1);
+    EXPECT_EQ(observer->focuses.size(), 1U);
+    model.notify_model_changed();
+    EXPECT_EQ(remover->told, 1);
     EXPECT_EQ(observer->focuses.size(), 1U);
 }
 
