@@ -558,14 +558,27 @@ void instance_client::send(const touched_erp_tracker::plugin_actions& actions)
     }
 }
 
-void instance_client::track_page_change(instance_page page)
+bool instance_client::record_focus_change(const focus_change_record& change)
 {
     if (!links_.tracker) {
-        return;
+        return false;
     }
-    const std::string_view client = "instance_client";
-    auto event = make_focus_changed_tracking_event(client_odr_client_name(vq::symbol(client)),
-                                                   page_name(page).view(), client, std::nullopt);
+    record_focus_event(page(), change.previous_page, change.button);
+    return true;
+}
+
+void instance_client::track_page_change(instance_page page)
+{
+    if (links_.tracker) {
+        record_focus_event(page, "instance_client", std::nullopt);
+    }
+}
+
+void instance_client::record_focus_event(instance_page page, std::string_view previous_page,
+                                         const std::optional<client_action>& button)
+{
+    auto event = make_focus_changed_tracking_event(client_odr_client_name(vq::symbol("instance_client")),
+                                                   page_name(page).view(), previous_page, button);
     event.extra_values.emplace("Instance Name", protocol::property_value{info.name});
     event.extra_values.emplace("Instance Version", protocol::property_value{info.version});
     event.extra_values.emplace("PlugIn Type", protocol::property_value{std::string(plugin_format_name(info.type))});

@@ -90,6 +90,8 @@ public:
     // Lets go of the touched encoders and gives the preset buttons their
     // plain names back.
     void focus_released() override;
+    // The usage event "Focus Changed" with the shown page and the instance.
+    bool record_focus_change(const focus_change_record& change) override;
     bool focused() const { return focused_; }
 
     // Page steps here; plug-in actions go to the agent and then to the
@@ -221,6 +223,8 @@ private:
     void show_page_index(const models::view_address& address);
     void label_preset_buttons(bool focused);
     void track_page_change(instance_page page);
+    void record_focus_event(instance_page page, std::string_view previous_page,
+                            const std::optional<client_action>& button);
 
     instance_client_links links_;
     instance_models models_;

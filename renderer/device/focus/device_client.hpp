@@ -7,12 +7,21 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 // Every screen controller of the device is a client: it receives every
 // client action and asks the device for pages, models and the focus through
 // device actions. Clients are created, registered and destroyed by the client
 // manager and held by shared pointers. Event thread.
 namespace vq::odr::renderer {
+
+// A change of the focus as the usage data records it: the client that had
+// the focus ("[none]" without one) and the control that caused the change.
+struct focus_change_record {
+    std::string_view previous_page;
+    const std::optional<client_action>& button;
+};
 
 class device_client {
 public:
@@ -37,6 +46,9 @@ public:
     // Asked right after focus_acquired: true keeps this change out of the
     // usage data.
     virtual bool suppresses_focus_tracking() const { return false; }
+    // Offered each recorded change: true when the client recorded its own
+    // usage event, else the focus switcher records the plain one.
+    virtual bool record_focus_change(const focus_change_record& /*change*/) { return false; }
 
     client_odr_client_name name() const { return name_; }
 

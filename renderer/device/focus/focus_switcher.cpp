@@ -118,7 +118,8 @@ void focus_switcher::focus_device_client(const client_pointer& client, const std
     if (notify && observer_) {
         observer_->focus_changed(client);
     }
-    if (tracker_ && !client->suppresses_focus_tracking()) {
+    if (tracker_ && !client->suppresses_focus_tracking() &&
+        !client->record_focus_change({previous.value().view(), button})) {
         auto event = make_focus_changed_tracking_event(client->name(), {}, previous.value().view(), button);
         tracker_->record_event(event);
     }

@@ -417,6 +417,19 @@ TEST_F(InstanceClientTest, PageChangesOfTheFocusedClientAreRecordedWithTheInstan
     EXPECT_EQ(text("PlugIn Type"), "audio_unit");
     EXPECT_EQ(text("Instance ID"), "instance_07");
     EXPECT_EQ(event.extra_values.at("Was Clicked"), protocol::property_value{std::int64_t{0}});
+
+    // The focus switcher's change is recorded by the client with the page
+    // shown and the switcher's previous page and control.
+    const std::optional<client_action> button = ca::button_plugin{true};
+    EXPECT_TRUE(client->record_focus_change({"standalone_midi", button}));
+    ASSERT_THAT(tracker->events, SizeIs(3));
+    const auto& focus = tracker->events[2];
+    const auto focus_text = [&focus](const char* key) { return std::get<std::string>(focus.extra_values.at(key).value); };
+    EXPECT_EQ(focus.value, protocol::property_value{std::string("instance_client")});
+    EXPECT_EQ(focus_text("Subpage"), "parameter");
+    EXPECT_EQ(focus_text("Previous Page"), "standalone_midi");
+    EXPECT_EQ(focus_text("Instance ID"), "instance_07");
+    EXPECT_EQ(focus.extra_values.at("Was Clicked"), protocol::property_value{std::int64_t{1}});
 }
 
 // The focused client on a parameter page of twelve edit pages, one

@@ -36,10 +36,20 @@ public:
     void focus_acquired() override { focus_events.push_back("acquired " + std::string(name().value().view())); }
     void focus_released() override { focus_events.push_back("released " + std::string(name().value().view())); }
     bool suppresses_focus_tracking() const override { return suppresses_tracking; }
+    bool record_focus_change(const focus_change_record& change) override
+    {
+        if (records_focus_changes) {
+            recorded_changes.emplace_back(change.previous_page, change.button.has_value());
+        }
+        return records_focus_changes;
+    }
 
     bool acquires = true;
     bool releases = true;
     bool suppresses_tracking = false;
+    bool records_focus_changes = false;
+    // Previous page, and whether a control caused the change.
+    std::vector<std::pair<std::string, bool>> recorded_changes;
     bool takes_unfocused = false;
     std::vector<received> actions;
     std::vector<client_action> unfocused;

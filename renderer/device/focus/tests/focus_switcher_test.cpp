@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vq::odr::renderer {
@@ -246,6 +247,17 @@ TEST_F(FocusSwitcher, FocusChangesAreRecordedUnlessTheClientSuppressesThem)
     EXPECT_EQ(second.extra_values.at("Button"), protocol::property_value{std::string()});
     // Only the first and the third change told the observer.
     EXPECT_THAT(observer->calls, ElementsAre("focus a", "focus c"));
+
+    // A client that records its own event is offered the change instead;
+    // one that suppresses tracking is not asked.
+    a->records_focus_changes = true;
+    b->records_focus_changes = true;
+    b->suppresses_tracking = true;
+    switcher.focus_device_client(a, client_actions::display_button{true, 2}, true);
+    switcher.focus_device_client(b, std::nullopt, true);
+    EXPECT_EQ(tracker->events.size(), 2U);
+    EXPECT_THAT(a->recorded_changes, ElementsAre(std::pair(std::string("c"), true)));
+    EXPECT_THAT(b->recorded_changes, IsEmpty());
 }
 
 TEST_F(FocusSwitcher, AGoneSwitcherLeavesClientsAndDeviceWithTheirNoOps)
