@@ -11,7 +11,21 @@ constexpr std::array<const char*, 17> color_names{
     "Black", "Red",  "Orange",    "Light Orange", "Warm Yellow", "Yellow", "Lime",    "Green",  "Mint",
     "Cyan",  "Turquoise", "Blue", "Plum",         "Violet",      "Purple", "Magenta", "Fuchsia"};
 
+constexpr std::array<QRgb, 16> palette{0xFB413E, 0xFA7242, 0xF79525, 0xFBD91A, 0xFAFA19, 0xA1FB1A, 0x52FA52, 0x19E5A0,
+                                       0x19E5E6, 0x1ACAFA, 0x4D92FB, 0x8270FA, 0xB26CFA, 0xDA5DFA, 0xFA51EB, 0xFB477E};
+
 }  // namespace
+
+QColor ColorList::colorForIndex(int index)
+{
+    if (index == 0) {
+        return QColor(Qt::black);
+    }
+    if (index >= 1 && index <= static_cast<int>(palette.size())) {
+        return QColor(palette[static_cast<std::size_t>(index - 1)]);
+    }
+    return index == grey_index ? QColor(128, 128, 128) : QColor(Qt::white);
+}
 
 QString ColorList::colorNameForIndex(int index)
 {

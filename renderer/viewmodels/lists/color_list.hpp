@@ -25,6 +25,9 @@ public:
     // The display name of an LED colour code or palette index ("Black" 0 to
     // "Fuchsia" 16, "Grey" 30); any other number is "White".
     static QString colorNameForIndex(int index);
+    // The colour of an LED colour code or palette index: black for 0, the
+    // palette for 1 to 16, grey for 30 and white for every other number.
+    static QColor colorForIndex(int index);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "models/midi_mappings/midi_template.hpp"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
 
 // One key zone of the edited template: whether it is disabled and its lower
 // and upper keys as note names. GUI thread.
@@ -23,6 +27,8 @@ public:
     QString lowerKeyString() const { return lowerKey_; }
     QString upperKeyString() const { return upperKey_; }
 
+    // The zone and its lowest key; each property announces its own change.
+    void setAssignment(const midi_mappings::midi_template_keyzone& zone, std::uint8_t lowestKey);
     void setDisabled(bool disabled);
     void setLowerKeyString(const QString& key);
     void setUpperKeyString(const QString& key);

@@ -1,8 +1,11 @@
 #include "viewmodels/midi_templates/keyzones_settings_model.hpp"
 
+#include "board/leds/led_colors.hpp"
+#include "models/template_editing/keyzone_editing.hpp"
 #include "viewmodels/store_and_notify.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace vq::odr::renderer {
@@ -23,11 +26,90 @@ int clamped_product(long long factor, long long other)
                                                std::numeric_limits<int>::max()));
 }
 
+constexpr int add_button = 2;
+constexpr int remove_button = 3;
+constexpr int done_button = 7;
+// Keys that sound nothing: in a disabled zone or transposed past the notes.
+const QColor silent_key_color(0x3d, 0x3d, 0x3d);
+
+// The notes of the black and the white keys, octave by octave from note 0.
+constexpr std::array<int, 5> black_notes{1, 3, 6, 8, 10};
+constexpr std::array<int, 7> white_notes{0, 2, 4, 5, 7, 9, 11};
+
 }  // namespace
 
 KeyzonesSettingsModel::KeyzonesSettingsModel(QObject* parent)
-    : AbstractPageViewModel(parent), erpRow_(new ErpRowModel(this))
+    : AbstractPageViewModel(parent),
+      buttons_(new ButtonViewModel),
+      buttonRow_(new PageButtonViewModel(buttons_, nullptr, this)),
+      erpRow_(new ErpRowModel(this))
 {
+    buttons_->setDualButtonState(0, QStringLiteral("Keyzones"), true, true, true);
+    buttons_->setButtonState(add_button, QStringLiteral("Add"), true, false, false);
+    buttons_->setButtonState(remove_button, QStringLiteral("Remove"), true, false, false);
+    buttons_->setButtonState(done_button, QStringLiteral("Done"), true, true, false);
+}
+
+void KeyzonesSettingsModel::setKeyzones(const Keyzones& zones, std::uint16_t globals)
+{
+    const auto color = static_cast<std::uint8_t>(globals & 0xFF);
+    const auto curve = static_cast<std::uint8_t>(globals >> 8);
+    if (zones == zones_ && color == globalColor_ && curve == globalVelocityCurve_) {
+        return;
+    }
+    zones_ = zones;
+    globalColor_ = color;
+    globalVelocityCurve_ = curve;
+    showSelection();
+}
+
+void KeyzonesSettingsModel::setSelectedZone(int zone)
+{
+    if (zone == selectedZone_) {
+        return;
+    }
+    selectedZone_ = zone;
+    showSelection();
+}
+
+void KeyzonesSettingsModel::showSelection()
+{
+    const bool exists = selectedZone_ >= 0 && static_cast<std::size_t>(selectedZone_) < zones_.size();
+    const auto zone = static_cast<std::size_t>(std::max(selectedZone_, 0));
+    const int lowest = exists ? midi_mappings::keyzone_lowest_key(zones_, zone) : 0;
+    setSelectedKeys(lowest, exists ? zones_[zone].upper_key : 0);
+    colourKeys();
+    buttons_->setButtonEnabled(add_button, zones_.size() != midi_mappings::max_keyzones);
+    buttons_->setButtonEnabled(remove_button, zones_.size() > 1);
+    setLowerKeyEditable(selectedZone_ != 0);
+    setUpperKeyEditable(static_cast<std::size_t>(selectedZone_) + 1 != zones_.size());
+    if (exists) {
+        assignment_.setAssignment(zones_[zone], static_cast<std::uint8_t>(lowest));
+        emit currentAssignmentChanged();
+    }
+}
+
+void KeyzonesSettingsModel::colourKeys()
+{
+    const auto colourOf = [this](int note) {
+        const auto zone = std::find_if(zones_.begin(), zones_.end(),
+                                       [note](const auto& candidate) { return candidate.upper_key >= note; });
+        if (zone == zones_.end()) {
+            return ColorList::colorForIndex(globalColor_);
+        }
+        if (zone->disable || note + zone->semitones_transpose >= 128) {
+            return silent_key_color;
+        }
+        return ColorList::colorForIndex(led_color_code_from_symbol(zone->color).value_or(globalColor_));
+    };
+    for (int key = 0; key < blackKeyCount; ++key) {
+        const int note = black_notes[static_cast<std::size_t>(key % 5)] + 12 * (key / 5);
+        blackKeys_.setColor(blackKeys_.index(key), colourOf(note));
+    }
+    for (int key = 0; key < whiteKeyCount; ++key) {
+        const int note = white_notes[static_cast<std::size_t>(key % 7)] + 12 * (key / 7);
+        whiteKeys_.setColor(whiteKeys_.index(key), colourOf(note));
+    }
 }
 
 int KeyzonesSettingsModel::getXCoordinateForKey(int keyIndex, int keyWidth, int keySpacing) const

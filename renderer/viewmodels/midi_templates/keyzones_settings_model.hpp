@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/midi_mappings/midi_template.hpp"
+#include "viewmodels/buttons/button_view_model.hpp"
 #include "viewmodels/erp/erp_row_model.hpp"
 #include "viewmodels/lists/color_list.hpp"
 #include "viewmodels/midi_templates/keyzone_assignment.hpp"
@@ -8,6 +10,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+#include <cstdint>
 
 // The Keyzones tab of the MIDI template editor: the colour of every key of
 // the 128 notes (white and black keys each in note order), the selected key
@@ -33,6 +37,8 @@ public:
     static constexpr int whiteKeyCount = 75;
     static constexpr int blackKeyCount = 53;
 
+    using Keyzones = decltype(midi_mappings::midi_template::keyboard_assignments);
+
     explicit KeyzonesSettingsModel(QObject* parent = nullptr);
 
     ColorList* blackKeys() { return &blackKeys_; }
@@ -43,6 +49,7 @@ public:
     bool isUpperKeyEditable() const { return upperKeyEditable_; }
     KeyzoneAssignment* currentAssignment() { return &assignment_; }
     QObject* erpRowModel() const override { return erpRow_; }
+    QObject* buttonRowModel() const override { return buttonRow_; }
     ErpRowModel* erpRows() const { return erpRow_; }
 
     // The x of note keyIndex on a keyboard that starts at note 0, whose white
@@ -54,9 +61,16 @@ public:
     // second and the fifth black key of each octave.
     Q_INVOKABLE int getXCoordinateForBlackKey(int blackKeyIndex, int keyWidth, int keySpacing) const;
 
+    // The edited template's zones in keyboard order, with its colour (LED
+    // colour code, for the keys of zones without a known colour and above
+    // the last zone) in the low byte of `globals` and the device's velocity
+    // curve in the high byte. Identical zones and globals change nothing.
+    void setKeyzones(const Keyzones& zones, std::uint16_t globals);
+    // The zone being edited; an index past the zones selects no keys and
+    // leaves the current assignment as it was.
+    void setSelectedZone(int zone);
+
     void setSelectedKeys(int first, int last);
-    void setLowerKeyEditable(bool editable);
-    void setUpperKeyEditable(bool editable);
 
 signals:
     void firstSelectedKeyIndexChanged();
@@ -67,6 +81,19 @@ signals:
     void valueIndexChanged(int erpIndex, int valueIndex);
 
 private:
+    void setLowerKeyEditable(bool editable);
+    void setUpperKeyEditable(bool editable);
+    // The selected range, the key colours, the buttons and the assignment
+    // after a change of zones, globals or selection.
+    void showSelection();
+    void colourKeys();
+
+    Keyzones zones_;
+    std::uint8_t globalColor_ = 0;
+    std::uint8_t globalVelocityCurve_ = 0;
+    int selectedZone_ = 0;
+    ButtonViewModel* buttons_;
+    QPointer<PageButtonViewModel> buttonRow_;
     ColorList blackKeys_{blackKeyCount};
     ColorList whiteKeys_{whiteKeyCount};
     int firstSelectedKey_ = 0;

@@ -1,5 +1,6 @@
 #include "viewmodels/midi_templates/midi_template_editor_model.hpp"
 
+#include "board/leds/led_colors.hpp"
 #include "viewmodels/store_and_notify.hpp"
 
 namespace vq::odr::renderer {
@@ -63,6 +64,8 @@ void MidiTemplateEditorModel::setViewState(const midi_templates_view_state_model
                                           static_cast<std::int8_t>(state.pedal_property_page), 0,
                                           static_cast<std::int8_t>(state.calibration_step)});
     touchstripWheels_.setCurrentPage(static_cast<std::int8_t>(state.strip_or_wheel));
+    keyzones_.setSelectedZone(state.keyzone);
+    buttonsAndKnobs_.setDeleteQuestion(state.delete_page_confirmation, state.template_page);
     if (state.template_page != templatePage_) {
         templatePage_ = state.template_page;
         showPageLabels();
@@ -81,6 +84,12 @@ void MidiTemplateEditorModel::setTemplateData(const odr::pmx::settings::settings
     touchstripWheels_.setTouchstripAssignments(template_->touchstrip_assignments);
     touchstripWheels_.setWheelAssignments(template_->wheel_assignments);
     general_.setTemplateData(*template_, settings);
+    // The template's colour, else the device's, else Blue.
+    constexpr std::uint8_t fallback_color_code = 11;
+    const std::uint8_t color = led_color_code_from_symbol(template_->color)
+                                   .value_or(led_color_code_from_symbol(settings.global_led_color).value_or(fallback_color_code));
+    keyzones_.setKeyzones(template_->keyboard_assignments,
+                          static_cast<std::uint16_t>(color | static_cast<unsigned>(settings.velocity_curve) << 8));
     showPageLabels();
 }
 

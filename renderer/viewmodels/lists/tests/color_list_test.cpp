@@ -47,5 +47,16 @@ TEST_F(ColorLists, OnlyARealChangeOfARowInsideIsAnnouncedForThatRow)
     EXPECT_EQ(list.rowCount(), 53);
 }
 
+TEST(ColorIndexes, ThePaletteLiesBetweenBlackAndGreyAndEveryOtherIndexIsWhite)
+{
+    EXPECT_EQ(ColorList::colorForIndex(0), QColor(Qt::black));
+    EXPECT_EQ(ColorList::colorForIndex(1), QColor(0xFB, 0x41, 0x3E));
+    EXPECT_EQ(ColorList::colorForIndex(16), QColor(0xFB, 0x47, 0x7E));
+    EXPECT_EQ(ColorList::colorForIndex(30), QColor(128, 128, 128));
+    for (const int white : {-1, 17, 31, 255}) {
+        EXPECT_EQ(ColorList::colorForIndex(white), QColor(Qt::white)) << white;
+    }
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer

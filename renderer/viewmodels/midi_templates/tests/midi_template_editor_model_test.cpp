@@ -131,5 +131,114 @@ TEST_F(TemplateEditor, TheNameAndTheZoneAnnounceOnlyRealChanges)
     EXPECT_EQ(zone.lowerKeyString(), "C3");
 }
 
+// Zones up to B1 in Red, a disabled one up to B3, one without a known colour
+// up to E6 transposed 30 semitones up; the template is Green.
+odr::pmx::settings::settings_model_data three_zones()
+{
+    midi_mappings::midi_template keys;
+    keys.template_name = "Keys";
+    keys.color = vq::symbol("Green");
+    const auto zone = [&keys](std::uint8_t upper, const char* colour, std::int8_t transpose, bool disabled) {
+        midi_mappings::midi_template_keyzone added;
+        added.upper_key = upper;
+        added.color = colour ? vq::symbol(colour) : vq::symbol();
+        added.semitones_transpose = transpose;
+        added.disable = disabled;
+        keys.keyboard_assignments.push_back(added);
+    };
+    zone(47, "Red", 0, false);
+    zone(71, "Red", 0, true);
+    zone(100, nullptr, 30, false);
+    odr::pmx::settings::settings_model_data settings;
+    settings.midi_templates = {keys};
+    settings.active_midi_template = "Keys";
+    return settings;
+}
+
+TEST_F(TemplateEditor, KeysTakeTheColourOfTheirZoneGreyWhenSilentAndTheTemplatesAboveTheZones)
+{
+    editor.setTemplateData(three_zones());
+    KeyzonesSettingsModel& keyzones = *editor.keyzonesSettingsModel();
+    const auto white = [&](int key) { return keyzones.whiteKeys()->data(keyzones.whiteKeys()->index(key), 0); };
+    const auto black = [&](int key) { return keyzones.blackKeys()->data(keyzones.blackKeys()->index(key), 0); };
+    const QColor red = ColorList::colorForIndex(1);
+    const QColor green = ColorList::colorForIndex(7);
+    const QColor grey(0x3d, 0x3d, 0x3d);
+    // White key 27 is B1 (note 47), 28 C2; black key 19 is A#1 (note 46).
+    EXPECT_EQ(white(0), red);
+    EXPECT_EQ(white(27), red);
+    EXPECT_EQ(black(19), red);
+    EXPECT_EQ(white(28), grey);
+    // Notes 96 and 98 (white keys 56 and 57) transposed to 126 and 128; 101
+    // lies above the zones.
+    EXPECT_EQ(white(56), green);
+    EXPECT_EQ(white(57), grey);
+    EXPECT_EQ(white(59), green);
+
+    QSignalSpy changed(keyzones.whiteKeys(), &QAbstractItemModel::dataChanged);
+    editor.setTemplateData(three_zones());
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(TemplateEditor, TheSelectedZoneMarksItsKeysLocksTheOuterEndsAndAZonePastTheListSelectsNone)
+{
+    editor.setTemplateData(three_zones());
+    KeyzonesSettingsModel& keyzones = *editor.keyzonesSettingsModel();
+    KeyzoneAssignment& zone = *keyzones.currentAssignment();
+    ButtonViewModel& row = *qobject_cast<PageButtonViewModel*>(keyzones.buttonRowModel())->defaultState();
+    EXPECT_EQ(keyzones.lastSelectedKeyIndex(), 47);
+    EXPECT_FALSE(keyzones.isLowerKeyEditable());
+    EXPECT_TRUE(keyzones.isUpperKeyEditable());
+    EXPECT_EQ(zone.lowerKeyString(), "C-2");
+    EXPECT_TRUE(row.button(2)->enabled());
+    EXPECT_TRUE(row.button(3)->enabled());
+
+    midi_templates_view_state_model state;
+    state.keyzone = 2;
+    editor.setViewState(state);
+    EXPECT_EQ(keyzones.firstSelectedKeyIndex(), 72);
+    EXPECT_EQ(keyzones.lastSelectedKeyIndex(), 100);
+    EXPECT_TRUE(keyzones.isLowerKeyEditable());
+    EXPECT_FALSE(keyzones.isUpperKeyEditable());
+    EXPECT_EQ(zone.lowerKeyString(), "C4");
+
+    QSignalSpy assignment(&keyzones, &KeyzonesSettingsModel::currentAssignmentChanged);
+    state.keyzone = 5;
+    editor.setViewState(state);
+    EXPECT_EQ(keyzones.firstSelectedKeyIndex(), 0);
+    EXPECT_EQ(keyzones.lastSelectedKeyIndex(), 0);
+    EXPECT_EQ(assignment.count(), 0);
+    EXPECT_EQ(zone.lowerKeyString(), "C4");
+
+    auto one = three_zones();
+    one.midi_templates[0].keyboard_assignments.resize(1);
+    editor.setTemplateData(one);
+    EXPECT_FALSE(row.button(3)->enabled());
+}
+
+TEST_F(TemplateEditor, TheDeleteQuestionNamesThePageAndKeepsItsTextOnceAnswered)
+{
+    auto* dialog = qobject_cast<Dialog*>(editor.dialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->showing());
+    midi_templates_view_state_model state;
+    state.template_page = 1;
+    state.delete_page_confirmation = true;
+    editor.setViewState(state);
+    EXPECT_TRUE(dialog->showing());
+    EXPECT_EQ(dialog->title(), QStringLiteral("Delete \"Page 2\"?"));
+    EXPECT_EQ(dialog->description(), QStringLiteral("You can't undo this action."));
+
+    state.delete_page_confirmation = false;
+    state.template_page = 0;
+    editor.setViewState(state);
+    EXPECT_FALSE(dialog->showing());
+    EXPECT_EQ(dialog->title(), QStringLiteral("Delete \"Page 2\"?"));
+    // The keyzones tab asks nothing.
+    state.editor_tab = midi_template_editor_tab::keyzones;
+    editor.setViewState(state);
+    EXPECT_EQ(editor.dialog(), nullptr);
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
