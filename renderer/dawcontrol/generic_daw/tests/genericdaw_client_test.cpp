@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -93,6 +94,29 @@ std::string describe(const device_action& action)
     return "other";
 }
 
+// The joycoder's five controls as controls 1 to 5 and the count-in, loop,
+// metronome and automation buttons as 6 to 9 of the screen reader.
+constexpr std::array<client_action_kind, 9> spoken_kinds{
+    client_action_kind::joycoder_push_event, client_action_kind::joycoder_up_event,
+    client_action_kind::joycoder_down_event, client_action_kind::joycoder_left_event,
+    client_action_kind::joycoder_right_event, client_action_kind::button_count_in,
+    client_action_kind::button_loop,         client_action_kind::button_metro,
+    client_action_kind::button_automation};
+
+std::shared_ptr<accessibility_hub> make_accessibility_hub()
+{
+    auto hub = std::make_shared<accessibility_hub>([](const protocol::accessibility_event&) {});
+    std::vector<accessible_control> controls;
+    accessibility_hub::key_map keys;
+    for (std::uint32_t id = 1; id <= spoken_kinds.size(); ++id) {
+        controls.push_back({0, id, 0, accessibility_control_state::no_state, "?"});
+        keys[make_client_action_key(spoken_kinds[id - 1])] = {id, 0};
+    }
+    hub->set_controls(accessibility_control_model(controls));
+    hub->set_key_map(std::move(keys));
+    return hub;
+}
+
 class GenericDawClient : public ::testing::Test {
 protected:
     GenericDawClient()
@@ -146,8 +170,9 @@ protected:
     std::shared_ptr<models::fluxplay_engine_model> engines = std::make_shared<models::fluxplay_engine_model>();
     std::shared_ptr<models::device_plugin_chain_model> chain = std::make_shared<models::device_plugin_chain_model>();
     std::shared_ptr<recording_tracker> tracker = std::make_shared<recording_tracker>();
+    std::shared_ptr<accessibility_hub> accessibility = make_accessibility_hub();
     std::shared_ptr<genericdaw_client> client = std::make_shared<genericdaw_client>(
-        nullptr, engines, chain, tracker, sender, delegates, context, false, 1);
+        accessibility, engines, chain, tracker, sender, delegates, context, false, 1);
     std::vector<std::string> actions;
 };
 
@@ -274,6 +299,76 @@ TEST_F(GenericDawClient, DirectionsFollowTheOrientationAndThePage)
     EXPECT_EQ(delegate().page_state, genericdaw_client::pan);
     client->handle_unfocused_action(joycoder_down_event{true});
     EXPECT_EQ(client->mixer_model()->focus(), genericdaw_client::volume);
+}
+
+TEST_F(GenericDawClient, TheJoycodersSpokenNamesFollowItsFocusShiftOrientationAndPage)
+{
+    struct row {
+        const char* name;
+        bool joycoder;
+        bool focused;
+        bool shift;
+        std::uint8_t orientation;
+        bool parameters;
+        // Push, up, down, left, right.
+        std::array<const char*, 5> texts;
+    };
+    const std::vector<row> rows{
+        {"without the joycoder", false, true, false, 0, false,
+         {"4-D encoder Push", "4-D encoder Up", "4-D encoder Down", "4-D encoder Left", "4-D encoder Right"}},
+        {"Shift while not focused", true, false, true, 0, false,
+         {"4-D encoder Push", "4-D encoder Up", "4-D encoder Down", "4-D encoder Left", "4-D encoder Right"}},
+        {"tracks across", true, true, false, 0, false,
+         {"Play current clip", "Previous Clip", "Next Clip", "Previous Track", "Next Track"}},
+        {"tracks down, not focused", true, false, false, 1, false,
+         {"Play current clip", "Previous Track", "Next Track", "Previous Clip", "Next Clip"}},
+        {"tracks down, parameters page", true, true, false, 1, true,
+         {"Play current clip", "Previous Track", "Next Track", "Previous Clip", "Next Clip"}},
+        {"tracks down, volume page", true, true, false, 1, false,
+         {"Play current clip", "Previous Track", "Next Track", "Previous Track", "Next Track"}},
+        {"Shift on the volume page", true, true, true, 0, false,
+         {"Stop current track", "Switch encoder focus to panorama", "Switch encoder focus to volume",
+          "4-D encoder Left", "4-D encoder Right"}},
+        {"Shift on the parameters page", true, true, true, 1, true,
+         {"Stop current track", "4-D encoder Up", "4-D encoder Down", "4-D encoder Left", "4-D encoder Right"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const auto hub = make_accessibility_hub();
+        client = std::make_shared<genericdaw_client>(hub, engines, chain, tracker, sender, delegates, context, false, 1);
+        hello();
+        if (r.focused) {
+            focus();
+        }
+        client->set_mixer_focus(r.parameters ? genericdaw_client::parameters : genericdaw_client::volume);
+        message(3, r.orientation, 0, "track_orientation");
+        if (r.joycoder) {
+            EXPECT_TRUE(client->handle_unfocused_action(
+                focus_events_secondary_focus_acquired{vq::symbol("joycoder")}));
+        }
+        delegate().shift = r.shift;
+        client->handle_client_action(button_shift{r.shift}, r.focused);
+        for (std::size_t control = 0; control < r.texts.size(); ++control) {
+            const auto* spoken = hub->controls().find(static_cast<std::uint32_t>(control + 1), 0);
+            ASSERT_NE(spoken, nullptr);
+            EXPECT_EQ(spoken->text, r.texts[control]) << "control " << control;
+        }
+    }
+}
+
+TEST_F(GenericDawClient, TheDawsCountInLoopMetronomeAndAutomationStatesReachTheirButtons)
+{
+    hello();
+    for (const auto& [controller, control] : {std::pair{19, 6U}, {22, 7U}, {23, 8U}, {35, 9U}}) {
+        cc(static_cast<std::uint8_t>(controller), 1);
+        EXPECT_EQ(accessibility->controls().find(control, 0)->state, accessibility_control_state::on) << controller;
+        cc(static_cast<std::uint8_t>(controller), 0);
+        EXPECT_EQ(accessibility->controls().find(control, 0)->state, accessibility_control_state::off) << controller;
+    }
+    // Nothing is told while no DAW is there.
+    cc(2, 0);
+    cc(19, 1);
+    EXPECT_EQ(accessibility->controls().find(6, 0)->state, accessibility_control_state::off);
 }
 
 TEST_F(GenericDawClient, KnobsScaleByResolutionAndDisplayButtonsSkipMasterAndEmptyTracks)
