@@ -72,11 +72,13 @@ target_link_options(vq_m4_keybed_qemu PRIVATE -T${CMAKE_CURRENT_SOURCE_DIR}/port
 m4_image_report(vq_m4_keybed_qemu 4194304 4194304)
 
 # The interrupts-off sections of the USB MIDI burst buffer's and the virtual
-# streams' appends, for a run by hand under QEMU's virtual clock
-# (bench/m4_usb_qemu.c, which stands in for Linux's rpmsg side and times the
-# port's interrupt mask functions).
+# streams' appends and the LED register read of vendor request 0x82, for a
+# run by hand under QEMU's virtual clock (bench/m4_usb_qemu.c, which stands
+# in for Linux's rpmsg side and the LED chips' bus and times the port's
+# interrupt mask functions).
 add_executable(vq_m4_usb_qemu ${M4_CORE_SOURCES} ${M4_CORE_MODEL_SOURCES_K61} ${M4_CORTEXM_SOURCES}
   usb/usbd_midi_burst.c stream/virt_stream.c system/utils_mem.c
+  leds/leds_driver_arch.c leds/mbia128.c usb/usbd_vendor_requests_leds.c
   port/qemu/port_qemu.c port/qemu/semihosting.c port/qemu/vectors_qemu.c
   ${CMAKE_CURRENT_SOURCE_DIR}/../../bench/m4_usb_qemu.c)
 target_compile_definitions(vq_m4_usb_qemu PRIVATE M4_MODEL_K61)

@@ -48,6 +48,15 @@ static uint32_t uFindRoom(uint32_t uLength) {
   return uLength < uLimit - uWrite ? uWrite : USBD_MIDI_BURST_SIZE;
 }
 
+/* Word by word: each four-byte copy is one load and one store, where a
+ * copy of any length would be a library call looping over bytes with
+ * interrupts off. */
+static void vCopyWords(uint32_t *puTo, const uint8_t *puFrom, uint32_t uLength) {
+  for (uint32_t i = 0; i < uLength / 4u; i++) {
+    memcpy(&puTo[i], puFrom + 4u * i, 4u);
+  }
+}
+
 int32_t USBD_MIDI_Burst_eAppend(const void *pvData, uint32_t uLength) {
   if (uLength == 0u || uLength % 4u != 0u || uLength > USBD_MIDI_BURST_SIZE) {
     return USBD_MIDI_RESULT_REFUSED;
@@ -61,7 +70,7 @@ int32_t USBD_MIDI_Burst_eAppend(const void *pvData, uint32_t uLength) {
   if (uAt != asBufferUSBDMidiInBurst.uWrite) {
     asBufferUSBDMidiInBurst.uTop = asBufferUSBDMidiInBurst.uWrite;
   }
-  memcpy((uint8_t *)asBufferUSBDMidiInBurst.auWords + uAt, pvData, uLength);
+  vCopyWords(&asBufferUSBDMidiInBurst.auWords[uAt / 4u], pvData, uLength);
   asBufferUSBDMidiInBurst.uWrite = uAt + uLength;
   if (asBufferUSBDMidiInBurst.uWrite >= asBufferUSBDMidiInBurst.uRead) {
     asBufferUSBDMidiInBurst.uTop = asBufferUSBDMidiInBurst.uWrite;
