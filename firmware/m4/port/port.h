@@ -144,7 +144,8 @@ typedef struct {
   void (*pfError)(uint32_t uErrorCode);
 } PortKeybedUartCallbacks;
 
-/* Each 0 on success. */
+/* Each 0 on success. DeInit returns USART2 to its reset state: pins,
+ * interrupt and clock. */
 int32_t Port_iKeybedUartInit(void);
 int32_t Port_iKeybedUartDeInit(void);
 void Port_vKeybedUartRegisterCallbacks(const PortKeybedUartCallbacks *psCallbacks);
@@ -219,6 +220,8 @@ typedef struct {
 /* (Re)initialises I2C1 (clears the error code) and registers the callbacks;
  * thread mode. 0 on success. */
 int32_t Port_iI2cInit(const PortI2cCallbacks *psCallbacks);
+/* Returns I2C1 to its reset state: pins, receive DMA, both interrupts and
+ * clock. */
 int32_t Port_iI2cDeInit(void);
 /* The error code left by the last transfer; 0 when none. */
 uint32_t Port_uI2cGetError(void);

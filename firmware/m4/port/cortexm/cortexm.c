@@ -10,6 +10,7 @@
 #define CORTEXM_SCB_AIRCR CORTEXM_REG(0xE000ED0Cu)
 #define CORTEXM_SCB_SHPR ((volatile uint8_t *)0xE000ED18u) /* system handlers 4..15 */
 #define CORTEXM_NVIC_ISER ((volatile uint32_t *)0xE000E100u)
+#define CORTEXM_NVIC_ICER ((volatile uint32_t *)0xE000E180u)
 #define CORTEXM_NVIC_IPR ((volatile uint8_t *)0xE000E400u)
 
 #define CORTEXM_PRIORITY_SHIFT 4u /* four implemented priority bits */
@@ -85,3 +86,5 @@ void CortexM_vEnableIrq(uint32_t uIrqNumber, uint32_t uPriority) {
   CORTEXM_NVIC_IPR[uIrqNumber] = (uint8_t)(uPriority << CORTEXM_PRIORITY_SHIFT);
   CORTEXM_NVIC_ISER[uIrqNumber / 32u] = 1u << (uIrqNumber % 32u);
 }
+
+void CortexM_vDisableIrq(uint32_t uIrqNumber) { CORTEXM_NVIC_ICER[uIrqNumber / 32u] = 1u << (uIrqNumber % 32u); }

@@ -14,5 +14,6 @@ void CortexM_vStartSysTick(uint32_t uCoreClockHz, uint32_t uPriority);
  * at 1; PendSV at 15 (the lowest). */
 void CortexM_vInitExceptionPriorities(void);
 void CortexM_vEnableIrq(uint32_t uIrqNumber, uint32_t uPriority);
+void CortexM_vDisableIrq(uint32_t uIrqNumber);
 
 #endif

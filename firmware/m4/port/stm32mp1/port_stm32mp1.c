@@ -5,6 +5,7 @@
 #include "port/port.h"
 #include "port/stm32mp1/port_stm32mp1_clock.h"
 #include "port/stm32mp1/port_stm32mp1_i2c.h"
+#include "port/stm32mp1/port_stm32mp1_irq.h"
 #include "port/stm32mp1/port_stm32mp1_spi.h"
 #include "port/stm32mp1/port_stm32mp1_spi1.h"
 #include "port/stm32mp1/port_stm32mp1_usb.h"
@@ -199,7 +200,22 @@ static void vServiceIpccReceive(void) {
   }
 }
 
-void Port_vEnableIrq(PortIrq eIrq, uint32_t uPriority) { CortexM_vEnableIrq(cauIrqNumbers[eIrq], uPriority); }
+/* One more than the priority each line was enabled at, for the drivers'
+ * re-initialisation; 0 before main enabled it. */
+static uint8_t auIrqPrioritiesPlusOne[PORT_IRQ_COUNT];
+
+void Port_vEnableIrq(PortIrq eIrq, uint32_t uPriority) {
+  auIrqPrioritiesPlusOne[eIrq] = (uint8_t)(uPriority + 1u);
+  CortexM_vEnableIrq(cauIrqNumbers[eIrq], uPriority);
+}
+
+void PortStm32mp1_vDisableIrq(PortIrq eIrq) { CortexM_vDisableIrq(cauIrqNumbers[eIrq]); }
+
+void PortStm32mp1_vRestoreIrq(PortIrq eIrq) {
+  if (auIrqPrioritiesPlusOne[eIrq] != 0u) {
+    CortexM_vEnableIrq(cauIrqNumbers[eIrq], auIrqPrioritiesPlusOne[eIrq] - 1u);
+  }
+}
 
 void Port_vServiceIrq(PortIrq eIrq) {
   switch (eIrq) {

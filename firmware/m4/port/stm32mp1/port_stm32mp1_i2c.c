@@ -6,6 +6,7 @@
 #include <stddef.h>
 
 #include "port/port.h"
+#include "port/stm32mp1/port_stm32mp1_irq.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 
 #define I2C_REG(offset) STM32MP1_REG(STM32MP1_I2C1 + (offset))
@@ -25,19 +26,39 @@ static void vSetField(uint32_t uAddress, uint32_t uShift, uint32_t uMask, uint32
   STM32MP1_REG(uAddress) = (STM32MP1_REG(uAddress) & ~(uMask << uShift)) | (uValue << uShift);
 }
 
+#define I2C_PORT_F (STM32MP1_GPIOA + 0x1000u * 5u)
+#define I2C_DMAMUX_CHANNEL (STM32MP1_DMAMUX1 + 4u * (8u + I2C_DMA_STREAM))
+
 int32_t PortStm32mp1_iInitI2c1(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_APB1ENSETR) = STM32MP1_RCC_APB1_I2C1EN;
-  uint32_t uPortF = STM32MP1_GPIOA + 0x1000u * 5u;
   for (uint32_t uPin = 14; uPin <= 15u; uPin++) {
-    vSetField(uPortF + STM32MP1_GPIO_AFRH, 4u * (uPin - 8u), 0xFu, 5u);
-    vSetField(uPortF + STM32MP1_GPIO_OTYPER, uPin, 1u, 1u); /* open drain */
-    vSetField(uPortF + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 2u);
+    vSetField(I2C_PORT_F + STM32MP1_GPIO_AFRH, 4u * (uPin - 8u), 0xFu, 5u);
+    vSetField(I2C_PORT_F + STM32MP1_GPIO_OTYPER, uPin, 1u, 1u); /* open drain */
+    vSetField(I2C_PORT_F + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 2u);
   }
-  STM32MP1_REG(STM32MP1_DMAMUX1 + 4u * (8u + I2C_DMA_STREAM)) = I2C_DMA_REQUEST;
+  STM32MP1_REG(I2C_DMAMUX_CHANNEL) = I2C_DMA_REQUEST;
   return 0;
 }
 
+/* Pins analog, no request for the receive stream, both interrupts off, the
+ * clock stopped. */
+static void vResetI2c1(void) {
+  PortStm32mp1_vDisableIrq(PORT_IRQ_I2C1_EV);
+  PortStm32mp1_vDisableIrq(PORT_IRQ_I2C1_ER);
+  for (uint32_t uPin = 14; uPin <= 15u; uPin++) {
+    vSetField(I2C_PORT_F + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 3u);
+    vSetField(I2C_PORT_F + STM32MP1_GPIO_OTYPER, uPin, 1u, 0u);
+    vSetField(I2C_PORT_F + STM32MP1_GPIO_AFRH, 4u * (uPin - 8u), 0xFu, 0u);
+  }
+  STM32MP1_REG(I2C_DMAMUX_CHANNEL) = 0;
+  STM32MP1_REG(STM32MP1_RCC_MC_APB1ENCLRR) = STM32MP1_RCC_APB1_I2C1EN;
+}
+
+/* Sets the bus up anew, also after Port_iI2cDeInit returned it to reset. */
 int32_t Port_iI2cInit(const PortI2cCallbacks *psCallbacks) {
+  (void)PortStm32mp1_iInitI2c1();
+  PortStm32mp1_vRestoreIrq(PORT_IRQ_I2C1_EV);
+  PortStm32mp1_vRestoreIrq(PORT_IRQ_I2C1_ER);
   I2C_REG(STM32MP1_I2C_CR1) = 0;
   I2C_REG(STM32MP1_I2C_TIMINGR) = STM32MP1_I2C_TIMING_100KHZ;
   I2C_REG(STM32MP1_I2C_CR2) = 0;
@@ -53,6 +74,7 @@ int32_t Port_iI2cDeInit(void) {
   DMA_REG(STM32MP1_DMA_SxCR) = 0;
   I2C_REG(STM32MP1_I2C_CR1) = 0;
   bDmaBusy = false;
+  vResetI2c1();
   return 0;
 }
 

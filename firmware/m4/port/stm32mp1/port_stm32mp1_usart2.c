@@ -5,6 +5,7 @@
 #include <stddef.h>
 
 #include "port/port.h"
+#include "port/stm32mp1/port_stm32mp1_irq.h"
 #include "port/stm32mp1/port_stm32mp1_usart2.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 
@@ -25,42 +26,54 @@ static void vSetField(uint32_t uAddress, uint32_t uShift, uint32_t uMask, uint32
   STM32MP1_REG(uAddress) = (STM32MP1_REG(uAddress) & ~(uMask << uShift)) | (uValue << uShift);
 }
 
+/* K32: PF5 transmit and PD6 receive, push-pull; the other models: PF5 alone,
+ * open drain (single wire). Alternate function 7, pull-up, speed 3. */
+#if defined(M4_MODEL_K32)
+static const uint32_t cauPorts[] = {USART2_PORT_F, USART2_PORT_D};
+static const uint32_t cauPins[] = {USART2_PIN, USART2_PIN_RX_K32};
+#define USART2_OPEN_DRAIN 0u
+#define USART2_DUPLEX 0u
+#else
+static const uint32_t cauPorts[] = {USART2_PORT_F};
+static const uint32_t cauPins[] = {USART2_PIN};
+#define USART2_OPEN_DRAIN 1u
+#define USART2_DUPLEX STM32MP1_USART_CR3_HDSEL
+#endif
+#define USART2_PIN_COUNT (sizeof cauPins / sizeof cauPins[0])
+
+/* Mode 2 is the alternate function, 3 analog (the reset state). */
+static void vSetPins(uint32_t uAlternate, uint32_t uOpenDrain, uint32_t uPull, uint32_t uSpeed, uint32_t uMode) {
+  for (uint32_t i = 0; i < USART2_PIN_COUNT; i++) {
+    vSetField(cauPorts[i] + STM32MP1_GPIO_AFRL, 4u * cauPins[i], 0xFu, uAlternate);
+    vSetField(cauPorts[i] + STM32MP1_GPIO_OTYPER, cauPins[i], 1u, uOpenDrain);
+    vSetField(cauPorts[i] + STM32MP1_GPIO_PUPDR, 2u * cauPins[i], 3u, uPull);
+    vSetField(cauPorts[i] + STM32MP1_GPIO_OSPEEDR, 2u * cauPins[i], 3u, uSpeed);
+    vSetField(cauPorts[i] + STM32MP1_GPIO_MODER, 2u * cauPins[i], 3u, uMode);
+  }
+}
+
+/* Sets the link up anew, also after Port_iKeybedUartDeInit returned it to
+ * reset; its interrupt comes back once main has enabled it. */
 int32_t Port_iKeybedUartInit(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_APB1ENSETR) = STM32MP1_RCC_APB1_USART2EN;
-#if defined(M4_MODEL_K32)
-  /* PF5 transmit, PD6 receive: alternate function 7, push-pull, pull-up,
-   * speed 3. */
-  static const uint32_t cauPorts[] = {USART2_PORT_F, USART2_PORT_D};
-  static const uint32_t cauPins[] = {USART2_PIN, USART2_PIN_RX_K32};
-  for (uint32_t i = 0; i < 2u; i++) {
-    vSetField(cauPorts[i] + STM32MP1_GPIO_AFRL, 4u * cauPins[i], 0xFu, USART2_ALTERNATE);
-    vSetField(cauPorts[i] + STM32MP1_GPIO_OTYPER, cauPins[i], 1u, 0u);
-    vSetField(cauPorts[i] + STM32MP1_GPIO_PUPDR, 2u * cauPins[i], 3u, 1u);
-    vSetField(cauPorts[i] + STM32MP1_GPIO_OSPEEDR, 2u * cauPins[i], 3u, 3u);
-    vSetField(cauPorts[i] + STM32MP1_GPIO_MODER, 2u * cauPins[i], 3u, 2u);
-  }
-  const uint32_t uDuplex = 0u;
-#else
-  /* PF5: alternate function 7, open drain, pull-up, speed 3. */
-  vSetField(USART2_PORT_F + STM32MP1_GPIO_AFRL, 4u * USART2_PIN, 0xFu, USART2_ALTERNATE);
-  vSetField(USART2_PORT_F + STM32MP1_GPIO_OTYPER, USART2_PIN, 1u, 1u);
-  vSetField(USART2_PORT_F + STM32MP1_GPIO_PUPDR, 2u * USART2_PIN, 3u, 1u);
-  vSetField(USART2_PORT_F + STM32MP1_GPIO_OSPEEDR, 2u * USART2_PIN, 3u, 3u);
-  vSetField(USART2_PORT_F + STM32MP1_GPIO_MODER, 2u * USART2_PIN, 3u, 2u);
-  const uint32_t uDuplex = STM32MP1_USART_CR3_HDSEL; /* single wire */
-#endif
+  vSetPins(USART2_ALTERNATE, USART2_OPEN_DRAIN, 1u, 3u, 2u);
   USART2_REG(STM32MP1_USART_CR1) = 0;
   USART2_REG(STM32MP1_USART_BRR) = STM32MP1_USART_BRR_2000000;
-  USART2_REG(STM32MP1_USART_CR3) = STM32MP1_USART_CR3_RXFTCFG_FULL | uDuplex | STM32MP1_USART_CR3_EIE;
+  USART2_REG(STM32MP1_USART_CR3) = STM32MP1_USART_CR3_RXFTCFG_FULL | USART2_DUPLEX | STM32MP1_USART_CR3_EIE;
   USART2_REG(STM32MP1_USART_CR1) =
       STM32MP1_USART_CR1_FIFOEN | STM32MP1_USART_CR1_TE | STM32MP1_USART_CR1_RE | STM32MP1_USART_CR1_UE;
+  PortStm32mp1_vRestoreIrq(PORT_IRQ_USART2);
   return 0;
 }
 
+/* The interrupt off, the pins analog without pull, the clock stopped. */
 int32_t Port_iKeybedUartDeInit(void) {
+  PortStm32mp1_vDisableIrq(PORT_IRQ_USART2);
   bRxArmed = false;
   USART2_REG(STM32MP1_USART_CR1) = 0;
   USART2_REG(STM32MP1_USART_ICR) = STM32MP1_USART_ISR_ERRORS;
+  vSetPins(0u, 0u, 0u, 0u, 3u);
+  STM32MP1_REG(STM32MP1_RCC_MC_APB1ENCLRR) = STM32MP1_RCC_APB1_USART2EN;
   return 0;
 }
 
