@@ -211,8 +211,16 @@ void midi_templates_client::focus_acquired()
     if (settings.active_midi_template != lastSeenTemplate_) {
         view_->selected_template = static_cast<std::int32_t>(settings.get_active_midi_template_index().value_or(0));
         view_->editor_tab = midi_template_editor_tab::buttons_and_knobs;
+void midi_templates_client::publish_text_input(bool shown)
+{
+    static const vq::symbol model_name("text_input");
+    perform_action(device_actions::set_odr_model{
+        model_name, shown ? device_actions::odr_model(textInput_) : device_actions::odr_model()});
+}
+
         view_->property_page = 0;
         view_->template_page = 0;
+    publish_text_input(true);
         view_->layer = 0;
         view_->control = 1;
         view_->pedal = 0;
@@ -229,6 +237,7 @@ void midi_templates_client::focus_acquired()
 
 void midi_templates_client::focus_released()
 {
+    publish_text_input(false);
     if (textInput_->is_active()) {
         textInput_->cancel();
     }

@@ -77,6 +77,8 @@ private:
     void handle_editor_action(const client_action& action);
     void start_rename(std::shared_ptr<rename_handler> handler);
     void show_page(std::string_view page);
+    // The screen watches the text entry while the page has the focus.
+    void publish_text_input(bool shown);
     void publish();
 
     std::shared_ptr<odr::pmx::settings::settings_model> settings_;

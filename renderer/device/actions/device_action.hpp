@@ -18,6 +18,7 @@
 
 namespace vq::odr::renderer {
 class notification_model;
+class text_input_model;
 }
 namespace vq::odr::renderer::pmx::midi {
 class parameter_pages_model;
@@ -37,7 +38,8 @@ using odr_model = std::variant<std::monostate, std::shared_ptr<models::mixer_vie
                                std::shared_ptr<odr::pmx::client_keyglow_model>,
                                std::shared_ptr<odr::pmx::instance::instance_client_state>,
                                std::shared_ptr<const notification_model>,
-                               std::shared_ptr<pmx::midi::parameter_pages_model>>;
+                               std::shared_ptr<pmx::midi::parameter_pages_model>,
+                               std::shared_ptr<text_input_model>>;
 
 struct set_odr_model {
     vq::symbol name;

@@ -2,6 +2,7 @@
 
 #include "device/pmx_mk3/engine_models.hpp"
 #include "clients/standalone_midi/parameter_pages_model.hpp"
+#include "clients/text_input/text_input_model.hpp"
 #include "models/browser/browser_model.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
 #include "models/instance/instance_client_state.hpp"
@@ -45,12 +46,14 @@ struct display_observers {
     std::shared_ptr<abstract_fluxplay_engine_model::observer> fluxplay_engine;
     std::shared_ptr<odr::pmx::instance::instance_client_state::observer> instance_client_state;
     std::shared_ptr<pmx::midi::parameter_pages_model::observer> midi_parameter;
+    // Added to the text entry a client publishes, as long as it is published.
+    std::shared_ptr<text_input_observer> text_input;
 
     bool empty() const
     {
         return !mixer && !mixer_limited && !parameter && !plugin_chain && !browser && !settings.settings &&
                !settings.engine && !midi_template_browser && !midi_template_editor && !fluxplay && !fluxplay_engine &&
-               !instance_client_state && !midi_parameter;
+               !instance_client_state && !midi_parameter && !text_input;
     }
 };
 

@@ -108,6 +108,7 @@ PMX_MK3::~PMX_MK3()
     clearObserver(keyglowModel_);
     clearObserver(instanceClientState_);
     clearObserver(parameterPagesModel_);
+    watchTextInput(nullptr);
 }
 
 void PMX_MK3::handleDeviceEvent(const DeviceEvent& event)

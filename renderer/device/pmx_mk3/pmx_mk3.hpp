@@ -101,6 +101,7 @@ public:
 private:
     void setOdrModel(const actions::device_actions::set_odr_model& action);
     void setPage(vq::symbol name);
+    void watchTextInput(std::shared_ptr<text_input_model> model);
     void detachPageObservers();
     void attachPageObservers(page_number page);
     void attachLimitedMixerObserver();
@@ -138,6 +139,8 @@ private:
     std::shared_ptr<const notification_model> notificationModel_;
     std::shared_ptr<abstract_global_play_assist_model> globalPlayAssistModel_;
     std::shared_ptr<odr::pmx::instance::instance_client_state> instanceClientState_;
+    // The text entry the screen's text input observer is added to.
+    std::shared_ptr<text_input_model> textInputModel_;
     std::shared_ptr<pmx::midi::parameter_pages_model> parameterPagesModel_;
     std::shared_ptr<models::device_properties_model> properties_;
     std::shared_ptr<SettingsObserver> settingsObserver_;

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <exception>
 #include <optional>
 
 // The device actions that reach the device: the models the clients publish
@@ -126,11 +127,29 @@ void PMX_MK3::setOdrModel(const set_odr_model& action)
         }
         break;
     case model_kind::text_input:
-        // No client publishes this model yet: only taking one back arrives.
-        if (!std::holds_alternative<std::monostate>(action.model)) {
+        if (auto model = model_for_slot<text_input_model>(action.model)) {
+            watchTextInput(std::move(*model));
+        } else {
             spdlog::error("set_odr_model: {} is given a model of another kind", action.name);
         }
         break;
+    }
+}
+
+void PMX_MK3::watchTextInput(std::shared_ptr<text_input_model> model)
+{
+    if (textInputModel_ && display_.text_input) {
+        textInputModel_->remove_observer(display_.text_input.get());
+    }
+    textInputModel_ = std::move(model);
+    if (!textInputModel_ || !display_.text_input) {
+        return;
+    }
+    try {
+        textInputModel_->add_observer(display_.text_input);
+    } catch (const std::exception& error) {
+        // A text entry already watched by as many observers as it takes.
+        spdlog::error("set_odr_model: the screen cannot watch this text input: {}", error.what());
     }
 }
 

@@ -31,11 +31,13 @@ constexpr unsigned joycoder_right = 31;
 // Screen buttons 1 to 4 are buttons 20 to 23, screen buttons 5 to 8 buttons
 // 16 to 19.
 constexpr unsigned display_button_2 = 21;
+constexpr unsigned display_button_3 = 22;
 constexpr unsigned display_button_6 = 17;
 constexpr unsigned display_button_7 = 18;
 constexpr unsigned display_button_8 = 19;
 constexpr int browser_page = 6;
 constexpr int editor_page = 7;
+constexpr int text_input_page = 12;
 // LED of screen button 7, dim white while it can rename the control.
 constexpr std::uint8_t rename_led = 21;
 constexpr std::uint8_t white_dim = 31 * 4;
@@ -68,24 +70,26 @@ protected:
         return false;
     }
     std::size_t reportsSent() { return simulated->coprocessor().hid_output_reports().size(); }
-    // The template browser's way into the editor.
-    void openEditor()
+    // The MIDI Templates button opens the browser; then the browser's way
+    // into the editor.
+    void enterEditor()
     {
+        press_shifted(browser_button);
+        ASSERT_TRUE(testing::process_events_until([&] { return page() == browser_page; }));
         onEventThread([&] {
             const auto client = std::dynamic_pointer_cast<midi_templates_client>(
                 application->clientManager().focusSwitcher().find_client(midi_templates_client::client_name()));
             ASSERT_TRUE(client);
             client->open_editor();
         });
+        ASSERT_TRUE(testing::process_events_until([&] { return page() == editor_page; }));
     }
 };
 
 TEST_F(MidiTemplatesPage, AJoycoderPushAssignsAKnobThatTheCoprocessorReceivesAndTheFileKeeps)
 {
-    press_shifted(browser_button);
-    ASSERT_TRUE(testing::process_events_until([&] { return page() == browser_page; }));
-    openEditor();
-    ASSERT_TRUE(testing::process_events_until([&] { return page() == editor_page; }));
+    enterEditor();
+    ASSERT_EQ(page(), editor_page);
 
     // A new, empty page after the first, then its first knob.
     press_shifted(display_button_6);
@@ -121,12 +125,124 @@ TEST_F(MidiTemplatesPage, AJoycoderPushAssignsAKnobThatTheCoprocessorReceivesAnd
     });
 }
 
+TEST_F(MidiTemplatesPage, ALabelTypedOnTheKeyboardShowsOnTheTextInputPage)
+{
+    enterEditor();
+    ASSERT_EQ(page(), editor_page);
+    // Knob 1 of a new page, assigned, then renamed.
+    press_shifted(display_button_6);
+    press(joycoder_down);
+    press(joycoder_push);
+    press(display_button_7);
+    TextInputViewModel& entry = *application->displayRenderer().deviceDisplayModel().textInput();
+    ASSERT_TRUE(testing::process_events_until(
+        [&] { return page() == text_input_page && entry.input() == QStringLiteral("CC 0"); }));
+    EXPECT_EQ(entry.context(), QStringLiteral("Name knob CC 0"));
+
+    const auto inputShown = [](const char* text, QImage& picture, QRect& where) {
+        return testing::process_events_until([&] {
+            QQuickWindow* window = testing::shown_window();
+            QQuickItem* input = window ? testing::item_named(window->contentItem(), QStringLiteral("input")) : nullptr;
+            if (input == nullptr || !input->isVisible() || input->property("text").toString() != text) {
+                return false;
+            }
+            where = testing::window_rect(*input);
+            picture = testing::grab(*window);
+            return testing::not_uniform(picture, where);
+        });
+    };
+    QImage before;
+    QRect input;
+    ASSERT_TRUE(inputShown("CC 0", before, input));
+
+    // The keyboard's focus starts on its first key, "A".
+    press(joycoder_push);
+    QImage after;
+    ASSERT_TRUE(inputShown("CC 0A", after, input));
+    const QRect changed = testing::difference(before, after);
+    ASSERT_FALSE(changed.isEmpty());
+    // The new letter is drawn inside the text's line, right of the old text.
+    EXPECT_TRUE(input.intersects(changed));
+    EXPECT_GT(changed.right(), input.center().x());
+}
+
+TEST_F(MidiTemplatesPage, DeletingAPageAsksFirstOverTheEditor)
+{
+    enterEditor();
+    ASSERT_EQ(page(), editor_page);
+    press_shifted(display_button_8);
+    QQuickItem* overlay = nullptr;
+    ASSERT_TRUE(testing::process_events_until([&] {
+        QQuickWindow* window = testing::shown_window();
+        overlay = window ? testing::item_named(window->contentItem(), QStringLiteral("dialogOverlay")) : nullptr;
+        return overlay != nullptr && overlay->isVisible() &&
+               ::testing::Value(testing::visible_texts(*window), ::testing::Contains("Delete \"Page 1\"?"));
+    }));
+    QQuickWindow& window = *testing::shown_window();
+    const QImage asked = testing::grab(window);
+    EXPECT_TRUE(testing::not_uniform(asked, testing::window_rect(*overlay)));
+
+    // Cancel: the question goes, the page stays.
+    press(display_button_7);
+    ASSERT_TRUE(testing::process_events_until([&] {
+        QQuickWindow* shown = testing::shown_window();
+        return shown != nullptr && testing::item_named(shown->contentItem(), QStringLiteral("dialogOverlay")) == nullptr;
+    }));
+    onEventThread([&] { EXPECT_EQ(application->settingsModel().get_data().get_active_midi_template().pages.size(), 2U); });
+}
+
+TEST_F(MidiTemplatesPage, AnAddedKeyzoneShowsItsKeysInItsOwnColourWithTheSelectionAroundThem)
+{
+    enterEditor();
+    ASSERT_EQ(page(), editor_page);
+    for (int tab = 0; tab < 3; ++tab) {
+        press(display_button_2);
+    }
+    press(display_button_3);
+    KeyzonesSettingsModel& keyzones =
+        *application->displayRenderer().deviceDisplayModel().midiTemplateEditor()->keyzonesSettingsModel();
+    ASSERT_TRUE(testing::process_events_until(
+        [&] { return keyzones.firstSelectedKeyIndex() > 0 && keyzones.lastSelectedKeyIndex() == 127; }));
+    // The key colours the screen is given: the two zones' colours.
+    const auto keyColour = [&](int key) {
+        return keyzones.whiteKeys()->data(keyzones.whiteKeys()->index(key), ColorList::ColorItem).value<QColor>();
+    };
+    const QColor lower = keyColour(0);
+    const QColor upper = keyColour(KeyzonesSettingsModel::whiteKeyCount - 1);
+    onEventThread([&] {
+        EXPECT_EQ(application->settingsModel().get_data().get_active_midi_template().keyboard_assignments.size(), 2U);
+    });
+    ASSERT_NE(lower, upper);
+
+    QImage shown;
+    QRect keys;
+    QRect mark;
+    ASSERT_TRUE(testing::process_events_until([&] {
+        QQuickWindow* window = testing::shown_window();
+        QQuickItem* white = window ? testing::item_named(window->contentItem(), QStringLiteral("whiteKeys")) : nullptr;
+        QQuickItem* corner = window ? testing::item_named(window->contentItem(), QStringLiteral("topLeftMark")) : nullptr;
+        if (white == nullptr || corner == nullptr || !white->isVisible()) {
+            return false;
+        }
+        keys = testing::window_rect(*white);
+        mark = testing::window_rect(*corner);
+        shown = testing::grab(*window);
+        // The first and the last white key, half-way down.
+        return testing::near(testing::colour_at(shown, keys.left() + 5, keys.center().y()), lower) &&
+               testing::near(testing::colour_at(shown, keys.right() - 5, keys.center().y()), upper);
+    }));
+    // The selection's left marks end just before the new zone's first key
+    // (12-pixel keys 4 apart, the marks 2 pixels off the keys).
+    const int firstKey = keyzones.getXCoordinateForKey(keyzones.firstSelectedKeyIndex(), 12, 4);
+    EXPECT_GT(firstKey, keys.width() / 3);
+    EXPECT_NEAR(mark.right(), keys.left() + firstKey - 3, 2);
+    EXPECT_TRUE(testing::holds(shown, mark, Qt::white));
+}
+
 TEST_F(MidiTemplatesPage, ThePedalCalibrationStepsReachTheCoprocessor)
 {
-    press_shifted(browser_button);
-    ASSERT_TRUE(testing::process_events_until([&] { return page() == browser_page; }));
-    openEditor();
-    ASSERT_TRUE(testing::process_events_until([&] { return page() == editor_page; }));
+    enterEditor();
+    ASSERT_EQ(page(), editor_page);
     press(display_button_2);
     // The default template's expression pedal is continuous.
     press(joycoder_right);
