@@ -1,10 +1,12 @@
 #include "app/testing/standin_agent.hpp"
 #include "app/testing/midi_stream.hpp"
+#include "app/testing/midi_peer.hpp"
 #include "app/testing/deferred_pages.hpp"
 #include "app/testing/screen_probes.hpp"
 #include "app/testing/shown_screen.hpp"
 #include "app/testing/waiting.hpp"
 #include "clients/welcome/welcome_client.hpp"
+#include "dawcontrol/generic_daw/daw_messages.hpp"
 #include "device/client_manager/testing/recording_midi_client.hpp"
 #include "device/leds/ring_sets.hpp"
 #include "device/focus/testing/recording_client.hpp"
@@ -1066,6 +1068,50 @@ TEST_F(StandInAgent, AnAgentsParameterPageIsShownAndItsEncoderStepsAndChainButto
     EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 2; }));
     EXPECT_THAT(heard->actions, ElementsAre(R"(Synth {"plugin_parameter_value_change":[9,0.25]})",
                                             R"(Synth {"plugin_chain_navigate":1})"));
+}
+
+// A DAW of the generic DAW protocol with the agent's instance of the plug-in
+// the DAW has in focus: once the DAW names that plug-in, the instance's
+// parameter page lists the DAW's chain, and a screen button selects a plug-in
+// of it in the DAW and opens that plug-in's DAW parameters on the mixer page.
+TEST_F(StandInAgent, TheInstanceOfTheDawsFocusedPluginSelectsInTheDawsChainWithTheScreenButtons)
+{
+    using generic_daw::make_daw_sysex;
+    constexpr unsigned display_button_2 = 21;
+    const auto text = [](std::string_view bytes) { return std::vector<std::uint8_t>(bytes.begin(), bytes.end()); };
+    testing::midi_peer daw(*simulated, 1);
+    connectHost();
+    handshake();
+    instance_models hosted;
+    for (const char* name : {"Synth", "Delay", "Empty"}) {
+        hosted.plugin_chain->data().plugins.emplace_back().name = name;
+    }
+    host().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, hosted);
+    send(array({2, "client_instance_set_host_owned_instance_client_state",
+                array({"Synth", map({{"dawcontrol_plugin_identifier", "synth-1"}})})}));
+    ASSERT_TRUE(daw.control_change(1, 4));
+    ASSERT_TRUE(daw.receives({0xBF, 1, 4}));
+    ASSERT_TRUE(daw.send(make_daw_sysex(7, 5, 0, text("Bitwig"))));
+    ASSERT_TRUE(daw.send(make_daw_sysex(0x71, 0, 0, text(std::string_view("Synth\0Delay\0Reverb", 18)))));
+    host().focus(synth);
+    const auto instance = [&] { return application->clientManager().instanceClients().at(synth); };
+    ASSERT_TRUE(waitOnEventThread([&] {
+        return application->clientManager().instanceClients().contains(synth) && instance()->focused() &&
+               application->clientManager().globalStateModel().plugin_button_available();
+    }));
+    EXPECT_FALSE(onEventThread([&] { return instance()->chain_linked(); }));
+
+    ASSERT_TRUE(daw.send(make_daw_sysex(0x41, 0, 0, text("synth-1"))));
+    ASSERT_TRUE(waitOnEventThread([&] { return instance()->chain_linked(); }));
+    hold({display_button_2});
+    hold({});
+    EXPECT_TRUE(daw.receives(testing::midi_peer::wire(make_daw_sysex(0x70, 0, 1, {}))));
+    EXPECT_TRUE(testing::process_events_until([&] { return page() == Pages::Mixer; }));
+    EXPECT_EQ(onEventThread([&] { return application->clientManager().focusedClient(); }),
+              std::optional(client_odr_client_name{vq::symbol("genericdaw")}));
+    for (const auto& message : daw.received()) {
+        EXPECT_TRUE(testing::midi_peer::well_formed(message)) << ::testing::PrintToString(message);
+    }
 }
 
 // The device pretends to speak 2.3.0 (the developer's override file): the

@@ -1,14 +1,12 @@
-#include "app/testing/midi_stream.hpp"
+#include "app/testing/midi_peer.hpp"
 #include "app/testing/standin_application.hpp"
 #include "app/testing/waiting.hpp"
-#include "base/midi/sysex7_conversion.hpp"
 #include "dawcontrol/generic_daw/daw_messages.hpp"
 #include "dawcontrol/generic_daw/daw_values.hpp"
 #include "qml/screen/pages.hpp"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -22,42 +20,30 @@ namespace vq::odr::renderer {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::midi_stream;
 
 constexpr std::uint8_t daw_group = 1;
 constexpr unsigned play_button = 10;
 
 class GenericDaw : public testing::standin_application_test {
 protected:
-    void from_daw(const std::vector<midi::universal_packet>& packets)
-    {
-        ASSERT_TRUE(simulated->coprocessor().send_midi(midi_stream(packets)));
-    }
     void control_change(std::uint8_t controller, std::uint8_t value)
     {
-        from_daw({{{0x21BF0000u | std::uint32_t{controller} << 8 | value, 0, 0, 0}}});
+        ASSERT_TRUE(daw().control_change(controller, value));
     }
     void message(std::uint8_t id, std::uint8_t value, std::uint8_t index, const std::vector<std::uint8_t>& payload)
     {
-        std::vector<midi::universal_packet> packets;
-        vq::midi_support::for_each_sysex7_packet(daw_group, generic_daw::make_daw_sysex(id, value, index, payload),
-                                     [&](const midi::universal_packet& packet) { packets.push_back(packet); });
-        from_daw(packets);
+        ASSERT_TRUE(daw().send(generic_daw::make_daw_sysex(id, value, index, payload)));
     }
     void message(std::uint8_t id, std::uint8_t value, std::uint8_t index, const std::string& text)
     {
         message(id, value, index, std::vector<std::uint8_t>(text.begin(), text.end()));
     }
     // Whether the device sent the DAW a control change on channel 16.
-    bool sent_to_daw(std::uint8_t command, std::uint8_t value)
-    {
-        const midi::universal_packet expected{{0x21BF0000u | std::uint32_t{command} << 8 | value, 0, 0, 0}};
-        return testing::process_events_until([&] {
-            const auto packets = simulated->coprocessor().midi_packets();
-            return std::find(packets.begin(), packets.end(), expected) != packets.end();
-        });
-    }
+    bool sent_to_daw(std::uint8_t command, std::uint8_t value) { return daw().receives({0xBF, command, value}); }
     MixerModel& mixer() { return *application->displayRenderer().deviceDisplayModel().mixerModel(); }
+
+    // The DAW on the computer.
+    testing::midi_peer daw() { return testing::midi_peer(*simulated, daw_group); }
 };
 
 TEST_F(GenericDaw, ADawsHelloTakesTheFocusShowsItsTracksAndTheKeyboardPlaysIt)
@@ -86,6 +72,10 @@ TEST_F(GenericDaw, ADawsHelloTakesTheFocusShowsItsTracksAndTheKeyboardPlaysIt)
     // The DAW's goodbye hands the focus to the standalone MIDI page.
     control_change(2, 0);
     EXPECT_TRUE(testing::process_events_until([&] { return page() != Pages::Mixer; }));
+    // Everything the DAW got reads whole as MIDI 1.0.
+    for (const auto& message : daw().received()) {
+        EXPECT_TRUE(testing::midi_peer::well_formed(message)) << ::testing::PrintToString(message);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
+#include "app/testing/midi_peer.hpp"
 #include "app/testing/shown_screen.hpp"
 #include "app/testing/standin_agent.hpp"
+#include "dawcontrol/generic_daw/daw_messages.hpp"
 #include "models/mixer/mixer_viewmodel.hpp"
 
 #include <QQuickWindow>
@@ -10,6 +12,8 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The mixer page in the renderer as the stand-in runs it, drawn on an X
 // server: a host instance's mixer reaches the device (as a DAW control
@@ -150,6 +154,46 @@ TEST_F(MixerPage, TheFocusedInstancesMixerShowsItsChannelsAndThenItsParameterVie
     EXPECT_TRUE(testing::holds(parameters, QRect(212, 120, 856, 150), high, 24));
     EXPECT_TRUE(testing::holds(parameters, QRect(16, 60, 200, 56), high, 24)) << "the track's name";
     EXPECT_FALSE(testing::not_uniform(parameters, QRect(0, 280, 1280, 60))) << "no parameter mapped";
+}
+
+// A DAW of the generic DAW protocol on the computer, over the simulator's
+// MIDI: its tracks fill the mixer page that the DAW control client shows.
+TEST_F(MixerPage, TheDawsTracksAreDrawnOnTheMixerPage)
+{
+    using generic_daw::make_daw_sysex;
+    const auto text = [](std::string_view bytes) { return std::vector<std::uint8_t>(bytes.begin(), bytes.end()); };
+    testing::midi_peer daw(*simulated, 1);
+    ASSERT_TRUE(daw.control_change(1, 4));
+    ASSERT_TRUE(daw.receives({0xBF, 1, 4}));
+    // Two audio tracks, the first selected, the second muted; six empty ones.
+    for (const std::uint8_t track : {0, 1}) {
+        ASSERT_TRUE(daw.send(make_daw_sysex(0x40, 3, track, {})));
+        ASSERT_TRUE(daw.send(make_daw_sysex(0x46, 0, track, text("-6.0 dB"))));
+    }
+    ASSERT_TRUE(daw.send(make_daw_sysex(0x48, 0, 0, text("Drums"))));
+    ASSERT_TRUE(daw.send(make_daw_sysex(0x48, 0, 1, text("Bass"))));
+    ASSERT_TRUE(daw.send(make_daw_sysex(0x42, 1, 0, {})));
+    ASSERT_TRUE(daw.send(make_daw_sysex(0x43, 1, 1, {})));
+    ASSERT_TRUE(daw.send(make_daw_sysex(7, 5, 0, text("Bitwig"))));
+    MixerModel& model = *application->displayRenderer().deviceDisplayModel().mixerModel();
+    ASSERT_TRUE(testing::process_events_until([&] {
+        return testing::shown_page() == Pages::Mixer && model.channel(1) && model.channel(1)->name() == "Bass";
+    }));
+
+    const QImage channels = grabShown("mixer_daw_channels");
+    ASSERT_FALSE(channels.isNull());
+    const auto texts = testing::visible_texts(*testing::shown_window());
+    for (const char* shown : {"Drums", "Bass", "-6.0 dB"}) {
+        EXPECT_THAT(texts, Contains(shown));
+    }
+    EXPECT_TRUE(testing::holds(channels, QRect(strip(0) + 15, 84, 129, 24), high, 24));
+    EXPECT_FALSE(testing::holds(channels, QRect(strip(1) + 15, 84, 129, 24), high, 60)) << "the muted track dimmed";
+    EXPECT_TRUE(testing::not_uniform(channels, QRect(strip(1) + 15, 84, 129, 24)));
+    EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(0) + 4, 70), selection));
+    EXPECT_TRUE(testing::near(testing::colour_at(channels, strip(1) + 4, 70), black));
+    for (int empty = 2; empty < 8; ++empty) {
+        EXPECT_FALSE(testing::not_uniform(channels, QRect(strip(empty), 60, 159, 60))) << empty;
+    }
 }
 
 }  // namespace

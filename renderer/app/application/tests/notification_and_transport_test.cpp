@@ -1,3 +1,4 @@
+#include "app/testing/midi_peer.hpp"
 #include "app/testing/standin_agent.hpp"
 #include "app/testing/waiting.hpp"
 
@@ -101,6 +102,10 @@ TEST_F(StandInNotificationsAndTransport, WithoutAGenericDawPlaySendsTheMackieTra
     hold({});
     ASSERT_TRUE(testing::process_events_until([&] { return daw_group_words().size() >= 2; }));
     EXPECT_THAT(daw_group_words(), ElementsAre(0x21905E7Fu, 0x21905E00u));
+    // A DAW reading MIDI 1.0 sees a press and a release (a note-on of velocity 0).
+    using testing::midi1_message;
+    EXPECT_THAT(testing::midi_peer(*simulated, 1).received(),
+                ElementsAre(midi1_message{0x90, 0x5E, 0x7F}, midi1_message{0x90, 0x5E, 0x00}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/standin/simulated_board.hpp"
 #include "app/testing/board_files.hpp"
+#include "app/testing/midi_peer.hpp"
 #include "app/testing/midi_stream.hpp"
 #include "app/testing/waiting.hpp"
 #include "vqcore/board_root.hpp"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -330,6 +332,30 @@ TEST_F(Application, TheHostsDiscoveryIsAnsweredWithTheBoardsIdentityAndName)
     EXPECT_EQ(reply[14], identity.manufacturer_id & 0x7F);
     EXPECT_EQ(reply[15], identity.family_id & 0x7F);
     EXPECT_EQ(reply.back(), 0);  // the main function's block
+
+    // An identity request to any device, as a MIDI 1.0 program on the
+    // computer sends it and reads the answer.
+    testing::midi_peer computer(*simulated, 0);
+    ASSERT_TRUE(computer.send(midi::sysex7{midi::universal_non_real_time, {0x7F, 0x06, 0x01}}));
+    const auto identity_reply = [&]() -> std::optional<testing::midi1_message> {
+        for (const auto& message : computer.received()) {
+            if (message.size() > 5 && message[1] == 0x7E && message[3] == 0x06 && message[4] == 0x02) {
+                return message;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(testing::process_events_until([&] { return identity_reply().has_value(); }));
+    const testing::midi1_message manufacturer{0, static_cast<std::uint8_t>(identity.manufacturer_id >> 8 & 0x7F),
+                                              static_cast<std::uint8_t>(identity.manufacturer_id & 0x7F)};
+    EXPECT_TRUE(std::equal(manufacturer.begin(), manufacturer.end(), identity_reply()->begin() + 5));
+    // Every message to the computer reads whole, the Discovery Reply with it.
+    const auto received = computer.received();
+    EXPECT_EQ(std::ranges::count_if(received, [](const auto& message) { return message.size() > 4 && message[4] == 0x71; }),
+              1);
+    for (const auto& message : received) {
+        EXPECT_TRUE(testing::midi_peer::well_formed(message)) << ::testing::PrintToString(message);
+    }
 }
 
 // The key lights leave in HID report 0x82, one byte a key (colour code × 4 +

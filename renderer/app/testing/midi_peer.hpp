@@ -1,0 +1,126 @@
+#pragma once
+
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/midi_stream.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/midi/sysex7_assembler.hpp"
+#include "base/midi/sysex7_conversion.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A program on the computer playing the keyboard on one MIDI group of its
+// USB port: what it sends goes in through the coprocessor simulator's MIDI
+// channel, and what the keyboard sent on that group is read back as MIDI 1.0
+// messages, each its status byte and data (system-exclusive messages framed
+// by 0xF0 and 0xF7, reassembled from their packets).
+namespace vq::odr::renderer::testing {
+
+using midi1_message = std::vector<std::uint8_t>;
+
+class midi_peer {
+public:
+    explicit midi_peer(standin::simulated_board& board, std::uint8_t group) : board_(&board), group_(group) {}
+
+    bool send(const std::vector<midi::universal_packet>& packets)
+    {
+        return board_->coprocessor().send_midi(midi_stream(packets));
+    }
+    // A control change on channel 16.
+    bool control_change(std::uint8_t controller, std::uint8_t value)
+    {
+        return send({{{0x20BF0000u | std::uint32_t{group_} << 24 | std::uint32_t{controller} << 8 | value, 0, 0, 0}}});
+    }
+    bool send(const midi::sysex7& message)
+    {
+        std::vector<midi::universal_packet> packets;
+        vq::midi_support::for_each_sysex7_packet(group_, message,
+                                                 [&](const midi::universal_packet& packet) { packets.push_back(packet); });
+        return send(packets);
+    }
+
+    // Everything the keyboard sent on the group, in order. MIDI 2.0 and
+    // stream packets have no MIDI 1.0 form and are left out.
+    std::vector<midi1_message> received() const
+    {
+        std::vector<midi1_message> messages;
+        vq::midi_support::sysex7_assembler assembler(
+            0, [&](const midi::sysex7& sysex) { messages.push_back(wire(sysex)); });
+        for (const auto& packet : board_->coprocessor().midi_packets()) {
+            if (packet.group() != group_) {
+                continue;
+            }
+            const std::uint32_t word = packet.words[0];
+            const auto status = static_cast<std::uint8_t>(word >> 16);
+            const auto first = static_cast<std::uint8_t>(word >> 8);
+            const auto second = static_cast<std::uint8_t>(word);
+            switch (packet.message_type()) {
+            case midi::message_type_midi1_channel_voice:
+                if ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) {
+                    messages.push_back({status, first});
+                } else {
+                    messages.push_back({status, first, second});
+                }
+                break;
+            case midi::message_type_system:
+                if (status == 0xF2) {
+                    messages.push_back({status, first, second});
+                } else if (status == 0xF1 || status == 0xF3) {
+                    messages.push_back({status, first});
+                } else {
+                    messages.push_back({status});
+                }
+                break;
+            case midi::message_type_sysex7:
+                assembler.feed(packet);
+                break;
+            default:
+                break;
+            }
+        }
+        return messages;
+    }
+    // Whether `message` arrives within the waiting time.
+    bool receives(const midi1_message& message) const
+    {
+        return process_events_until([&] { return std::ranges::count(received(), message) > 0; });
+    }
+
+    // A system-exclusive message as MIDI 1.0 carries it.
+    static midi1_message wire(const midi::sysex7& sysex)
+    {
+        midi1_message bytes{0xF0};
+        const std::uint32_t id = sysex.manufacturer;
+        if (sysex.identifier_size() == 1) {
+            bytes.push_back(static_cast<std::uint8_t>(id >> 16));
+        } else if (sysex.identifier_size() == 3) {
+            bytes.insert(bytes.end(), {0, static_cast<std::uint8_t>(id >> 8), static_cast<std::uint8_t>(id)});
+        }
+        bytes.insert(bytes.end(), sysex.data.begin(), sysex.data.end());
+        bytes.push_back(0xF7);
+        return bytes;
+    }
+
+    // A MIDI 1.0 reader takes a byte with bit 7 set as a new status: a data
+    // byte like that would break the message in two.
+    static bool well_formed(const midi1_message& message)
+    {
+        if (message.empty() || message.front() < 0x80) {
+            return false;
+        }
+        const bool sysex = message.front() == 0xF0;
+        const auto data_end = sysex ? message.end() - 1 : message.end();
+        if (sysex && message.back() != 0xF7) {
+            return false;
+        }
+        return std::all_of(message.begin() + 1, data_end, [](std::uint8_t byte) { return byte < 0x80; });
+    }
+
+private:
+    standin::simulated_board* board_;
+    std::uint8_t group_;
+};
+
+}  // namespace vq::odr::renderer::testing
