@@ -5,7 +5,7 @@
 namespace vq::odr::renderer {
 
 // Tab 4 of the template editor: the template's MIDI output preference
-// (encoder 1: none, then "usb_priority", "dual", "din_priority") and its
+// (encoder 1: none, then "usb_priority", "din_priority", "dual") and its
 // colour (encoder 3: none, then the palette's colours). Event thread.
 class midi_template_general_tab_event_handler final : public midi_template_editor_tab_handler {
 public:

@@ -24,7 +24,7 @@ public:
     virtual ~abstract_midi_template_browser_event_handler() = default;
     // An action while the browser shows; true when the browser took it.
     virtual bool handle(const client_action& action) = 0;
-    // The client lost the focus: pending questions and transfers are dropped.
+    // The client lost the focus: a pending question is dropped.
     virtual void drop_pending_state() = 0;
     virtual void handle_midi_template_transfer_response(const protocol::midi_template_transfer_event& event) = 0;
 };

@@ -1,6 +1,7 @@
 #include "clients/midi_templates/midi_templates_client.hpp"
 
 #include "clients/midi_template_browser/template_navigation_texts.hpp"
+#include "clients/midi_templates/midi_template_browser_event_handler.hpp"
 #include "clients/utilities/joycoder_focus.hpp"
 
 #include <spdlog/spdlog.h>
@@ -66,11 +67,20 @@ midi_templates_client::midi_templates_client(links links, pmx::pmx_device_specif
       general_({settings_, display_, view_, delegate_}),
       entryObserver_(std::make_shared<entry_observer>(*this))
 {
-    if (make_browser) {
-        browser_ = make_browser(midi_template_browser_links{
-            settings_, textInput_, view_, display_, delegate_, std::move(links.tracker), accessibility_,
-            std::move(links.parser), [this](const device_action& action) { perform_action(action); },
-            [this] { open_editor(); }});
+    midi_template_browser_links browser{settings_,
+                                        textInput_,
+                                        view_,
+                                        display_,
+                                        delegate_,
+                                        std::move(links.tracker),
+                                        accessibility_,
+                                        std::move(links.parser),
+                                        [this](const device_action& action) { perform_action(action); },
+                                        [this] { open_editor(); }};
+    browser_ = make_browser ? make_browser(std::move(browser))
+                            : make_midi_template_browser_event_handler(std::move(browser));
+    if (!browser_) {
+        throw std::invalid_argument("midi_templates_client: the browser maker made no browser");
     }
     textInput_->add_observer(entryObserver_);
 }
@@ -114,9 +124,7 @@ void midi_templates_client::handle_client_action(const client_action& action, bo
         return;
     }
     if (!view_->editor_open) {
-        if (browser_) {
-            browser_->handle(action);
-        }
+        browser_->handle(action);
         return;
     }
     handle_editor_action(action);
@@ -203,14 +211,6 @@ bool midi_templates_client::handle_unfocused_action(const client_action& action)
     return held.has_value();
 }
 
-void midi_templates_client::focus_acquired()
-{
-    show_page("midi_template_browser");
-    focused_ = true;
-    const auto& settings = settings_->get_data();
-    if (settings.active_midi_template != lastSeenTemplate_) {
-        view_->selected_template = static_cast<std::int32_t>(settings.get_active_midi_template_index().value_or(0));
-        view_->editor_tab = midi_template_editor_tab::buttons_and_knobs;
 void midi_templates_client::publish_text_input(bool shown)
 {
     static const vq::symbol model_name("text_input");
@@ -218,15 +218,15 @@ void midi_templates_client::publish_text_input(bool shown)
         model_name, shown ? device_actions::odr_model(textInput_) : device_actions::odr_model()});
 }
 
-        view_->property_page = 0;
-        view_->template_page = 0;
+void midi_templates_client::focus_acquired()
+{
     publish_text_input(true);
-        view_->layer = 0;
-        view_->control = 1;
-        view_->pedal = 0;
-        view_->pedal_property_page = 0;
-        view_->strip_or_wheel = 0;
-        view_->keyzone = 0;
+    show_page("midi_template_browser");
+    focused_ = true;
+    const auto& settings = settings_->get_data();
+    if (settings.active_midi_template != lastSeenTemplate_) {
+        view_->selected_template = static_cast<std::int32_t>(settings.get_active_midi_template_index().value_or(0));
+        reset_editor_position(*view_);
         publish();
     }
     delegate_->refresh_leds();
@@ -247,9 +247,7 @@ void midi_templates_client::focus_released()
     }
     focused_ = false;
     lastSeenTemplate_ = settings_->get_data().active_midi_template;
-    if (browser_) {
-        browser_->drop_pending_state();
-    }
+    browser_->drop_pending_state();
     buttonsAndKnobs_.focus_released();
     pedals_.focus_released();
     if (accessibility_) {
@@ -271,9 +269,7 @@ void midi_templates_client::set_agent_connected(bool connected)
 
 void midi_templates_client::handle_midi_template_transfer_response(const protocol::midi_template_transfer_event& event)
 {
-    if (browser_) {
-        browser_->handle_midi_template_transfer_response(event);
-    }
+    browser_->handle_midi_template_transfer_response(event);
 }
 
 }  // namespace vq::odr::renderer

@@ -40,7 +40,7 @@ public:
         std::shared_ptr<accessibility_hub> accessibility;
     };
 
-    // Without a browser maker the browser mode takes no actions. Throws
+    // Without a browser maker the client makes its own template browser. Throws
     // std::invalid_argument when the display, firmware, settings or keyboard
     // links are missing.
     midi_templates_client(links links, pmx::pmx_device_specific_delegate_factory& factory,

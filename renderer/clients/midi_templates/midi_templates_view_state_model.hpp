@@ -49,4 +49,19 @@ struct midi_templates_view_state_model {
     std::uint8_t transfer_state = no_transfer;
 };
 
+// Back to the first tab with its first page and control, as the editor opens
+// on another template.
+inline void reset_editor_position(midi_templates_view_state_model& view)
+{
+    view.editor_tab = midi_template_editor_tab::buttons_and_knobs;
+    view.property_page = 0;
+    view.template_page = 0;
+    view.layer = 0;
+    view.control = 1;
+    view.pedal = 0;
+    view.pedal_property_page = 0;
+    view.strip_or_wheel = 0;
+    view.keyzone = 0;
+}
+
 }  // namespace vq::odr::renderer

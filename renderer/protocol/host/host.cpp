@@ -133,6 +133,15 @@ void host::focus(client_odr_client_name client)
     send_focus(client, false);
 }
 
+void host::answer_midi_template_transfer(const protocol::midi_template_transfer_event& response)
+{
+    static const vq::symbol method = static_symbol("midi_template_transfer_response");
+    sender().send(method, [&](codec::record_packer& packer, const symbol_registry*) {
+        packer.pack_array(1);
+        protocol::pack_midi_template_transfer_event(packer, response);
+    });
+}
+
 void host::send_focus(client_odr_client_name client, bool force)
 {
     static const vq::symbol method = static_symbol("client_focus_acquire");

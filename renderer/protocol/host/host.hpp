@@ -3,6 +3,7 @@
 #include "base/msgpack_support/symbol_registry.hpp"
 #include "base/transport/message_listener.hpp"
 #include "models/connection/device_properties_model.hpp"
+#include "models/template_transfer/midi_template_transfer.hpp"
 #include "protocol/host/asset_device_model.hpp"
 #include "protocol/host/asset_observer.hpp"
 #include "protocol/host/device_asset_registrar.hpp"
@@ -74,6 +75,9 @@ public:
     // Gives the instance the focus on the device ("client_focus_acquire") and
     // sends its models.
     void focus(client_odr_client_name client);
+    // Answers a template transfer the device asked for
+    // ("midi_template_transfer_response").
+    void answer_midi_template_transfer(const protocol::midi_template_transfer_event& response);
 
     const host_models::asset_device_model& assets() const noexcept { return assets_; }
     host_models::asset_device_model& assets() noexcept { return assets_; }

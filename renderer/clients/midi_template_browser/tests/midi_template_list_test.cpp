@@ -64,6 +64,81 @@ TEST_F(template_list, MakingATemplateActiveRefusesAnIndexOutsideTheList)
     EXPECT_THAT(observer->events, ElementsAre("active Keys"));
 }
 
+TEST_F(template_list, SteppingMovesTheActiveTemplateAndASelectionOnItWithoutWrapping)
+{
+    midi_templates_view_state_model view;
+    view.editor_tab = midi_template_editor_tab::keyzones;
+    EXPECT_FALSE(step_active_template(*settings, view, -1)) << "the first template has none before it";
+    EXPECT_TRUE(step_active_template(*settings, view, 1));
+    EXPECT_EQ(settings->get_data().active_midi_template, "Bass (2)");
+    EXPECT_EQ(view.selected_template, 1);
+    EXPECT_EQ(view.editor_tab, midi_template_editor_tab::buttons_and_knobs);
+
+    // With Shift the selection takes the joycoder's long step, clamped; a
+    // selection elsewhere stays.
+    view.selected_template = 1;
+    EXPECT_TRUE(step_active_template(*settings, view, 7));
+    EXPECT_EQ(settings->get_data().active_midi_template, "Keys");
+    EXPECT_EQ(view.selected_template, 2);
+    EXPECT_FALSE(step_active_template(*settings, view, 1));
+    view.selected_template = 0;
+    EXPECT_TRUE(step_active_template(*settings, view, -1));
+    EXPECT_EQ(view.selected_template, 0);
+    EXPECT_THAT(observer->events, ElementsAre("active Bass (2)", "active Keys", "active Bass (2)"));
+}
+
+TEST_F(template_list, AnAddedTemplateIsAppendedActiveAndSelected)
+{
+    midi_templates_view_state_model view;
+    view.control = 5;
+    midi_mappings::midi_template added = named("Source");
+    added.pages.resize(3);
+    finish_adding_new_template(*settings, view, added, "Pads");
+    EXPECT_THAT(names(), ElementsAre("Bass", "Bass (2)", "Keys", "Pads"));
+    EXPECT_EQ(settings->get_data().active_midi_template, "Pads");
+    EXPECT_EQ(view.selected_template, 3);
+    EXPECT_EQ(view.template_page_count, 3);
+    EXPECT_EQ(view.control, 1);
+    EXPECT_THAT(observer->events, ElementsAre("active Pads"));
+}
+
+TEST_F(template_list, DeletingClampsTheSelectionAndReplacesAVanishedActiveTemplate)
+{
+    struct deletion {
+        std::string active;
+        std::int32_t selected;
+        std::vector<std::string> left;
+        std::int32_t selected_after;
+        std::string active_after;
+    };
+    for (const deletion& c : {deletion{"Keys", 2, {"Bass", "Bass (2)"}, 1, "Bass (2)"},
+                              deletion{"Keys", 0, {"Bass (2)", "Keys"}, 0, "Keys"},
+                              deletion{"Bass", 0, {"Bass (2)", "Keys"}, 0, "Bass (2)"}}) {
+        settings->data().midi_templates = {named("Bass"), named("Bass (2)"), named("Keys")};
+        settings->data().active_midi_template = c.active;
+        observer->events.clear();
+        midi_templates_view_state_model view;
+        view.selected_template = c.selected;
+        EXPECT_TRUE(delete_selected_template(*settings, view));
+        EXPECT_EQ(names(), c.left);
+        EXPECT_EQ(view.selected_template, c.selected_after);
+        EXPECT_EQ(settings->get_data().active_midi_template, c.active_after);
+        EXPECT_THAT(observer->events, ElementsAre("templates"));
+    }
+
+    // Refused: a selection naming no template, the last template left.
+    midi_templates_view_state_model view;
+    for (const std::int32_t outside : {-1, 2}) {
+        view.selected_template = outside;
+        EXPECT_FALSE(delete_selected_template(*settings, view));
+    }
+    view.selected_template = 0;
+    EXPECT_TRUE(delete_selected_template(*settings, view));
+    EXPECT_FALSE(delete_selected_template(*settings, view));
+    EXPECT_EQ(names().size(), 1U);
+    EXPECT_EQ(settings->get_data().active_midi_template, names()[0]);
+}
+
 TEST_F(template_list, ImportedNamesAreRenamedAgainstTheGrowingList)
 {
     EXPECT_TRUE(import_templates(*settings, {named("Bass"), named("Pads"), named("Pads"), named("")}));

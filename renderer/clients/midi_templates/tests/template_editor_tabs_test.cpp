@@ -498,12 +498,20 @@ TEST_F(KeyzonesTab, AnUnorderedZoneListIsPutInOrderBeforeItsKeysChange)
     EXPECT_THAT(upper_keys(), ElementsAre(127));
 }
 
-TEST_F(KeyzonesTab, TheGeneralTabLoadsItsEncodersWhenTouched)
+TEST_F(KeyzonesTab, TheGeneralTabStartsItsEncodersFromTheTemplateAndWalksTheScreensPortMenu)
 {
     press(2);
+    // The menu reads Global, USB, MIDI, Dual.
+    turn(1, 1);
+    EXPECT_EQ(active().midi_output_preference, midi_output_preference::usb_priority);
+    turn(1, 1);
+    EXPECT_EQ(active().midi_output_preference, midi_output_preference::din_priority);
+    turn(1, 1);
+    EXPECT_EQ(active().midi_output_preference, midi_output_preference::dual);
+    // A preference stored elsewhere is where the next notch starts.
     active().midi_output_preference = midi_output_preference::din_priority;
     turn(1, -1);
-    EXPECT_EQ(active().midi_output_preference, midi_output_preference::dual);
+    EXPECT_EQ(active().midi_output_preference, midi_output_preference::usb_priority);
     turn(1, -5);
     EXPECT_FALSE(active().midi_output_preference);
     turn(3, 2);
