@@ -167,7 +167,7 @@ TEST(PhraseFile, TheTourIsAPhraseWithAPictureOfEachPage)
             files.push_back(screenshot->file);
         }
     }
-    EXPECT_EQ(files.size(), 12U);
+    EXPECT_EQ(files.size(), 19U);
     EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size());
 }
 
@@ -275,14 +275,15 @@ protected:
 
 TEST_F(PhrasePlayer, PlaysNotesAndModelWritesAndLogsWhatComesBack)
 {
-    // The first note comes while the arpeggiator takes the notes: it does
-    // not come back; the others pass once it is off.
-    const auto steps = steps_of("0 set arpeggiator_model.enabled true\n"
-                                "60 20904064\n"
-                                "90 set arpeggiator_model.enabled false\n"
-                                "160 20903c64\n"
-                                "190 20803c00\n"
-                                "400 20904564\n");
+    // A note ends just before the arpeggiator is switched on, which has
+    // nothing to play; the second note comes while the arpeggiator takes the
+    // notes: it does not come back.
+    const auto steps = steps_of("0 20903c64\n"
+                                "30 20803c00\n"
+                                "60 set arpeggiator_model.enabled true\n"
+                                "120 20904064\n"
+                                "150 set arpeggiator_model.enabled false\n"
+                                "220 20904564\n");
     {
         const auto player = play(steps);
         ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(3, 10s));
