@@ -1,9 +1,11 @@
 /*
  * The burst buffer of the USB MIDI function: a ring of whole 32-bit words
- * queued for the host. Appends come from any task, with interrupts
- * disabled; chunks are taken by whoever starts the next IN transfer. A
- * chunk stays untouched until the next chunk is taken (its transfer has
- * ended by then) or the ring is flushed.
+ * queued for the host. Appends come from any task or interrupt: each
+ * reserves its room with interrupts disabled and copies with them enabled.
+ * Chunks are taken by whoever starts the next IN transfer, none while an
+ * append is copying (the appender starts the next chunk after it). A chunk
+ * stays untouched until the next chunk is taken (its transfer has ended by
+ * then) or the ring is flushed.
  */
 #ifndef USBD_MIDI_BURST_H
 #define USBD_MIDI_BURST_H
@@ -12,9 +14,10 @@
 
 #define USBD_MIDI_BURST_SIZE 2048u
 
-/* Empties the ring: no transfer may be under way. */
+/* Empties the ring: no transfer and no append may be under way. */
 void USBD_MIDI_Burst_vFlush(void);
-/* Discards the queued words; the chunk being sent stays untouched. */
+/* Discards the queued words (once an append under way has copied its
+ * words); the chunk being sent stays untouched. */
 void USBD_MIDI_Burst_vDiscardQueued(void);
 /* Appends uLength bytes (a multiple of 4, never split across the wrap): 0,
  * or 3 when there is no room (nothing is moved). */
