@@ -10,6 +10,7 @@
 #include "board/info/midi_function_data_provider.hpp"
 #include "board/system/remoteproc.hpp"
 #include "device/pmx_mk3/device_specific_settings.hpp"
+#include "device/pmx_mk3/global_play_assist_adaptor.hpp"
 #include "display/observers/browser_observer.hpp"
 #include "display/observers/mixer_observers.hpp"
 #include "display/observers/parameter_page_observer.hpp"
@@ -102,7 +103,8 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       deviceSettings_(std::make_shared<DeviceSettings>(std::make_unique<pmx_mk3::DeviceSpecificSettings>())),
       settingsModel_(deviceSettings_->settings_model()),
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
-          displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr, nullptr,
+          displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr,
+          std::make_shared<pmx_mk3::global_play_assist_adaptor>(deviceSettings_->global_play_assist_model()),
           sharedAccessibilityHub(), [this](bool toDevice) { setEngineOutputToDevice(toDevice); },
           withAccessibleDisplay(makeDeviceParts(displayController_, firmwareController_), accessibleDisplay_))),
       midiEngine_(std::make_shared<embedded_midi_engine>(intercoreIO_.midi_context(), eventLoop(),

@@ -1,6 +1,7 @@
 #include "device/pmx_mk3/device_model_observers.hpp"
 
 #include "device/pmx_mk3/pmx_mk3.hpp"
+#include "qml/screen/device_display_model.hpp"
 
 namespace vq::odr::renderer::pmx_mk3 {
 
@@ -64,7 +65,12 @@ void KeyglowEngineFluxplayObserver::model_changed(const vq::odr::models::fluxpla
 
 void GlobalPlayAssistModelObserver::model_changed(const abstract_global_play_assist_model& model)
 {
-    std::shared_ptr<models::fluxplay_model> host = model.host_fluxplay_model();
+    if (display_) {
+        display_->updateDeviceModel([data = model.data()](DeviceDisplayModel& display) {
+            display.fluxplayModel()->setExternalAvailable(data);
+        });
+    }
+    std::shared_ptr<models::fluxplay_model> host = model.data().host_model;
     if (host == attached_) {
         return;
     }

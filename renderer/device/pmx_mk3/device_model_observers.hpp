@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/application/abstract_device_display_controller.hpp"
 #include "app/parser/abstract_parser_renderer_mediator.hpp"
 #include "device/pmx_mk3/engine_models.hpp"
 #include "device/pmx_mk3/abstract_keyglow_engine.hpp"
@@ -80,13 +81,15 @@ private:
     std::shared_ptr<abstract_keyglow_engine> keyglow_;
 };
 
-// Shows the Fluxplay model of the host instance that plays: attaches the
-// screen's Fluxplay observer to it, and resets the screen's Fluxplay view when
-// there is none.
+// Tells the screen's Fluxplay page whose engines it shows and whether a host
+// instance offers engines, then shows the Fluxplay model of that instance:
+// attaches the screen's Fluxplay observer to it, and resets the screen's
+// Fluxplay view when there is none.
 class GlobalPlayAssistModelObserver final : public abstract_global_play_assist_model::observer {
 public:
-    explicit GlobalPlayAssistModelObserver(std::shared_ptr<models::fluxplay_model::observer> fluxplayObserver)
-        : fluxplayObserver_(std::move(fluxplayObserver))
+    GlobalPlayAssistModelObserver(std::shared_ptr<AbstractDeviceDisplayController> display,
+                                  std::shared_ptr<models::fluxplay_model::observer> fluxplayObserver)
+        : display_(std::move(display)), fluxplayObserver_(std::move(fluxplayObserver))
     {
     }
 
@@ -95,6 +98,7 @@ public:
     void detach();
 
 private:
+    std::shared_ptr<AbstractDeviceDisplayController> display_;
     std::shared_ptr<models::fluxplay_model::observer> fluxplayObserver_;
     std::shared_ptr<models::fluxplay_model> attached_;
 };

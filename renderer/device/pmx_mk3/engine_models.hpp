@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engines/models/fluxplay_engine_model_data.hpp"
+#include "engines/models/global_play_assist_model.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
 
 #include <cstdint>
@@ -55,9 +56,11 @@ public:
     // An observer already present is not added again.
     virtual void add_observer(std::shared_ptr<observer> observer) = 0;
     virtual void remove_observer(const std::shared_ptr<observer>& observer) = 0;
+    // Tells this interface's observers.
     virtual void notify_model_changed() = 0;
-    // The Fluxplay model of the host instance that plays, or none.
-    virtual std::shared_ptr<models::fluxplay_model> host_fluxplay_model() const = 0;
+    // Which engines play, and the Fluxplay model of the focused host
+    // instance, or none.
+    virtual const models::global_play_assist_data& data() const = 0;
 };
 
 }  // namespace vq::odr::renderer::pmx_mk3

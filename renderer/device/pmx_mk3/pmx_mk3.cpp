@@ -53,7 +53,7 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
       delegates_(buttons_, ledController_, touches_, std::make_shared<models::device_plugin_chain_model>()),
       converter_(buttons_),
       display_(std::move(parts.displayObservers)),
-      globalPlayAssistObserver_(std::make_shared<GlobalPlayAssistModelObserver>(display_.fluxplay)),
+      globalPlayAssistObserver_(std::make_shared<GlobalPlayAssistModelObserver>(displayController_, display_.fluxplay)),
       settingsModel_(std::move(settingsModel)),
       fluxplayEngineModel_(std::move(fluxplayEngineModel)),
       globalPlayAssistModel_(std::move(globalPlayAssistModel)),

@@ -1,5 +1,6 @@
 #include "app/testing/shown_screen.hpp"
 #include "app/testing/standin_application.hpp"
+#include "device/client_manager/instance_client.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
 #include "models/testing/msgpack_literal.hpp"
 #include "protocol/testing/simulated_agent.hpp"
@@ -11,8 +12,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +43,7 @@ constexpr unsigned play_assist_button = 5;
 constexpr unsigned midi_button = 6;
 constexpr unsigned display_button_1 = 20;
 constexpr unsigned display_button_2 = 21;
+constexpr unsigned display_button_7 = 18;
 
 class SettingsAndFluxplayScreens : public testing::standin_application_test {
 protected:
@@ -193,6 +197,38 @@ bool showsBanner(const QImage& image, const char* picture)
     return true;
 }
 
+// The engine row of the Fluxplay page.
+const QRect engineRow(0, 272, 1280, 208);
+
+// The page grabbed as <name>.png once its banner and its controls in that
+// colour have faded in (slow on a loaded machine), else after 5 s.
+QImage grabEngines(const std::string& name, const char* banner, const QColor& controls)
+{
+    QImage image;
+    testing::process_events_until(
+        [&] {
+            image = testing::grab_shown(VQ_SCREENSHOT_FOLDER, name);
+            return showsBanner(image, banner) && testing::holds(image, engineRow, controls, 24);
+        },
+        std::chrono::seconds(5));
+    return image;
+}
+
+// Whether the instance named Synth holds the focus with its Fluxplay page, as
+// the Event thread sees it.
+bool synthShowsFluxplay(RendererApplication& application)
+{
+    const auto answer = std::make_shared<std::atomic<int>>(0);
+    application.dispatchOnEventThread([&application, answer] {
+        const auto& instances = application.clientManager().instanceClients();
+        const auto found = instances.find(client_odr_client_name(vq::symbol("Synth")));
+        const bool shown = found != instances.end() && found->second->focused() &&
+                           found->second->page() == odr::pmx::instance::instance_page::fluxplay;
+        answer->store(shown ? 1 : 2);
+    });
+    return testing::process_events_until([&] { return answer->load() != 0; }) && answer->load() == 1;
+}
+
 TEST_F(SettingsAndFluxplayScreens, ThePlayAssistButtonOpensTheFluxplayPageOfTheFocusedInstance)
 {
     using namespace models::testing;
@@ -209,7 +245,12 @@ TEST_F(SettingsAndFluxplayScreens, ThePlayAssistButtonOpensTheFluxplayPageOfTheF
                 array({"Synth", map({{"current_track_name", "Keys"},
                                      {"fluxplay_enabled", true},
                                      {"browser_enabled", true}})})}));
-    send(array({2, "client_instance_fluxplay_set_data", array({"Synth", map({})})}));
+    // The host's arpeggiator plays (the keyboard's own engines are off).
+    const auto rate = map({{"items", array({"1/8", "1/16", "1/32T"})}, {"selection", 2}});
+    send(array({2, "client_instance_fluxplay_set_data",
+                array({"Synth", map({{"arpeggiator_engine",
+                                      map({{"enabled", true},
+                                           {"engine_model", map({{"arpeggiator", map({{"rate", rate}})}})}})}})})}));
     send(array({2, "client_focus_acquire", array({"Synth"})}));
     ASSERT_TRUE(testing::process_events_until([&] { return testing::shown_page() == Pages::Parameter; })) << testing::shown_page();
 
@@ -217,25 +258,21 @@ TEST_F(SettingsAndFluxplayScreens, ThePlayAssistButtonOpensTheFluxplayPageOfTheF
     ASSERT_TRUE(testing::process_events_until([&] { return shownItem("arpPage") != nullptr; })) << testing::shown_page();
     EXPECT_EQ(testing::shown_page(), Pages::Fluxplay);
     const FluxplayModel& fluxplay = *application->displayRenderer().deviceDisplayModel().fluxplayModel();
-    const QRect row(0, 272, 1280, 208);
 
-    // The keyboard's own engines first (the board's choice): their banner
-    // and mint controls, no logo; the track's name in the info bar.
-    ASSERT_TRUE(fluxplay.onBoardSelected());
+    // The instance's engines: the host's arpeggiator with its banner, the
+    // agent's rate in plum, no mint controls and, since the instance offers
+    // a browser, the keyboard host's logo at the right of the info bar; the
+    // track's name in the info bar. The page is the instance's own.
+    EXPECT_TRUE(testing::process_events_until([&] { return !fluxplay.onBoardSelected() && fluxplay.externalEnabled(); }));
     QPointer<QQuickItem> arp = shownItem("arpPage");
-    // Drawn once its banner and controls have faded in (slow on a loaded machine).
-    QImage keyboard;
-    testing::process_events_until(
-        [&] {
-            keyboard = grab("fluxplay_keyboard");
-            return showsBanner(keyboard, "keyboardArp.webp") && testing::holds(keyboard, row, mint, 24);
-        },
-        std::chrono::seconds(5));
-    ASSERT_FALSE(keyboard.isNull());
-    EXPECT_TRUE(showsBanner(keyboard, "keyboardArp.webp"));
-    EXPECT_TRUE(testing::holds(keyboard, row, mint, 24));
-    EXPECT_FALSE(testing::holds(keyboard, row, plum, 24));
+    const QImage host = grabEngines("fluxplay_instance", "pluginArp.webp", plum);
+    ASSERT_FALSE(host.isNull());
+    EXPECT_TRUE(showsBanner(host, "pluginArp.webp"));
+    EXPECT_TRUE(testing::holds(host, engineRow, plum, 24));
+    EXPECT_FALSE(testing::holds(host, engineRow, mint, 24));
+    EXPECT_THAT(testing::visible_texts(*window()), Contains("1/32T"));
     EXPECT_THAT(testing::visible_texts(*window()), Contains("Keys"));
+    EXPECT_TRUE(synthShowsFluxplay(*application));
     const auto logo = [&]() -> QQuickItem* {
         for (QQuickItem* picture : testing::visible_items(window()->contentItem(), "QQuickImage")) {
             if (picture->property("source").toString().contains("/logo")) {
@@ -244,34 +281,27 @@ TEST_F(SettingsAndFluxplayScreens, ThePlayAssistButtonOpensTheFluxplayPageOfTheF
         }
         return nullptr;
     };
-    EXPECT_EQ(logo(), nullptr);
-
-    // The instance's engines chosen. Nothing of the running program hands
-    // the choice of engines to the page yet: it is posted to the page's
-    // model as the display bridge would. The host's arpeggiator with its
-    // banner, no mint controls and, since the instance offers a browser, the
-    // keyboard host's logo at the right of the info bar; the same page,
-    // switched. (Whether the row's values are drawn yet in plum depends on
-    // when the host's empty engine record reaches the page: the page tests
-    // probe the colours by engine.)
-    application->displayController().updateDeviceModel([](DeviceDisplayModel& model) {
-        models::global_play_assist_data choice;
-        choice.active_focus = models::play_assist_focus::external;
-        choice.host_model = std::make_shared<models::fluxplay_model>();
-        model.fluxplayModel()->setExternalAvailable(choice);
-    });
-    ASSERT_TRUE(testing::process_events_until([&] { return !fluxplay.onBoardSelected(); }));
-    const QImage host = grab("fluxplay_instance");
-    EXPECT_TRUE(showsBanner(host, "pluginArp.webp"));
-    EXPECT_FALSE(testing::holds(host, row, mint, 24));
     QQuickItem* shownLogo = logo();
     ASSERT_NE(shownLogo, nullptr);
     EXPECT_TRUE(shownLogo->property("source").toString().endsWith("logoPlenaraTamsor.webp"));
     const QRect logoAt = testing::window_rect(*shownLogo);
-    EXPECT_EQ(logoAt.width(), 248);
+    EXPECT_EQ(shownLogo->width(), 248.0);
     EXPECT_LT(logoAt.bottom(), 60 + 56);
     EXPECT_TRUE(testing::holds(host, logoAt, bright, 8));
+
+    // Shift and screen button 7 choose the keyboard's own engines: the
+    // keyboard's banner and mint controls, no logo; the same page, switched,
+    // now the play-assist page's.
+    hold({shift_button, display_button_7});
+    hold({});
+    ASSERT_TRUE(testing::process_events_until([&] { return fluxplay.onBoardSelected(); }));
+    const QImage keyboard = grabEngines("fluxplay_keyboard", "keyboardArp.webp", mint);
+    EXPECT_TRUE(showsBanner(keyboard, "keyboardArp.webp"));
+    EXPECT_TRUE(testing::holds(keyboard, engineRow, mint, 24));
+    EXPECT_FALSE(testing::holds(keyboard, engineRow, plum, 24));
+    EXPECT_EQ(logo(), nullptr);
     EXPECT_FALSE(testing::holds(keyboard, logoAt, bright, 8));
+    EXPECT_FALSE(synthShowsFluxplay(*application));
     EXPECT_EQ(shownItem("arpPage"), arp.data());
 }
 

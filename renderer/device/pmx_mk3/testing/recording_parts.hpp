@@ -105,9 +105,9 @@ public:
             observer->model_changed(*this);
         }
     }
-    std::shared_ptr<models::fluxplay_model> host_fluxplay_model() const override { return host; }
+    const models::global_play_assist_data& data() const override { return play; }
 
-    std::shared_ptr<models::fluxplay_model> host;
+    models::global_play_assist_data play;
 
 private:
     event_log& log_;

@@ -1,3 +1,4 @@
+#include "clients/text_input/text_input_model.hpp"
 #include "device/pmx_mk3/tests/device_fixture.hpp"
 #include "settings/notifications/notification_model.hpp"
 
@@ -73,10 +74,13 @@ TEST_F(DeviceActions, EachPageDetachesEverythingThenAttachesNotifiesAndFlushesIt
     const lines detach{"engine - fluxplay engine", "engine - settings engine", "engine - key glow observer",
                        "play assist -"};
     const lines limited{"mixer limited: model_changed", "mixer limited: flush"};
-    const lines engine_pages{"play assist +",        "play assist: notify",
-                             "engine + fluxplay engine", "engine + key glow observer",
-                             "engine: notify",       "fluxplay engine: model_changed",
-                             "key glow: engine model"};
+    // The play-assist observer posts to the screen while the page before
+    // is still shown.
+    const auto engine_pages = [](const std::string& before) {
+        return lines{"play assist +",  "play assist: notify",           before,
+                     "engine + fluxplay engine", "engine + key glow observer", "engine: notify",
+                     "fluxplay engine: model_changed", "key glow: engine model"};
+    };
     struct page_reaction {
         std::string page;
         lines expected;
@@ -88,7 +92,7 @@ TEST_F(DeviceActions, EachPageDetachesEverythingThenAttachesNotifiesAndFlushesIt
          joined({detach,
                  {"parameter: model_changed", "parameter: device_owned_viewstate_changed",
                   "plugin chain: model_changed", "parameter: flush", "play assist +", "play assist: notify",
-                  "engine + fluxplay engine", "engine: notify", "fluxplay engine: model_changed"},
+                  "page 2", "engine + fluxplay engine", "engine: notify", "fluxplay engine: model_changed"},
                  limited, {"page 3"}})},
         {"midi_parameter", joined({detach, limited, {"page 4"}})},
         {"settings", joined({detach, settings_reaction(),
@@ -100,8 +104,8 @@ TEST_F(DeviceActions, EachPageDetachesEverythingThenAttachesNotifiesAndFlushesIt
         {"midi_template_editor",
          joined({detach, settings_reaction(), {"template editor: model_changed"}, limited, {"page 7"}})},
         {"notification", joined({detach, limited, {"page 8"}})},
-        {"fluxplay", joined({detach, engine_pages, limited, {"page 10"}})},
-        {"tempo_config", joined({detach, engine_pages, limited, {"page 11"}})},
+        {"fluxplay", joined({detach, engine_pages("page 8"), limited, {"page 10"}})},
+        {"tempo_config", joined({detach, engine_pages("page 10"), limited, {"page 11"}})},
         {"text_input", joined({detach, limited, {"page 12"}})},
         // Not switched: a warning and no page.
         {"undefined", joined({detach, limited})},
@@ -135,7 +139,7 @@ TEST_F(DeviceActions, APageOutsideTheTableIsRefusedBeforeAnythingIsDetached)
     notify_every_model();
     EXPECT_THAT(log, ElementsAre("mixer limited: model_changed", "parameter: model_changed",
                                  "plugin chain: model_changed", "engine: notify", "fluxplay engine: model_changed",
-                                 "play assist: notify"));
+                                 "play assist: notify", "page 3"));
 }
 
 TEST_F(DeviceActions, AReplacedModelLosesItsObserverAndTheNewOneWaitsForTheNextPage)
@@ -256,6 +260,60 @@ TEST_F(DeviceActions, OtherActionsAreOnlyLogged)
                             "warning: PMX_MK3: unhandled device message request_daw_parameter_page"));
     EXPECT_THAT(log, IsEmpty());
     EXPECT_THAT(engineOutput, IsEmpty());
+}
+
+// Counts what the screen's text input observer hears.
+class counting_text_observer final : public text_input_observer {
+public:
+    void text_changed(const text_input_model&) override { ++heard; }
+    void text_input_finished(const text_input_model&) override { ++heard; }
+    void text_input_started(const text_input_model&) override { ++heard; }
+    int heard = 0;
+};
+
+class any_text_handler final : public text_input_handler {
+public:
+    text_input_validation validate(std::string_view) const override { return text_input_validation::accept(); }
+    std::string initial_text(std::string_view) const override { return "x"; }
+    std::string title() const override { return "Name"; }
+    void commit(std::string) override {}
+};
+
+TEST_F(DeviceActions, TheScreenWatchesOnlyTheTextEntryLastPublishedAndNoneOnceTheDeviceIsGone)
+{
+    auto screen = std::make_shared<counting_text_observer>();
+    display_observers observers = display;
+    observers.text_input = screen;
+    auto watching = std::make_unique<PMX_MK3>(displayController, leds, mediator, settings, engineModel, playAssist, hub,
+                                              [](bool) {}, PMX_MK3::parts{keyglow, observers, accessibleDisplay, nullptr});
+    const auto keyboard = std::make_shared<joycoder_text_keyboard_model>(std::vector<char32_t>{U'a'}, 1);
+    const auto first = std::make_shared<text_input_model>(keyboard);
+    const auto second = std::make_shared<text_input_model>(keyboard);
+    const auto publishText = [&](std::shared_ptr<text_input_model> model) {
+        watching->handle_action(device_actions::set_odr_model{
+            vq::symbol("text_input"), model ? device_actions::odr_model(model) : device_actions::odr_model()});
+    };
+    // Start and one edit on each entry; the count says which entries the screen hears.
+    const auto edit = [&](text_input_model& model) {
+        model.begin(std::make_shared<any_text_handler>());
+        model.clear();
+    };
+
+    publishText(first);
+    edit(*first);
+    EXPECT_EQ(screen->heard, 2);
+    publishText(second);
+    edit(*first);
+    edit(*second);
+    EXPECT_EQ(screen->heard, 4);
+    publishText(nullptr);
+    edit(*second);
+    EXPECT_EQ(screen->heard, 4);
+
+    publishText(second);
+    watching.reset();
+    edit(*second);
+    EXPECT_EQ(screen->heard, 4);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace vq::odr::renderer::pmx_mk3::testing {
@@ -128,25 +129,37 @@ TEST_F(DeviceModelObservers, EachSettingsNotificationHasItsOwnReaction)
     }
 }
 
-TEST_F(DeviceModelObservers, TheHostFluxplayModelIsAttachedOnceAndTheViewResetWithoutOne)
+TEST_F(DeviceModelObservers, TheScreenHearsWhoseEnginesPlayAndTheHostModelIsAttachedOnce)
 {
     auto host = std::make_shared<models::fluxplay_model>();
-    playAssist->host = host;
+    playAssist->play.host_model = host;
+    playAssist->play.active_focus = models::play_assist_focus::external;
     device->handle_action(device_actions::set_page{vq::symbol("fluxplay")});
     const auto* fluxplay = dynamic_cast<const recording_display_observer*>(display.fluxplay.get());
     EXPECT_EQ(fluxplay->last_fluxplay_model, host.get());
+    const auto shown = [this] {
+        std::pair<bool, bool> availableAndOnBoard;
+        displayController->withDeviceModel([&](DeviceDisplayModel& model) {
+            availableAndOnBoard = {model.fluxplayModel()->externalAvailable(), model.fluxplayModel()->onBoardSelected()};
+        });
+        return availableAndOnBoard;
+    };
+    EXPECT_EQ(shown(), std::pair(true, false));
 
+    // Each notification is posted to the screen (the recording controller
+    // logs the page of every change); the model is attached once.
     log.clear();
     playAssist->notify_model_changed();
-    EXPECT_THAT(log, ElementsAre("play assist: notify"));
+    EXPECT_THAT(log, ElementsAre("play assist: notify", "page 10"));
     host->notify_model_changed();
-    EXPECT_THAT(log, ElementsAre("play assist: notify", "fluxplay: model_changed"));
+    EXPECT_THAT(log, ElementsAre("play assist: notify", "page 10", "fluxplay: model_changed"));
 
-    playAssist->host = nullptr;
+    playAssist->play = {};
     log.clear();
     playAssist->notify_model_changed();
-    EXPECT_THAT(log, ElementsAre("play assist: notify", "fluxplay: model_changed"));
+    EXPECT_THAT(log, ElementsAre("play assist: notify", "page 10", "fluxplay: model_changed"));
     EXPECT_NE(fluxplay->last_fluxplay_model, host.get());
+    EXPECT_EQ(shown(), std::pair(false, true));
     log.clear();
     host->notify_model_changed();
     EXPECT_THAT(log, IsEmpty());
