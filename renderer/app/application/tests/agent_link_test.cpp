@@ -1093,12 +1093,15 @@ TEST_F(StandInAgent, TheInstanceOfTheDawsFocusedPluginSelectsInTheDawsChainWithT
     ASSERT_TRUE(daw.receives({0xBF, 1, 4}));
     ASSERT_TRUE(daw.send(make_daw_sysex(7, 5, 0, text("Bitwig"))));
     ASSERT_TRUE(daw.send(make_daw_sysex(0x71, 0, 0, text(std::string_view("Synth\0Delay\0Reverb", 18)))));
+    // The DAW, so named, takes the focus at once; then the agent focuses its instance.
+    ASSERT_TRUE(waitOnEventThread([&] {
+        auto& manager = application->clientManager();
+        return manager.instanceClients().contains(synth) && manager.globalStateModel().plugin_button_available() &&
+               manager.focusedClient() == std::optional(client_odr_client_name{vq::symbol("genericdaw")});
+    }));
     host().focus(synth);
     const auto instance = [&] { return application->clientManager().instanceClients().at(synth); };
-    ASSERT_TRUE(waitOnEventThread([&] {
-        return application->clientManager().instanceClients().contains(synth) && instance()->focused() &&
-               application->clientManager().globalStateModel().plugin_button_available();
-    }));
+    ASSERT_TRUE(waitOnEventThread([&] { return instance()->focused(); }));
     EXPECT_FALSE(onEventThread([&] { return instance()->chain_linked(); }));
 
     ASSERT_TRUE(daw.send(make_daw_sysex(0x41, 0, 0, text("synth-1"))));

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -175,17 +177,19 @@ TEST_F(MixerPage, TheDawsTracksAreDrawnOnTheMixerPage)
     ASSERT_TRUE(daw.send(make_daw_sysex(0x42, 1, 0, {})));
     ASSERT_TRUE(daw.send(make_daw_sysex(0x43, 1, 1, {})));
     ASSERT_TRUE(daw.send(make_daw_sysex(7, 5, 0, text("Bitwig"))));
-    MixerModel& model = *application->displayRenderer().deviceDisplayModel().mixerModel();
+    // The page shows once the strips carry the DAW's names and labels.
     ASSERT_TRUE(testing::process_events_until([&] {
-        return testing::shown_page() == Pages::Mixer && model.channel(1) && model.channel(1)->name() == "Bass";
+        if (testing::shown_page() != Pages::Mixer || testing::shown_window() == nullptr) {
+            return false;
+        }
+        const auto texts = testing::visible_texts(*testing::shown_window());
+        return std::ranges::all_of(std::array{"Drums", "Bass", "-6.0 dB"}, [&](const char* shown) {
+            return std::ranges::count(texts, std::string(shown)) > 0;
+        });
     }));
 
     const QImage channels = grabShown("mixer_daw_channels");
     ASSERT_FALSE(channels.isNull());
-    const auto texts = testing::visible_texts(*testing::shown_window());
-    for (const char* shown : {"Drums", "Bass", "-6.0 dB"}) {
-        EXPECT_THAT(texts, Contains(shown));
-    }
     EXPECT_TRUE(testing::holds(channels, QRect(strip(0) + 15, 84, 129, 24), high, 24));
     EXPECT_FALSE(testing::holds(channels, QRect(strip(1) + 15, 84, 129, 24), high, 60)) << "the muted track dimmed";
     EXPECT_TRUE(testing::not_uniform(channels, QRect(strip(1) + 15, 84, 129, 24)));
