@@ -20,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // A phrase of control and screenshot lines played in the renderer as the
 // stand-in runs it, drawn on an X server (Xvfb): the buttons, the touch and
@@ -148,6 +149,53 @@ TEST_F(PhraseScreens, ControlLinesReachThePagesAndScreenshotLinesDrawThem)
     EXPECT_TRUE(testing::holds(scaleImage, row, blue, 24));
     EXPECT_FALSE(testing::holds(scaleImage, row, mint, 24));
     EXPECT_FALSE(testing::holds(keybedImage, row, mint, 24));
+}
+
+TEST_F(PhraseScreens, TheTemplatePagesAreReachedByTheirControls)
+{
+    // Shift with Browser shows the template browser, Edit its editor, whose
+    // screen button 2 shows the next tab; screen button 8 leaves for the MIDI
+    // page, and Rename on the browser shows the text entry.
+    const std::vector<std::string> names{"phrase_template_browser", "phrase_editor_buttons_and_knobs",
+                                         "phrase_editor_pedals",    "phrase_editor_touchstrip_and_wheels",
+                                         "phrase_editor_keyzones",  "phrase_editor_general",
+                                         "phrase_text_input_rename"};
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        files.push_back(shot(name));
+    }
+    std::string phrase = "0 press shift\n20 press browser\n40 release browser\n60 release shift\n"
+                         "700 screenshot " + files[0] + "\n710 press display_button_2\n730 release display_button_2\n";
+    int at = 1400;
+    for (std::size_t tab = 1; tab < 6; ++tab, at += 700) {
+        phrase += std::to_string(at) + " screenshot " + files[tab] + "\n";
+        phrase += std::to_string(at + 10) + " press display_button_2\n" + std::to_string(at + 30) +
+                  " release display_button_2\n";
+    }
+    phrase += std::to_string(at) + " press display_button_8\n" + std::to_string(at + 20) +
+              " release display_button_8\n" + std::to_string(at + 100) + " press shift\n" +
+              std::to_string(at + 120) + " press browser\n" + std::to_string(at + 140) + " release browser\n" +
+              std::to_string(at + 160) + " release shift\n" + std::to_string(at + 200) +
+              " press display_button_5\n" + std::to_string(at + 220) + " release display_button_5\n" +
+              std::to_string(at + 900) + " screenshot " + files[6] + "\n";
+    play(phrase);
+    ASSERT_TRUE(testing::process_events_until([&] { return std::filesystem::exists(files.back()); }, 60s));
+
+    std::vector<QImage> images;
+    for (const std::string& file : files) {
+        images.push_back(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32));
+        ASSERT_EQ(images.back().size(), QSize(1280, 480)) << file;
+        EXPECT_TRUE(testing::not_uniform(images.back(), QRect(0, 54, 1280, 426))) << file;
+    }
+    // Every page is another picture below the button row.
+    for (std::size_t i = 1; i < images.size(); ++i) {
+        EXPECT_TRUE(testing::difference(images[i - 1], images[i]).intersects(QRect(0, 60, 1280, 420))) << files[i];
+    }
+    // The browser's one template in its highlighted row on the right; the
+    // entry's name in large bright letters in the middle.
+    EXPECT_TRUE(testing::holds(images[0], QRect(870, 96, 400, 36), bright, 24));
+    EXPECT_FALSE(testing::holds(images[0], QRect(0, 250, 600, 150), bright, 24));
+    EXPECT_TRUE(testing::holds(images[6], QRect(400, 130, 480, 60), bright, 24));
 }
 
 }  // namespace
