@@ -1,5 +1,8 @@
 #include "viewmodels/tarn_core.hpp"
 
+#include "viewmodels/pages/abstract_page_view_model.hpp"
+
+#include <QMetaType>
 #include <QtPlugin>
 
 // The module's plugin, named by its qmldir, linked in with this function.
@@ -17,6 +20,9 @@ void registerTarnCoreTypes()
     // registering any type of it before then would make that import fail.
     volatile auto registration = &qml_register_types_TarnCore;
     (void)registration;
+    // The pages' base has no QML name, but QML meets it as the value of
+    // properties: its pointer type is known by its qualified name.
+    qRegisterMetaType<AbstractPageViewModel*>();
 }
 
 }  // namespace vq::odr::renderer

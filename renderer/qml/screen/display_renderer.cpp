@@ -1,5 +1,7 @@
 #include "qml/screen/display_renderer.hpp"
 
+#include "viewmodels/tarn_core.hpp"
+
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <QUrl>
@@ -19,6 +21,7 @@ constexpr const char* root_property = "tarn";
 DisplayRenderer::DisplayRenderer(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent)
     : QObject(parent), assetProvider_(new AsyncAssetProvider()), model_(std::move(deviceInfo))
 {
+    registerTarnCoreTypes();
     // The engine owns the provider and deletes it with itself.
     engine_.addImageProvider(QString::fromLatin1(AsyncAssetProvider::provider_id), assetProvider_.data());
     engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));

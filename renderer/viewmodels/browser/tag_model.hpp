@@ -20,7 +20,8 @@ namespace vq::odr::renderer {
 class TagModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("created from c++")
+    // The reason QML reports ends in a blank, unlike the other types'.
+    QML_UNCREATABLE("created from c++ ")
     Q_PROPERTY(int lastSelectedIndex READ lastSelectedIndex NOTIFY selectionChanged)
     Q_PROPERTY(QStringList selectedNames READ selectedNames WRITE setSelectedNames NOTIFY selectionChanged)
     Q_PROPERTY(QString selectedName READ selectedName NOTIFY selectedNameChanged)

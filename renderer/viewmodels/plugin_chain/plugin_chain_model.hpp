@@ -41,10 +41,10 @@ struct DawChainEntry {
 
 using DawChainEntries = std::vector<DawChainEntry>;
 
+// QML may make one of its own, empty: a test scene or a page preview.
 class PluginChainModel : public DawPluginChain {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("created from c++")
     Q_PROPERTY(bool dawChainActive READ dawChainActive NOTIFY vtsPluginChainChanged FINAL)
 
 public:

@@ -250,7 +250,7 @@ TEST_F(TarnCoreQml, NoTypeCanBeCreatedFromQml)
           "ErpRowModel", "ErpTouchStateViewModel", "DialogModel", "GlobalViewStateViewModel", "ColorList", "MixerChannel",
           "MixerModel", "InstanceClientStateModel", "Brand", "Bank", "Tag", "SoundResult", "TagModel",
           "SoundModel", "Product", "ProductModel", "BrandModel", "BankModel",
-          "BrowserModel", "PluginChainModel", "VTSParameterPageModel", "StandaloneMIDIViewModel"}) {
+          "BrowserModel", "VTSParameterPageModel", "StandaloneMIDIViewModel"}) {
         const auto object = create(QByteArray("import TarnCore 1.0\n") + type + " {}\n");
         EXPECT_EQ(object, nullptr) << type;
         EXPECT_NE(error.find("created from c++"), std::string::npos) << type << ": " << error;
