@@ -7,6 +7,7 @@
 // and report success only for a finished transfer. Every sanitizer report is
 // a finding.
 
+#include "kestrel2/logging.hpp"
 #include "kestrel2/usb/dfu_device.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -64,8 +64,9 @@ void check(bool holds)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Failed requests are traced on standard output.
-    return std::freopen("/dev/null", "w", stdout) ? 0 : 1;
+    // The traces of failed requests are formatted and dropped.
+    VQ::Kestrel2::Logging::setDestinationStream(nullptr);
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
