@@ -189,6 +189,8 @@ const SimDinByte *Sim_psDinGetSent(uint32_t *puCount) {
 
 void Sim_vSetIrqService(PortIrq eIrq, void (*pfService)(void)) { sSim.apfIrqService[eIrq] = pfService; }
 
+void Sim_vInterruptWhenEnabled(void (*pfIrq)(void)) { sSim.pfIrqOnEnable = pfIrq; }
+
 uint32_t Sim_uGetIrqPriority(PortIrq eIrq) { return sSim.auIrqPriority[eIrq]; }
 
 bool Sim_bTimerRunning(PortTimer eTimer) { return sSim.asTimers[eTimer].bRunning; }

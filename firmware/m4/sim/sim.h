@@ -44,6 +44,9 @@ bool Sim_bIpccAcknowledged(uint32_t uChannel);
  * set for it (peripheral models), or nothing. */
 void Sim_vScheduleIrq(uint64_t uTimeUs, PortIrq eIrq);
 void Sim_vSetIrqService(PortIrq eIrq, void (*pfService)(void));
+/* Runs pfIrq once as an interrupt, the next time interrupts come back on
+ * (as a pending one would). */
+void Sim_vInterruptWhenEnabled(void (*pfIrq)(void));
 uint32_t Sim_uGetIrqPriority(PortIrq eIrq); /* as enabled; 0xFF when not */
 
 bool Sim_bTimerRunning(PortTimer eTimer);

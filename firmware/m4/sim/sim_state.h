@@ -65,6 +65,7 @@ typedef struct {
   uint64_t uNowUs;
   bool bIrqDisabled;
   uint32_t uInterruptDepth;
+  void (*pfIrqOnEnable)(void);
 
   SimTimer asTimers[SIM_TIMERS];
   SimEvent asEvents[SIM_EVENTS_MAX];

@@ -249,5 +249,33 @@ TEST_F(USB_MIDI, TheBurstBufferKeepsQueuedAndInFlightWordsAcrossTheWrap) {
   EXPECT_EQ(take(), run(512, 1));
 }
 
+// An interrupt arriving while a task's append copies its words neither takes
+// a chunk holding words not yet copied nor puts its own UMP before the
+// task's; the task's commit lets both out in order.
+TEST_F(USB_MIDI, AnAppendInterruptedWhileItCopiesKeepsItsWordsAndTheirOrder) {
+  USBD_MIDI_Burst_vFlush();
+  static uint32_t takenMeanwhile;
+  static int32_t appendedMeanwhile;
+  takenMeanwhile = 99;
+  appendedMeanwhile = 99;
+  Sim_vInterruptWhenEnabled([] {
+    const uint8_t *chunk = nullptr;
+    takenMeanwhile = USBD_MIDI_Burst_uTakeChunk(&chunk);
+    const uint32_t interrupts[2] = {0x20903C40u, 0x20803C00u};
+    appendedMeanwhile = USBD_MIDI_Burst_eAppend(interrupts, sizeof interrupts);
+  });
+  const uint32_t tasks[4] = {0x50000102u, 0x03040506u, 0x0708090Au, 0x0B0C0D0Eu};
+  ASSERT_EQ(USBD_MIDI_Burst_eAppend(tasks, sizeof tasks), 0);
+  EXPECT_EQ(takenMeanwhile, 0u);
+  EXPECT_EQ(appendedMeanwhile, 0);
+  const uint8_t *chunk = nullptr;
+  const uint32_t length = USBD_MIDI_Burst_uTakeChunk(&chunk);
+  ASSERT_EQ(length, 24u);
+  std::vector<uint32_t> words(6);
+  std::memcpy(words.data(), chunk, length);
+  EXPECT_EQ(words, (std::vector<uint32_t>{0x50000102u, 0x03040506u, 0x0708090Au, 0x0B0C0D0Eu, 0x20903C40u,
+                                          0x20803C00u}));
+}
+
 }  // namespace
 }  // namespace m4_test

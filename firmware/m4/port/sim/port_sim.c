@@ -20,11 +20,30 @@ uint32_t Port_uIrqSaveDisable(void) {
   return uMask;
 }
 
-void Port_vIrqRestore(uint32_t uMask) { sSim.bIrqDisabled = uMask != 0u; }
+/* The interrupt a test left pending runs once interrupts are on. */
+static void vRunPendingInterrupt(void) {
+  void (*pfIrq)(void) = sSim.pfIrqOnEnable;
+  if (pfIrq != NULL) {
+    sSim.pfIrqOnEnable = NULL;
+    sSim.uInterruptDepth++;
+    pfIrq();
+    sSim.uInterruptDepth--;
+  }
+}
+
+void Port_vIrqRestore(uint32_t uMask) {
+  sSim.bIrqDisabled = uMask != 0u;
+  if (uMask == 0u) {
+    vRunPendingInterrupt();
+  }
+}
 
 void Port_vIrqDisable(void) { sSim.bIrqDisabled = true; }
 
-void Port_vIrqEnable(void) { sSim.bIrqDisabled = false; }
+void Port_vIrqEnable(void) {
+  sSim.bIrqDisabled = false;
+  vRunPendingInterrupt();
+}
 
 bool Port_bInInterrupt(void) { return sSim.uInterruptDepth != 0u; }
 
