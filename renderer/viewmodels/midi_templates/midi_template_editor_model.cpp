@@ -5,8 +5,16 @@
 
 namespace vq::odr::renderer {
 
-MidiTemplateEditorModel::MidiTemplateEditorModel(QObject* parent) : AbstractPageViewModel(parent)
+namespace {
+
+constexpr int done_button = 7;
+
+}  // namespace
+
+MidiTemplateEditorModel::MidiTemplateEditorModel(QObject* parent)
+    : AbstractPageViewModel(parent), ownButtons_(new ButtonViewModel), ownRow_(new PageButtonViewModel(ownButtons_, nullptr, this))
 {
+    ownButtons_->setButtonState(done_button, QStringLiteral("Done"), true, true, false);
     forward(buttonsAndKnobs_);
     forward(pedals_);
     forward(touchstripWheels_);
@@ -30,6 +38,34 @@ void MidiTemplateEditorModel::forward(AbstractPageViewModel& tab)
     connect(&tab, &AbstractPageViewModel::dialogChanged, this, whileShown(&AbstractPageViewModel::dialogChanged));
     connect(&tab, &AbstractPageViewModel::screenModelChanged, this,
             whileShown(&AbstractPageViewModel::screenModelChanged));
+}
+
+QString MidiTemplateEditorModel::tabName(Tab tab)
+{
+    switch (tab) {
+    case Tab::ButtonsAndKnobs:
+        return QStringLiteral("Buttons & Knobs");
+    case Tab::Pedals:
+        return QStringLiteral("Pedals");
+    case Tab::TouchstripAndWheels:
+        return QStringLiteral("Touchstrip & Wheels");
+    case Tab::Keyzones:
+        return QStringLiteral("Keyzones");
+    case Tab::General:
+        return QStringLiteral("General");
+    }
+    return {};
+}
+
+QObject* MidiTemplateEditorModel::buttonRowModel() const
+{
+    if (QObject* own = shownTab().buttonRowModel()) {
+        return own;
+    }
+    if (ownButtons_) {
+        ownButtons_->setDualButtonState(0, tabName(tab_), true, tab_ != Tab::ButtonsAndKnobs, tab_ != Tab::General);
+    }
+    return ownRow_;
 }
 
 const AbstractPageViewModel& MidiTemplateEditorModel::shownTab() const

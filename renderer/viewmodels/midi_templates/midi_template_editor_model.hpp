@@ -7,9 +7,11 @@
 #include "viewmodels/midi_templates/midi_template_general_settings_model.hpp"
 #include "viewmodels/midi_templates/pedals_settings_model.hpp"
 #include "viewmodels/midi_templates/touchstrip_wheels_settings_model.hpp"
+#include "viewmodels/buttons/button_view_model.hpp"
 #include "viewmodels/pages/abstract_page_view_model.hpp"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,6 +41,9 @@ public:
 
     explicit MidiTemplateEditorModel(QObject* parent = nullptr);
 
+    // "Buttons & Knobs" ... "General"; empty for a value outside the tabs.
+    static QString tabName(Tab tab);
+
     QString templateName() const { return templateName_; }
     int tab() const { return static_cast<int>(tab_); }
     ButtonsAndKnobsSettingsModel* buttonsAndKnobsSettingsModel() { return &buttonsAndKnobs_; }
@@ -47,7 +52,9 @@ public:
     KeyzonesSettingsModel* keyzonesSettingsModel() { return &keyzones_; }
     MidiTemplateGeneralSettingsModel* generalTemplateSettingsModel() { return &general_; }
 
-    QObject* buttonRowModel() const override { return shownTab().buttonRowModel(); }
+    // The tab's own row; on a tab without one, the editor's: the tab's name
+    // between the arrows to the tabs beside it, and "Done".
+    QObject* buttonRowModel() const override;
     QObject* erpRowModel() const override { return shownTab().erpRowModel(); }
     QObject* dialog() const override { return shownTab().dialog(); }
     QObject* screenModel() const override { return shownTab().screenModel(); }
@@ -73,6 +80,8 @@ private:
 
     void showPageLabels();
 
+    QPointer<ButtonViewModel> ownButtons_;
+    QPointer<PageButtonViewModel> ownRow_;
     QString templateName_;
     std::optional<midi_mappings::midi_template> template_;
     std::uint8_t templatePage_ = 0;

@@ -240,5 +240,29 @@ TEST_F(TemplateEditor, TheDeleteQuestionNamesThePageAndKeepsItsTextOnceAnswered)
     EXPECT_EQ(editor.dialog(), nullptr);
 }
 
+TEST_F(TemplateEditor, TabsWithoutARowOfTheirOwnShowTheEditorsWithTheTabsNameAndDone)
+{
+    const struct {
+        MidiTemplateEditorModel::Tab tab;
+        const char* name;
+        bool left;
+        bool right;
+    } cases[] = {{MidiTemplateEditorModel::Tab::TouchstripAndWheels, "Touchstrip & Wheels", true, true},
+                 {MidiTemplateEditorModel::Tab::General, "General", true, false},
+                 {MidiTemplateEditorModel::Tab::ButtonsAndKnobs, "Buttons & Knobs", false, true}};
+    for (const auto& [tab, name, left, right] : cases) {
+        editor.setTab(tab);
+        auto* row = qobject_cast<PageButtonViewModel*>(editor.buttonRowModel());
+        ASSERT_NE(row, nullptr) << name;
+        DualScreenButton& tabs = *row->defaultState()->dualButton(0);
+        EXPECT_EQ(tabs.text(), QString::fromUtf8(name));
+        EXPECT_EQ(tabs.leftEnabled(), left) << name;
+        EXPECT_EQ(tabs.rightEnabled(), right) << name;
+        EXPECT_EQ(row->defaultState()->button(7)->text(), QStringLiteral("Done")) << name;
+    }
+    editor.setTab(MidiTemplateEditorModel::Tab::Keyzones);
+    EXPECT_EQ(editor.buttonRowModel(), editor.keyzonesSettingsModel()->buttonRowModel());
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
