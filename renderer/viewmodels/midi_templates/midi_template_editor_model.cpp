@@ -12,7 +12,9 @@ constexpr int done_button = 7;
 }  // namespace
 
 MidiTemplateEditorModel::MidiTemplateEditorModel(QObject* parent)
-    : AbstractPageViewModel(parent), ownButtons_(new ButtonViewModel), ownRow_(new PageButtonViewModel(ownButtons_, nullptr, this))
+    : AbstractPageViewModel(parent),
+      ownButtons_(new ButtonViewModel),
+      ownRow_(new PageButtonViewModel(ownButtons_, nullptr, this))
 {
     ownButtons_->setButtonState(done_button, QStringLiteral("Done"), true, true, false);
     forward(buttonsAndKnobs_);
@@ -122,8 +124,8 @@ void MidiTemplateEditorModel::setTemplateData(const odr::pmx::settings::settings
     general_.setTemplateData(*template_, settings);
     // The template's colour, else the device's, else Blue.
     constexpr std::uint8_t fallback_color_code = 11;
-    const std::uint8_t color = led_color_code_from_symbol(template_->color)
-                                   .value_or(led_color_code_from_symbol(settings.global_led_color).value_or(fallback_color_code));
+    const std::uint8_t deviceColor = led_color_code_from_symbol(settings.global_led_color).value_or(fallback_color_code);
+    const std::uint8_t color = led_color_code_from_symbol(template_->color).value_or(deviceColor);
     keyzones_.setKeyzones(template_->keyboard_assignments,
                           static_cast<std::uint16_t>(color | static_cast<unsigned>(settings.velocity_curve) << 8));
     showPageLabels();

@@ -186,9 +186,11 @@ TEST_F(MidiTemplatesPage, DeletingAPageAsksFirstOverTheEditor)
     press(display_button_7);
     ASSERT_TRUE(testing::process_events_until([&] {
         QQuickWindow* shown = testing::shown_window();
-        return shown != nullptr && testing::item_named(shown->contentItem(), QStringLiteral("dialogOverlay")) == nullptr;
+        return shown != nullptr &&
+               testing::item_named(shown->contentItem(), QStringLiteral("dialogOverlay")) == nullptr;
     }));
-    onEventThread([&] { EXPECT_EQ(application->settingsModel().get_data().get_active_midi_template().pages.size(), 2U); });
+    onEventThread(
+        [&] { EXPECT_EQ(application->settingsModel().get_data().get_active_midi_template().pages.size(), 2U); });
 }
 
 TEST_F(MidiTemplatesPage, AnAddedKeyzoneShowsItsKeysInItsOwnColourWithTheSelectionAroundThem)
@@ -220,7 +222,8 @@ TEST_F(MidiTemplatesPage, AnAddedKeyzoneShowsItsKeysInItsOwnColourWithTheSelecti
     ASSERT_TRUE(testing::process_events_until([&] {
         QQuickWindow* window = testing::shown_window();
         QQuickItem* white = window ? testing::item_named(window->contentItem(), QStringLiteral("whiteKeys")) : nullptr;
-        QQuickItem* corner = window ? testing::item_named(window->contentItem(), QStringLiteral("topLeftMark")) : nullptr;
+        QQuickItem* corner =
+            window ? testing::item_named(window->contentItem(), QStringLiteral("topLeftMark")) : nullptr;
         if (white == nullptr || corner == nullptr || !white->isVisible()) {
             return false;
         }
