@@ -18,8 +18,8 @@
 #include "display/instance_observer/instance_state_observer.hpp"
 #include "display/standalone_midi_observer/standalone_midi_observer.hpp"
 #include "display/settings_observers/settings_observers.hpp"
-#include "qml/accessible/display_accessible_mediator.hpp"
 #include "display/text_input_observer/text_input_observer.hpp"
+#include "qml/accessible/display_accessible_mediator.hpp"
 
 #include <QEvent>
 #include <QMetaObject>
@@ -66,8 +66,8 @@ pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayCon
     parts.displayObservers.browser = std::make_shared<DeviceDisplayBrowserDataObserver>(display);
     parts.displayObservers.instance_client_state = std::make_shared<DeviceDisplayInstanceClientStateObserver>(display);
     parts.displayObservers.midi_parameter = std::make_shared<DeviceDisplayStandaloneMidiObserver>(display);
-    parts.displayObservers.plugin_chain = std::make_shared<DeviceDisplayPluginChainModelObserver>(std::move(display));
     parts.displayObservers.text_input = std::make_shared<DeviceDisplayTextInputObserver>(display);
+    parts.displayObservers.plugin_chain = std::make_shared<DeviceDisplayPluginChainModelObserver>(std::move(display));
     parts.firmwareController = std::move(firmware);
     return parts;
 }
