@@ -156,6 +156,9 @@ std::optional<instance_client_action> convert_instance_event(const client_action
         if (!context.focused) {
             return std::nullopt;
         }
+        if (context.browser != nullptr) {
+            return context.browser->convert(event, context.focused);
+        }
         return instance_client_action{event};
     case instance_page::fluxplay:
         if (context.fluxplay != nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clients/instance/browser_page_input.hpp"
 #include "clients/instance/fluxplay_page_event_filter.hpp"
 #include "clients/instance/instance_client_action.hpp"
 #include "clients/instance/parameter_page_handler.hpp"
@@ -26,6 +27,8 @@ struct instance_event_context {
     std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
     // The Fluxplay page's rules; without them its events pass on unchanged.
     fluxplay_page_event_filter* fluxplay = nullptr;
+    // The browser page's rules; without them its events pass on unchanged.
+    browser_page_input* browser = nullptr;
 };
 
 // Transport buttons: Play and the buttons that the transport section owns.

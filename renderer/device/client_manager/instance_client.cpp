@@ -159,7 +159,9 @@ instance_client::instance_client(client_odr_client_name name, instance_info info
                                                   models_.plugin_chain, models_.fluxplay, models_.list_edit})),
       filter_(factory.create_instance_action_filter(models_.state)),
       parameter_page_(models_.parameters, models_.plugin_chain, &addresses_, device_chain_),
-      fluxplay_filter_(models_.fluxplay, links_.play_assist, *delegate_)
+      fluxplay_filter_(models_.fluxplay, links_.play_assist, *delegate_),
+      browser_input_(models_.browser, models_.plugin_chain, links_.settings->data().accessibility_enabled, *delegate_),
+      browser_focus_(*delegate_, models_.browser, links_.settings)
 {
     models_.state->device_owned_state().page = instance_page::parameter;
     if (device_chain_) {
@@ -320,6 +322,8 @@ void instance_client::perform_page_change(instance_page page)
         send(touched_.reset());
         if (page == instance_page::fluxplay) {
             fluxplay_filter_.refresh_quantizers();
+        } else if (page == instance_page::browser) {
+            browser_focus_.page_entered();
         }
     }
     delegate_->refresh_leds();
@@ -399,7 +403,8 @@ void instance_client::handle_client_action(const client_action& action, bool foc
     }
     const auto converted =
         convert_instance_event(action, {host_state(), page(), focused, delegate_->shift_held(), *filter_,
-                                        parameter_page_, std::chrono::steady_clock::now, &fluxplay_filter_});
+                                        parameter_page_, std::chrono::steady_clock::now, &fluxplay_filter_,
+                                        &browser_input_});
     if (converted) {
         perform_client_action(*converted, focused);
     }
@@ -460,13 +465,7 @@ void instance_client::follow_up(const instance_client_action& action, bool focus
 {
     switch (page()) {
     case instance_page::browser:
-        if (const auto* plugin = std::get_if<protocol::plugin_action>(&action);
-            plugin != nullptr && static_cast<plugin_action_kind>(plugin->index()) ==
-                                     plugin_action_kind::browser_toggle_speak_preset) {
-            auto& settings = links_.settings->data();
-            settings.speak_browser_preset = !settings.speak_browser_preset;
-            links_.settings->notify_speak_browser_preset_changed();
-        }
+        browser_focus_.apply(action);
         return;
     case instance_page::parameter:
         follow_up_parameter_page(action, focused);
@@ -721,6 +720,9 @@ void instance_client::set_browser_data(models::device_browser_data data)
 {
     models_.browser->data() = std::move(data);
     models_.browser->notify_data_changed();
+    if (focused_) {
+        browser_focus_.update(true);
+    }
     refresh_leds_if_focused();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clients/instance/browser_filter_focus.hpp"
+#include "clients/instance/browser_page_input.hpp"
 #include "clients/instance/fluxplay_page_event_filter.hpp"
 #include "clients/instance/instance_client_action.hpp"
 #include "clients/instance/log_burst_limiter.hpp"
@@ -237,6 +239,8 @@ private:
     view_address_memory addresses_;
     parameter_page_handler parameter_page_;
     fluxplay_page_event_filter fluxplay_filter_;
+    browser_page_input browser_input_;
+    browser_filter_focus browser_focus_;
     touched_erp_tracker touched_;
     log_burst_limiter unknown_parameter_log_{10};
     bool focused_ = false;

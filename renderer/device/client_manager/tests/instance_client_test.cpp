@@ -378,6 +378,20 @@ TEST_F(InstanceClientTest, ModeButtonsSwitchTheFocusedClientsPage)
     EXPECT_THAT(parts.host->pages, ElementsAre("instance_00 0", "instance_00 2"));
 }
 
+// On the browser page of the focused client the controls browse: encoder 3
+// steps through the banks, Page right jumps eight products.
+TEST_F(InstanceClientTest, TheFocusedBrowserPageTurnsTheControlsIntoBrowsing)
+{
+    enable(true, false);
+    client->models().browser->data().filters.banks.items.resize(3);
+    client->focus_acquired();
+    client->set_page(vq::symbol("browser"));
+    client->handle_client_action(ca::erp_event{3, 0.05F}, true);
+    client->handle_client_action(ca::button_page_right{true}, true);
+    client->handle_client_action(ca::button_page_right{false}, true);
+    EXPECT_THAT(sent(), ElementsAre(R"({"browser_navigate_bank":1})", R"({"browser_navigate_product":8})"));
+}
+
 // Usage events with integer values, as "<name> <value>".
 class recording_tracker final : public abstract_data_tracker {
 public:
