@@ -997,14 +997,18 @@ TEST_F(StandInAgent, TheControlsOfAFocusedInstanceReachTheAgentAsPluginActionsAn
     EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 2 && heard->states.size() >= 1; }));
     EXPECT_TRUE(waitOnEventThread(
         [&] { return application->clientManager().instanceClients().at(synth)->page() == odr::pmx::instance::instance_page::browser; }));
-    press(plugin_button);
-    // Encoder 1 turned by a tenth from where the coprocessor's first report
-    // put it.
+    // On the browser page encoder 3, turned by a tenth from where the
+    // coprocessor's first report put it, steps through the banks.
     std::vector<std::uint8_t> report(28, 0);
     report[0] = 0x02;
-    report[2] = 100;
+    report[6] = 100;
     ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
     EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 3; }));
+    press(plugin_button);
+    // On the parameter page encoder 1 turned by a tenth.
+    report[2] = 100;
+    ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
+    EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 4; }));
     // The settings page takes the focus; Stop still reaches the instance.
     hold({shift_button});
     hold({shift_button, midi_page_button});
@@ -1012,8 +1016,9 @@ TEST_F(StandInAgent, TheControlsOfAFocusedInstanceReachTheAgentAsPluginActionsAn
     hold({});
     EXPECT_TRUE(waitOnEventThread([&] { return !application->clientManager().instanceClients().at(synth)->focused(); }));
     press(stop_button);
-    EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 4; }));
+    EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 5; }));
     EXPECT_THAT(heard->actions, ElementsAre(R"(Synth {"daw_stop":null})", R"(Synth {"daw_undo":null})",
+                                            R"(Synth {"browser_navigate_bank":2})",
                                             R"(Synth {"plugin_parameter_value_change":[7,0.1]})",
                                             R"(Synth {"daw_stop":null})"));
     EXPECT_THAT(heard->states, ::testing::IsSupersetOf({R"({"page":"browser","has_keyglow_focus":true})",
