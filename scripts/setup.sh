@@ -57,6 +57,8 @@ packages=(
   dfu-util usbutils python3-crcmod
   # the settings files read back by an independent msgpack reader
   python3-msgpack
+  # the DAW on the computer of the stand-in's DAW control test, an independent MIDI 1.0 reader and writer
+  python3-mido
 )
 
 missing=()

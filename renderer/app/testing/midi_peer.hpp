@@ -7,8 +7,10 @@
 #include "base/midi/sysex7_conversion.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A program on the computer playing the keyboard on one MIDI group of its
@@ -29,9 +31,34 @@ public:
         return board_->coprocessor().send_midi(midi_stream(packets));
     }
     // A control change on channel 16.
-    bool control_change(std::uint8_t controller, std::uint8_t value)
+    bool control_change(std::uint8_t controller, std::uint8_t value) { return send_midi1({0xBF, controller, value}); }
+    // One whole MIDI 1.0 message as a program writes it to the port: a
+    // channel or system message, or a system-exclusive message framed by
+    // 0xF0 and 0xF7. It travels as the coprocessor carries it: one packet of
+    // the MIDI 1.0 channel-voice or system type, or SysEx7 packets of the
+    // bytes between the frame. False for bytes that are no such message.
+    bool send_midi1(const midi1_message& message)
     {
-        return send({{{0x20BF0000u | std::uint32_t{group_} << 24 | std::uint32_t{controller} << 8 | value, 0, 0, 0}}});
+        if (message.empty() || message.front() < 0x80) {
+            return false;
+        }
+        const std::uint8_t status = message.front();
+        if (status == 0xF0) {
+            if (message.size() < 2 || message.back() != 0xF7) {
+                return false;
+            }
+            return send(midi::sysex7{0, {message.begin() + 1, message.end() - 1}});
+        }
+        if (status == 0xF7 || message.size() != midi1_length(status) ||
+            !std::all_of(message.begin() + 1, message.end(), [](std::uint8_t byte) { return byte < 0x80; })) {
+            return false;
+        }
+        const std::uint32_t type = status < 0xF0 ? 0x2u : 0x1u;
+        std::uint32_t word = type << 28 | std::uint32_t{group_} << 24 | std::uint32_t{status} << 16;
+        for (std::size_t place = 1; place < message.size(); ++place) {
+            word |= std::uint32_t{message[place]} << (16 - 8 * place);
+        }
+        return send({{{word, 0, 0, 0}}});
     }
     bool send(const midi::sysex7& message)
     {
@@ -58,21 +85,12 @@ public:
             const auto second = static_cast<std::uint8_t>(word);
             switch (packet.message_type()) {
             case midi::message_type_midi1_channel_voice:
-                if ((status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0) {
-                    messages.push_back({status, first});
-                } else {
-                    messages.push_back({status, first, second});
-                }
+            case midi::message_type_system: {
+                midi1_message message{status, first, second};
+                message.resize(midi1_length(status));
+                messages.push_back(std::move(message));
                 break;
-            case midi::message_type_system:
-                if (status == 0xF2) {
-                    messages.push_back({status, first, second});
-                } else if (status == 0xF1 || status == 0xF3) {
-                    messages.push_back({status, first});
-                } else {
-                    messages.push_back({status});
-                }
-                break;
+            }
             case midi::message_type_sysex7:
                 assembler.feed(packet);
                 break;
@@ -119,6 +137,18 @@ public:
     }
 
 private:
+    // Status and data bytes of a channel or system message.
+    static std::size_t midi1_length(std::uint8_t status)
+    {
+        if (status < 0xF0) {
+            return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
+        }
+        if (status == 0xF2) {
+            return 3;
+        }
+        return status == 0xF1 || status == 0xF3 ? 2 : 1;
+    }
+
     standin::simulated_board* board_;
     std::uint8_t group_;
 };
