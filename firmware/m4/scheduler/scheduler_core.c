@@ -146,11 +146,10 @@ static uint32_t uCeiling(uint32_t uContext) {
   return uContext > uPrioMutexCurrent ? uContext : uPrioMutexCurrent;
 }
 
-void Sch_vSchedule(void) {
+/* Out of line, so that the callers' interrupts-off sections that find
+ * nothing to dispatch stay short. */
+__attribute__((noinline)) static void vDispatchAboveCeiling(void) {
   uint32_t uKept = uPrioTaskCurrent;
-  if (uPrioTaskNext <= uCeiling(uKept)) {
-    return;
-  }
   Sch_vUpdateStatsPreempt();
   do {
     uint32_t uPriority = uPrioTaskNext;
@@ -173,6 +172,14 @@ void Sch_vSchedule(void) {
   uPrioTaskCurrent = uKept;
   Sch_vUpdateStatsRestore();
 }
+
+static inline void vScheduleHere(void) {
+  if (uPrioTaskNext > uCeiling(uPrioTaskCurrent)) {
+    vDispatchAboveCeiling();
+  }
+}
+
+void Sch_vSchedule(void) { vScheduleHere(); }
 
 void Sch_vLockTask(uint32_t uPriority) {
   if (!bIsTaskPriority(uPriority)) {
@@ -226,12 +233,13 @@ uint32_t Sch_uLockMutex(uint32_t uCeilingNew) {
 
 void Sch_vUnlockMutex(uint32_t uPrevious) {
   vWarnMutexInInterrupt();
+  bool bInInterrupt = Port_bInInterrupt();
   uint32_t uMask = Port_uIrqSaveDisable();
   if (uPrevious < uPrioMutexCurrent) {
     uPrioMutexCurrent = uPrevious;
   }
-  if (!Port_bInInterrupt()) {
-    Sch_vSchedule();
+  if (!bInInterrupt) {
+    vScheduleHere();
   }
   Port_vIrqRestore(uMask);
 }

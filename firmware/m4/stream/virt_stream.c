@@ -97,12 +97,13 @@ typedef struct {
  * neither before an interrupt's copy has ended nor in the middle of a task's
  * (tasks give way only where they post), while an interrupt arriving
  * meanwhile claims the room after this claim. So no interrupts-off section
- * grows with the bytes. */
-static RingClaim sClaimLocked(VirtStreamRecord *psStream, uint32_t uLength, bool bWhole) {
+ * grows with the bytes; inlined, the section holds no call either. */
+static inline __attribute__((always_inline)) RingClaim sClaimLocked(VirtStreamRecord *psStream, uint32_t uLength,
+                                                                      bool bWhole) {
   uint32_t uFree = psStream->uTxSize - psStream->uTxQueued;
-  RingClaim sClaim = {psStream->puTxWrite, bWhole && uLength > uFree ? 0u : uMin(uLength, uFree)};
-  uint32_t uToEnd = (uint32_t)(psStream->puTxEnd - psStream->puTxWrite);
-  psStream->puTxWrite = sClaim.uLength < uToEnd ? psStream->puTxWrite + sClaim.uLength
+  RingClaim sClaim = {psStream->puTxWrite, uLength <= uFree ? uLength : bWhole ? 0u : uFree};
+  uint32_t uToEnd = (uint32_t)(psStream->puTxEnd - sClaim.puAt);
+  psStream->puTxWrite = sClaim.uLength < uToEnd ? sClaim.puAt + sClaim.uLength
                                                 : psStream->puTxBase + (sClaim.uLength - uToEnd);
   psStream->uTxQueued += sClaim.uLength;
   return sClaim;
