@@ -243,6 +243,8 @@ void Main_FSM_vShutdown(SchEvent *psEvent) {
   (void)psEvent;
   MX_USB_DEVICE_DeInit();
   ROUTING_vDeInit();
+  /* Nothing is routed to the DIN sockets any more: their UART stops. */
+  (void)Port_iUartDeInit(PORT_UART_DIN);
   SchProj_vStop();
   Port_vIpccAcknowledge(MAIN_IPCC_CHANNEL_SHUTDOWN);
 }

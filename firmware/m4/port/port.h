@@ -134,6 +134,10 @@ int32_t Port_iUartAbortReceive(PortUart eUart);
 /* Sends bytes that stay readable until pfTxComplete; 0 when started, not 0
  * while a transmission is under way. */
 int32_t Port_iUartTransmit(PortUart eUart, const uint8_t *puBytes, uint32_t uLength);
+/* Stops the UART for good (the firmware's shutdown): its pins, interrupt and
+ * clock back to reset; nothing more is received, sent or called back. 0 on
+ * success. */
+int32_t Port_iUartDeInit(PortUart eUart);
 
 /* ---- USART2: the keybed controller link ---------------------------------- */
 

@@ -187,6 +187,8 @@ const SimDinByte *Sim_psDinGetSent(uint32_t *puCount) {
   return sSim.sDin.asSent;
 }
 
+bool Sim_bDinStopped(void) { return sSim.sDin.bStopped; }
+
 void Sim_vSetIrqService(PortIrq eIrq, void (*pfService)(void)) { sSim.apfIrqService[eIrq] = pfService; }
 
 void Sim_vInterruptWhenEnabled(void (*pfIrq)(void)) { sSim.pfIrqOnEnable = pfIrq; }

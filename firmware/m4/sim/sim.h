@@ -66,6 +66,8 @@ typedef struct {
   uint64_t uTimeUs;
 } SimDinByte;
 const SimDinByte *Sim_psDinGetSent(uint32_t *puCount);
+/* Whether the firmware has de-initialised the DIN UART. */
+bool Sim_bDinStopped(void);
 
 /* Every line logged since power-on, in order. */
 const char *Sim_pcGetTrace(void);

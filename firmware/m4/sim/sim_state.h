@@ -44,6 +44,7 @@ typedef struct {
 /* The DIN UART: a byte takes SIM_DIN_US_PER_BYTE to leave or arrive. */
 typedef struct {
   PortUartCallbacks sCallbacks;
+  bool bStopped; /* de-initialised: no interrupt, no transfer */
   bool bRxArmed;
   uint8_t auRxFifo[SIM_DIN_RX_FIFO]; /* bytes that arrived while not armed */
   uint32_t uRxFifoCount;

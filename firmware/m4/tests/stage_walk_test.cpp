@@ -108,6 +108,9 @@ TEST_F(STAGE_WALK, ShutdownInTheMainStageStopsTimersAndAcknowledges) {
   EXPECT_FALSE(Sim_bTimerRunning(PORT_TIMER_LPTIM2));
   EXPECT_FALSE(Sim_bTimerRunning(PORT_TIMER_LPTIM1));
   EXPECT_TRUE(Sim_bIpccAcknowledged(MAIN_IPCC_CHANNEL_SHUTDOWN));
+  // The DIN sockets' UART is stopped: it receives nothing any more.
+  EXPECT_TRUE(Sim_bDinStopped());
+  EXPECT_NE(Port_iUartReceiveByte(PORT_UART_DIN), 0);
   // Shut down is final; further requests change nothing.
   ASSERT_EQ(Sch_ePostEvent(MAIN_FSM_PRIORITY, MAIN_SIGNAL_SHUT_DOWN, 0), SCH_OK);
   Sim_vRunUntil(us(100));

@@ -16,7 +16,7 @@ static void vSchedule(SimDinEvent eEvent, uint64_t uTimeUs, uint32_t uValue) {
 }
 
 int32_t Port_iUartReceiveByte(PortUart eUart) {
-  if (eUart != PORT_UART_DIN || sSim.sDin.bRxArmed) {
+  if (eUart != PORT_UART_DIN || sSim.sDin.bStopped || sSim.sDin.bRxArmed) {
     return 1;
   }
   sSim.sDin.bRxArmed = true;
@@ -32,7 +32,7 @@ int32_t Port_iUartReceiveByte(PortUart eUart) {
 }
 
 int32_t Port_iUartAbortReceive(PortUart eUart) {
-  if (eUart != PORT_UART_DIN) {
+  if (eUart != PORT_UART_DIN || sSim.sDin.bStopped) {
     return 1;
   }
   sSim.sDin.bRxArmed = false;
@@ -41,7 +41,7 @@ int32_t Port_iUartAbortReceive(PortUart eUart) {
 }
 
 int32_t Port_iUartTransmit(PortUart eUart, const uint8_t *puBytes, uint32_t uLength) {
-  if (eUart != PORT_UART_DIN || sSim.sDin.bTxBusy || uLength == 0u) {
+  if (eUart != PORT_UART_DIN || sSim.sDin.bStopped || sSim.sDin.bTxBusy || uLength == 0u) {
     return 1;
   }
   sSim.sDin.bTxBusy = true;
@@ -53,8 +53,22 @@ int32_t Port_iUartTransmit(PortUart eUart, const uint8_t *puBytes, uint32_t uLen
   return 0;
 }
 
+/* Events still due arrive with the interrupt off and go unserved. */
+int32_t Port_iUartDeInit(PortUart eUart) {
+  if (eUart != PORT_UART_DIN) {
+    return 1;
+  }
+  sSim.sDin.bStopped = true;
+  sSim.sDin.bRxArmed = false;
+  sSim.sDin.bTxBusy = false;
+  return 0;
+}
+
 void SimDin_vService(void) {
   SimDin *psDin = &sSim.sDin;
+  if (psDin->bStopped) {
+    return;
+  }
   switch (psDin->eFiring) {
     case SIM_DIN_RX_BYTE:
       if (!psDin->bRxArmed) {

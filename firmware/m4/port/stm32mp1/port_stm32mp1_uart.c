@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "port/port.h"
+#include "port/stm32mp1/port_stm32mp1_irq.h"
 #include "port/stm32mp1/port_stm32mp1_uart.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 
@@ -20,29 +21,46 @@ static void vSetField(uint32_t uAddress, uint32_t uShift, uint32_t uMask, uint32
 }
 
 /* PB10 transmit (alternate function 7), PB12 receive (alternate function
- * 8): push-pull, no pull, speed 0. */
-static void vInitPins(void) {
+ * 8): push-pull, no pull, speed 0; mode 2 is the alternate function, 3
+ * analog (the reset state, alternate function 0). */
+static void vSetPins(bool bAlternate) {
   static const uint32_t cauPins[] = {10u, 12u};
   static const uint32_t cauAlternates[] = {7u, 8u};
   const uint32_t uPortB = STM32MP1_GPIOA + 1u * 0x1000u;
   for (uint32_t i = 0; i < 2u; i++) {
-    vSetField(uPortB + STM32MP1_GPIO_AFRH, 4u * (cauPins[i] - 8u), 0xFu, cauAlternates[i]);
+    vSetField(uPortB + STM32MP1_GPIO_AFRH, 4u * (cauPins[i] - 8u), 0xFu, bAlternate ? cauAlternates[i] : 0u);
     vSetField(uPortB + STM32MP1_GPIO_OTYPER, cauPins[i], 1u, 0u);
     vSetField(uPortB + STM32MP1_GPIO_PUPDR, 2u * cauPins[i], 3u, 0u);
     vSetField(uPortB + STM32MP1_GPIO_OSPEEDR, 2u * cauPins[i], 3u, 0u);
-    vSetField(uPortB + STM32MP1_GPIO_MODER, 2u * cauPins[i], 3u, 2u);
+    vSetField(uPortB + STM32MP1_GPIO_MODER, 2u * cauPins[i], 3u, bAlternate ? 2u : 3u);
   }
 }
 
 int32_t PortStm32mp1_iInitUsart3(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_APB1ENSETR) = STM32MP1_RCC_APB1_USART3EN;
-  vInitPins();
+  vSetPins(true);
   USART3_REG(STM32MP1_USART_CR1) = 0;
   USART3_REG(STM32MP1_USART_BRR) = STM32MP1_USART_BRR_31250;
   /* Transmit FIFO threshold 1/8 (0), receive FIFO threshold 1/4. */
   USART3_REG(STM32MP1_USART_CR3) = STM32MP1_USART_CR3_RXFTCFG_QUARTER | STM32MP1_USART_CR3_EIE;
   USART3_REG(STM32MP1_USART_CR1) =
       STM32MP1_USART_CR1_FIFOEN | STM32MP1_USART_CR1_TE | STM32MP1_USART_CR1_RE | STM32MP1_USART_CR1_UE;
+  return 0;
+}
+
+/* The interrupt off, the pins analog, the clock stopped; a transfer under
+ * way ends without its callback. */
+int32_t Port_iUartDeInit(PortUart eUart) {
+  if (eUart != PORT_UART_DIN) {
+    return 1;
+  }
+  PortStm32mp1_vDisableIrq(PORT_IRQ_USART3);
+  bRxArmed = false;
+  bTxBusy = false;
+  USART3_REG(STM32MP1_USART_CR1) = 0;
+  USART3_REG(STM32MP1_USART_ICR) = STM32MP1_USART_ISR_ERRORS;
+  vSetPins(false);
+  STM32MP1_REG(STM32MP1_RCC_MC_APB1ENCLRR) = STM32MP1_RCC_APB1_USART3EN;
   return 0;
 }
 
