@@ -1,0 +1,127 @@
+// The renderer program as the stand-in runs it, on this firmware built for
+// the host in place of the coprocessor simulator: the keyboard's controls go
+// in on the firmware's simulated chips and come out on the renderer's screen
+// and the firmware's LEDs.
+#include "app/application/renderer_application.hpp"
+#include "app/standin/simulated_board.hpp"
+#include "app/testing/deferred_pages.hpp"
+#include "app/testing/waiting.hpp"
+#include "base/os/testing/board_test.hpp"
+#include "board/bootenv/uboot_env_stand_in.hpp"
+#include "board/files/application_data_paths.hpp"
+#include "board/model/gpio_lines_stand_in.hpp"
+#include "board/versions/version_files.hpp"
+#include "tests/leds_readback.hpp"
+#include "tests/renderer/firmware_runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+extern "C" {
+#include "main/main_fsm.h"
+#include "sim/sim.h"
+#include "sim/sim_buttons.h"
+}
+
+namespace m4_test {
+namespace {
+
+using vq::odr::renderer::RendererApplication;
+
+constexpr unsigned shift_button = 12;
+constexpr unsigned midi_button = 6;
+constexpr int settings_page = 5;
+// The LEDs of screen buttons 1 to 8, in the renderer's numbering.
+constexpr std::uint32_t first_screen_button_led = 15;
+
+class WholeKeyboard : public vq::os::testing::board_test {
+protected:
+    void SetUp() override
+    {
+        board_test::SetUp();
+        vq::odr::renderer::standin::write_board_files();
+        // The board has met an agent before: no welcome page.
+        std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
+        modelLines.script_chip("gpiochip5", {1, 0, 0});  // a K61
+        firmware = std::make_unique<firmware_runner>();
+        ASSERT_TRUE(firmware->booted()) << Sim_pcGetTrace();
+        application.emplace(vq::odr::renderer::chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
+        ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+            [this] { return firmware->run([] { return eStateMainFSM == MAIN_STATE_MAIN; }); }))
+            << firmware->run([] { return std::string(Sim_pcGetTrace()); });
+    }
+    void TearDown() override
+    {
+        if (application) {
+            vq::odr::renderer::testing::wait_for_the_deferred_pages(application->displayRenderer());
+            application.reset();
+        }
+        firmware.reset();
+    }
+
+    // The buttons' shift registers with these buttons held and the others
+    // let go; one bit a button, as the renderer's button report has them.
+    void hold(std::initializer_list<unsigned> held)
+    {
+        firmware->run([held] {
+            for (std::uint32_t byte = 0; byte < 3; ++byte) {
+                std::uint8_t value = 0;
+                for (const unsigned button : held) {
+                    if (button / 8 == byte) {
+                        value |= static_cast<std::uint8_t>(1U << (button % 8));
+                    }
+                }
+                SimButtons_vSetByte(byte, value);
+            }
+        });
+        // Past the debouncer.
+        const auto now = firmware->run([] { return Sim_uGetNowUs(); });
+        ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+            [&] { return firmware->run([] { return Sim_uGetNowUs(); }) > now + 50'000; }));
+    }
+    int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
+
+    vq::stm32mp1::testing::uboot_env_stand_in bootEnvironment;
+    vq::stm32mp1::testing::gpio_lines_stand_in modelLines;
+    std::unique_ptr<firmware_runner> firmware;
+    int argc = 1;
+    char name[8] = "vq-tarn";
+    char* argv[2] = {name, nullptr};
+    std::optional<RendererApplication> application;
+};
+
+// The page changes, and the LEDs the firmware drives follow the renderer's
+// lights for it: the screen buttons show the settings page's tab.
+TEST_F(WholeKeyboard, ShiftAndMidiOnTheFirmwaresButtonsOpenTheSettingsPageAndItsLights)
+{
+    const auto screenButtonLeds = [this] {
+        return firmware->run([] {
+            std::vector<ShownLed> leds;
+            for (std::uint32_t led = first_screen_button_led; led < first_screen_button_led + 8; ++led) {
+                leds.push_back(shownLed(led));
+            }
+            return leds;
+        });
+    };
+    const auto before = screenButtonLeds();
+    hold({shift_button});
+    hold({shift_button, midi_button});
+    hold({shift_button});
+    hold({});
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return page() == settings_page; }))
+        << page();
+    // The general tab: screen button 7's choice lit bright, the buttons
+    // without a choice dark.
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
+        const auto leds = screenButtonLeds();
+        return leds != before && leds[6].single > before[6].single && !leds[0].lit();
+    })) << firmware->run([] { return std::string(Sim_pcGetTrace()); });
+}
+
+}  // namespace
+}  // namespace m4_test
