@@ -13,39 +13,17 @@
 
 #include "displaytool/lua_scripting.hpp"
 #include "kestrel2/displays/generic_hid.hpp"
-#include "toollua/interpreter.hpp"
-
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
+#include "lua_script_fuzzing.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace {
 
-class Bytes {
-public:
-    Bytes(std::uint8_t const* data, std::size_t size) : data_(data), size_(size) {}
-    bool empty() const { return offset_ >= size_; }
-    std::uint8_t next() { return offset_ < size_ ? data_[offset_++] : 0; }
-    template <std::size_t N>
-    char const* pick(std::array<char const*, N> const& choices)
-    {
-        return choices[next() % N];
-    }
-
-private:
-    std::uint8_t const* data_;
-    std::size_t size_;
-    std::size_t offset_ = 0;
-};
+using vq::fuzz::Bytes;
 
 constexpr std::array<char const*, 16> kVariables = {"p1", "p2", "p3", "r1", "r2", "r3", "s1", "s2",
                                                     "s3", "v1", "v2", "v3", "v4", "display", "(nil)", "Rect"};
@@ -92,14 +70,7 @@ void appendArgument(std::string& script, Bytes& input)
 
 void appendArguments(std::string& script, Bytes& input)
 {
-    script += '(';
-    const unsigned count = input.next() % 11;
-    for (unsigned i = 0; i < count; ++i) {
-        if (i)
-            script += ", ";
-        appendArgument(script, input);
-    }
-    script += ')';
+    vq::fuzz::appendArguments(script, input, &appendArgument);
 }
 
 // One statement; every one runs in its own protected call.
@@ -136,28 +107,12 @@ std::string statement(Bytes& input)
     return text;
 }
 
-// A statement that fails must fail with a message text.
-constexpr std::string_view kPrologue =
-    "local function run(f)\n"
-    "  local ok, message = pcall(f)\n"
-    "  if not ok and type(message) ~= 'string' then unclear_error(type(message)) end\n"
-    "end\n"
+// The values the statements start from.
+constexpr std::string_view kSetUp =
     "p1, p2, p3 = Picture(), Picture(), Picture()\n"
     "r1, r2, r3 = Rect(), RectLTWH(1, 2, 3, 4), RectLTRB(4, 3, 2, 1)\n"
     "p2:setSize(8, 4)\n"
     "s1, s2, s3 = Slice(p1, r1), Slice(p2, r2), Slice(p2, 0, 0, 8, 4)\n";
-
-int unclearError(lua_State* L)
-{
-    std::fprintf(stderr, "a failed call raised a %s instead of a message\n", luaL_optstring(L, 1, "?"));
-    __builtin_trap();
-}
-
-// Straight-line scripts run few instructions; this bounds what any one could.
-void stopRunawayScript(lua_State* L, lua_Debug*)
-{
-    luaL_error(L, "instruction budget spent");
-}
 
 }  // namespace
 
@@ -171,21 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     description.setByte(4, 16);                 // bit depth
     description.setByte(5, input.next());       // data format
 
-    std::string script(kPrologue);
+    std::string script(vq::fuzz::kRunFunction);
+    script += kSetUp;
     for (unsigned count = 0; !input.empty() && count < 256; ++count)
         script += "run(function() " + statement(input) + " end)\n";
-    if (std::getenv("VQ_FUZZ_PRINT_SCRIPT"))
-        std::fprintf(stderr, "%s", script.c_str());
-
-    toollua::openState([&](lua_State* L) {
-        displaytool::registerDisplayScripting(L, display);
-        lua_register(L, "unclear_error", &unclearError);
-        lua_sethook(L, &stopRunawayScript, LUA_MASKCOUNT, 10'000'000);
-    });
-    const bool ran = toollua::runScriptString(script);
-    toollua::closeState();
-    // Every statement is protected: the script as a whole cannot fail.
-    if (!ran)
-        __builtin_trap();
+    vq::fuzz::runProtectedScript(script, [&](lua_State* L) { displaytool::registerDisplayScripting(L, display); });
     return 0;
 }

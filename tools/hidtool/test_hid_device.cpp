@@ -41,21 +41,35 @@ void printDate(std::ostream& out, std::int32_t seconds)
 
 }  // namespace
 
-TestHIDDevice::TestHIDDevice(bool quiet, std::ostream& out, std::ostream& err) : quiet_(quiet), out_(out), err_(err) {}
+TestHIDDevice::TestHIDDevice(bool quiet, std::ostream& out, std::ostream& err)
+    : ownDevice_(std::make_unique<VQ::Kestrel2::HIDDevice>()), hidDevice_(*ownDevice_), quiet_(quiet), out_(out),
+      err_(err)
+{
+}
+
+TestHIDDevice::TestHIDDevice(VQ::Kestrel2::HIDDevice& device, bool quiet, std::ostream& out, std::ostream& err)
+    : hidDevice_(device), quiet_(quiet), out_(out), err_(err)
+{
+}
 
 bool TestHIDDevice::connectAndDescribe(VQ::Kestrel2::USBDeviceOSHandle const& handle)
 {
     if (!hidDevice_.connect(handle))
         return false;
-    entry_ = VQ::Kestrel2::USBDeviceDB::getEntry(hidDevice_.getUSBDeviceInfo().productId);
+    describe(hidDevice_.getUSBDeviceInfo().productId);
+    return true;
+}
+
+void TestHIDDevice::describe(std::uint16_t productId)
+{
+    entry_ = VQ::Kestrel2::USBDeviceDB::getEntry(productId);
     if (!quiet_)
         printDeviceInfo();
     if (!entry_ || !entry_->reportLayout || !*entry_->reportLayout)
-        return true;
+        return;
     if (!VQ::Kestrel2::HIDReportLayout::parse(layout_, entry_->reportLayout, quiet_ ? nullptr : &out_))
         out_ << "***parseReportDescr error***";
     out_ << std::endl;
-    return true;
 }
 
 void TestHIDDevice::printDeviceInfo()

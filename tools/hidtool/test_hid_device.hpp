@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <memory>
 
 namespace hidtool {
 
@@ -23,14 +24,20 @@ public:
     static constexpr std::uint32_t kMaxReportSize = 0xFFFE;
     static constexpr std::uint32_t kDefaultReportSize = 64;
 
+    // Over a HID device of its own, which connectAndDescribe connects.
     explicit TestHIDDevice(bool quiet, std::ostream& out = std::cout, std::ostream& err = std::cerr);
+    // Over the caller's device, which outlives this object (a device that is
+    // connected already, or one that stands in for it).
+    TestHIDDevice(VQ::Kestrel2::HIDDevice& device, bool quiet, std::ostream& out, std::ostream& err);
     TestHIDDevice(TestHIDDevice const&) = delete;
     TestHIDDevice& operator=(TestHIDDevice const&) = delete;
 
-    // Connects, finds the table row and parses its layout; unless quiet,
-    // prints the device and the parsed layout. False when the device cannot
-    // be opened (nothing printed).
+    // Connects, then describes the device by its product id. False when the
+    // device cannot be opened (nothing printed).
     bool connectAndDescribe(VQ::Kestrel2::USBDeviceOSHandle const& handle);
+    // Finds the table row of the product id and parses its layout; unless
+    // quiet, prints the device and the parsed layout.
+    void describe(std::uint16_t productId);
     void printDeviceInfo();
 
     // "(0x", the id, ")" and the payload by the description (raw bytes in
@@ -95,7 +102,8 @@ private:
     void rampLEDLevels(unsigned levels);
     void animateLEDs();
 
-    VQ::Kestrel2::HIDDevice hidDevice_;
+    std::unique_ptr<VQ::Kestrel2::HIDDevice> ownDevice_;
+    VQ::Kestrel2::HIDDevice& hidDevice_;
     VQ::Kestrel2::USBDeviceDB::Entry const* entry_ = nullptr;
     VQ::Kestrel2::HIDReportLayout layout_;
     std::uint32_t monitorFlags_ = 0;
