@@ -77,6 +77,9 @@ decoding_scope::kind_warnings& decoding_scope::warnings_of(const void* record_ki
 
 void decoding_scope::missing_key(const void* record_kind, std::string_view key)
 {
+    if (!spdlog::should_log(spdlog::level::warn)) {
+        return;
+    }
     kind_warnings& kind = warnings_of(record_kind);
     ++kind.missing_count;
     if (kind.missing.size() < named_missing_keys && std::ranges::find(kind.missing, key) == kind.missing.end()) {
@@ -86,6 +89,11 @@ void decoding_scope::missing_key(const void* record_kind, std::string_view key)
 
 void decoding_scope::unexpected_key(const void* record_kind, const msgpack::object& key)
 {
+    // The key is printed when it is seen; nothing is kept for a warning that
+    // would not be written.
+    if (!spdlog::should_log(spdlog::level::warn)) {
+        return;
+    }
     kind_warnings& kind = warnings_of(record_kind);
     if (kind.unexpected_count++ == 0) {
         kind.first_unexpected = fmt::format("{}", printable_object(key));
