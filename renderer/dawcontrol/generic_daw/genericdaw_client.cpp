@@ -594,10 +594,13 @@ void genericdaw_client::set_mixer_focus(std::uint8_t kind)
 {
     if (kind != mixer_focus_) {
         mixer_focus_ = kind;
-        record_focus_changed();
+        record_focus_event("", std::nullopt);
     }
     const bool parameters_page = kind == parameters;
     state_model_->set_parameters_page_active(parameters_page);
+    // On the parameters page the focus follows the plug-in the DAW focuses,
+    // and the Plug-in button lights in place of the DAW button.
+    state_model_->set_follow_daw_plugin(parameters_page);
     converter_->send_parameters_page(parameters_page);
     if (mixer_model_->focus() != kind) {
         delegate_->set_page_state(kind);
@@ -624,12 +627,21 @@ void genericdaw_client::add_daw_properties(protocol::data_tracking_event& event)
         protocol::property_value{std::uint64_t{converter_->state().daw_major_version}};
 }
 
-void genericdaw_client::record_focus_changed()
+bool genericdaw_client::record_focus_change(const focus_change_record& change)
+{
+    if (!tracker_) {
+        return false;
+    }
+    record_focus_event(change.previous_page, change.button);
+    return true;
+}
+
+void genericdaw_client::record_focus_event(std::string_view previous_page, const std::optional<client_action>& button)
 {
     if (!tracker_) {
         return;
     }
-    auto event = make_focus_changed_tracking_event(client_name(), mixer_focus_name(mixer_focus_), "", std::nullopt);
+    auto event = make_focus_changed_tracking_event(client_name(), mixer_focus_name(mixer_focus_), previous_page, button);
     add_daw_properties(event);
     tracker_->record_event(event);
 }

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace vq::odr::renderer::pmx {
@@ -56,6 +57,8 @@ public:
     bool can_acquire_focus() const override { return converter_->state().connected; }
     void focus_acquired() override;
     void focus_released() override;
+    // "Focus Changed" with the mixer page's focus and the DAW.
+    bool record_focus_change(const focus_change_record& change) override;
 
     // From the global state client.
     void set_page(pmx::dawcontrol_page page) override { set_mixer_focus(static_cast<std::uint8_t>(page)); }
@@ -95,7 +98,7 @@ private:
     void update_plugin_chain_active();
     void update_leds();
     void describe_encoder();
-    void record_focus_changed();
+    void record_focus_event(std::string_view previous_page, const std::optional<client_action>& button);
     void add_daw_properties(protocol::data_tracking_event& event) const;
     void run_pending_focus_action();
     bool shift_held() const { return delegate_->shift_held(); }

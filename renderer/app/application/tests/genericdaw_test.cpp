@@ -3,11 +3,14 @@
 #include "app/testing/waiting.hpp"
 #include "dawcontrol/generic_daw/daw_messages.hpp"
 #include "dawcontrol/generic_daw/daw_values.hpp"
+#include "device/data_tracking/event_persister.hpp"
 #include "qml/screen/pages.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +18,7 @@
 // speaks the generic DAW protocol on the DAW group: the DAW's hello is
 // answered, the DAW control client takes the focus and the mixer page shows
 // the DAW's tracks, Play on the keyboard reaches the DAW and the DAW's tempo
-// becomes the keyboard's.
+// becomes the keyboard's. Without an agent the usage data waits in files.
 namespace vq::odr::renderer {
 namespace {
 
@@ -76,6 +79,30 @@ TEST_F(GenericDaw, ADawsHelloTakesTheFocusShowsItsTracksAndTheKeyboardPlaysIt)
     for (const auto& message : daw().received()) {
         EXPECT_TRUE(testing::midi_peer::well_formed(message)) << ::testing::PrintToString(message);
     }
+}
+
+// The DAW control client records its own focus change: the mixer page's
+// focus with the DAW's name and version, kept for the agent.
+TEST_F(GenericDaw, TheFocusTakenByTheDawIsRecordedWithTheDawsNameAndVersion)
+{
+    control_change(1, 4);
+    message(7, 5, 0, "Bitwig");
+    const auto recorded = [] {
+        for (const auto& file : detail::event_persister::list_tmp_files(os::board_path("/vq/datatracking/"))) {
+            for (const auto& event : detail::event_persister::read_events_from_file(file.path)) {
+                if (event.name == "Focus Changed" && event.value == protocol::property_value{std::string("genericdaw")}) {
+                    return std::optional(event);
+                }
+            }
+        }
+        return std::optional<protocol::data_tracking_event>();
+    };
+    ASSERT_TRUE(testing::process_events_until([&] { return recorded().has_value(); }));
+    const auto event = *recorded();
+    EXPECT_EQ(event.extra_values.at("Subpage"), protocol::property_value{std::string("volume")});
+    EXPECT_EQ(event.extra_values.at("Previous Page"), protocol::property_value{std::string("standalone_midi")});
+    EXPECT_EQ(event.extra_values.at("DAW Name"), protocol::property_value{std::string("Bitwig")});
+    EXPECT_EQ(event.extra_values.at("DAW Major Version"), protocol::property_value{std::int64_t{5}});
 }
 
 }  // namespace

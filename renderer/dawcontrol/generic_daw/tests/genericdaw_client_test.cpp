@@ -410,6 +410,29 @@ TEST_F(GenericDawClient, MixerFocusChangesAreUsageEventsWithTheDaw)
     EXPECT_EQ(event.extra_values.at("DAW Name").value, protocol::property_value{std::string("Logic Pro")}.value);
     EXPECT_EQ(event.extra_values.at("DAW Major Version").value, protocol::property_value{std::uint64_t{12}}.value);
     EXPECT_TRUE(delegates.model->parameters_page_active());
+    // Only the parameters page follows the DAW's focused plug-in.
+    EXPECT_TRUE(delegates.model->follow_daw_plugin());
+    client->set_mixer_focus(genericdaw_client::pan);
+    EXPECT_FALSE(delegates.model->follow_daw_plugin());
+}
+
+// The focus switcher leaves the record of a focus change to the client: it
+// names the mixer page's focus, the page before and the button, with the DAW.
+TEST_F(GenericDawClient, AFocusChangeIsRecordedWithTheMixerFocusThePageBeforeAndTheDaw)
+{
+    hello();
+    client->set_mixer_focus(genericdaw_client::pan);
+    tracker->events.clear();
+    const std::optional<client_action> button = client_action{button_daw{true}};
+    EXPECT_TRUE(client->record_focus_change({"standalone_midi", button}));
+    ASSERT_EQ(tracker->events.size(), 1u);
+    const auto& event = tracker->events[0];
+    EXPECT_EQ(event.name, "Focus Changed");
+    EXPECT_EQ(event.value.value, protocol::property_value{std::string("genericdaw")}.value);
+    EXPECT_EQ(event.extra_values.at("Subpage").value, protocol::property_value{std::string("pan")}.value);
+    EXPECT_EQ(event.extra_values.at("Previous Page").value,
+              protocol::property_value{std::string("standalone_midi")}.value);
+    EXPECT_EQ(event.extra_values.at("DAW Name").value, protocol::property_value{std::string("Logic Pro")}.value);
 }
 
 TEST_F(GenericDawClient, ChainsAndSelectionsReachTheDevicesChainModel)
