@@ -3,8 +3,9 @@
 # in malloc or _sbrk, or the library's powf, expf or logf, fails the build.
 # No fused multiply-add: the float results equal the host build's bit for bit.
 set(M4_CPU_FLAGS -mcpu=cortex-m4 -mthumb -mfpu=fpv4-sp-d16 -mfloat-abi=hard)
+# Each object's frames and calls (.su, .ci) go beside it for the stack report.
 add_compile_options(${M4_CPU_FLAGS} -ffp-contract=off -ffunction-sections -fdata-sections -fno-common
-  -Wall -Wextra -Wpedantic $<$<BOOL:${VQ_WERROR}>:-Werror>)
+  -fstack-usage -fcallgraph-info=su -Wall -Wextra -Wpedantic $<$<BOOL:${VQ_WERROR}>:-Werror>)
 add_link_options(${M4_CPU_FLAGS} -nostartfiles --specs=nano.specs -Wl,--gc-sections
   -L${CMAKE_CURRENT_SOURCE_DIR}/port/cortexm)
 include_directories(${CMAKE_CURRENT_SOURCE_DIR} ${M4_SHARED_INCLUDE_DIRS})
@@ -29,6 +30,21 @@ function(m4_image_report target code_limit ram_limit)
     VERBATIM)
 endfunction()
 
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# Prints an image's deepest stack against the stack its linker script
+# reserves; fails when a call through a pointer has no targets in the table.
+function(m4_stack_report target model linker_script)
+  set(table ${CMAKE_CURRENT_SOURCE_DIR}/cmake/m4_stack_pointer_calls.txt)
+  set(script ${CMAKE_CURRENT_SOURCE_DIR}/cmake/m4_stack_report.py)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${Python3_EXECUTABLE} ${script} --image $<TARGET_FILE:${target}>
+      --objects ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir --source-dir ${CMAKE_CURRENT_SOURCE_DIR}
+      --table ${table} --model ${model} --readelf ${CMAKE_READELF} --linker-script ${linker_script}
+    VERBATIM)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${table} ${script})
+endfunction()
+
 foreach(model K49 K61 K88 K32)
   set(image vq-m4firmware-stm32mp1-${model})
   add_executable(${image} ${M4_CORE_SOURCES} ${M4_PROGRAM_SOURCES} ${M4_MODEL_SOURCES_${model}} main/main.c
@@ -43,6 +59,7 @@ foreach(model K49 K61 K88 K32)
     -Wl,-Map=${image}.map)
   set_target_properties(${image} PROPERTIES LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/port/stm32mp1/stm32mp1_m4.ld)
   m4_image_report(${image} ${M4_CODE_LIMIT} ${M4_RAM_LIMIT})
+  m4_stack_report(${image} ${model} ${CMAKE_CURRENT_SOURCE_DIR}/port/stm32mp1/stm32mp1_m4.ld)
 endforeach()
 
 add_executable(vq_m4_core_tests_qemu ${M4_CORE_SOURCES} ${M4_CORE_MODEL_SOURCES_K61} ${M4_CORE_TEST_SOURCES}

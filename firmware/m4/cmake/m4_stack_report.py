@@ -1,0 +1,357 @@
+#!/usr/bin/env python3
+"""The deepest stack of a firmware image, from GCC's call graphs.
+
+Reads the -fcallgraph-info=su files (.ci) beside the image's objects and the
+objects' relocations (readelf), and bounds the main stack:
+
+- thread mode: from Reset_Handler through the scheduler's dispatch, where a
+  post to a higher priority runs that task inside the post, so tasks nest in
+  the order of their priorities (each at most once);
+- interrupts: every NVIC priority level in use may interrupt the level below
+  it at its deepest point, each with a frame of the registers and the
+  floating-point context.
+
+GCC shows a call through a pointer only as an indirect call; the table
+(m4_stack_pointer_calls.txt) names each such call's targets. The report
+fails when a function calls through a pointer and the table does not name
+its targets, when a function's address is taken and no pointer call of the
+table names it, on a recursion, and on a frame of unbounded size. Every graph is walked once with
+memoised depths: a run takes a fraction of a second.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+# The registers an exception pushes, with the floating-point context and the
+# alignment word.
+EXCEPTION_FRAME = 26 * 4 + 4
+INDIRECT = "__indirect_call"
+CLONE = re.compile(r"\.(constprop|isra|part|cold)\.\d+$|\.(constprop|isra|part)\.\d+(?=\.)")
+NODE = re.compile(r'node: \{ title: "([^"]+)" label: "([^"]*)"')
+EDGE = re.compile(r'edge: \{ sourcename: "([^"]+)" targetname: "([^"]+)"')
+SIZE = re.compile(r"\\n(\d+) bytes \(([a-z,]+)\)")
+
+
+class ReportError(Exception):
+    pass
+
+
+def plain(name, source_dir):
+    """A function's name as the table writes it: path:name for static ones."""
+    name = CLONE.sub("", name)
+    prefix = source_dir.rstrip("/") + "/"
+    return name[len(prefix):] if name.startswith(prefix) else name
+
+
+def read_table(path):
+    """Sections of the table, each line 'name = values': [calls] a caller and
+    the targets of its pointer calls (functions, or @group), [groups] a
+    group's functions, [tasks] a task and its priority, [levels] an NVIC
+    priority and the interrupt handlers at it, [external] a function without
+    a call graph and its frame in bytes, [roots] entries of the vector table
+    that nothing runs (their line says why)."""
+    sections = {}
+    current = None
+    with open(path) as table:
+        for number, line in enumerate(table, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1], {})
+                continue
+            key, separator, value = line.partition(" = ")
+            if current is None or not separator:
+                raise ReportError(f"{path}:{number}: not 'name = values' inside a section")
+            current.setdefault(key.strip(), []).extend(value.split())
+    return sections
+
+
+def read_graphs(ci_files, source_dir):
+    sizes, calls, file_of = {}, {}, {}
+    for path in ci_files:
+        with open(path) as graph:
+            text = graph.read()
+        source = plain(re.search(r'graph: \{ title: "([^"]+)"', text).group(1), source_dir)
+        for title, label in NODE.findall(text):
+            name = plain(title, source_dir)
+            found = SIZE.search(label)
+            if found:
+                file_of[name] = source
+                if found.group(2) not in ("static", "dynamic,bounded"):
+                    raise ReportError(f"{name}: a frame of unbounded size ({found.group(2)})")
+                sizes[name] = max(sizes.get(name, 0), int(found.group(1)))
+        for source, target in EDGE.findall(text):
+            calls.setdefault(plain(source, source_dir), set()).add(
+                INDIRECT if target == INDIRECT else plain(target, source_dir))
+    return sizes, calls, file_of
+
+
+def read_address_taken(objects, source_of, source_dir, readelf):
+    """Functions whose address an object stores or loads: the pointer targets
+    in the code, each with where its address is taken."""
+    output = subprocess.run([readelf, "-srW"] + objects, check=True, capture_output=True, text=True).stdout
+    chunks = [chunk.splitlines() for chunk in re.split(r"^File: ", output, flags=re.M)[1:]]
+    symbols = lambda lines: (f for f in (line.split() for line in lines) if len(f) == 8 and f[3] == "FUNC"
+                             and f[6] != "UND")
+    global_functions = {f[7] for lines in chunks for f in symbols(lines) if f[4] != "LOCAL"}
+    taken = {}
+    for lines in chunks:
+        source = source_of[os.path.abspath(lines[0].strip())]
+        local_functions = {f[7] for f in symbols(lines) if f[4] == "LOCAL"}
+        section = None
+        for line in lines:
+            if line.startswith("Relocation section"):
+                section = line.split("'")[1]
+                continue
+            fields = line.split()
+            if section is None or len(fields) < 5 or not (fields[2] == "R_ARM_ABS32" or "MOVW" in fields[2]
+                                                           or "MOVT" in fields[2]):
+                continue
+            symbol = fields[4][len(".text."):] if fields[4].startswith(".text.") else fields[4]
+            if section == ".rel" + fields[4]:
+                continue  # a table inside the function's own code
+            if symbol in local_functions:
+                name = plain(f"{source}:{symbol}", source_dir)
+            elif symbol in global_functions:
+                name = plain(symbol, source_dir)
+            else:
+                continue
+            place = f"{plain(source, source_dir)}:{section.replace('.rel.', '', 1)}+0x{int(fields[0], 16):x}"
+            taken.setdefault(name, set()).add(place)
+    return taken
+
+
+def members(pattern, taken):
+    """The functions whose address is taken at a place the group's pattern
+    matches."""
+    matcher = re.compile(pattern)
+    return {name for name, places in taken.items() if any(matcher.search(f"{name}@{p}") for p in places)}
+
+
+def expand(values, groups, taken):
+    names = set()
+    for value in values:
+        if value == "nothing":
+            continue
+        if value.startswith("@"):
+            if value[1:] not in groups:
+                raise ReportError(f"no group {value}")
+            names |= members(groups[value[1:]][0], taken)
+        else:
+            names.add(value)
+    return names
+
+
+def model_priority(values, model):
+    """'12 K32=13': 12, and 13 in the K32 image."""
+    for value in values[1:]:
+        if value.startswith(model + "="):
+            return int(value[len(model) + 1:])
+    return int(values[0])
+
+
+def stack_report(args):
+    table = read_table(args.table)
+    pick = lambda section: table.get(section, {})
+    groups = pick("groups")
+    ci_files, objects, source_of = [], [], {}
+    for root, _, files in os.walk(args.objects):
+        for name in files:
+            if name.endswith(".ci"):
+                path = os.path.join(root, name)
+                ci_files.append(path)
+                obj = path[:-3] + ".obj"
+                if os.path.exists(obj):
+                    objects.append(obj)
+                    with open(path) as graph:
+                        source_of[os.path.abspath(obj)] = re.search(r'graph: \{ title: "([^"]+)"', graph.read()).group(1)
+    if not ci_files:
+        raise ReportError(f"no call graphs under {args.objects}: compiled without -fcallgraph-info=su?")
+    sizes, calls, file_of = read_graphs(ci_files, args.source_dir)
+    for name, size in pick("external").items():
+        sizes.setdefault(name, int(size[0]))
+
+    taken = read_address_taken(objects, source_of, args.source_dir, args.readelf)
+    pointer_calls = pick("calls")
+    problems = []
+    shared = {key.split(" < ")[0] for key in pointer_calls} | {
+        key for key, values in pointer_calls.items()
+        if any("{" in groups.get(v[1:], [""])[0] for v in values if v.startswith("@"))}
+    for caller, targets in sorted(calls.items()):
+        if INDIRECT in targets and caller not in shared:
+            problems.append(f"{caller} calls through a pointer and the table names no targets for it")
+    used_groups = {v[1:] for values in pointer_calls.values() for v in values if v.startswith("@")}
+    for function in sorted(shared):
+        if function not in calls or INDIRECT not in calls[function]:
+            continue
+        direct = calls[function] - {INDIRECT}
+        if function in pointer_calls and not any("{" in groups[v[1:]][0] for v in pointer_calls[function]
+                                                 if v.startswith("@")):
+            calls[function] = direct | {t for t in expand(pointer_calls[function], groups, taken) if t in sizes}
+            continue
+        # Pointers handed in by the callers: a copy of the function for each
+        # caller, reaching the targets of that caller's place.
+        for caller in sorted(c for c, callees in calls.items() if function in callees):
+            values = pointer_calls.get(f"{function} < {caller}", pointer_calls.get(function))
+            if values is None:
+                problems.append(f"{function} calls a pointer {caller} hands in, and the table names no "
+                                "targets for it")
+                continue
+            name = CLONE.sub("", caller.rpartition(":")[2])
+            here = {k: [v[0].replace("{file}", re.escape(file_of[caller])).replace("{function}", re.escape(name))]
+                    for k, v in groups.items()}
+            targets = {t for t in expand(values, here, taken) if t in sizes}
+            if not targets and values != ["nothing"]:
+                problems.append(f"{function} called from {caller}: the table's targets match nothing")
+            copy = f"{function} < {caller}"
+            sizes[copy] = sizes[function]
+            calls[copy] = direct | targets
+            calls[caller] = (calls[caller] - {function}) | {copy}
+        calls[function] = direct
+    levels = {int(priority): handlers for priority, handlers in pick("levels").items()}
+    handlers = {h for hs in levels.values() for h in hs}
+    outside = set(pick("roots")) | handlers
+    matchers = [re.compile(groups[g][0].replace("{file}", "[^:@]+").replace("{function}", r"\w+"))
+                for g in used_groups]
+    for name, places in sorted(taken.items()):
+        for place in sorted(places):
+            if name not in outside and not any(m.search(f"{name}@{place}") for m in matchers):
+                problems.append(f"{name}: its address is taken ({place}) and no pointer call of the table "
+                                "names it")
+    called = {callee for callees in calls.values() for callee in callees}
+    for name in sorted(called - set(sizes) - {INDIRECT}):
+        callers = sorted(c for c, callees in calls.items() if name in callees)
+        problems.append(f"{name}: no frame size (called from {', '.join(callers)}); name it in [external]")
+    if problems:
+        raise ReportError("\n".join(problems))
+
+    services = {}
+    for handler, values in pick("services").items():
+        services[handler] = expand(values, groups, taken)
+        unknown = services[handler] - calls.get(args.service, set())
+        if unknown:
+            raise ReportError(f"{handler}: {args.service} calls no {', '.join(sorted(unknown))}")
+
+    frames = {}
+    def deepest(name, path, handler=None):
+        """The deepest stack below and with the function's frame: (bytes, the
+        chain), without the dispatch: in an interrupt a post runs no task, and
+        in thread mode the nesting is counted by priorities below. Below an
+        interrupt handler, the port's interrupt service calls only that
+        interrupt's drivers."""
+        key = (name, handler)
+        if key in frames:
+            return frames[key]
+        if name in path:
+            raise ReportError("recursion: " + " -> ".join(path[path.index(name):] + [name]))
+        best = (0, [])
+        callees = calls.get(name, set())
+        if name == args.service and handler in services:
+            callees = services[handler]
+        for callee in sorted(callees):
+            if callee == args.dispatch:
+                continue
+            below = deepest(callee, path + [name], handler)
+            if below[0] > best[0]:
+                best = below
+        frames[key] = (sizes[name] + best[0], [name] + best[1])
+        return frames[key]
+
+    def to_dispatch(name, path):
+        """The deepest stack at which the function reaches the dispatch, or
+        None."""
+        key = (name, "to")
+        if key in frames:
+            return frames[key]
+        best = None
+        for callee in sorted(calls.get(name, ())):
+            if callee == args.dispatch:
+                below = (0, [])
+            elif callee in path:
+                raise ReportError("recursion: " + " -> ".join(path[path.index(callee):] + [callee]))
+            else:
+                below = to_dispatch(callee, path + [callee])
+            if below is not None and (best is None or below[0] > best[0]):
+                best = below
+        frames[key] = None if best is None else (sizes[name] + best[0], [name] + best[1])
+        return frames[key]
+
+    tasks = {name: model_priority(values, args.model) for name, values in pick("tasks").items() if name in sizes}
+    dispatched = expand(pointer_calls.get(args.dispatch, []), groups, taken) & set(sizes)
+    if dispatched != set(tasks):
+        raise ReportError("the tasks the dispatch runs and the [tasks] of the table differ: "
+                          + ", ".join(sorted(dispatched ^ set(tasks))))
+    dispatch_frame = sizes[args.dispatch]
+    # The deepest chain from each task on, nested tasks of higher priorities
+    # included.
+    nested = {}
+    for task in sorted(tasks, key=lambda t: -tasks[t]):
+        alone = deepest(task, [])
+        best = alone
+        reach = to_dispatch(task, [task])
+        if reach is not None:
+            for higher in (t for t in nested if tasks[t] > tasks[task]):
+                total = reach[0] + dispatch_frame + nested[higher][0]
+                if total > best[0]:
+                    best = (total, reach[1] + [args.dispatch] + nested[higher][1])
+        nested[task] = best
+    start = to_dispatch(args.thread_root, [args.thread_root])
+    thread = deepest(args.thread_root, [])
+    for task in nested:
+        total = start[0] + dispatch_frame + nested[task][0]
+        if total > thread[0]:
+            thread = (total, start[1] + [args.dispatch] + nested[task][1])
+
+    interrupt_total, interrupt_chain = 0, []
+    for priority in sorted(levels, reverse=True):
+        level = max((deepest(h, [], h) for h in levels[priority]), key=lambda d: d[0])
+        interrupt_total += EXCEPTION_FRAME + level[0]
+        interrupt_chain.append((priority, level))
+    deepest_interrupt = max(deepest(h, [], h)[0] for h in handlers) + EXCEPTION_FRAME
+    image = os.path.basename(args.image)
+    total = thread[0] + interrupt_total
+    framed = lambda chain: " -> ".join(f"{n} ({sizes[n]})" for n in chain)
+    nested_tasks = [thread[1][i + 1] for i, n in enumerate(thread[1]) if n == args.dispatch]
+    print(f"{image}: deepest thread-mode stack {thread[0]} bytes, {len(nested_tasks)} tasks nested in the "
+          f"dispatch ({', '.join(nested_tasks)}): {framed(thread[1])}")
+    print(f"{image}: interrupt levels nested, each with its {EXCEPTION_FRAME}-byte frame: {interrupt_total} bytes")
+    for priority, level in interrupt_chain:
+        print(f"{image}:   level {priority}: {level[0]} bytes: {framed(level[1])}")
+    print(f"{image}: stack {args.stack_size} bytes: thread mode and one interrupt "
+          f"{thread[0] + deepest_interrupt} bytes (margin {args.stack_size - thread[0] - deepest_interrupt}), "
+          f"thread mode and every level nested {total} bytes (margin {args.stack_size - total})")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n", 1)[0])
+    parser.add_argument("--image", required=True)
+    parser.add_argument("--objects", required=True, help="the image's object folder")
+    parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--table", required=True)
+    parser.add_argument("--model", required=True)
+    parser.add_argument("--readelf", required=True)
+    parser.add_argument("--linker-script", required=True, help="the script that sets _stack_size")
+    parser.add_argument("--thread-root", default="Reset_Handler")
+    parser.add_argument("--dispatch", default="scheduler/scheduler_core.c:vDispatchAboveCeiling")
+    parser.add_argument("--service", default="Port_vServiceIrq")
+    args = parser.parse_args()
+    try:
+        with open(args.linker_script) as script:
+            found = re.search(r"_stack_size\s*=\s*(0x[0-9a-fA-F]+|\d+)\s*;", script.read())
+        if not found:
+            raise ReportError(f"{args.linker_script} sets no _stack_size")
+        args.stack_size = int(found.group(1), 0)
+        stack_report(args)
+    except ReportError as error:
+        print(f"{os.path.basename(args.image)}: stack report failed:\n{error}", file=sys.stderr)
+        if os.path.exists(args.image):
+            os.remove(args.image)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
