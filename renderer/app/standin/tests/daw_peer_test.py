@@ -32,6 +32,9 @@ START_TIMEOUT = 120
 TIMEOUT = 30
 
 PLAY_BUTTON = 10
+# The transport buttons (the coprocessor's button numbers) and their Mackie
+# Control notes.
+MACKIE_TRANSPORT = [("Play", PLAY_BUTTON, 0x5E), ("Stop", 8, 0x5D), ("Record", 9, 0x5F), ("Cycle", 11, 0x56)]
 DAW_CHANNEL = 15
 MIDI_CI_DISCOVERY = 0x70
 MIDI_CI_DISCOVERY_REPLY = 0x71
@@ -174,12 +177,13 @@ class DawPeer(unittest.TestCase):
 
     def test_without_a_generic_daw_the_transport_speaks_mackie_control_and_midi_ci_answers(self):
         keyboard = self.keyboard
-        keyboard.press(PLAY_BUTTON)
-        press = keyboard.receives(lambda m: m.type == "note_on" and m.note == 0x5E and m.velocity == 127)
-        self.assertIsNotNone(press, "no Mackie Control Play")
-        release = keyboard.receives(lambda m: m.type == "note_on" and m.note == 0x5E and m.velocity == 0)
-        self.assertIsNotNone(release, "no release of Mackie Control Play")
-        self.assertEqual(press.channel, 0)
+        # A press and a release (a note-on of velocity 0) on channel 1.
+        for name, button, note in MACKIE_TRANSPORT:
+            keyboard.press(button)
+            for velocity in (127, 0):
+                sent = keyboard.receives(lambda m: m.type == "note_on" and m.note == note and m.velocity == velocity)
+                self.assertIsNotNone(sent, f"no Mackie Control {name} with velocity {velocity}")
+                self.assertEqual(sent.channel, 0)
 
         # An identity request to any device.
         keyboard.send(mido.Message("sysex", data=[0x7E, 0x7F, 0x06, 0x01]))
