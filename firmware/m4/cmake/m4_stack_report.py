@@ -235,6 +235,8 @@ def stack_report(args):
         if unknown:
             raise ReportError(f"{handler}: {args.service} calls no {', '.join(sorted(unknown))}")
 
+    # Functions running before the scheduler, whose posts run no task.
+    startup = set(pick("startup"))
     frames = {}
     def deepest(name, path, handler=None):
         """The deepest stack below and with the function's frame: (bytes, the
@@ -267,7 +269,7 @@ def stack_report(args):
         if key in frames:
             return frames[key]
         best = None
-        for callee in sorted(calls.get(name, ())):
+        for callee in sorted(calls.get(name, set()) - startup):
             if callee == args.dispatch:
                 below = (0, [])
             elif callee in path:
