@@ -16,8 +16,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 [ $# -ge 1 ] || { sed -n '2,14p' "$0"; exit 2; }
 target=$1
 shift
-corpora=("$@")
-[ ${#corpora[@]} -gt 0 ] || corpora=("$root/fuzz/corpus/$target")
+corpora=()
+for corpus in "${@:-$root/fuzz/corpus/$target}"; do
+  corpora+=("$(realpath "$corpus")")
+done
 
 build=$(realpath -m "${VQ_COVERAGE_BUILD:-$root/build/fuzz-coverage}")
 coverage="-fprofile-instr-generate -fcoverage-mapping"
