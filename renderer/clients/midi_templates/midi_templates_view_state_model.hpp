@@ -47,6 +47,8 @@ struct midi_templates_view_state_model {
     bool export_mode = false;
     std::set<std::int32_t> marked_templates;
     std::uint8_t transfer_state = no_transfer;
+
+    friend bool operator==(const midi_templates_view_state_model&, const midi_templates_view_state_model&) = default;
 };
 
 // Back to the first tab with its first page and control, as the editor opens

@@ -1,5 +1,7 @@
 #include "viewmodels/midi_templates/buttons_and_knobs_selector.hpp"
 
+#include <spdlog/spdlog.h>
+
 namespace vq::odr::renderer {
 namespace {
 
@@ -46,6 +48,16 @@ void ButtonsAndKnobsSelector::setButtonLabel(int control, const QString& label)
     if (currentRow_ == Buttons && currentColumn_ == control) {
         emit currentItemTextChanged();
     }
+}
+
+QString ButtonsAndKnobsSelector::currentItemText() const
+{
+    if (!is_control(currentColumn_)) {
+        spdlog::error("Addressing label with out-of-bound index");
+        return {};
+    }
+    const auto position = static_cast<std::size_t>(currentColumn_ - 1);
+    return currentRow_ == Knobs ? knobs_[position] : buttons_[position];
 }
 
 void ButtonsAndKnobsSelector::setCurrent(int row, int column)

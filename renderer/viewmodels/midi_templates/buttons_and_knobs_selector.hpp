@@ -60,6 +60,9 @@ public:
     QString button8() const { return buttons_[7]; }
     int currentRow() const { return currentRow_; }
     int currentColumn() const { return currentColumn_; }
+    // The label of the current control; empty (and an error logged) for a
+    // column outside 1 to 8.
+    QString currentItemText() const;
 
     // Controls are numbered 1 to 8; any other number is ignored.
     void setKnobLabel(int control, const QString& label);

@@ -1,18 +1,45 @@
 #pragma once
 
+#include "models/midi_mappings/midi_template.hpp"
+#include "viewmodels/buttons/button_view_model.hpp"
 #include "viewmodels/erp/erp_row_model.hpp"
 #include "viewmodels/midi_templates/buttons_and_knobs_selector.hpp"
 #include "viewmodels/pages/abstract_page_view_model.hpp"
 #include "viewmodels/pages/dialog.hpp"
+#include "viewmodels/screen/screen_view_model.hpp"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 // The Buttons & Knobs tab of the MIDI template editor: the selector of the
-// control being edited, the encoder row of that control and the question
+// control being edited, the encoder rows of that control (a button's MIDI
+// and colour rows, a knob's row), the page operations on the display
+// buttons (with Shift: add, duplicate, move, delete) and the question
 // before a page is deleted. GUI thread.
 namespace vq::odr::renderer {
+
+// The editor's selection on this tab.
+struct buttons_and_knobs_view_state {
+    // A button's property page: 0 MIDI, 1 colour.
+    std::uint8_t property_page = 0;
+    std::uint8_t property_page_count = 0;
+    std::uint8_t template_page = 0;
+    std::uint8_t template_page_count = 0;
+    // 0 the buttons, 1 the knobs.
+    std::uint8_t layer = 0;
+    // 1 to 8.
+    std::uint8_t control = 1;
+    // The 1-based number of the page being moved, while it moves.
+    std::optional<std::uint8_t> moved_from;
+    bool delete_dialog = false;
+
+    friend bool operator==(const buttons_and_knobs_view_state&, const buttons_and_knobs_view_state&) = default;
+};
 
 class ButtonsAndKnobsSettingsModel : public AbstractPageViewModel {
     Q_OBJECT
@@ -22,24 +49,53 @@ class ButtonsAndKnobsSettingsModel : public AbstractPageViewModel {
     Q_PROPERTY(ErpRowModel* erpRowModel READ erpRows NOTIFY viewStateModelChanged FINAL)
 
 public:
+    using Pages = decltype(midi_mappings::midi_template::pages);
+
     explicit ButtonsAndKnobsSettingsModel(QObject* parent = nullptr);
 
     ButtonsAndKnobsSelector* buttonsAndKnobsSelector() { return &selector_; }
-    QObject* erpRowModel() const override { return erpRow_; }
+    // The knob row on the knobs, else the button row of the property page;
+    // none past the button's two pages.
+    QObject* erpRowModel() const override { return erpRows(); }
+    QObject* buttonRowModel() const override { return buttonRow_; }
     QObject* dialog() const override { return dialog_; }
-    ErpRowModel* erpRows() const { return erpRow_; }
+    QObject* screenModel() const override { return screenModel_; }
+    ErpRowModel* erpRows() const;
+    bool controlAssigned() const { return controlAssigned_; }
 
-    // Asks whether the template page `page` (from 0) is to be deleted while
-    // `asked`; the question names the page it is shown for.
-    void setDeleteQuestion(bool asked, int page);
+    // Identical states change nothing; while the delete question shows only
+    // the question follows.
+    void setViewState(const buttons_and_knobs_view_state& state);
+    // The edited template's pages; identical pages change nothing.
+    void setTemplate(const midi_mappings::midi_template& edited);
 
 signals:
     void viewStateModelChanged();
 
 private:
+    enum Row { ButtonMidiRow, ButtonColourRow, KnobRow };
+
+    void buildButtons();
+    void updateButtons();
+    void updateItemButton();
+    void updateControlAssigned();
+    void showLabels();
+    // The rows of the control being edited.
+    void refreshRows();
+    const midi_mappings::midi_template_page* currentPage() const;
+
+    buttons_and_knobs_view_state state_;
+    Pages pages_;
     ButtonsAndKnobsSelector selector_;
-    QPointer<ErpRowModel> erpRow_;
+    bool controlAssigned_ = false;
+    ButtonViewModel* defaultButtons_;
+    ButtonViewModel* shiftButtons_;
+    QPointer<PageButtonViewModel> buttonRow_;
     QPointer<Dialog> dialog_;
+    QPointer<ScreenViewModel> screenModel_;
+    QPointer<SingleScreenButton> itemButton_;
+    std::array<QPointer<ErpRowModel>, 3> rows_;
+    std::int8_t shownButtonType_ = 0;
 };
 
 }  // namespace vq::odr::renderer

@@ -1,7 +1,11 @@
 #include "viewmodels/midi_templates/keyzone_assignment.hpp"
 
 #include "base/midi/note_names.hpp"
+#include "board/leds/led_colors.hpp"
+#include "viewmodels/lists/color_list.hpp"
 #include "viewmodels/store_and_notify.hpp"
+
+#include <array>
 
 namespace vq::odr::renderer {
 namespace {
@@ -12,13 +16,79 @@ QString note_text(std::uint8_t note)
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+// Empty past the eight curves.
+QString curve_name(std::uint8_t curve)
+{
+    static const std::array<QString, 8> names{QStringLiteral("Soft 3"), QStringLiteral("Soft 2"),
+                                              QStringLiteral("Soft 1"), QStringLiteral("Linear"),
+                                              QStringLiteral("Hard 1"), QStringLiteral("Hard 2"),
+                                              QStringLiteral("Hard 3"), QStringLiteral("Fixed")};
+    return curve < names.size() ? names[curve] : QString();
+}
+
+QString global(const QString& name)
+{
+    return name + QStringLiteral(" (Global)");
+}
+
 }  // namespace
 
-void KeyzoneAssignment::setAssignment(const midi_mappings::midi_template_keyzone& zone, std::uint8_t lowestKey)
+KeyzoneAssignment::KeyzoneAssignment(QObject* parent) : QObject(parent)
 {
+    buildVelocityCurveList();
+}
+
+void KeyzoneAssignment::buildVelocityCurveList()
+{
+    if (velocityCurves_.isEmpty()) {
+        velocityCurves_.append(global(curve_name(globalVelocityCurve_)));
+        for (std::uint8_t curve = 0; curve < 8; ++curve) {
+            velocityCurves_.append(curve_name(curve));
+        }
+    } else {
+        velocityCurves_[0] = global(curve_name(globalVelocityCurve_));
+    }
+    emit velocityCurveListChanged();
+}
+
+int KeyzoneAssignment::velocityMenuIndex() const
+{
+    return ownVelocityCurve_ ? *ownVelocityCurve_ + 1 : 0;
+}
+
+int KeyzoneAssignment::colorMenuIndex() const
+{
+    if (!ownColor_) {
+        return 0;
+    }
+    const auto index = vq::stm32mp1::pmx_mk3::led_color_index_from_code(*ownColor_);
+    return index ? *index + 1 : 0;
+}
+
+QString KeyzoneAssignment::colorText() const
+{
+    return ownColor_ ? ColorList::colorNameForIndex(*ownColor_) : global(ColorList::colorNameForIndex(globalColor_));
+}
+
+void KeyzoneAssignment::setAssignment(const midi_mappings::midi_template_keyzone& zone, std::uint8_t lowestKey,
+                                      std::uint8_t globalColor, std::uint8_t globalVelocityCurve)
+{
+    channel_ = zone.midi_channel;
+    ownColor_ = led_color_code_from_symbol(zone.color);
     setDisabled(zone.disable);
+    lowerKeyNote_ = lowestKey;
     setLowerKeyString(note_text(lowestKey));
+    upperKeyNote_ = zone.upper_key;
     setUpperKeyString(note_text(zone.upper_key));
+    transpose_ = zone.semitones_transpose;
+    ownVelocityCurve_ = zone.velocity_curve ? std::optional(static_cast<std::uint8_t>(*zone.velocity_curve))
+                                            : std::nullopt;
+    globalColor_ = globalColor;
+    if (globalVelocityCurve != globalVelocityCurve_) {
+        globalVelocityCurve_ = globalVelocityCurve;
+        buildVelocityCurveList();
+    }
+    priority_ = static_cast<std::uint8_t>(zone.priority);
 }
 
 void KeyzoneAssignment::setDisabled(bool disabled)

@@ -2,6 +2,8 @@
 
 #include "board/leds/led_colors.hpp"
 #include "models/template_editing/keyzone_editing.hpp"
+#include "viewmodels/erp/erp_value_models.hpp"
+#include "viewmodels/settings/settings_rows.hpp"
 #include "viewmodels/store_and_notify.hpp"
 
 #include <algorithm>
@@ -29,6 +31,28 @@ int clamped_product(long long factor, long long other)
 constexpr int add_button = 2;
 constexpr int remove_button = 3;
 constexpr int done_button = 7;
+
+constexpr int type_slot = 0;
+constexpr int channel_slot = 1;
+constexpr int transpose_slot = 2;
+constexpr int velocity_slot = 3;
+constexpr int low_key_slot = 4;
+constexpr int high_key_slot = 5;
+constexpr int color_slot = 6;
+constexpr int priority_slot = 7;
+
+using settings_rows::set_toggle;
+
+// The joycoder's left and right.
+const LinkedControls zone_linked_controls{LinkedControl{5, -1}, LinkedControl{5, 1}};
+
+void set_note(ErpRowModel& row, int slot, int note, bool enabled)
+{
+    if (auto* value = qobject_cast<NoteRangeErpValue*>(row.parameter(slot)->value())) {
+        value->setNote(note, 0, 128);
+    }
+    row.parameter(slot)->setEnabled(enabled);
+}
 // Keys that sound nothing: in a disabled zone or transposed past the notes.
 const QColor silent_key_color(0x3d, 0x3d, 0x3d);
 
@@ -42,12 +66,85 @@ KeyzonesSettingsModel::KeyzonesSettingsModel(QObject* parent)
     : AbstractPageViewModel(parent),
       buttons_(new ButtonViewModel),
       buttonRow_(new PageButtonViewModel(buttons_, nullptr, this)),
+      screenModel_(new ScreenViewModel(this)),
+      zoneButton_(new SingleScreenButton(this)),
       erpRow_(new ErpRowModel(this))
 {
     buttons_->setDualButtonState(0, QStringLiteral("Keyzones"), true, true, true);
     buttons_->setButtonState(add_button, QStringLiteral("Add"), true, false, false);
     buttons_->setButtonState(remove_button, QStringLiteral("Remove"), true, false, false);
     buttons_->setButtonState(done_button, QStringLiteral("Done"), true, true, false);
+    buildRow();
+    showVelocityCurves();
+    zoneButton_->setVisible(true);
+    zoneButton_->setCheckable(true);
+    zoneButton_->setChecked(true);
+    zoneButton_->setText({});
+    screenModel_->setButton(zoneButton_, false);
+    screenModel_->setButtonLinkedControls(zone_linked_controls);
+    connect(this, &KeyzonesSettingsModel::currentAssignmentChanged, this, &KeyzonesSettingsModel::showAssignment);
+    connect(&assignment_, &KeyzoneAssignment::velocityCurveListChanged, this,
+            &KeyzonesSettingsModel::showVelocityCurves);
+}
+
+void KeyzonesSettingsModel::buildRow()
+{
+    using settings_rows::place;
+    ErpRowModel& row = *erpRow_;
+    const QString midi = QStringLiteral("MIDI");
+    const QString zone = QStringLiteral("KEY ZONE");
+    place(row, type_slot, QStringLiteral("Type"), QStringLiteral("ASSIGN"), new ToggleErpValueModel, true)
+        ->setOnOffStrings(QStringLiteral("Note"), QStringLiteral("Off"));
+    place(row, channel_slot, QStringLiteral("Channel"), midi, new NumberDisplayDiscreteErpValueModel(1, 16), false);
+    place(row, transpose_slot, QStringLiteral("Transpose"), midi, new NumberDisplayDiscreteErpValueModel(-128, 256),
+          false)
+        ->setBipolar(true);
+    place(row, velocity_slot, QStringLiteral("Velocity"), midi, new CollapsedMenuErpValueModel, false);
+    place(row, low_key_slot, QStringLiteral("Low Key"), zone, new NoteRangeErpValue, false);
+    place(row, high_key_slot, QStringLiteral("High Key"), zone, new NoteRangeErpValue, false);
+    place(row, color_slot, QStringLiteral("Color"), zone, new DiscreteErpValueModel, false)->setNumValues(18);
+    place(row, priority_slot, QStringLiteral("Priority"), QStringLiteral(" "), new ToggleErpValueModel, true)
+        ->setOnOffStrings(QStringLiteral("Plugin"), QStringLiteral("Keyzone"));
+}
+
+void KeyzonesSettingsModel::showVelocityCurves()
+{
+    if (!erpRow_) {
+        return;
+    }
+    if (auto* menu = qobject_cast<MenuErpValueModel*>(erpRow_->parameter(velocity_slot)->value())) {
+        menu->setItemsAndIcons(assignment_.velocityCurveList(), {});
+    }
+}
+
+void KeyzonesSettingsModel::showAssignment()
+{
+    const bool enabled = !assignment_.isDisabled();
+    if (zoneButton_) {
+        zoneButton_->setChecked(enabled);
+        zoneButton_->setText(
+            QStringLiteral("Keyzone from %1 to %2").arg(assignment_.lowerKey()).arg(assignment_.upperKey()));
+    }
+    if (!erpRow_) {
+        return;
+    }
+    ErpRowModel& row = *erpRow_;
+    set_toggle(row, type_slot, enabled);
+    set_toggle(row, priority_slot, assignment_.isPluginPriority());
+    for (int slot = channel_slot; slot <= color_slot; ++slot) {
+        row.parameter(slot)->setVisible(enabled);
+    }
+    if (!enabled) {
+        return;
+    }
+    row.setDiscreteValue(channel_slot, assignment_.channel());
+    row.setDiscreteValue(transpose_slot, assignment_.transpose() + 128);
+    row.setDiscreteValue(velocity_slot, assignment_.velocityMenuIndex());
+    set_note(row, low_key_slot, assignment_.lowerKey(), lowerKeyEditable_);
+    set_note(row, high_key_slot, assignment_.upperKey(), upperKeyEditable_);
+    row.setDiscreteValue(color_slot, assignment_.colorMenuIndex());
+    const QString colour = assignment_.colorText();
+    row.parameter(color_slot)->setValueString(colour, colour.toStdString());
 }
 
 void KeyzonesSettingsModel::setKeyzones(const Keyzones& zones, std::uint16_t globals)
@@ -84,7 +181,7 @@ void KeyzonesSettingsModel::showSelection()
     setLowerKeyEditable(selectedZone_ != 0);
     setUpperKeyEditable(static_cast<std::size_t>(selectedZone_) + 1 != zones_.size());
     if (exists) {
-        assignment_.setAssignment(zones_[zone], static_cast<std::uint8_t>(lowest));
+        assignment_.setAssignment(zones_[zone], static_cast<std::uint8_t>(lowest), globalColor_, globalVelocityCurve_);
         emit currentAssignmentChanged();
     }
 }

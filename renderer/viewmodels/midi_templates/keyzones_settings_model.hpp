@@ -6,6 +6,7 @@
 #include "viewmodels/lists/color_list.hpp"
 #include "viewmodels/midi_templates/keyzone_assignment.hpp"
 #include "viewmodels/pages/abstract_page_view_model.hpp"
+#include "viewmodels/screen/screen_view_model.hpp"
 
 #include <QObject>
 #include <QPointer>
@@ -50,6 +51,7 @@ public:
     KeyzoneAssignment* currentAssignment() { return &assignment_; }
     QObject* erpRowModel() const override { return erpRow_; }
     QObject* buttonRowModel() const override { return buttonRow_; }
+    QObject* screenModel() const override { return screenModel_; }
     ErpRowModel* erpRows() const { return erpRow_; }
 
     // The x of note keyIndex on a keyboard that starts at note 0, whose white
@@ -87,6 +89,10 @@ private:
     // after a change of zones, globals or selection.
     void showSelection();
     void colourKeys();
+    void buildRow();
+    // The current zone on the encoder row and towards the screen reader.
+    void showAssignment();
+    void showVelocityCurves();
 
     Keyzones zones_;
     std::uint8_t globalColor_ = 0;
@@ -101,6 +107,8 @@ private:
     bool lowerKeyEditable_ = false;
     bool upperKeyEditable_ = false;
     KeyzoneAssignment assignment_;
+    QPointer<ScreenViewModel> screenModel_;
+    QPointer<SingleScreenButton> zoneButton_;
     QPointer<ErpRowModel> erpRow_;
 };
 

@@ -16,7 +16,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
-#include <optional>
 
 // The MIDI template editor page: the edited template's name, the tab shown
 // and one model per tab. The page's button row, encoder row, dialog and
@@ -45,7 +44,7 @@ public:
     static QString tabName(Tab tab);
 
     QString templateName() const { return templateName_; }
-    int tab() const { return static_cast<int>(tab_); }
+    int tab() const { return static_cast<int>(state_.editor_tab); }
     ButtonsAndKnobsSettingsModel* buttonsAndKnobsSettingsModel() { return &buttonsAndKnobs_; }
     PedalsSettingsModel* pedalsSettingsModel() { return &pedals_; }
     TouchstripWheelsSettingsModel* touchstripWheelsSettingsModel() { return &touchstripWheels_; }
@@ -55,18 +54,22 @@ public:
     // The tab's own row; on a tab without one, the editor's: the tab's name
     // between the arrows to the tabs beside it, and "Done".
     QObject* buttonRowModel() const override;
-    QObject* erpRowModel() const override { return shownTab().erpRowModel(); }
-    QObject* dialog() const override { return shownTab().dialog(); }
-    QObject* screenModel() const override { return shownTab().screenModel(); }
+    // The shown tab's; none for a tab outside the five.
+    QObject* erpRowModel() const override;
+    // Only the Buttons & Knobs and the Pedals tabs ask questions.
+    QObject* dialog() const override;
+    // The General tab has no screen-reader model of its own.
+    QObject* screenModel() const override;
 
     void setTemplateName(const QString& name);
-    // Announces the tab and the rows, dialog and screen-reader model that
-    // come with it.
+    // Shows another tab, the tabs' selections as they are.
     void setTab(Tab tab);
-    // The client's selection: the tab, the selected control, pedal and
-    // strip or wheel; the labels shown are those of the template page.
+    // The client's selection, handed to the tabs; an identical state
+    // changes nothing. A change of tab announces the rows, dialog and
+    // screen-reader model that come with it, before the state itself.
     void setViewState(const midi_templates_view_state_model& state);
-    // The active template of the settings (none: nothing changes).
+    // The active template of the settings, handed to the tabs; settings
+    // naming no template as active change nothing (logged).
     void setTemplateData(const odr::pmx::settings::settings_model_data& settings);
 
 signals:
@@ -74,18 +77,17 @@ signals:
     void templateNameChanged();
 
 private:
-    const AbstractPageViewModel& shownTab() const;
+    // Null for a tab outside the five.
+    const AbstractPageViewModel* shownTab() const;
+    // The rows, dialog and screen-reader model of a newly shown tab.
+    void announceTab();
     // The tab's own announcements pass on while it is shown.
     void forward(AbstractPageViewModel& tab);
 
-    void showPageLabels();
-
+    midi_templates_view_state_model state_;
     QPointer<ButtonViewModel> ownButtons_;
     QPointer<PageButtonViewModel> ownRow_;
     QString templateName_;
-    std::optional<midi_mappings::midi_template> template_;
-    std::uint8_t templatePage_ = 0;
-    Tab tab_ = Tab::ButtonsAndKnobs;
     ButtonsAndKnobsSettingsModel buttonsAndKnobs_;
     PedalsSettingsModel pedals_;
     TouchstripWheelsSettingsModel touchstripWheels_;

@@ -11,6 +11,7 @@ namespace vq::odr::renderer {
 namespace {
 
 using settings_rows::place;
+using settings_rows::set_toggle;
 
 constexpr int pedal_count = 4;
 constexpr int calibrate_button = 6;
@@ -65,13 +66,6 @@ void place_channel(ErpRowModel& row, int slot)
 {
     place(row, slot, QStringLiteral("Channel"), QStringLiteral("MIDI"), new NumberDisplayDiscreteErpValueModel(1, 16),
           true);
-}
-
-void set_toggle(ErpRowModel& row, int slot, bool on)
-{
-    if (auto* toggle = qobject_cast<ToggleErpValueModel*>(row.parameter(slot)->value())) {
-        toggle->setOn(on);
-    }
 }
 
 void show(ErpRowModel& row, int slot, bool visible)

@@ -1,8 +1,17 @@
 #include "viewmodels/settings/settings_rows.hpp"
 
+#include "viewmodels/erp/erp_value_models.hpp"
+
 #include <cmath>
 
 namespace vq::odr::renderer::settings_rows {
+
+void set_toggle(ErpRowModel& row, int slot, bool on)
+{
+    if (auto* toggle = qobject_cast<ToggleErpValueModel*>(row.parameter(slot)->value())) {
+        toggle->setOn(on);
+    }
+}
 
 int percent(float level)
 {

@@ -22,6 +22,9 @@ Value* place(ErpRowModel& row, int slot, const QString& name, const QString& sec
     return value;
 }
 
+// Switches the slot's toggle, when it holds one.
+void set_toggle(ErpRowModel& row, int slot, bool on);
+
 // A level from 0 to 1 as a whole percentage, rounded half away from zero.
 int percent(float level);
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace vq::odr::renderer {
 namespace {
@@ -262,6 +264,103 @@ TEST_F(TemplateEditor, TabsWithoutARowOfTheirOwnShowTheEditorsWithTheTabsNameAnd
     }
     editor.setTab(MidiTemplateEditorModel::Tab::Keyzones);
     EXPECT_EQ(editor.buttonRowModel(), editor.keyzonesSettingsModel()->buttonRowModel());
+}
+
+TEST_F(TemplateEditor, AViewStateIsAppliedOnceAndATabChangeAnnouncesThePageBeforeTheState)
+{
+    std::vector<std::string> heard;
+    const auto record = [&](auto signal, const char* name) {
+        QObject::connect(&editor, signal, &editor, [&heard, name] { heard.emplace_back(name); });
+    };
+    record(&AbstractPageViewModel::buttonRowModelChanged, "buttons");
+    record(&AbstractPageViewModel::dialogChanged, "dialog");
+    record(&AbstractPageViewModel::screenModelChanged, "screen");
+    record(&AbstractPageViewModel::erpRowModelChanged, "erp");
+    record(&MidiTemplateEditorModel::viewStateModelChanged, "state");
+
+    midi_templates_view_state_model state;
+    state.editor_tab = midi_template_editor_tab::touchstrip_and_wheels;
+    editor.setViewState(state);
+    editor.setViewState(state);
+    EXPECT_EQ(heard, (std::vector<std::string>{"buttons", "dialog", "screen", "erp", "state"}));
+    EXPECT_EQ(editor.dialog(), nullptr);
+
+    // What only the browser reads is still a new state, on the same tab; the
+    // page being moved counts only while it moves.
+    heard.clear();
+    state.export_mode = true;
+    editor.setViewState(state);
+    state.moved_page = 4;
+    editor.setViewState(state);
+    EXPECT_EQ(heard, (std::vector<std::string>{"state"}));
+
+    // A tab outside the five: the editor's row without a name, nothing else.
+    state.editor_tab = static_cast<midi_template_editor_tab>(7);
+    editor.setViewState(state);
+    EXPECT_EQ(editor.erpRowModel(), nullptr);
+    EXPECT_EQ(editor.dialog(), nullptr);
+    EXPECT_EQ(editor.screenModel(), nullptr);
+    auto* row = qobject_cast<PageButtonViewModel*>(editor.buttonRowModel());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->defaultState()->dualButton(0)->text(), QString());
+}
+
+TEST_F(TemplateEditor, SettingsNamingNoTemplateLeaveTheTabsAsTheyWere)
+{
+    editor.setTemplateData(three_zones());
+    auto missing = three_zones();
+    missing.active_midi_template = "Gone";
+    missing.midi_templates[0].keyboard_assignments.clear();
+    QSignalSpy name(&editor, &MidiTemplateEditorModel::templateNameChanged);
+    editor.setTemplateData(missing);
+    EXPECT_EQ(name.count(), 0);
+    EXPECT_EQ(editor.templateName(), QStringLiteral("Keys"));
+    EXPECT_EQ(editor.keyzonesSettingsModel()->lastSelectedKeyIndex(), 47);
+}
+
+TEST_F(TemplateEditor, TheZonesRowShowsTheZoneAndTheTemplatesCurveAndColourWhereItHasNone)
+{
+    auto settings = three_zones();
+    settings.velocity_curve = odr::pmx::settings::velocity_curve::hard1;
+    auto& zones = settings.midi_templates[0].keyboard_assignments;
+    zones[0].midi_channel = 9;
+    zones[0].semitones_transpose = -12;
+    zones[0].velocity_curve = odr::pmx::settings::velocity_curve::soft2;
+    zones[0].priority = midi_mappings::keyzone_priority::keyzone;
+    editor.setTemplateData(settings);
+    editor.setTab(MidiTemplateEditorModel::Tab::Keyzones);
+    auto& row = *qobject_cast<ErpRowModel*>(editor.erpRowModel());
+    const auto text = [&row](int slot) { return row.parameter(slot)->value()->valueString(); };
+    EXPECT_EQ(text(0), QStringLiteral("Note"));
+    EXPECT_EQ(text(1), QStringLiteral("10"));
+    EXPECT_EQ(text(2), QStringLiteral("-12"));
+    EXPECT_EQ(text(3), QStringLiteral("Soft 2"));
+    EXPECT_EQ(text(4), QStringLiteral("C-2"));
+    EXPECT_FALSE(row.parameter(4)->enabled());
+    EXPECT_EQ(text(5), QStringLiteral("B1"));
+    EXPECT_TRUE(row.parameter(5)->enabled());
+    EXPECT_EQ(text(6), QStringLiteral("Red"));
+    EXPECT_EQ(text(7), QStringLiteral("Keyzone"));
+    auto& reader = *qobject_cast<ScreenViewModel*>(editor.screenModel());
+    EXPECT_EQ(reader.button()->text(), QStringLiteral("Keyzone from 0 to 47"));
+
+    // The disabled zone: only its switch and priority.
+    midi_templates_view_state_model state;
+    state.editor_tab = midi_template_editor_tab::keyzones;
+    state.keyzone = 1;
+    editor.setViewState(state);
+    EXPECT_EQ(text(0), QStringLiteral("Off"));
+    EXPECT_EQ(text(7), QStringLiteral("Plugin"));
+    for (int slot = 1; slot <= 6; ++slot) {
+        EXPECT_FALSE(row.parameter(slot)->visible()) << slot;
+    }
+
+    // The zone without a colour or a curve of its own.
+    state.keyzone = 2;
+    editor.setViewState(state);
+    EXPECT_EQ(text(3), QStringLiteral("Hard 1 (Global)"));
+    EXPECT_EQ(text(6), QStringLiteral("Green (Global)"));
+    EXPECT_FALSE(row.parameter(5)->enabled());
 }
 
 }  // namespace
