@@ -12,6 +12,7 @@
 #include "device/pmx_mk3/device_specific_settings.hpp"
 #include "device/pmx_mk3/global_play_assist_adaptor.hpp"
 #include "display/observers/browser_observer.hpp"
+#include "display/observers/device_plugin_chain_observer.hpp"
 #include "display/observers/mixer_observers.hpp"
 #include "display/observers/parameter_page_observer.hpp"
 #include "display/observers/plugin_chain_observer.hpp"
@@ -67,6 +68,7 @@ pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayCon
     parts.displayObservers.instance_client_state = std::make_shared<DeviceDisplayInstanceClientStateObserver>(display);
     parts.displayObservers.midi_parameter = std::make_shared<DeviceDisplayStandaloneMidiObserver>(display);
     parts.displayObservers.text_input = std::make_shared<DeviceDisplayTextInputObserver>(display);
+    parts.displayObservers.device_plugin_chain = std::make_shared<DeviceDisplayDevicePluginChainObserver>(display);
     parts.displayObservers.plugin_chain = std::make_shared<DeviceDisplayPluginChainModelObserver>(std::move(display));
     parts.firmwareController = std::move(firmware);
     return parts;

@@ -8,6 +8,7 @@
 #include "models/instance/instance_client_state.hpp"
 #include "models/mixer/mixer_viewmodel.hpp"
 #include "models/parameters/parameter_page_model.hpp"
+#include "models/plugin_chain/device_plugin_chain_model.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
 #include "models/settings/settings_model.hpp"
 
@@ -38,6 +39,8 @@ struct display_observers {
     std::shared_ptr<rate_limited_display_observer<models::mixer_viewmodel::observer>> mixer_limited;
     std::shared_ptr<rate_limited_display_observer<models::device_parameter_page_model::observer>> parameter;
     std::shared_ptr<models::plugin_chain_model::observer> plugin_chain;
+    // Sees the DAW's chain for the whole run.
+    std::shared_ptr<models::device_plugin_chain_model::observer> device_plugin_chain;
     std::shared_ptr<models::device_browser_model::observer> browser;
     settings_display_observer settings;
     std::shared_ptr<odr::pmx::settings::settings_model::observer> midi_template_browser;
@@ -51,9 +54,9 @@ struct display_observers {
 
     bool empty() const
     {
-        return !mixer && !mixer_limited && !parameter && !plugin_chain && !browser && !settings.settings &&
-               !settings.engine && !midi_template_browser && !midi_template_editor && !fluxplay && !fluxplay_engine &&
-               !instance_client_state && !midi_parameter && !text_input;
+        return !mixer && !mixer_limited && !parameter && !plugin_chain && !device_plugin_chain && !browser &&
+               !settings.settings && !settings.engine && !midi_template_browser && !midi_template_editor && !fluxplay &&
+               !fluxplay_engine && !instance_client_state && !midi_parameter && !text_input;
     }
 };
 

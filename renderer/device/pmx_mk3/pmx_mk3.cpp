@@ -98,11 +98,17 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
     } else {
         spdlog::debug("PMX_MK3: no accessible-display mediator");
     }
+    if (display_.device_plugin_chain) {
+        delegates_.device_plugin_chain_model()->add_observer(display_.device_plugin_chain);
+    }
 }
 
 PMX_MK3::~PMX_MK3()
 {
     detachPageObservers();
+    if (display_.device_plugin_chain) {
+        delegates_.device_plugin_chain_model()->remove_observer(display_.device_plugin_chain);
+    }
     settingsModel_->remove_observer(settingsObserver_);
     clearObserver(pluginChainModel_);
     clearObserver(keyglowModel_);

@@ -43,56 +43,56 @@ std::vector<flattened_daw_plugin_entry> flatten(const std::vector<daw_plugin_ent
     return out;
 }
 
-void device_plugin_chain_model::add_observer(std::shared_ptr<observer> observer)
+std::optional<std::uint32_t> host_slot_index(const device_plugin_chain_model_data& data)
 {
-    if (!observers_.contains(observer.get())) {
-        observers_.add(std::move(observer));
-    }
-}
-
-std::optional<std::uint32_t> device_plugin_chain_model::host_slot_index() const
-{
-    if (!host_slot_shown()) {
+    if (!data.host_slot_present || !data.host_slot_enabled) {
         return std::nullopt;
     }
-    const auto flat = flatten(data_.entries);
+    const auto flat = flatten(data.entries);
     for (std::size_t i = 0; i < flat.size(); ++i) {
-        if (entry_name(*flat[i].entry).find(data_.host_plugin_name) != std::string::npos) {
+        if (entry_name(*flat[i].entry).find(data.host_plugin_name) != std::string::npos) {
             return static_cast<std::uint32_t>(i);
         }
     }
     return std::nullopt;
 }
 
-std::uint32_t device_plugin_chain_model::listed_sections() const
+std::uint32_t listed_host_sections(const device_plugin_chain_model_data& data)
 {
-    const auto sections = static_cast<std::uint32_t>(data_.host_sections.size());
-    return !data_.last_section_listed && sections > 1 ? sections - 1 : sections;
+    const auto sections = static_cast<std::uint32_t>(data.host_sections.size());
+    return !data.last_section_listed && sections > 1 ? sections - 1 : sections;
 }
 
-std::uint32_t device_plugin_chain_model::visible_count() const
+std::uint32_t visible_count(const device_plugin_chain_model_data& data)
 {
-    if (!host_slot_index()) {
-        return data_.entry_count;
+    if (!host_slot_index(data)) {
+        return data.entry_count;
     }
     // The host entry itself gives way to its listed sections.
-    return std::max<std::uint32_t>(data_.entry_count + listed_sections(), 1) - 1;
+    return std::max<std::uint32_t>(data.entry_count + listed_host_sections(data), 1) - 1;
 }
 
-std::optional<std::uint32_t> device_plugin_chain_model::focused_slot_index() const
+std::optional<std::uint32_t> focused_slot_index(const device_plugin_chain_model_data& data)
 {
-    const auto host = host_slot_index();
-    if (!host || data_.selected_index < *host) {
-        return data_.selected_index;
+    const auto host = host_slot_index(data);
+    if (!host || data.selected_index < *host) {
+        return data.selected_index;
     }
-    const std::uint32_t listed = listed_sections();
-    if (data_.selected_index > *host) {
-        return data_.selected_index + listed - 1;
+    const std::uint32_t listed = listed_host_sections(data);
+    if (data.selected_index > *host) {
+        return data.selected_index + listed - 1;
     }
-    if (data_.host_section_index >= listed) {
+    if (data.host_section_index >= listed) {
         return std::nullopt;
     }
-    return *host + data_.host_section_index;
+    return *host + data.host_section_index;
+}
+
+void device_plugin_chain_model::add_observer(std::shared_ptr<observer> observer)
+{
+    if (!observers_.contains(observer.get())) {
+        observers_.add(std::move(observer));
+    }
 }
 
 std::vector<device_plugin_chain_display_entry> device_plugin_chain_model::visible_entries() const

@@ -115,6 +115,13 @@ struct flattened_daw_plugin_entry {
 // by its children.
 std::vector<flattened_daw_plugin_entry> flatten(const std::vector<daw_plugin_entry>& entries);
 
+// The DAW chain's record read in visible positions, where the host entry
+// gives way to its listed sections; the model answers the same.
+std::optional<std::uint32_t> host_slot_index(const device_plugin_chain_model_data& data);
+std::uint32_t listed_host_sections(const device_plugin_chain_model_data& data);
+std::uint32_t visible_count(const device_plugin_chain_model_data& data);
+std::optional<std::uint32_t> focused_slot_index(const device_plugin_chain_model_data& data);
+
 class device_plugin_chain_model {
 public:
     // Every notification after model_changed falls back to model_changed.
@@ -148,9 +155,9 @@ public:
     void set_selection_sender(selection_sender sender) { send_selection_ = std::move(sender); }
     bool has_selection_sender() const noexcept { return static_cast<bool>(send_selection_); }
 
-    std::optional<std::uint32_t> host_slot_index() const;
-    std::uint32_t visible_count() const;
-    std::optional<std::uint32_t> focused_slot_index() const;
+    std::optional<std::uint32_t> host_slot_index() const { return models::host_slot_index(data_); }
+    std::uint32_t visible_count() const { return models::visible_count(data_); }
+    std::optional<std::uint32_t> focused_slot_index() const { return models::focused_slot_index(data_); }
     std::vector<device_plugin_chain_display_entry> visible_entries() const;
 
     // Selects an entry or host section by visible position; false when the
@@ -184,8 +191,7 @@ public:
     static constexpr std::uint32_t max_shown_entries = 8;
 
 private:
-    std::uint32_t listed_sections() const;
-    bool host_slot_shown() const noexcept { return data_.host_slot_present && data_.host_slot_enabled; }
+    std::uint32_t listed_sections() const { return listed_host_sections(data_); }
     void update_window();
     void notify(void (observer::*slot)(const device_plugin_chain_model_data&)) const
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/plugin_chain/daw_chain_display.hpp"
 #include "models/plugin_chain/plugin_chain_model_data.hpp"
 #include "viewmodels/buttons/button_view_model.hpp"
 #include "viewmodels/buttons/screen_buttons.hpp"
@@ -24,21 +25,7 @@
 namespace vq::odr::renderer {
 
 // One plug-in of the DAW chain as the DAW control shows it.
-struct DawChainEntry {
-    std::string name;
-    // Holds other plug-ins.
-    std::uint8_t container = 0;
-    // Sits inside a container.
-    std::uint8_t child = 0;
-    // 0 none, 1 expandable, 2 collapsible.
-    std::uint8_t expansion = 0;
-    // 1 shows no icon, 2 is a plug-in of the maker's control standard.
-    std::uint8_t kind = 0;
-    std::uint8_t removable = 0;
-
-    friend bool operator==(const DawChainEntry&, const DawChainEntry&) = default;
-};
-
+using DawChainEntry = models::daw_chain_display_entry;
 using DawChainEntries = std::vector<DawChainEntry>;
 
 // QML may make one of its own, empty: a test scene or a page preview.

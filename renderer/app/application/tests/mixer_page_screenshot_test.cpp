@@ -3,6 +3,7 @@
 #include "app/testing/standin_agent.hpp"
 #include "dawcontrol/generic_daw/daw_messages.hpp"
 #include "models/mixer/mixer_viewmodel.hpp"
+#include "viewmodels/plugin_chain/plugin_chain_model.hpp"
 
 #include <QQuickWindow>
 #include <boost/asio/post.hpp>
@@ -198,6 +199,65 @@ TEST_F(MixerPage, TheDawsTracksAreDrawnOnTheMixerPage)
     for (int empty = 2; empty < 8; ++empty) {
         EXPECT_FALSE(testing::not_uniform(channels, QRect(strip(empty), 60, 159, 60))) << empty;
     }
+}
+
+// The DAW's plug-in chain of the selected track: the parameter view of the
+// mixer page shows it on the display buttons, the selected plug-in checked.
+TEST_F(MixerPage, TheDawsPluginChainIsTheParameterViewsButtonRow)
+{
+    using generic_daw::make_daw_sysex;
+    const auto text = [](std::string_view bytes) { return std::vector<std::uint8_t>(bytes.begin(), bytes.end()); };
+    testing::midi_peer daw(*simulated, 1);
+    ASSERT_TRUE(daw.control_change(1, 4));
+    ASSERT_TRUE(daw.receives({0xBF, 1, 4}));
+    ASSERT_TRUE(daw.send(make_daw_sysex(0x40, 3, 0, {})));
+    ASSERT_TRUE(daw.send(make_daw_sysex(0x48, 0, 0, text("Drums"))));
+    ASSERT_TRUE(daw.send(make_daw_sysex(7, 5, 0, text("Bitwig"))));
+    // EQ, a rack holding Comp, and Delay; items end at single NULs.
+    using namespace std::string_view_literals;
+    ASSERT_TRUE(daw.send(make_daw_sysex(0x71, 0, 0, text("EQ\0{\"n\":\"Rack\",\"c\":[\"Comp\"]}\0Delay"sv))));
+
+    PluginChainModel& chain = *application->displayRenderer().deviceDisplayModel().pluginChain();
+    MixerModel& model = *application->displayRenderer().deviceDisplayModel().mixerModel();
+    ASSERT_TRUE(testing::process_events_until([&] {
+        return testing::shown_page() == Pages::Mixer && chain.dawChainActive() && chain.dawChain().size() == 4;
+    }));
+    EXPECT_EQ(chain.dawChain()[1].container, 1);
+    EXPECT_EQ(chain.dawChain()[2].child, 1);
+    ASSERT_NE(chain.selectedDawEntry(), nullptr);
+    EXPECT_EQ(chain.selectedDawEntry()->name, "EQ");
+
+    model.setMixerFocus(MixerModel::Parameters);
+    const QImage parameters = grabShown("mixer_daw_plugin_chain");
+    ASSERT_FALSE(parameters.isNull());
+    // The names in the display buttons' row above the banner, left to right;
+    // the selected one on the checked button's lighter ground, the rack with
+    // its container icon in the corner.
+    std::vector<QRect> names;
+    for (const char* shown : {"EQ", "Rack", "Comp", "Delay"}) {
+        for (QQuickItem* item : testing::visible_items(testing::shown_window()->contentItem(), "QQuickText")) {
+            const QRect rect = testing::window_rect(*item);
+            if (item->property("text").toString() == QString::fromUtf8(shown) && rect.bottom() < 60) {
+                names.push_back(rect);
+            }
+        }
+    }
+    ASSERT_EQ(names.size(), 4u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(testing::not_uniform(parameters, names[i])) << i;
+        if (i > 0) {
+            EXPECT_GT(names[i].left(), names[i - 1].right()) << i;
+        }
+    }
+    const auto ground = [&](std::size_t i) {
+        return testing::colour_at(parameters, names[i].center().x() - 50, names[i].center().y());
+    };
+    EXPECT_GT(ground(0).lightness(), ground(1).lightness() + 20);
+    EXPECT_TRUE(testing::near(ground(1), ground(2)));
+    const int rack = 6 + 159;
+    const int comp = 6 + 2 * 159;
+    EXPECT_TRUE(testing::not_uniform(parameters, QRect(rack + 2, 8, 12, 10)));
+    EXPECT_FALSE(testing::not_uniform(parameters, QRect(comp + 2, 8, 12, 10)));
 }
 
 }  // namespace

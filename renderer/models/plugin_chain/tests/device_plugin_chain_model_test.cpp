@@ -1,3 +1,4 @@
+#include "models/plugin_chain/daw_chain_display.hpp"
 #include "models/plugin_chain/device_plugin_chain_model.hpp"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,47 @@ TEST(DevicePluginChainModel, SiblingsPastOneHundredTwentySevenAreNeverSent)
     model.press_display_button(5, true);  // position 128
     EXPECT_EQ(sent, (std::vector<std::vector<std::uint8_t>>{{126}}));
     EXPECT_EQ(model.get_data().selected_index, 128u);
+}
+
+TEST(DawChainDisplay, EntriesInPreOrderWithTheirFlags)
+{
+    device_plugin_chain_model_data data;
+    data.entries = nested_chain();
+    data.entry_count = 5;
+    const std::vector<daw_chain_display_entry> expected{
+        {"Comp", 0, 0, 0, 0, 0}, {"Rack", 1, 0, 2, 0, 0}, {"EQ", 0, 1, 0, 1, 0},
+        {"Verb", 0, 1, 0, 0, 0}, {"Delay", 0, 0, 0, 1, 0},
+    };
+    EXPECT_EQ(daw_chain_display_entries(data), expected);
+    // An object that sent an empty list of children holds nothing.
+    data.entries = {daw_plugin_object{"Bus", {}, false}};
+    EXPECT_EQ(daw_chain_display_entries(data), (std::vector<daw_chain_display_entry>{{"Bus", 0, 0, 0, 0, 0}}));
+}
+
+// The host plug-in's entry gives way to its listed sections, in the positions
+// the focused slot index counts in.
+TEST(DawChainDisplay, TheHostSlotShowsItsListedSectionsInPlaceOfItsEntry)
+{
+    device_plugin_chain_model_data data;
+    data.entries = nested_chain();
+    data.entry_count = 5;
+    data.host_slot_present = true;
+    data.host_slot_enabled = true;
+    data.host_plugin_name = "Verb";
+    data.host_sections = {{"Osc"}, {"Filter"}, {"Hidden"}};
+    data.last_section_listed = false;
+    data.selected_index = 4;
+
+    const auto shown = daw_chain_display_entries(data);
+    ASSERT_EQ(shown.size(), visible_count(data));
+    EXPECT_EQ(shown[3], (daw_chain_display_entry{"Osc", 0, 1, 0, 2, 0}));
+    EXPECT_EQ(shown[4], (daw_chain_display_entry{"Filter", 0, 1, 0, 2, 0}));
+    EXPECT_EQ(shown[*focused_slot_index(data)].name, "Delay");
+
+    // Without the enabled flag the entry shows as the DAW sent it.
+    data.host_slot_enabled = false;
+    EXPECT_EQ(daw_chain_display_entries(data).size(), 5u);
+    EXPECT_EQ(daw_chain_display_entries(data)[3].name, "Verb");
 }
 
 }  // namespace
