@@ -56,6 +56,7 @@ TEST_F(PageGetters, EachPageAnswersNullExactlyForWhatItHasNot)
         {"touch strip and wheels",
          [](DeviceDisplayModel& m) { return m.midiTemplateEditor()->touchstripWheelsSettingsModel(); },
          button_row | dialog},
+        {"key zones", [](DeviceDisplayModel& m) { return m.midiTemplateEditor()->keyzonesSettingsModel(); }, dialog},
         {"template general", [](DeviceDisplayModel& m) { return m.midiTemplateEditor()->generalTemplateSettingsModel(); },
          button_row | dialog | screen},
     };
