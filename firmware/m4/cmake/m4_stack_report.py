@@ -93,7 +93,9 @@ def read_address_taken(objects, source_of, source_dir, readelf):
     """Functions whose address an object stores or loads: the pointer targets
     in the code, each with where its address is taken."""
     output = subprocess.run([readelf, "-srW"] + objects, check=True, capture_output=True, text=True).stdout
-    chunks = [chunk.splitlines() for chunk in re.split(r"^File: ", output, flags=re.M)[1:]]
+    # readelf names each file only when it reads more than one.
+    chunks = ([[objects[0]] + output.splitlines()] if len(objects) == 1 else
+              [chunk.splitlines() for chunk in re.split(r"^File: ", output, flags=re.M)[1:]])
     symbols = lambda lines: (f for f in (line.split() for line in lines) if len(f) == 8 and f[3] == "FUNC"
                              and f[6] != "UND")
     global_functions = {f[7] for lines in chunks for f in symbols(lines) if f[4] != "LOCAL"}

@@ -1,0 +1,63 @@
+/* A program for the stack report's test: two tasks that a dispatch runs
+ * through a table, the lower one posting, and an interrupt handler calling
+ * a callback through another table. */
+typedef void (*Task)(int);
+typedef void (*Callback)(void);
+
+volatile int iPending;
+
+__attribute__((noinline)) static void vDispatch(void);
+
+__attribute__((noinline)) void Post(void) {
+  if (iPending != 0) {
+    vDispatch();
+  }
+}
+
+__attribute__((noinline)) static void vLowTask(int iValue) {
+  volatile char acFrame[64];
+  acFrame[0] = (char)iValue;
+  Post();
+}
+
+__attribute__((noinline)) static void vHighTask(int iValue) {
+  volatile char acFrame[128];
+  acFrame[0] = (char)iValue;
+}
+
+static Task const capfTasks[] = {vLowTask, vHighTask};
+
+__attribute__((noinline)) static void vDispatch(void) {
+  volatile char acFrame[16];
+  capfTasks[iPending](acFrame[0]);
+}
+
+void Handler(void);
+
+__attribute__((noinline)) static void vOnEvent(void) {
+  volatile char acFrame[200];
+  acFrame[0] = 1;
+}
+
+__attribute__((noinline)) static void vOnTick(void) {
+#if defined(WITH_RECURSION)
+  Handler();
+#endif
+}
+
+static Callback const capfCallbacks[] = {vOnEvent, vOnTick};
+
+void Handler(void) { capfCallbacks[iPending](); }
+
+void Reset_Handler(void) {
+  for (;;) {
+    Post();
+  }
+}
+
+#if defined(WITH_UNNAMED_CALLBACK)
+__attribute__((noinline)) static void vOther(void) {}
+__attribute__((noinline)) static void vAnother(void) { iPending = 0; }
+static Callback const capfOthers[] = {vOther, vAnother};
+void OtherCall(void) { capfOthers[iPending](); }
+#endif

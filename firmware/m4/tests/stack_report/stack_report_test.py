@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""The stack report on a small program compiled for the Cortex-M4: tasks
+nest in the dispatch by priority, and a pointer call or a callback the table
+does not cover fails the report."""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPORT = os.path.join(HERE, "..", "..", "cmake", "m4_stack_report.py")
+GCC, READELF = sys.argv[1], sys.argv[2]
+
+TABLE = """
+[groups]
+task = @fixture\\.c:rodata\\.capfTasks\\+
+callback = @fixture\\.c:rodata\\.capfCallbacks\\+
+[calls]
+fixture.c:vDispatch = @task
+Handler = {handler}
+[tasks]
+fixture.c:vLowTask = {low}
+fixture.c:vHighTask = {high}
+[levels]
+5 = Handler
+[roots]
+Reset_Handler = the start
+"""
+
+
+class StackReport(unittest.TestCase):
+    def report(self, defines=(), handler="@callback", low=1, high=2):
+        with tempfile.TemporaryDirectory() as folder:
+            objects = os.path.join(folder, "objects")
+            os.mkdir(objects)
+            subprocess.run([GCC, "-Os", "-mcpu=cortex-m4", "-mthumb", "-ffunction-sections", "-fdata-sections",
+                            "-fstack-usage", "-fcallgraph-info=su", *[f"-D{d}" for d in defines], "-c",
+                            os.path.join(HERE, "fixture.c"), "-o", os.path.join(objects, "fixture.c.obj")],
+                           check=True, cwd=folder)
+            with open(os.path.join(folder, "table.txt"), "w") as table:
+                table.write(TABLE.format(handler=handler, low=low, high=high))
+            with open(os.path.join(folder, "image.ld"), "w") as script:
+                script.write("_stack_size = 0x400;\n")
+            with open(os.path.join(folder, "image"), "w") as image:
+                image.write("")
+            result = subprocess.run(
+                [sys.executable, REPORT, "--image", os.path.join(folder, "image"), "--objects", objects,
+                 "--source-dir", HERE, "--table", os.path.join(folder, "table.txt"), "--model", "K61",
+                 "--readelf", READELF, "--linker-script", os.path.join(folder, "image.ld"),
+                 "--dispatch", "fixture.c:vDispatch", "--service", "none"],
+                capture_output=True, text=True)
+            kept = os.path.exists(os.path.join(folder, "image"))
+            with open(os.path.join(objects, "fixture.c.su")) as frames:
+                sizes = {line.split("\t")[0].rsplit(":", 1)[1]: int(line.split("\t")[1]) for line in frames}
+        return result, kept, sizes
+
+    def test_a_post_nests_only_higher_priorities_and_an_interrupt_adds_its_frame(self):
+        result, kept, sizes = self.report()
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(kept)
+        thread = re.search(r"deepest thread-mode stack (\d+) bytes, 2 tasks nested in the dispatch "
+                           r"\(fixture.c:vLowTask, fixture.c:vHighTask\)", result.stdout)
+        self.assertIsNotNone(thread, result.stdout)
+        # Reset_Handler, Post, the dispatch, the low task, Post, the dispatch, the high task.
+        chain = ["Reset_Handler", "Post", "vDispatch", "vLowTask", "Post", "vDispatch", "vHighTask"]
+        self.assertEqual(int(thread.group(1)), sum(sizes[n] for n in chain))
+        one = int(re.search(r"thread mode and one interrupt (\d+) bytes", result.stdout).group(1))
+        self.assertEqual(one, int(thread.group(1)) + 108 + sizes["Handler"] + sizes["vOnEvent"])
+
+        # The low task's post cannot run a task of a lower priority.
+        swapped, _, _ = self.report(low=2, high=1)
+        alone = re.search(r"deepest thread-mode stack (\d+) bytes, 1 tasks nested", swapped.stdout)
+        self.assertIsNotNone(alone, swapped.stdout)
+        self.assertLess(int(alone.group(1)), int(thread.group(1)))
+
+    def test_what_the_table_does_not_cover_fails_the_report_and_removes_the_image(self):
+        cases = [
+            ({"handler": "nothing", "defines": ("WITH_UNNAMED_CALLBACK",)},
+             "OtherCall calls through a pointer and the table names no targets for it"),
+            ({"handler": "nothing"}, "fixture.c:vOnEvent: its address is taken (fixture.c:rodata.capfCallbacks+0x0)"),
+            ({"defines": ("WITH_RECURSION",)}, "recursion: Handler -> fixture.c:vOnTick -> Handler"),
+        ]
+        for options, message in cases:
+            with self.subTest(message=message):
+                result, kept, _ = self.report(**options)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(kept)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
