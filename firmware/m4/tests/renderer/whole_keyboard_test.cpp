@@ -13,9 +13,11 @@
 #include "board/versions/version_files.hpp"
 #include "tests/leds_readback.hpp"
 #include "tests/renderer/firmware_runner.hpp"
+#include "tests/usb_host.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <vector>
 #include <initializer_list>
@@ -23,9 +25,11 @@
 #include <optional>
 
 extern "C" {
+#include "keybed/event_word.h"
 #include "main/main_fsm.h"
 #include "sim/sim.h"
 #include "sim/sim_buttons.h"
+#include "sim/sim_keybed.h"
 }
 
 namespace m4_test {
@@ -36,6 +40,7 @@ using vq::odr::renderer::RendererApplication;
 constexpr unsigned shift_button = 12;
 constexpr unsigned midi_button = 6;
 constexpr int settings_page = 5;
+constexpr std::uint8_t k61_first_key = 27;
 // The LEDs of screen buttons 1 to 8, in the renderer's numbering.
 constexpr std::uint32_t first_screen_button_led = 15;
 
@@ -54,6 +59,11 @@ protected:
         ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
             [this] { return firmware->run([] { return eStateMainFSM == MAIN_STATE_MAIN; }); }))
             << firmware->run([] { return std::string(Sim_pcGetTrace()); });
+        // The application is up once its MIDI thread runs; its start-up's
+        // settings hold once the Event thread has caught up after that.
+        ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+            [] { return vq::odr::renderer::testing::thread_exists("MIDI"); }));
+        ASSERT_TRUE(vq::odr::renderer::testing::event_thread_caught_up(*application));
     }
     void TearDown() override
     {
@@ -85,6 +95,32 @@ protected:
             [&] { return firmware->run([] { return Sim_uGetNowUs(); }) > now + 50'000; }));
     }
     int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
+
+    // Keys of the K61's keybed (0 is its lowest) going down or up.
+    void keys(std::uint8_t type, std::initializer_list<std::uint8_t> indexes)
+    {
+        firmware->run([type, indexes] {
+            for (const std::uint8_t index : indexes) {
+                SimKeybed_vSendWord(KeybedEvent_uMake(type, static_cast<std::uint8_t>(k61_first_key + index),
+                                                      type == KEYBED_EVENT_KEY_DOWN ? 1000 : 0));
+            }
+        });
+    }
+
+    // The USB MIDI event packets the computer has read so far.
+    std::vector<std::uint32_t> usbMidi()
+    {
+        firmware->run([this] {
+            for (std::vector<std::uint8_t> chunk = usbIn(0x81); !chunk.empty(); chunk = usbIn(0x81)) {
+                for (std::size_t i = 0; i + 4 <= chunk.size(); i += 4) {
+                    usbPackets.push_back(std::uint32_t{chunk[i]} << 24 | std::uint32_t{chunk[i + 1]} << 16 |
+                                         std::uint32_t{chunk[i + 2]} << 8 | chunk[i + 3]);
+                }
+            }
+        });
+        return usbPackets;
+    }
+    std::vector<std::uint32_t> usbPackets;
 
     vq::stm32mp1::testing::uboot_env_stand_in bootEnvironment;
     vq::stm32mp1::testing::gpio_lines_stand_in modelLines;
@@ -121,6 +157,52 @@ TEST_F(WholeKeyboard, ShiftAndMidiOnTheFirmwaresButtonsOpenTheSettingsPageAndIts
         const auto leds = screenButtonLeds();
         return leds != before && leds[6].single > before[6].single && !leds[0].lit();
     })) << firmware->run([] { return std::string(Sim_pcGetTrace()); });
+}
+
+// The keys go up to the renderer, its arpeggiator plays them, and its notes
+// go back down to the firmware and out on the USB MIDI function.
+TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEnginesOnUsbMidi)
+{
+    firmware->run([] { usbConfigure(); });
+    application->dispatchOnEventThread([this] {
+        auto& model = application->fluxplayEngineModel();
+        model.data().arpeggiator_model.enabled = true;
+        model.notify_arpeggiator_changed();
+    });
+    ASSERT_TRUE(vq::odr::renderer::testing::event_thread_caught_up(*application));
+
+    // Cable 0, channel 1: code index 9 with a note on, 8 with a note off.
+    const auto notesOn = [this] {
+        std::vector<std::uint32_t> notes;
+        for (const std::uint32_t packet : usbMidi()) {
+            if ((packet & 0xFFF00000U) == 0x09900000U) {
+                notes.push_back((packet >> 8) & 0x7FU);
+            }
+        }
+        return notes;
+    };
+    const std::vector<std::uint32_t> twoRounds{36, 40, 43, 36, 40, 43};
+    const auto playedTwoRounds = [&] {
+        const auto notes = notesOn();
+        return std::search(notes.begin(), notes.end(), twoRounds.begin(), twoRounds.end()) != notes.end();
+    };
+    keys(KEYBED_EVENT_KEY_DOWN, {0, 4, 7});  // C, E and G from the default root key
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(playedTwoRounds)) << testing::PrintToString(notesOn());
+
+    // Let go, every note that sounded ends.
+    keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
+    const auto balanced = [this] {
+        int sounding = 0;
+        for (const std::uint32_t packet : usbMidi()) {
+            sounding += (packet & 0xFFF00000U) == 0x09900000U ? 1 : (packet & 0xFFF00000U) == 0x08800000U ? -1 : 0;
+        }
+        return sounding == 0;
+    };
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until(balanced));
+    for (const std::uint32_t packet : usbPackets) {
+        const std::uint32_t note = (packet >> 8) & 0x7FU;
+        EXPECT_TRUE(note == 36 || note == 40 || note == 43) << std::hex << packet;
+    }
 }
 
 }  // namespace
