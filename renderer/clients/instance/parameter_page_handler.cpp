@@ -214,9 +214,9 @@ std::optional<instance_client_action> parameter_page_handler::screen_button(std:
             if (button <= 2) {
                 return instance_client_action{client_action{ca::display_button{true, button}}};
             }
-            page = page_list_offset_ + button - 3U;
+            page = parameters_->page_list().page_list_offset + button - 3U;
         } else {
-            page = page_list_offset_ + button - 1U;
+            page = parameters_->page_list().page_list_offset + button - 1U;
         }
         if (page == as_vts2(address)->group_index || page >= count) {
             return std::nullopt;
@@ -316,44 +316,49 @@ std::optional<instance_client_action> parameter_page_handler::chain_button(std::
     }
 }
 
-void parameter_page_handler::page_page_list(std::uint8_t button, bool shift)
+std::optional<std::uint8_t> parameter_page_handler::paged_page_list_offset(std::uint8_t button, bool shift) const
 {
     const auto& address = parameters_->get_data().device_owned_viewstate.view_address;
     const std::size_t count = edit_page_count();
     if (!in_edit_mode(address) || count <= selector_buttons) {
-        return;
+        return std::nullopt;
     }
-    const std::size_t offset = page_list_offset_;
+    const std::size_t offset = parameters_->page_list().page_list_offset;
     if (button == 1) {
         if (offset == 0) {
-            return;
+            return std::nullopt;
         }
-        page_list_offset_ = static_cast<std::uint8_t>(shift ? offset - 1 : (offset - 1) / paged_selectors * paged_selectors);
-    } else if (button == 2) {
+        return static_cast<std::uint8_t>(shift ? offset - 1 : (offset - 1) / paged_selectors * paged_selectors);
+    }
+    if (button == 2) {
         if (offset + 1 >= count) {
-            return;
+            return std::nullopt;
         }
         const std::size_t next = shift ? offset + 1 : (offset / paged_selectors + 1) * paged_selectors;
-        if (next >= count) {
-            return;
+        // The offset is a byte: pages past 255 cannot be shown by the list.
+        if (next >= count || next > UINT8_MAX) {
+            return std::nullopt;
         }
-        page_list_offset_ = static_cast<std::uint8_t>(next);
+        return static_cast<std::uint8_t>(next);
     }
+    return std::nullopt;
 }
 
-void parameter_page_handler::follow_edit_page(const models::view_address& previous, const models::view_address& shown)
+std::optional<std::uint8_t> parameter_page_handler::page_list_offset_showing(const models::view_address& previous,
+                                                                             const models::view_address& shown) const
 {
     const auto* now = as_vts2(shown);
     if (now == nullptr || !now->group_index) {
-        return;
+        return std::nullopt;
     }
     const auto* before = as_vts2(previous);
     const bool new_page = before == nullptr || before->group_index != now->group_index;
     const std::size_t page = *now->group_index;
-    if (new_page && edit_page_count() > selector_buttons &&
-        (page < page_list_offset_ || page >= page_list_offset_ + paged_selectors)) {
-        page_list_offset_ = static_cast<std::uint8_t>(page / paged_selectors * paged_selectors);
+    const std::size_t offset = parameters_->page_list().page_list_offset;
+    if (new_page && edit_page_count() > selector_buttons && (page < offset || page >= offset + paged_selectors)) {
+        return static_cast<std::uint8_t>(page / paged_selectors * paged_selectors);
     }
+    return std::nullopt;
 }
 
 }  // namespace vq::odr::renderer::pmx

@@ -50,13 +50,14 @@ public:
     // and step, unless `force`.
     void refresh_erp_parameter_ids(bool force);
 
-    // Screen buttons 1 and 2 page the list of edit pages while it is longer
-    // than the seven buttons that select them.
-    void page_page_list(std::uint8_t button, bool shift);
-    // Where the list of edit pages starts: it follows the shown edit page.
-    void follow_edit_page(const models::view_address& previous, const models::view_address& shown);
-    void reset_page_list_offset() { page_list_offset_ = 0; }
-    std::uint8_t page_list_offset() const { return page_list_offset_; }
+    // The model's page list offset after screen button 1 or 2 paged the list
+    // of edit pages (only while it is longer than the seven buttons that
+    // select them); nothing when the offset stays.
+    std::optional<std::uint8_t> paged_page_list_offset(std::uint8_t button, bool shift) const;
+    // The offset that shows the edit page `shown` after `previous`; nothing
+    // when the list needs no move.
+    std::optional<std::uint8_t> page_list_offset_showing(const models::view_address& previous,
+                                                         const models::view_address& shown) const;
 
     const erp_slot& slot(std::size_t erp) const { return slots_.at(erp); }
 
@@ -75,7 +76,6 @@ private:
     const view_address_memory* addresses_;
     std::shared_ptr<models::device_plugin_chain_model> device_chain_;
     std::array<erp_slot, 8> slots_;
-    std::uint8_t page_list_offset_ = 0;
 };
 
 }  // namespace vq::odr::renderer::pmx

@@ -490,7 +490,11 @@ void instance_client::follow_up_parameter_page(const instance_client_action& act
     const auto* event = std::get_if<client_action>(&action);
     if (event != nullptr) {
         if (const auto* button = std::get_if<ca::display_button>(event); button != nullptr && button->pressed) {
-            parameter_page_.page_page_list(button->button, delegate_->shift_held());
+            move_page_list(parameter_page_.paged_page_list_offset(button->button, delegate_->shift_held()));
+        }
+        if (const auto* shift = std::get_if<ca::button_shift>(event)) {
+            models_.parameters->page_list().shift_held = shift->pressed;
+            models_.parameters->notify_page_list_offset_changed();
         }
     }
     const auto* plugin = std::get_if<protocol::plugin_action>(&action);
@@ -526,7 +530,7 @@ void instance_client::show_page_index(const models::view_address& address)
     if (links_.tracker) {
         links_.tracker->record_event("VTS Edit Mode", protocol::property_value{std::int64_t{edit ? 1 : 0}});
     }
-    parameter_page_.follow_edit_page(previous, address);
+    move_page_list(parameter_page_.page_list_offset_showing(previous, address));
 }
 
 void instance_client::refresh_parameter_page()
@@ -611,8 +615,17 @@ void instance_client::set_mixer_meters(const models::mixer_meters& meters)
 
 void instance_client::reset_page_list_offset()
 {
-    if (models_.parameters->get_data().host_owned_viewstate.vts2_layout) {
-        parameter_page_.reset_page_list_offset();
+    if (models_.parameters->get_data().host_owned_viewstate.vts2_layout &&
+        models_.parameters->page_list().page_list_offset != 0) {
+        move_page_list(0);
+    }
+}
+
+void instance_client::move_page_list(std::optional<std::uint8_t> offset)
+{
+    if (offset) {
+        models_.parameters->page_list().page_list_offset = *offset;
+        models_.parameters->notify_page_list_offset_changed();
     }
 }
 

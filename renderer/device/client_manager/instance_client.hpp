@@ -209,6 +209,8 @@ private:
     // The shown address after the host changed its layouts.
     void repair_view_address(bool had_vts2);
     void reset_page_list_offset();
+    // Stores a new first page of the edit page list and tells the screen.
+    void move_page_list(std::optional<std::uint8_t> offset);
     void record_added_plugins(const models::plugin_chain_model_data& chain);
     // The device's chain follows this instance's while it shows it.
     void check_chain_link(const models::device_plugin_chain_model_data& data);

@@ -227,6 +227,7 @@ void PMX_MK3::attachPageObservers(page_number page)
             parameterModel_->set_observer(display_.parameter);
             parameterModel_->notify_model_changed();
             parameterModel_->notify_device_owned_viewstate_changed();
+            parameterModel_->notify_page_list_offset_changed();
         }
         if (pluginChainModel_) {
             pluginChainModel_->set_observer(display_.plugin_chain);

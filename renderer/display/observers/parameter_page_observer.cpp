@@ -72,7 +72,7 @@ DeviceDisplayParameterModelObserver::DeviceDisplayParameterModelObserver(
 bool DeviceDisplayParameterModelObserver::hasPendingChanges() const
 {
     std::lock_guard lock(mutex_);
-    return fullDirty_ || viewDirty_ || groupNamesDirty_ || pluginDataDirty_ || !changedIds_.empty();
+    return fullDirty_ || viewDirty_ || groupNamesDirty_ || pluginDataDirty_ || pageListDirty_ || !changedIds_.empty();
 }
 
 void DeviceDisplayParameterModelObserver::flush()
@@ -143,10 +143,22 @@ void DeviceDisplayParameterModelObserver::parameter_value_changed(const models::
     }
 }
 
+void DeviceDisplayParameterModelObserver::page_list_offset_changed(const models::parameter_page_list_state& state)
+{
+    std::lock_guard lock(mutex_);
+    if (state == pageList_) {
+        return;
+    }
+    pageList_ = state;
+    pageListDirty_ = true;
+    requestBatch();
+}
+
 void DeviceDisplayParameterModelObserver::performModelUpdates()
 {
     std::lock_guard lock(mutex_);
     if (!fullDirty_ && !viewDirty_ && !groupNamesDirty_ && !pluginDataDirty_ && changedIds_.empty()) {
+        performPageListUpdate();
         return;
     }
     std::optional<PluginPageRecord> fullPage;
@@ -207,6 +219,18 @@ void DeviceDisplayParameterModelObserver::performModelUpdates()
         for (const auto& [id, value] : values) {
             page.updateParameterValue(id, value);
         }
+    });
+    performPageListUpdate();
+}
+
+void DeviceDisplayParameterModelObserver::performPageListUpdate()
+{
+    if (!pageListDirty_) {
+        return;
+    }
+    pageListDirty_ = false;
+    withDeviceModel([first = pageList_.page_list_offset](DeviceDisplayModel& display) {
+        display.parameterPageModel()->setVisibleGroupIndex(first);
     });
 }
 

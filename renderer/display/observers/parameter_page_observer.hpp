@@ -16,7 +16,8 @@
 // (a whole model, or plug-in data and view together), the plug-in data, the
 // current page's view state (with the group names when the grouped layout
 // changed), or only the values of the parameters the host moved, in
-// ascending id order and each once with its last value. The mutex stays
+// ascending id order and each once with its last value; a new first page of
+// the edit page list follows the page's own update. The mutex stays
 // locked while the batch updates the view models.
 namespace vq::odr::renderer {
 
@@ -40,17 +41,25 @@ public:
     void plugin_data_property_changed(const models::device_parameter_page_model& model,
                                       models::parameter_page_plugin_data_property property) override;
     void parameter_value_changed(const models::device_parameter_page_model& model, parameter_id parameter) override;
+    // The first edit page of the list the group buttons show; Shift is not
+    // drawn.
+    void page_list_offset_changed(const models::parameter_page_list_state& state) override;
 
 protected:
     void performModelUpdates() override;
 
 private:
+    // Under the mutex.
+    void performPageListUpdate();
+
     mutable std::mutex mutex_;
     models::parameter_page_viewmodel_data<protocol::device_asset_id> mirror_;
     bool fullDirty_ = false;
     bool viewDirty_ = false;
     bool groupNamesDirty_ = false;
     bool pluginDataDirty_ = false;
+    models::parameter_page_list_state pageList_;
+    bool pageListDirty_ = false;
     std::pmr::unsynchronized_pool_resource pool_{std::pmr::get_default_resource()};
     std::pmr::set<std::uint32_t> changedIds_{&pool_};
 };

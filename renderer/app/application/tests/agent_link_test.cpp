@@ -1075,6 +1075,52 @@ TEST_F(StandInAgent, AnAgentsParameterPageIsShownAndItsEncoderStepsAndChainButto
                                             R"(Synth {"plugin_chain_navigate":1})"));
 }
 
+// An agent's plug-in with twelve edit pages: screen button 8 opens the edit
+// mode, whose group buttons show five pages behind the "Tabs" pager, and
+// screen button 2 pages the list on the screen.
+TEST_F(StandInAgent, TheEditPagesOfAnAgentsPluginArePagedOnTheScreenByFive)
+{
+    constexpr unsigned display_button_8 = 19;
+    constexpr unsigned display_button_2 = 21;
+    connectHost();
+    handshake();
+    instance_models hosted;
+    auto& page = hosted.parameter_page->data();
+    page.plugin_data.name = "Console";
+    page.plugin_data.parameters.emplace(parameter_id(1), models::continuous_parameter{{.value = 0.5F, .display_value = "50"}, {}});
+    const models::layout_section section{"Main", {models::layout_parameter{1, "Gain"}}};
+    page.host_owned_viewstate.vts2_layout.emplace().performance_mode.push_back(section);
+    for (int group = 0; group < 12; ++group) {
+        page.host_owned_viewstate.vts2_layout->groups.push_back({"Page " + std::to_string(group), {section}});
+    }
+    page.device_owned_viewstate.view_address = models::vts2_view_address{};
+    host().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, hosted);
+    host().focus(synth);
+    ASSERT_TRUE(waitOnEventThread([&] {
+        const auto& instances = application->clientManager().instanceClients();
+        return instances.contains(synth) && instances.at(synth)->focused() &&
+               instances.at(synth)->parameter_page().slot(0).parameter == parameter_id(1);
+    }));
+    const auto shown = [](const std::vector<std::string>& texts) {
+        QQuickWindow* window = testing::shown_window();
+        if (window == nullptr) {
+            return false;
+        }
+        const auto visible = testing::visible_texts(*window);
+        return std::ranges::all_of(texts, [&](const std::string& text) { return std::ranges::count(visible, text) > 0; });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return shown({"Gain"}); }));
+    hold({display_button_8});
+    hold({});
+    EXPECT_TRUE(pumpUntil([&] { return shown({"Tabs 1/3", "Page 0", "Page 4"}); }));
+    hold({display_button_2});
+    hold({});
+    EXPECT_TRUE(pumpUntil([&] { return shown({"Tabs 2/3", "Page 5", "Page 9"}); }));
+    const auto& groups = application->displayRenderer().deviceDisplayModel().parameterPageModel()->groups();
+    EXPECT_EQ(groups.visibleGroupIndex(), 5);
+    EXPECT_EQ(groups.selectedGroupIndex(), 0);
+}
+
 // A DAW of the generic DAW protocol with the agent's instance of the plug-in
 // the DAW has in focus: once the DAW names that plug-in, the instance's
 // parameter page lists the DAW's chain, and a screen button selects a plug-in

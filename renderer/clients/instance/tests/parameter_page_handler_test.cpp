@@ -60,8 +60,10 @@ protected:
         parameters->data().device_owned_viewstate.view_address = test.address;
         chain->data() = three_plugins(test.current_plugin);
         parameter_page_handler handler{parameters, chain};
+        auto& offset = parameters->page_list().page_list_offset;
+        offset = 0;
         for (std::uint8_t press = 0; press < test.offset_presses; ++press) {
-            handler.page_page_list(2, false);
+            offset = handler.paged_page_list_offset(2, false).value_or(offset);
         }
         return describe(handler.convert(ca::display_button{true, test.button}, test.shift));
     }

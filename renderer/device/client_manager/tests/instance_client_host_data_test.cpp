@@ -331,21 +331,46 @@ TEST_F(InstanceParameterCommands, ANewModelMovesToTheVts2LayoutAndItsEditPageLis
     client->set_parameter_page(data);
     client->focus_acquired();
     client->handle_client_action(ca::display_button{true, 2}, true);
-    ASSERT_NE(client->parameter_page().page_list_offset(), 0);
+    ASSERT_NE(client->models().parameters->page_list().page_list_offset, 0);
     data.device_owned_viewstate = {models::vts1_view_address{1}, true};
     client->set_parameter_page(data);
     EXPECT_EQ(address(), models::view_address{models::vts1_view_address{1}});
-    EXPECT_NE(client->parameter_page().page_list_offset(), 0);
+    EXPECT_NE(client->models().parameters->page_list().page_list_offset, 0);
     heard();
     data.device_owned_viewstate.force_host_viewstate = false;
     client->set_parameter_page(data);
     EXPECT_EQ(address(), models::view_address{models::vts2_view_address{}});
-    EXPECT_EQ(client->parameter_page().page_list_offset(), 0);
-    EXPECT_THAT(heard(), ElementsAre("model: model_changed", "model: device_owned_viewstate_changed", "lights 1"));
+    EXPECT_EQ(client->models().parameters->page_list().page_list_offset, 0);
+    EXPECT_THAT(heard(), ElementsAre("model: model_changed", "model: device_owned_viewstate_changed",
+                                     "model: page_list_offset_changed 0 false", "lights 1"));
     // The vts1 address the model came with is the one remembered.
     data.host_owned_viewstate.vts2_layout.reset();
     client->set_parameter_host_owned_viewstate(data.host_owned_viewstate);
     EXPECT_EQ(address(), models::view_address{models::vts1_view_address{1}});
+}
+
+// The screen's group buttons show the list of edit pages from the model's
+// first page on; the model also keeps whether Shift is held.
+TEST_F(InstanceParameterCommands, PagingTheEditPageListAndShiftAreToldToTheScreen)
+{
+    models::parameter_page_viewmodel_data<protocol::device_asset_id> data;
+    data.host_owned_viewstate = layouts(false, true);
+    for (std::uint8_t group = 0; group < 10; ++group) {
+        data.host_owned_viewstate.vts2_layout->groups.push_back({"G", {{"S", {models::layout_parameter{1, "P"}}}}});
+    }
+    data.device_owned_viewstate.view_address = models::vts2_view_address{0, 0, 0};
+    client->set_parameter_page(data);
+    client->focus_acquired();
+    heard();
+    client->handle_client_action(ca::display_button{true, 2}, true);
+    EXPECT_THAT(heard(), ElementsAre("model: page_list_offset_changed 5 false", "lights 1"));
+    client->handle_client_action(ca::button_shift{true}, true);
+    EXPECT_THAT(heard(), ElementsAre("model: page_list_offset_changed 5 true", "lights 1"));
+    EXPECT_TRUE(client->models().parameters->page_list().shift_held);
+    client->handle_client_action(ca::button_shift{false}, true);
+    client->handle_client_action(ca::display_button{true, 1}, true);
+    EXPECT_THAT(heard(), ElementsAre("model: page_list_offset_changed 5 false", "model: page_list_offset_changed 0 false",
+                                     "lights 2"));
 }
 
 TEST_F(InstanceParameterCommands, ValueUpdatesForUnknownOrMismatchedParametersAreLoggedAndRefreshNothing)

@@ -183,6 +183,10 @@ public:
     {
         note("parameter_value_changed");
     }
+    void page_list_offset_changed(const models::parameter_page_list_state& state) override
+    {
+        note(fmt::format("page_list_offset_changed {} {}", state.page_list_offset, state.shift_held));
+    }
     // plug-in chain
     void model_changed(const models::plugin_chain_model&) override { note("model_changed"); }
     void current_plugin_index_changed(std::int32_t) override { note("current_plugin_index_changed"); }

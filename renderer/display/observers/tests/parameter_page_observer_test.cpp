@@ -138,6 +138,39 @@ TEST_F(ParameterPageObserver, AViewChangeRebuildsTheCurrentPageAndGroupNamesOnly
     EXPECT_EQ(page.groups().groupNames(), (QStringList{"Filter", "Amp"}));
 }
 
+// The device pages the list of edit pages; the group buttons start at its
+// first page, after the page's own update of the same batch. Shift alone
+// moves nothing on the screen.
+TEST_F(ParameterPageObserver, TheGroupButtonsStartAtTheDevicesFirstEditPage)
+{
+    m::vts2_layout grouped;
+    for (int group = 0; group < 12; ++group) {
+        grouped.groups.push_back({"G" + std::to_string(group), {section("S", {3})}});
+    }
+    model->data().host_owned_viewstate.vts2_layout = grouped;
+    model->data().device_owned_viewstate.view_address = m::vts2_view_address{5, 0, 0};
+    model->notify_model_changed();
+    model->page_list().page_list_offset = 5;
+    model->notify_page_list_offset_changed();
+    apply_batch();
+    EXPECT_EQ(page.groups().visibleGroupIndex(), 5);
+    const ButtonViewModel& buttons = *page.groupPageButtons()->defaultState();
+    EXPECT_EQ(buttons.dualButton(0)->text(), "Tabs 2/3");
+    EXPECT_EQ(buttons.button(2)->text(), "G5");
+
+    model->notify_page_list_offset_changed();
+    EXPECT_FALSE(observer->hasPendingChanges());
+    QSignalSpy moved(&page.groups(), &VTSGroupModel::visibleGroupIndexChanged);
+    model->page_list().shift_held = true;
+    model->notify_page_list_offset_changed();
+    apply_batch();
+    EXPECT_EQ(moved.count(), 0);
+    model->page_list() = {0, true};
+    model->notify_page_list_offset_changed();
+    apply_batch();
+    EXPECT_EQ(buttons.button(2)->text(), "G0");
+}
+
 TEST_F(ParameterPageObserver, APropertyChangeOnlyLogs)
 {
     observer->plugin_data_property_changed(*model, m::parameter_page_plugin_data_property{});
