@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <vector>
 #include <initializer_list>
@@ -203,6 +204,48 @@ TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEng
         const std::uint32_t note = (packet >> 8) & 0x7FU;
         EXPECT_TRUE(note == 36 || note == 40 || note == 43) << std::hex << packet;
     }
+}
+
+// A setting the renderer changes (here as the agent's settings command would)
+// reaches the firmware, which plays the next key by it.
+TEST_F(WholeKeyboard, AVelocityCurveSetOnTheRendererShapesTheNextKeyOnUsbMidi)
+{
+    firmware->run([] { usbConfigure(); });
+    std::size_t read = 0;
+    // Plays the lowest key once; the velocity of the note on USB.
+    const auto velocityOfAKey = [&]() -> std::optional<std::uint32_t> {
+        keys(KEYBED_EVENT_KEY_DOWN, {0});
+        std::optional<std::uint32_t> velocity;
+        vq::odr::renderer::testing::process_events_until([&] {
+            const auto packets = usbMidi();
+            for (; read < packets.size() && !velocity; ++read) {
+                if ((packets[read] & 0xFFFFFF00U) == 0x09902400U) {
+                    velocity = packets[read] & 0x7FU;
+                }
+            }
+            return velocity.has_value();
+        });
+        keys(KEYBED_EVENT_KEY_UP, {0});
+        return velocity;
+    };
+    const auto linear = velocityOfAKey();
+    ASSERT_TRUE(linear);
+
+    application->dispatchOnEventThread([this] {
+        auto& settings = application->settingsModel();
+        settings.data().velocity_curve = vq::odr::pmx::settings::velocity_curve::soft3;
+        settings.notify_velocity_curve_changed();
+    });
+    ASSERT_TRUE(vq::odr::renderer::testing::event_thread_caught_up(*application));
+    // The curve reaches the firmware in its own time: the key is played again
+    // until its velocity changes.
+    std::optional<std::uint32_t> soft;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((!soft || *soft == *linear) && std::chrono::steady_clock::now() < deadline) {
+        soft = velocityOfAKey();
+    }
+    ASSERT_TRUE(soft);
+    EXPECT_GT(*soft, *linear);  // a soft curve: more velocity for the same touch
 }
 
 }  // namespace
