@@ -1,11 +1,13 @@
 #include "display/observers/mixer_observers.hpp"
 
 #include "qml/screen/device_display_model.hpp"
+#include "viewmodels/utf8_text.hpp"
 
 #include <spdlog/spdlog.h>
 
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -104,7 +106,25 @@ changed_tracks take_changed_tracks(const models::mixer_model_track_data& pending
     return changed;
 }
 
+void apply_view_state(MixerModel& mixer, const MixerViewState& state)
+{
+    mixer.setMixerFocus(state.focus);
+    mixer.setTrackControlMode(state.trackControlMode);
+    mixer.setPageStyle(state.pageStyle);
+    mixer.setDawTempo(state.dawTempo);
+}
+
+void apply_whole(MixerModel& mixer, const models::mixer_model_track_data& data, const MixerViewState& state)
+{
+    mixer.setMixerData(data, state.focus, state.trackControlMode, state.pageStyle, state.dawTempo);
+}
+
 }  // namespace
+
+MixerViewState MixerViewState::of(const models::mixer_viewmodel& model)
+{
+    return {model.focus(), model.track_control_mode(), model.page_style(), model.daw_tempo()};
+}
 
 DeviceDisplayMixerModelObserver::DeviceDisplayMixerModelObserver(
     std::shared_ptr<AbstractDeviceDisplayController> controller)
@@ -119,7 +139,8 @@ bool DeviceDisplayMixerModelObserver::hasPendingChanges() const
     for (std::uint32_t mask : trackProperties_) {
         properties = properties || mask != 0;
     }
-    return full_ || wholeTracks_ != 0 || properties || parameters_ != 0 || meters_ || pages_;
+    return full_ || viewStatePending_ || wholeTracks_ != 0 || properties || parameters_ != 0 || meters_ || pages_ ||
+           preset_;
 }
 
 void DeviceDisplayMixerModelObserver::flush()
@@ -131,6 +152,7 @@ void DeviceDisplayMixerModelObserver::model_changed(const models::mixer_viewmode
 {
     std::lock_guard lock(mutex_);
     pending_ = model.get_data();
+    viewState_ = MixerViewState::of(model);
     full_ = true;
     wholeTracks_ = 0;
     trackProperties_.fill(0);
@@ -209,22 +231,46 @@ void DeviceDisplayMixerModelObserver::parameter_pages_changed(const models::mixe
     requestBatch();
 }
 
+void DeviceDisplayMixerModelObserver::property_changed(const models::mixer_viewmodel& model)
+{
+    std::lock_guard lock(mutex_);
+    viewState_ = MixerViewState::of(model);
+    viewStatePending_ = true;
+    requestBatch();
+}
+
+void DeviceDisplayMixerModelObserver::preset_name_changed(const models::mixer_viewmodel& model)
+{
+    std::lock_guard lock(mutex_);
+    pending_.plugin_preset_name = model.get_data().plugin_preset_name;
+    if (!full_) {
+        preset_ = true;
+        requestBatch();
+    }
+}
+
 void DeviceDisplayMixerModelObserver::performModelUpdates()
 {
     std::optional<models::mixer_model_track_data> whole;
+    std::optional<MixerViewState> viewState;
     changed_tracks wholeTracks;
     changed_tracks properties;
     std::vector<models::track_meter> meters;
     std::optional<std::pair<int, int>> pages;
+    std::optional<std::string> preset;
     std::array<std::optional<models::selected_track_parameter>, channel_count> parameters;
     {
         std::lock_guard lock(mutex_);
         if (full_) {
             whole = pending_;
-            full_ = meters_ = pages_ = false;
+            viewState = viewState_;
+            full_ = viewStatePending_ = meters_ = pages_ = preset_ = false;
             wholeTracks_ = parameters_ = 0;
             trackProperties_.fill(0);
         } else {
+            if (std::exchange(viewStatePending_, false)) {
+                viewState = viewState_;
+            }
             if (wholeTracks_ != 0) {
                 std::array<std::uint32_t, 8> replaced{};
                 for (std::size_t index = 0; index < replaced.size(); ++index) {
@@ -246,6 +292,9 @@ void DeviceDisplayMixerModelObserver::performModelUpdates()
             if (std::exchange(pages_, false)) {
                 pages.emplace(pending_.current_parameter_page, pending_.number_of_parameter_pages);
             }
+            if (std::exchange(preset_, false)) {
+                preset = pending_.plugin_preset_name;
+            }
             for (std::size_t slot = 0; slot < parameters.size(); ++slot) {
                 if ((parameters_ & (1U << slot)) != 0) {
                     parameters[slot] = pending_.selected_track_parameters[slot];
@@ -257,7 +306,7 @@ void DeviceDisplayMixerModelObserver::performModelUpdates()
     withDeviceModel([&](DeviceDisplayModel& display) {
         MixerModel& mixer = *display.mixerModel();
         if (whole) {
-            mixer.setMixerTrackData(*whole);
+            apply_whole(mixer, *whole, *viewState);
         }
         for (int index = 0; index < channel_count; ++index) {
             if (const auto& track = wholeTracks[static_cast<std::size_t>(index)]) {
@@ -267,8 +316,14 @@ void DeviceDisplayMixerModelObserver::performModelUpdates()
         if (!meters.empty()) {
             mixer.setMeters(meters);
         }
+        if (viewState && !whole) {
+            apply_view_state(mixer, *viewState);
+        }
         if (pages) {
             mixer.setParameterPages(pages->first, pages->second);
+        }
+        if (preset) {
+            mixer.setSelectedPluginPresetName(from_utf8(*preset));
         }
         for (int slot = 0; slot < channel_count; ++slot) {
             if (const auto& parameter = parameters[static_cast<std::size_t>(slot)]) {
@@ -311,6 +366,7 @@ void DeviceDisplayMixerModelLimitedObserver::model_changed(const models::mixer_v
 {
     std::lock_guard lock(mutex_);
     pending_ = model.get_data();
+    viewState_ = MixerViewState::of(model);
     full_ = true;
     trackProperties_.fill(0);
     requestBatch();
@@ -354,18 +410,20 @@ void DeviceDisplayMixerModelLimitedObserver::track_property_changed(const models
 void DeviceDisplayMixerModelLimitedObserver::performModelUpdates()
 {
     std::optional<models::mixer_model_track_data> whole;
+    MixerViewState viewState;
     changed_tracks properties;
     {
         std::lock_guard lock(mutex_);
         if (std::exchange(full_, false)) {
             whole = pending_;
+            viewState = viewState_;
         }
         properties = take_changed_tracks(pending_, trackProperties_);
     }
     withDeviceModel([&](DeviceDisplayModel& display) {
         MixerModel& mixer = *display.mixerModel();
         if (whole) {
-            mixer.setMixerTrackData(*whole);
+            apply_whole(mixer, *whole, viewState);
         }
         for (int index = 0; index < channel_count; ++index) {
             const auto& track = properties[static_cast<std::size_t>(index)];

@@ -199,6 +199,9 @@ TEST_F(MixerPage, TheDawsTracksAreDrawnOnTheMixerPage)
     for (int empty = 2; empty < 8; ++empty) {
         EXPECT_FALSE(testing::not_uniform(channels, QRect(strip(empty), 60, 159, 60))) << empty;
     }
+    // The DAW's name chose the page's style on the device; the page takes it.
+    const MixerModel& model = *application->displayRenderer().deviceDisplayModel().mixerModel();
+    EXPECT_TRUE(testing::process_events_until([&] { return model.pageStyle() == MixerModel::BitwigStyle; }));
 }
 
 // The DAW's plug-in chain of the selected track: the parameter view of the

@@ -129,5 +129,58 @@ TEST_F(MixerObservers, TheLimitedObserverKeepsOnlyNamesSelectionAndColours)
     EXPECT_FLOAT_EQ(channel(1).volume(), 0.9F);
 }
 
+// What the encoders change, the track buttons' mode, the DAW's style and
+// tempo: the last view state of a batch is shown, a whole model brings its
+// own, and the limited observer leaves them to the mixer page.
+TEST_F(MixerObservers, TheLastViewStateOfABatchIsShownAndAWholeModelCarriesIt)
+{
+    attach(full);
+    QSignalSpy focus(&mixer, &MixerModel::mixerFocusChanged);
+    QSignalSpy tempo(&mixer, &MixerModel::dawTempoChanged);
+    model.set_focus(MixerModel::Pan);
+    model.set_daw_tempo(98.5F);
+    model.notify_property_changed();
+    model.set_focus(MixerModel::Parameters);
+    model.set_track_control_mode(MixerModel::Solo);
+    model.set_page_style(MixerModel::CubaseStyle);
+    model.set_daw_tempo(133.25F);
+    model.notify_property_changed();
+    apply_batch();
+    EXPECT_EQ(focus.count(), 1);
+    EXPECT_EQ(tempo.count(), 1);
+    EXPECT_EQ(mixer.mixerFocus(), MixerModel::Parameters);
+    EXPECT_EQ(mixer.trackControlMode(), MixerModel::Solo);
+    EXPECT_EQ(mixer.pageStyle(), MixerModel::CubaseStyle);
+    EXPECT_EQ(mixer.dawTempo(), "133.25 BPM");
+
+    attach(limited);
+    model.set_daw_tempo(90.0F);
+    model.notify_property_changed();
+    EXPECT_FALSE(limited->hasPendingChanges());
+    model.set_focus(MixerModel::Volume);
+    model.notify_model_changed();
+    apply_batch();
+    EXPECT_EQ(mixer.mixerFocus(), MixerModel::Volume);
+    EXPECT_EQ(mixer.dawTempo(), "90.00 BPM");
+}
+
+TEST_F(MixerObservers, APresetNameAloneSetsOnlyThePresetName)
+{
+    attach(full);
+    QSignalSpy preset(&mixer, &MixerModel::selectedPluginPresetNameChanged);
+    QSignalSpy focus(&mixer, &MixerModel::mixerFocusChanged);
+    QSignalSpy peaks(&channel(0), &MixerChannel::peakLeftChanged);
+    QSignalSpy pages(mixer.parameterRowModel(), &ErpRowModel::numPagesChanged);
+    model.data().plugin_preset_name = "Warm Pad";
+    model.data().number_of_parameter_pages = 4;
+    model.notify_preset_name_changed();
+    apply_batch();
+    EXPECT_EQ(mixer.selectedPluginPresetName(), "Warm Pad");
+    EXPECT_EQ(preset.count(), 1);
+    EXPECT_EQ(focus.count(), 0);
+    EXPECT_EQ(peaks.count(), 0);
+    EXPECT_EQ(pages.count(), 0);
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
