@@ -8,6 +8,7 @@
 // "list_resets_per_update" (whole-list signals of the result list; goal 1).
 
 #include "viewmodels/browser/browser_model.hpp"
+#include "qt_bench_application.hpp"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -24,15 +25,6 @@ using clock_type = std::chrono::steady_clock;
 
 constexpr int sound_count = 1000;
 constexpr int filter_count = 200;
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[6] = "bench";
-    static char* argv[2] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 models::device_browser_data browser_data(std::int64_t update)
 {
@@ -63,7 +55,7 @@ models::device_browser_data browser_data(std::int64_t update)
 
 void BM_BrowserSetData(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     BrowserModel page;
     page.setData(browser_data(0));
     int resets = 0;

@@ -17,6 +17,7 @@
 #include "display/observers/display_parts_observer.hpp"
 #include "display/queue/event_compressing_queue.hpp"
 #include "qml/screen/device_display_model.hpp"
+#include "qt_bench_application.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -49,15 +50,6 @@ public:
     int applies = 0;
 };
 
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[6] = "bench";
-    static char* argv[2] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 void process_for(std::chrono::milliseconds duration)
 {
     const auto end = clock_type::now() + duration;
@@ -69,7 +61,7 @@ void process_for(std::chrono::milliseconds duration)
 // range(0): callbacks a second, 0 for a burst.
 void BM_RateLimitedObserver(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     const std::int64_t rate = state.range(0);
     constexpr auto duration = 300ms;
     double changes = 0;
@@ -116,7 +108,7 @@ BENCHMARK(BM_RateLimitedObserver)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(0)
 
 void BM_RateLimitedObserverCallback(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     auto display = std::make_shared<counting_display>();
     auto observer = std::make_shared<DeviceDisplayDisplayPartsModelObserver>(display);
     observer->erp_touch_states_changed(1);
@@ -146,7 +138,7 @@ public:
 // range(0): producer threads.
 void BM_QueueBurst(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     const auto producers = static_cast<int>(state.range(0));
     constexpr int posts_per_producer = 2'000;
     const int total = producers * posts_per_producer;

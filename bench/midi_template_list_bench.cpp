@@ -15,6 +15,7 @@
 #include "models/midi_mappings/default_midi_template.hpp"
 #include "viewmodels/midi_templates/midi_template_editor_model.hpp"
 #include "viewmodels/midi_templates/midi_template_list_model.hpp"
+#include "qt_bench_application.hpp"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -30,15 +31,6 @@ namespace {
 using namespace vq::odr;
 using clock_type = std::chrono::steady_clock;
 
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[6] = "bench";
-    static char* argv[2] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 std::vector<midi_mappings::midi_template> templates(const std::string& prefix)
 {
     std::vector<midi_mappings::midi_template> list(100);
@@ -50,7 +42,7 @@ std::vector<midi_mappings::midi_template> templates(const std::string& prefix)
 
 void BM_TemplateListSetTemplates(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     renderer::MidiTemplateListModel list;
     const std::array lists{templates("Template "), templates("Renamed ")};
     std::int64_t calls = 0;
@@ -95,7 +87,7 @@ pmx::settings::settings_model_data full_template(int variant)
 
 void BM_EditorSetTemplateData(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     renderer::MidiTemplateEditorModel editor;
     const std::array settings{full_template(0), full_template(1)};
     std::int64_t calls = 0;

@@ -8,6 +8,7 @@
 // "signals_per_channel" per call (meter and peak signals; goal at most 3).
 
 #include "viewmodels/mixer/mixer_model.hpp"
+#include "qt_bench_application.hpp"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -24,15 +25,6 @@ using namespace std::chrono_literals;
 using namespace vq::odr::renderer;
 using clock_type = std::chrono::steady_clock;
 using meters_frame = std::array<vq::odr::models::track_meter, MixerModel::channel_count>;
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[6] = "bench";
-    static char* argv[2] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 // Levels of frame n: each channel swings at its own pace, left and right
 // apart, touching 0 now and then.
@@ -70,7 +62,7 @@ void report(benchmark::State& state, double seconds, std::int64_t calls, std::in
 
 void BM_MixerSetMeters(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     MixerModel model(nullptr);
     signal_counter counter(model);
     std::array<meters_frame, 600> frames{};
@@ -89,7 +81,7 @@ BENCHMARK(BM_MixerSetMeters);
 
 void BM_MixerSetMetersAt60Hz(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     for (auto _ : state) {
         MixerModel model(nullptr);
         signal_counter counter(model);

@@ -11,6 +11,7 @@
 
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
 #include "viewmodels/settings/settings_model.hpp"
+#include "qt_bench_application.hpp"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -23,15 +24,6 @@ namespace {
 
 using namespace vq::odr::renderer;
 using clock_type = std::chrono::steady_clock;
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[6] = "bench";
-    static char* argv[2] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 template <class Apply>
 void measure(benchmark::State& state, Apply apply)
@@ -48,7 +40,7 @@ void measure(benchmark::State& state, Apply apply)
 
 void BM_SettingsSetModelData(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     SettingsModel model(std::make_shared<DeviceInfoModel>("2.1.0", "os", "fw", "K61", "SN"), QString());
     std::array<vq::odr::pmx::settings::settings_model_data, 2> records{
         vq::odr::pmx::settings::make_default_settings_model_data(),
@@ -72,7 +64,7 @@ void BM_SettingsSetModelData(benchmark::State& state)
 
 void BM_FluxplaySetModelData(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     FluxplayModel model;
     std::array<vq::odr::models::fluxplay_engine_model_data, 2> records{};
     auto& other = records[1];

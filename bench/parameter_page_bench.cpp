@@ -17,6 +17,8 @@
 #include "allocation_counter.hpp"
 #include "display/observers/parameter_page_observer.hpp"
 #include "qml/screen/device_display_model.hpp"
+#include "direct_display.hpp"
+#include "qt_bench_application.hpp"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -37,23 +39,6 @@ using namespace vq::odr::renderer;
 namespace m = vq::odr::models;
 using clock_type = std::chrono::steady_clock;
 using vq::odr::parameter_id;
-
-class direct_display final : public AbstractDeviceDisplayController {
-public:
-    void updateDeviceModel(vq::nonnull_function<void(DeviceDisplayModel&)> change) override { change(model); }
-    void withDeviceModel(const std::function<void(DeviceDisplayModel&)>& use) override { use(model); }
-
-    DeviceDisplayModel model{std::make_shared<DeviceInfoModel>("1.0", "os", "fw", "K61", "serial")};
-};
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[6] = "bench";
-    static char* argv[2] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 // Eight parameters on one page: knobs on the even positions, menus of
 // twelve names on the odd ones.
@@ -89,8 +74,8 @@ void turn(m::device_parameter_page_model& model, DeviceDisplayParameterModelObse
 
 void BM_ParameterValueChanged(benchmark::State& state)
 {
-    application();
-    auto display = std::make_shared<direct_display>();
+    vq::bench::qt_application();
+    auto display = std::make_shared<vq::bench::direct_display>();
     auto observer = std::make_shared<DeviceDisplayParameterModelObserver>(display);
     m::device_parameter_page_model model;
     fill(model, 0);
@@ -116,9 +101,9 @@ BENCHMARK(BM_ParameterValueChanged);
 
 void BM_EventThreadWaitDuringFullPages(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     for (auto _ : state) {
-        auto display = std::make_shared<direct_display>();
+        auto display = std::make_shared<vq::bench::direct_display>();
         auto observer = std::make_shared<DeviceDisplayParameterModelObserver>(display);
         m::device_parameter_page_model pages;
         m::device_parameter_page_model turning;
@@ -158,7 +143,7 @@ BENCHMARK(BM_EventThreadWaitDuringFullPages)->Iterations(1)->UseRealTime();
 
 void BM_SetModel(benchmark::State& state)
 {
-    application();
+    vq::bench::qt_application();
     PluginChainModel chain;
     VTSParameterPageModel page(&chain);
     m::device_parameter_page_model model;

@@ -14,6 +14,12 @@ MidiPageControls current_controls(const pmx::midi::parameter_pages_model& model)
                                                  : MidiPageControls{};
 }
 
+// A page of the template, or null for an index past its pages.
+const pmx::midi::parameter_page* template_page(const pmx::midi::parameter_pages_model& model, std::uint8_t page)
+{
+    return page < model.page_count && page < model.pages.size() ? &model.pages[page] : nullptr;
+}
+
 }  // namespace
 
 MidiPageControls midi_page_controls(const pmx::midi::parameter_page& page)
@@ -62,7 +68,11 @@ void DeviceDisplayStandaloneMidiObserver::page_changed(const pmx::midi::paramete
 void DeviceDisplayStandaloneMidiObserver::button_changed(const pmx::midi::parameter_pages_model& model,
                                                          std::uint8_t page, std::uint8_t button)
 {
-    const auto& entry = model.pages.at(page).buttons.at(button);
+    const auto* shown = template_page(model, page);
+    if (shown == nullptr || button >= shown->buttons.size()) {
+        return;
+    }
+    const auto& entry = shown->buttons[button];
     const bool lit = entry && entry->state != 0;
     display_->updateDeviceModel([lit, page, button](DeviceDisplayModel& display) {
         display.midiModel()->setPageButtonChecked(lit, page, button);
@@ -72,7 +82,11 @@ void DeviceDisplayStandaloneMidiObserver::button_changed(const pmx::midi::parame
 void DeviceDisplayStandaloneMidiObserver::knob_changed(const pmx::midi::parameter_pages_model& model,
                                                        std::uint8_t page, std::uint8_t knob)
 {
-    const auto& entry = model.pages.at(page).knobs.at(knob);
+    const auto* shown = template_page(model, page);
+    if (shown == nullptr || knob >= shown->knobs.size()) {
+        return;
+    }
+    const auto& entry = shown->knobs[knob];
     const int value = entry ? entry->value : 0;
     display_->updateDeviceModel([value, page, knob](DeviceDisplayModel& display) {
         display.midiModel()->setKnobMidiValue(value, page, knob);
