@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <variant>
 
 // The MIDI templates page in the renderer as the stand-in runs it: the
 // coprocessor simulator's buttons open it and edit the active template; the
@@ -32,12 +33,15 @@ constexpr unsigned joycoder_right = 31;
 // 16 to 19.
 constexpr unsigned display_button_2 = 21;
 constexpr unsigned display_button_3 = 22;
+constexpr unsigned display_button_5 = 16;
 constexpr unsigned display_button_6 = 17;
 constexpr unsigned display_button_7 = 18;
 constexpr unsigned display_button_8 = 19;
 constexpr int browser_page = 6;
 constexpr int editor_page = 7;
 constexpr int text_input_page = 12;
+// Encoder 2 touched: the bit of its hand.
+constexpr std::uint8_t second_encoder_touched = 1U << 1U;
 // LED of screen button 7, dim white while it can rename the control.
 constexpr std::uint8_t rename_led = 21;
 constexpr std::uint8_t white_dim = 31 * 4;
@@ -260,6 +264,86 @@ TEST_F(MidiTemplatesPage, ThePedalCalibrationStepsReachTheCoprocessor)
                    report[2] == 1 && report[3] == reports::config_item_pedal;
         })) << int(command);
     }
+}
+
+TEST_F(MidiTemplatesPage, AnEncoderTurnedUnderAKnobsChannelShowsTheNewChannelAndTheTemplateKeepsIt)
+{
+    enterEditor();
+    ASSERT_EQ(page(), editor_page);
+    // Knob 1 of a new page, assigned: channel 1 under encoder 2.
+    press_shifted(display_button_6);
+    press(joycoder_down);
+    press(joycoder_push);
+    MidiTemplateEditorModel& editor = *application->displayRenderer().deviceDisplayModel().midiTemplateEditor();
+    // The channel the knob's row gives the screen, and the screen once it
+    // shows the new knob.
+    const auto channelShown = [&](const QString& channel, QImage& picture) {
+        return testing::process_events_until([&] {
+            auto* row = qobject_cast<ErpRowModel*>(editor.erpRowModel());
+            ErpParameter* slot = row ? row->parameter(1) : nullptr;
+            QQuickWindow* window = testing::shown_window();
+            if (slot == nullptr || !slot->visible() || row->parameter(7)->sectionName() != QStringLiteral("DISPLAY") ||
+                slot->valueString() != channel || window == nullptr ||
+                !::testing::Value(testing::visible_texts(*window), ::testing::Contains("CC 0"))) {
+                return false;
+            }
+            picture = testing::grab(*window);
+            return true;
+        });
+    };
+    QImage before;
+    ASSERT_TRUE(channelShown(QStringLiteral("1"), before));
+
+    // A hand on encoder 2, then a tenth of a turn: one channel up.
+    encoders({}, second_encoder_touched);
+    encoders({0, 100, 0, 0, 0, 0, 0, 0}, second_encoder_touched);
+    QImage after;
+    ASSERT_TRUE(channelShown(QStringLiteral("2"), after));
+    // Only the second setting of the row is drawn anew (159 wide from x 4,
+    // the row's 142 pixels at the bottom).
+    QRect changed;
+    ASSERT_TRUE(testing::process_events_until([&] {
+        after = testing::grab(*testing::shown_window());
+        changed = testing::difference(before, after);
+        return !changed.isEmpty();
+    }));
+    EXPECT_TRUE(QRect(4 + 159, 480 - 142, 159, 142).contains(changed))
+        << changed.x() << "," << changed.y() << " " << changed.width() << "x" << changed.height();
+
+    onEventThread([&] {
+        const auto& active = application->settingsModel().get_data().get_active_midi_template();
+        ASSERT_EQ(active.pages.size(), 3U);
+        ASSERT_TRUE(active.pages[1].knobs[0]);
+        const auto* controller = std::get_if<midi_mappings::cc>(&active.pages[1].knobs[0]->mapping.assignment);
+        ASSERT_NE(controller, nullptr);
+        EXPECT_EQ(controller->midi_channel, 1);
+    });
+}
+
+TEST_F(MidiTemplatesPage, ATemplateRenamedOnTheTextKeyboardShowsItsNewNameInTheList)
+{
+    press_shifted(browser_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == browser_page; }));
+    MidiTemplateListModel& list = *application->displayRenderer().deviceDisplayModel().midiTemplateBrowser()->midiTemplates();
+    ASSERT_TRUE(testing::process_events_until([&] { return list.rowCount() == 1 && list.item(0) != nullptr; }));
+    const QString name = list.item(0)->name();
+    ASSERT_FALSE(name.isEmpty());
+
+    // Rename, a letter from the keyboard's first key, Save.
+    press(display_button_5);
+    TextInputViewModel& entry = *application->displayRenderer().deviceDisplayModel().textInput();
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == text_input_page && entry.input() == name; }));
+    press(joycoder_push);
+    ASSERT_TRUE(testing::process_events_until([&] { return entry.input() == name + QStringLiteral("A"); }));
+    press(display_button_8);
+    ASSERT_TRUE(testing::process_events_until([&] {
+        return page() == browser_page && list.rowCount() == 1 && list.item(0) != nullptr &&
+               list.item(0)->name() == name + QStringLiteral("A");
+    }));
+    EXPECT_EQ(list.activeIndex(), 0);
+    onEventThread([&] {
+        EXPECT_EQ(application->settingsModel().get_data().active_midi_template, (name + QStringLiteral("A")).toStdString());
+    });
 }
 
 }  // namespace
