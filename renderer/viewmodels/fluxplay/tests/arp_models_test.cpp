@@ -89,6 +89,23 @@ TEST_F(ArpModels, FloatRangeTextsAndPositions)
     EXPECT_EQ(value.valueString(), "0 %");
 }
 
+// The value shown is the raw value's position in the range; the same raw
+// value again moves nothing.
+TEST_F(ArpModels, FloatRangeValueIsThePositionInTheRange)
+{
+    FluxplayFloatRangeErpValue value;
+    value.setRange(20.0F, 80.0F, 20.0F);
+    QSignalSpy moved(&value, &ValueErpValueModel::valueChanged);
+    value.setValue(50.0F);
+    EXPECT_FLOAT_EQ(value.value(), 0.5F);
+    value.setValue(50.0F);
+    EXPECT_EQ(moved.count(), 1);
+
+    value.setRange(5.0F, 5.0F, 5.0F);
+    value.setValue(7.0F);
+    EXPECT_FLOAT_EQ(value.value(), 0.0F);
+}
+
 models::arpeggiator_model_data arpeggiator_data()
 {
     models::arpeggiator_model_data data;
