@@ -189,9 +189,10 @@ void check_written_reads_back(const Record& record, Read read, Write write, cons
     }
 }
 
-// Parameter pages: the records, property updates, and the encoders' moves over
-// a layout and address sent as [host view state, device view state].
-void read_parameter_pages(const msgpack::object& object, const symbol_registry* registry)
+// Parameter pages: the records, property updates (of the property `pick`
+// chooses), and the encoders' moves over a layout and address sent as [host
+// view state, device view state].
+void read_parameter_pages(const msgpack::object& object, const symbol_registry* registry, std::size_t pick)
 {
     namespace models = vq::odr::models;
     try {
@@ -214,8 +215,8 @@ void read_parameter_pages(const msgpack::object& object, const symbol_registry* 
     read_with(models::convert_parameter_page_viewmodel_data, object, registry);
     read_with(models::read_device_owned_viewstate, object, registry);
     read_with(models::convert_parameter_page_plugin_data_property, object, registry);
-    for (std::uint8_t p = 0; p < 5; ++p) {
-        const auto property = static_cast<models::parameter_page_plugin_data_property>(p);
+    {
+        const auto property = static_cast<models::parameter_page_plugin_data_property>(pick % 5);
         try {
             models::parameter_page_plugin_data<vq::odr::protocol::device_asset_id> data;
             models::apply_plugin_data_property(
@@ -365,9 +366,9 @@ void read_device_records(const msgpack::object& object, const symbol_registry* r
     }
 }
 
-// The browser and the mixer: whole records, and single filters, selections
-// and properties read as each property's field.
-void read_browser_and_mixer(const msgpack::object& object, const symbol_registry* registry)
+// The browser and the mixer: whole records, and a single filter, selection
+// and track property read as the field of the property `pick` chooses.
+void read_browser_and_mixer(const msgpack::object& object, const symbol_registry* registry, std::size_t pick)
 {
     namespace models = vq::odr::models;
     try {
@@ -389,8 +390,8 @@ void read_browser_and_mixer(const msgpack::object& object, const symbol_registry
     read_with(models::convert_mixer_meters, object, registry);
     read_with(models::convert_track_info_property, object, registry);
     read_with(models::convert_mixer_track_data_property, object, registry);
-    for (std::uint8_t p = 0; p < 10; ++p) {
-        const auto property = static_cast<models::browser_filters_property>(p);
+    {
+        const auto property = static_cast<models::browser_filters_property>(pick % 10);
         try {
             models::device_browser_filters filters;
             models::apply_filter(filters, property, models::convert_browser_filter_value(object, property, registry));
@@ -399,8 +400,8 @@ void read_browser_and_mixer(const msgpack::object& object, const symbol_registry
         } catch (const msgpack::type_error&) {
         }
     }
-    for (std::uint8_t p = 0; p < 15; ++p) {
-        const auto property = static_cast<models::track_info_property>(p);
+    {
+        const auto property = static_cast<models::track_info_property>(pick % 15);
         try {
             models::mixer_model_track_data mixer;
             mixer.track_infos.resize(1);
@@ -411,11 +412,11 @@ void read_browser_and_mixer(const msgpack::object& object, const symbol_registry
     }
 }
 
-void read_everything(const msgpack::object& object, const symbol_registry* registry)
+void read_everything(const msgpack::object& object, const symbol_registry* registry, std::size_t pick)
 {
-    read_browser_and_mixer(object, registry);
+    read_browser_and_mixer(object, registry, pick);
     read_device_records(object, registry);
-    read_parameter_pages(object, registry);
+    read_parameter_pages(object, registry, pick);
     read_instance_records(object, registry);
     read_with(vq::odr::protocol::pmx::convert_handshake, object, registry);
     read_with(vq::odr::models::convert_notification_content, object, registry);
@@ -460,9 +461,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     // The reading has the budget of a host message of its size. Inputs of odd
-    // size are read with the symbol registry, the others without (bytes after
-    // the value are ignored, so either way is one byte away).
+    // size are read with the symbol registry, the others without; the rest of
+    // the size picks the properties a value is read as (bytes after the value
+    // are ignored, so every choice is a few bytes away). Reading a value as
+    // every property instead took a fifth of each run, most of it refusals.
     const vq::msgpack_support::decoding_scope decoding(size);
-    read_everything(handle.get(), size % 2 == 1 ? &fuzz_registry() : nullptr);
+    read_everything(handle.get(), size % 2 == 1 ? &fuzz_registry() : nullptr, size / 2);
     return 0;
 }
