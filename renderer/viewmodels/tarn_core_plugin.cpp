@@ -3,13 +3,9 @@
 // Generated with the module's type registrations.
 void qml_register_types_TarnCore();
 
-namespace vq::odr::renderer {
-
 TarnCorePlugin::TarnCorePlugin(QObject* parent) : QQmlEngineExtensionPlugin(parent)
 {
     // Keeps the registration function linked in with the plugin.
     volatile auto registration = &qml_register_types_TarnCore;
     (void)registration;
 }
-
-}  // namespace vq::odr::renderer

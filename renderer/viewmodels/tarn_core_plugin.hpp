@@ -4,9 +4,8 @@
 
 // The plugin of the module TarnCore named by its qmldir, linked into the
 // program and imported statically: the engine finds the module's types
-// through it. It has no behaviour of its own.
-namespace vq::odr::renderer {
-
+// through it. It has no behaviour of its own. Named by the qmldir, it lives
+// in the global namespace.
 class TarnCorePlugin : public QQmlEngineExtensionPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QQmlEngineExtensionInterface_iid)
@@ -14,5 +13,3 @@ class TarnCorePlugin : public QQmlEngineExtensionPlugin {
 public:
     explicit TarnCorePlugin(QObject* parent = nullptr);
 };
-
-}  // namespace vq::odr::renderer

@@ -28,6 +28,8 @@
 namespace vq::odr::renderer {
 
 class SelfTester : public QObject {
+    Q_OBJECT
+
 public:
     static constexpr std::uint32_t request_command = 1;
     static constexpr std::uint32_t reply_command = 2;

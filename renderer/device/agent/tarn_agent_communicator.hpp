@@ -20,6 +20,8 @@
 namespace vq::odr::renderer {
 
 class TarnAgentCommunicator : public QObject {
+    Q_OBJECT
+
 public:
     TarnAgentCommunicator(boost::asio::io_context& intercoreLoop,
                           std::shared_ptr<AbstractParserRendererMediator> mediator, QObject* parent = nullptr);

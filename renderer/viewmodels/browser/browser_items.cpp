@@ -24,14 +24,24 @@ SoundResult::IconType icon_type(const std::optional<models::sound_icon>& icon)
 
 }  // namespace
 
-void FilterEntry::setName(std::string_view name)
+void Brand::setName(std::string_view name)
 {
-    store_and_notify(this, name_, from_utf8(name), &FilterEntry::nameChanged);
+    store_and_notify(this, name_, from_utf8(name), &Brand::nameChanged);
 }
 
-void FilterEntry::setSelected(bool selected)
+void Brand::setSelected(bool selected)
 {
-    store_and_notify(this, selected_, selected, &FilterEntry::selectedChanged);
+    store_and_notify(this, selected_, selected, &Brand::selectedChanged);
+}
+
+void Bank::setName(std::string_view name)
+{
+    store_and_notify(this, name_, from_utf8(name), &Bank::nameChanged);
+}
+
+void Bank::setSelected(bool selected)
+{
+    store_and_notify(this, selected_, selected, &Bank::selectedChanged);
 }
 
 void Product::setData(const models::product_item<protocol::device_asset_id>& product)

@@ -15,15 +15,16 @@
 // tags of the type columns, each filled from the host's record. GUI thread.
 namespace vq::odr::renderer {
 
-// A named entry of a single-choice filter list.
-class FilterEntry : public QObject {
+// A named entry of the brands list.
+class Brand : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("created from c++")
     Q_PROPERTY(QString name READ name NOTIFY nameChanged FINAL)
     Q_PROPERTY(bool selected READ selected NOTIFY selectedChanged FINAL)
 
 public:
-    explicit FilterEntry(QObject* parent = nullptr) : QObject(parent) {}
+    explicit Brand(QObject* parent = nullptr) : QObject(parent) {}
 
     QString name() const { return name_; }
     bool selected() const { return selected_; }
@@ -40,23 +41,30 @@ private:
     bool selected_ = false;
 };
 
-class Brand : public FilterEntry {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("created from c++")
-
-public:
-    explicit Brand(QObject* parent = nullptr) : FilterEntry(parent) {}
-};
-
 // A bank or a sub-bank.
-class Bank : public FilterEntry {
+class Bank : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created from c++")
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged FINAL)
+    Q_PROPERTY(bool selected READ selected NOTIFY selectedChanged FINAL)
 
 public:
-    explicit Bank(QObject* parent = nullptr) : FilterEntry(parent) {}
+    explicit Bank(QObject* parent = nullptr) : QObject(parent) {}
+
+    QString name() const { return name_; }
+    bool selected() const { return selected_; }
+    // Host text; invalid UTF-8 shows replacement characters.
+    void setName(std::string_view name);
+    void setSelected(bool selected);
+
+signals:
+    void nameChanged();
+    void selectedChanged();
+
+private:
+    QString name_;
+    bool selected_ = false;
 };
 
 class Product : public QObject {

@@ -129,19 +129,19 @@ void BrowserModel::setUpFilterBar()
         }
     }
 
-    const auto followList = [this](SingleChoiceModel& list, int index) {
+    const auto followList = [this]<class List>(List& list, int index) {
         ErpParameter* encoder = filterBar_->parameter(index);
-        connect(&list, &SingleChoiceModel::selectionChanged, encoder,
+        connect(&list, &List::selectionChanged, encoder,
                 [encoder, &list] { encoder->setValueString(list.selectedName(), {}); });
-        connect(&list, &SingleChoiceModel::dataChanged, encoder,
+        connect(&list, &List::dataChanged, encoder,
                 [encoder, &list] { encoder->setEnabled(list.enabled()); });
     };
     followList(brands_, brand_encoder);
-    connect(&products_, &SingleChoiceModel::selectionChanged, this, [this] {
+    connect(&products_, &ProductModel::selectionChanged, this, [this] {
         updateProductEncoder();
         updateProductPage();
     });
-    connect(&products_, &SingleChoiceModel::dataChanged, this, [this] {
+    connect(&products_, &ProductModel::dataChanged, this, [this] {
         filterBar_->parameter(product_encoder)->setEnabled(products_.enabled());
         updateProductPage();
     });

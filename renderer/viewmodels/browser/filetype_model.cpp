@@ -6,7 +6,7 @@
 
 namespace vq::odr::renderer {
 
-FiletypeModel::FiletypeModel(DualScreenButton* button) : button_(button)
+FiletypeModel::FiletypeModel(DualScreenButton* button, QObject* parent) : QObject(parent), button_(button)
 {
     if (button_) {
         button_->setLeftEnabled(false);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QQmlListProperty>
 #include <QString>
 
 #include <spdlog/spdlog.h>
@@ -23,7 +24,14 @@ public:
     FilterList(const FilterList&) = delete;
     FilterList& operator=(const FilterList&) = delete;
 
-    QList<Item*>& items() { return items_; }
+    // The items as QML's list property of the owner. QML may call each
+    // operation with any index and any object: one outside the items reads
+    // null and changes nothing, a null item is not taken, and an item QML
+    // puts in becomes the owner's child, so it lives as long as the list.
+    QQmlListProperty<Item> property()
+    {
+        return {owner_, this, &append, &count, &at, &clear, &replace, &removeLast};
+    }
     bool empty() const { return items_.empty(); }
     int size() const { return static_cast<int>(items_.size()); }
     // Null outside the items.
@@ -75,6 +83,36 @@ public:
     }
 
 private:
+    static FilterList& of(QQmlListProperty<Item>* list) { return *static_cast<FilterList*>(list->data); }
+    static void append(QQmlListProperty<Item>* list, Item* item)
+    {
+        if (item != nullptr) {
+            item->setParent(of(list).owner_);
+            of(list).items_.append(item);
+        }
+    }
+    static qsizetype count(QQmlListProperty<Item>* list) { return of(list).items_.size(); }
+    static Item* at(QQmlListProperty<Item>* list, qsizetype row)
+    {
+        const QList<Item*>& items = of(list).items_;
+        return row >= 0 && row < items.size() ? items[row] : nullptr;
+    }
+    static void clear(QQmlListProperty<Item>* list) { of(list).items_.clear(); }
+    static void replace(QQmlListProperty<Item>* list, qsizetype row, Item* item)
+    {
+        QList<Item*>& items = of(list).items_;
+        if (item != nullptr && row >= 0 && row < items.size()) {
+            item->setParent(of(list).owner_);
+            items[row] = item;
+        }
+    }
+    static void removeLast(QQmlListProperty<Item>* list)
+    {
+        if (!of(list).items_.empty()) {
+            of(list).items_.removeLast();
+        }
+    }
+
     QObject* const owner_;
     QList<Item*> items_;
     std::optional<std::int32_t> selection_;

@@ -2,13 +2,6 @@
 
 namespace vq::odr::renderer {
 
-void SingleChoiceModel::setSelection(std::optional<std::int32_t> selection)
-{
-    if (select(selection)) {
-        emit selectionChanged();
-    }
-}
-
 void ProductModel::setProducts(
     const models::single_selection_filter<models::product_item<protocol::device_asset_id>>& products)
 {
@@ -28,6 +21,27 @@ void BankModel::setBanks(const models::single_selection_filter<models::bank_item
 {
     list_.update(banks.items, banks.selected_index,
                  [](Bank& item, const models::bank_item& entry) { item.setName(entry.name); });
+}
+
+void ProductModel::setSelection(std::optional<std::int32_t> selection)
+{
+    if (list_.select(selection)) {
+        emit selectionChanged();
+    }
+}
+
+void BrandModel::setSelection(std::optional<std::int32_t> selection)
+{
+    if (list_.select(selection)) {
+        emit selectionChanged();
+    }
+}
+
+void BankModel::setSelection(std::optional<std::int32_t> selection)
+{
+    if (list_.select(selection)) {
+        emit selectionChanged();
+    }
 }
 
 }  // namespace vq::odr::renderer

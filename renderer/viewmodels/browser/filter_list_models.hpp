@@ -13,34 +13,11 @@
 #include <optional>
 
 // The browser's single-choice filter lists as QML reads them: the items, the
-// selected index (-1 with none) and its name. GUI thread.
+// selected index (-1 with none) and its name. Each list announces a new
+// selection only. GUI thread.
 namespace vq::odr::renderer {
 
-// What the three lists share: selection, enabled state and their signals;
-// each list declares them to QML after its items.
-class SingleChoiceModel : public QObject {
-    Q_OBJECT
-    QML_ANONYMOUS
-
-public:
-    explicit SingleChoiceModel(QObject* parent = nullptr) : QObject(parent) {}
-
-    virtual int selectedIndex() const = 0;
-    virtual QString selectedName() const = 0;
-    virtual bool enabled() const = 0;
-    // Announces only a new selection.
-    void setSelection(std::optional<std::int32_t> selection);
-
-signals:
-    void dataChanged();
-    void selectionChanged();
-
-protected:
-    // True when the selection changed.
-    virtual bool select(std::optional<std::int32_t> selection) = 0;
-};
-
-class ProductModel : public SingleChoiceModel {
+class ProductModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created from c++")
@@ -50,24 +27,28 @@ class ProductModel : public SingleChoiceModel {
     Q_PROPERTY(bool enabled READ enabled NOTIFY dataChanged)
 
 public:
-    explicit ProductModel(QObject* parent = nullptr) : SingleChoiceModel(parent) {}
+    explicit ProductModel(QObject* parent = nullptr) : QObject(parent) {}
 
-    QQmlListProperty<Product> list() { return {this, &list_.items()}; }
-    int selectedIndex() const override { return list_.selectedIndex(); }
-    QString selectedName() const override { return list_.selectedName(); }
-    bool enabled() const override { return !list_.empty(); }
+    QQmlListProperty<Product> list() { return list_.property(); }
+    int selectedIndex() const { return list_.selectedIndex(); }
+    QString selectedName() const { return list_.selectedName(); }
+    bool enabled() const { return !list_.empty(); }
     Product* item(int row) const { return list_.at(row); }
     int count() const { return list_.size(); }
 
     // Announces the list and the selection every time.
     void setProducts(const models::single_selection_filter<models::product_item<protocol::device_asset_id>>& products);
-private:
-    bool select(std::optional<std::int32_t> selection) override { return list_.select(selection); }
+    void setSelection(std::optional<std::int32_t> selection);
 
+signals:
+    void dataChanged();
+    void selectionChanged();
+
+private:
     FilterList<Product> list_{this};
 };
 
-class BrandModel : public SingleChoiceModel {
+class BrandModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created from c++")
@@ -77,25 +58,29 @@ class BrandModel : public SingleChoiceModel {
     Q_PROPERTY(bool enabled READ enabled NOTIFY dataChanged)
 
 public:
-    explicit BrandModel(QObject* parent = nullptr) : SingleChoiceModel(parent) {}
+    explicit BrandModel(QObject* parent = nullptr) : QObject(parent) {}
 
-    QQmlListProperty<Brand> list() { return {this, &list_.items()}; }
-    int selectedIndex() const override { return list_.selectedIndex(); }
-    QString selectedName() const override { return list_.selectedName(); }
-    bool enabled() const override { return !list_.empty(); }
+    QQmlListProperty<Brand> list() { return list_.property(); }
+    int selectedIndex() const { return list_.selectedIndex(); }
+    QString selectedName() const { return list_.selectedName(); }
+    bool enabled() const { return !list_.empty(); }
     Brand* item(int row) const { return list_.at(row); }
 
     // The caller announces the list and the selection.
     void setBrands(const models::single_selection_filter<models::brand_item>& brands);
 
-private:
-    bool select(std::optional<std::int32_t> selection) override { return list_.select(selection); }
+    void setSelection(std::optional<std::int32_t> selection);
 
+signals:
+    void dataChanged();
+    void selectionChanged();
+
+private:
     FilterList<Brand> list_{this};
 };
 
 // Banks or sub-banks.
-class BankModel : public SingleChoiceModel {
+class BankModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created from c++")
@@ -105,20 +90,24 @@ class BankModel : public SingleChoiceModel {
     Q_PROPERTY(bool enabled READ enabled NOTIFY dataChanged)
 
 public:
-    explicit BankModel(QObject* parent = nullptr) : SingleChoiceModel(parent) {}
+    explicit BankModel(QObject* parent = nullptr) : QObject(parent) {}
 
-    QQmlListProperty<Bank> list() { return {this, &list_.items()}; }
-    int selectedIndex() const override { return list_.selectedIndex(); }
-    QString selectedName() const override { return list_.selectedName(); }
-    bool enabled() const override { return !list_.empty(); }
+    QQmlListProperty<Bank> list() { return list_.property(); }
+    int selectedIndex() const { return list_.selectedIndex(); }
+    QString selectedName() const { return list_.selectedName(); }
+    bool enabled() const { return !list_.empty(); }
     Bank* item(int row) const { return list_.at(row); }
 
     // The caller announces the list and the selection.
     void setBanks(const models::single_selection_filter<models::bank_item>& banks);
 
-private:
-    bool select(std::optional<std::int32_t> selection) override { return list_.select(selection); }
+    void setSelection(std::optional<std::int32_t> selection);
 
+signals:
+    void dataChanged();
+    void selectionChanged();
+
+private:
     FilterList<Bank> list_{this};
 };
 

@@ -24,8 +24,8 @@ class SoundModel : public QAbstractListModel {
     Q_PROPERTY(bool selectedIsFavorite READ selectedIsFavorite NOTIFY selectedIsFavoriteChanged)
 
 public:
+    // The one role, not declared to QML: delegates read it by its name.
     enum SoundRole { RoleSound = Qt::UserRole };
-    Q_ENUM(SoundRole)
 
     explicit SoundModel(QObject* parent = nullptr);
 

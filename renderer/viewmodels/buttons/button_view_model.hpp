@@ -21,7 +21,6 @@ class ButtonViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created from c++")
-    Q_PROPERTY(bool flashState READ flashState NOTIFY flashStateChanged FINAL)
     Q_PROPERTY(SingleScreenButton* button0 READ button0 NOTIFY button0Changed)
     Q_PROPERTY(SingleScreenButton* button1 READ button1 NOTIFY button1Changed)
     Q_PROPERTY(SingleScreenButton* button2 READ button2 NOTIFY button2Changed)
@@ -37,6 +36,7 @@ class ButtonViewModel : public QObject {
     Q_PROPERTY(DualScreenButton* dualButton45 READ dualButton45 NOTIFY dualButton4Changed)
     Q_PROPERTY(DualScreenButton* dualButton56 READ dualButton56 NOTIFY dualButton5Changed)
     Q_PROPERTY(DualScreenButton* dualButton67 READ dualButton67 NOTIFY dualButton6Changed)
+    Q_PROPERTY(bool flashState READ flashState NOTIFY flashStateChanged FINAL)
 
 public:
     static constexpr int single_count = 8;

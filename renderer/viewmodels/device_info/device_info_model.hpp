@@ -12,6 +12,11 @@ namespace vq::odr::renderer {
 // and whether a USB host is connected. Made once at start and shared; GUI thread.
 class DeviceInfoModel : public QObject {
     Q_OBJECT
+    // The QML type of TarnCore 1.0, made by the program only (registered with
+    // the module's types).
+    Q_CLASSINFO("QML.Element", "DeviceInfoModel")
+    Q_CLASSINFO("QML.Creatable", "false")
+    Q_CLASSINFO("QML.UncreatableReason", "created from c++")
     Q_PROPERTY(QString softwareVersion READ softwareVersion CONSTANT)
     Q_PROPERTY(QString osVersion READ osVersion CONSTANT)
     Q_PROPERTY(QString firmwareVersion READ firmwareVersion CONSTANT)

@@ -79,9 +79,9 @@ class ErpRowModel : public QObject {
     Q_PROPERTY(ErpParameter* erp5 READ erp5 CONSTANT)
     Q_PROPERTY(ErpParameter* erp6 READ erp6 CONSTANT)
     Q_PROPERTY(ErpParameter* erp7 READ erp7 CONSTANT)
+    Q_PROPERTY(bool anyParameterVisible READ anyParameterVisible NOTIFY anyParameterVisibleChanged FINAL)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged FINAL)
     Q_PROPERTY(int numPages READ numPages NOTIFY numPagesChanged FINAL)
-    Q_PROPERTY(bool anyParameterVisible READ anyParameterVisible NOTIFY anyParameterVisibleChanged FINAL)
 
 public:
     static constexpr int slot_count = 8;

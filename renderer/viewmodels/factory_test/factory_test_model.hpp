@@ -17,6 +17,11 @@ namespace vq::odr::renderer {
 
 class FactoryTestModel : public QObject {
     Q_OBJECT
+    // The QML type of TarnCore 1.0, made by the program only (registered with
+    // the module's types).
+    Q_CLASSINFO("QML.Element", "FactoryTestModel")
+    Q_CLASSINFO("QML.Creatable", "false")
+    Q_CLASSINFO("QML.UncreatableReason", "created from c++")
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
     Q_PROPERTY(QString selfTestResult READ selfTestResult WRITE setSelfTestResult NOTIFY changed)
     Q_PROPERTY(int selfTestExitCode READ selfTestExitCode WRITE setSelfTestExitCode NOTIFY changed)

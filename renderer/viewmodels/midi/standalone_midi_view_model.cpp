@@ -21,6 +21,8 @@ StandaloneMIDIViewModel::StandaloneMIDIViewModel(QObject* parent)
         knob.setValue(new MidiERPParameterValue(this), true);
         knob.setVisible(false);
     }
+    connect(parameters_, &ErpRowModel::currentPageChanged, this, &StandaloneMIDIViewModel::currentPageChanged);
+    connect(parameters_, &ErpRowModel::numPagesChanged, this, &StandaloneMIDIViewModel::numPagesChanged);
 }
 
 bool StandaloneMIDIViewModel::setName(std::string_view name)

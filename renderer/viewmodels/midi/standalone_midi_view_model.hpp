@@ -70,6 +70,9 @@ public:
 
 signals:
     void templateChanged();
+    // The row's page and count of pages, as the row announces them.
+    void currentPageChanged();
+    void numPagesChanged();
 
 private:
     void setKnob(int index, const std::optional<MidiPageControl>& control);

@@ -54,14 +54,14 @@ public:
     QObject* screenModel() const override { return screenModel_; }
     ErpRowModel* erpRows() const { return erpRow_; }
 
-    // The x of note keyIndex on a keyboard that starts at note 0, whose white
-    // keys lie keyWidth + keySpacing apart and whose black keys lie half-way
-    // between them.
-    Q_INVOKABLE int getXCoordinateForKey(int keyIndex, int keyWidth, int keySpacing) const;
     // The x of the blackKeyIndex-th black key within a row that starts half a
     // white step right of the white keys, with the wider gaps after the
     // second and the fifth black key of each octave.
     Q_INVOKABLE int getXCoordinateForBlackKey(int blackKeyIndex, int keyWidth, int keySpacing) const;
+    // The x of note keyIndex on a keyboard that starts at note 0, whose white
+    // keys lie keyWidth + keySpacing apart and whose black keys lie half-way
+    // between them.
+    Q_INVOKABLE int getXCoordinateForKey(int keyIndex, int keyWidth, int keySpacing) const;
 
     // The edited template's zones in keyboard order, with its colour (LED
     // colour code, for the keys of zones without a known colour and above

@@ -23,7 +23,6 @@ namespace vq::odr::renderer {
 
 class VTSGroupModel : public QObject {
     Q_OBJECT
-    QML_ANONYMOUS
     QML_UNCREATABLE("created from c++")
 
 public:

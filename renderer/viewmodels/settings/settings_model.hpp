@@ -33,7 +33,7 @@ class SettingsModel : public AbstractPageViewModel {
     Q_PROPERTY(UsageDataModel* usageDataModel READ usageDataModel CONSTANT)
 
 public:
-    enum class SettingsTab { Hardware = 0, Keybed = 1, AccessMidiTemplate = 2, General = 3, UsageData = 4, License = 5 };
+    enum class SettingsTab : std::uint8_t { Hardware = 0, Keybed = 1, AccessMidiTemplate = 2, General = 3, UsageData = 4, License = 5 };
     Q_ENUM(SettingsTab)
 
     // The licence texts of the board's distribution.

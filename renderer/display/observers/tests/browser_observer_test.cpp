@@ -70,7 +70,7 @@ TEST_F(BrowserObserver, RowsAndTheSelectionArriveWithoutANewList)
 TEST_F(BrowserObserver, AWholeReplacementAbsorbsTheChangesAroundIt)
 {
     // A list change, then all filters: the filters carry the list along.
-    QSignalSpy products(page.products(), &SingleChoiceModel::dataChanged);
+    QSignalSpy products(page.products(), &ProductModel::dataChanged);
     model.data().filters.types.items.push_back({"Bass", false});
     model.notify_filter_changed(browser_filters_property::types);
     model.data().filters.products.selected_index = 1;
@@ -94,7 +94,7 @@ TEST_F(BrowserObserver, AWholeReplacementAbsorbsTheChangesAroundIt)
 
 TEST_F(BrowserObserver, SingleListsAndSelectionsGoOneByOne)
 {
-    QSignalSpy brands(page.brands(), &SingleChoiceModel::dataChanged);
+    QSignalSpy brands(page.brands(), &BrandModel::dataChanged);
     model.data().filters.products.items.push_back({"Synth", std::nullopt, std::nullopt});
     model.notify_filter_changed(browser_filters_property::products);
     model.data().filters.brands.selected_index = 1;

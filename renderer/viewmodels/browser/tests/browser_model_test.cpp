@@ -215,7 +215,7 @@ TEST(BrowserModels, TheFilterBarShowsEachFiltersSelection)
     model.setFilterSelection(browser_filters_property::user_saved, true);
     EXPECT_TRUE(model.defaultRow()->button(4)->checked());
 
-    QSignalSpy brands(model.brands(), &SingleChoiceModel::dataChanged);
+    QSignalSpy brands(model.brands(), &BrandModel::dataChanged);
     model.setFilter(browser_filters_property::favorites, false);
     EXPECT_FALSE(model.defaultRow()->button(5)->checked());
     EXPECT_EQ(brands.count(), 0);

@@ -40,12 +40,41 @@ TEST(FilterListModels, AShorterListDeletesItsSurplusItemsAndALongerOneMakesNewOn
     EXPECT_TRUE(model.enabled());
 }
 
+// QML may call the list's operations with any index and any object.
+TEST(FilterListModels, TheListPropertyReadsNullOutsideItsItemsAndTakesNoNullItem)
+{
+    testing::qt_application app;
+    BrandModel model;
+    model.setBrands(brands(2, 0));
+    QQmlListProperty<Brand> list = model.list();
+    for (const qsizetype row : {qsizetype(-1), qsizetype(2), qsizetype(1) << 40}) {
+        EXPECT_EQ(list.at(&list, row), nullptr) << row;
+        list.replace(&list, row, new Brand(&model));
+    }
+    list.append(&list, nullptr);
+    list.replace(&list, 0, nullptr);
+    EXPECT_EQ(list.count(&list), 2);
+    EXPECT_NE(list.at(&list, 0), nullptr);
+
+    // An item put in from outside lives as long as the list.
+    auto* added = new Brand;
+    list.append(&list, added);
+    EXPECT_EQ(added->parent(), &model);
+    EXPECT_EQ(list.at(&list, 2), added);
+
+    list.clear(&list);
+    list.removeLast(&list);
+    EXPECT_EQ(list.count(&list), 0);
+    EXPECT_EQ(list.at(&list, 0), nullptr);
+    EXPECT_EQ(model.item(0), nullptr);
+}
+
 TEST(FilterListModels, ASelectionOutsideTheListKeepsTheOldItemSelected)
 {
     testing::qt_application app;
     BankModel model;
     model.setBanks({{{"A"}, {"B"}, {"C"}, {"D"}, {"E"}}, 0});
-    QSignalSpy selection(&model, &SingleChoiceModel::selectionChanged);
+    QSignalSpy selection(&model, &BankModel::selectionChanged);
     model.setSelection(7);
     EXPECT_TRUE(model.item(0)->selected());
     EXPECT_EQ(model.selectedIndex(), 0);
@@ -70,8 +99,8 @@ TEST(FilterListModels, ProductsShowTheirThumbnailAndAnnounceTheListEveryTime)
     EXPECT_TRUE(model.item(1)->thumbnail().isEmpty());
     EXPECT_EQ(model.selectedName(), QStringLiteral("Piano"));
 
-    QSignalSpy data(&model, &SingleChoiceModel::dataChanged);
-    QSignalSpy selection(&model, &SingleChoiceModel::selectionChanged);
+    QSignalSpy data(&model, &ProductModel::dataChanged);
+    QSignalSpy selection(&model, &ProductModel::selectionChanged);
     QSignalSpy first(model.item(0), &Product::dataChanged);
     QSignalSpy second(model.item(1), &Product::dataChanged);
     model.setProducts(products);

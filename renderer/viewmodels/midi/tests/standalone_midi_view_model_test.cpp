@@ -53,7 +53,13 @@ TEST_F(StandaloneMidiPages, TemplateTextsAnnounceOnlyChanges)
 
 TEST_F(StandaloneMidiPages, APageShowsItsKnobsAndButtons)
 {
+    QSignalSpy pageChanged(&model, &StandaloneMIDIViewModel::currentPageChanged);
+    QSignalSpy pagesChanged(&model, &StandaloneMIDIViewModel::numPagesChanged);
+    model.setNumPages(3);
     model.setParameterPage(controls, 1);
+    model.setParameterPage(controls, 1);
+    EXPECT_EQ(pagesChanged.count(), 1);
+    EXPECT_EQ(pageChanged.count(), 1);
     EXPECT_EQ(model.parameters()->currentPage(), 1);
     EXPECT_TRUE(erp(0).visible());
     EXPECT_EQ(erp(0).name(), "Cutoff");

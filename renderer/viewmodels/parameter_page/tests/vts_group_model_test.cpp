@@ -146,7 +146,7 @@ TEST(VTSGroupModel, HasNoQmlNameIsNotCreatableAndDeclaresItsSignalsInOrder)
         const int index = meta.indexOfClassInfo(name);
         return index < 0 ? QString() : QString::fromLatin1(meta.classInfo(index).value());
     };
-    EXPECT_EQ(info("QML.Element"), "anonymous");
+    EXPECT_EQ(meta.indexOfClassInfo("QML.Element"), -1);
     EXPECT_EQ(info("QML.Creatable"), "false");
     EXPECT_EQ(info("QML.UncreatableReason"), "created from c++");
     EXPECT_EQ(meta.propertyCount(), meta.propertyOffset());
