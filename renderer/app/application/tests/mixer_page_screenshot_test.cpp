@@ -205,7 +205,8 @@ TEST_F(MixerPage, TheDawsTracksAreDrawnOnTheMixerPage)
 }
 
 // The DAW's plug-in chain of the selected track: the parameter view of the
-// mixer page shows it on the display buttons, the selected plug-in checked.
+// mixer page shows it on the display buttons, the selected plug-in checked,
+// and the DAW's own selection moves the check.
 TEST_F(MixerPage, TheDawsPluginChainIsTheParameterViewsButtonRow)
 {
     using generic_daw::make_daw_sysex;
@@ -261,6 +262,18 @@ TEST_F(MixerPage, TheDawsPluginChainIsTheParameterViewsButtonRow)
     const int comp = 6 + 2 * 159;
     EXPECT_TRUE(testing::not_uniform(parameters, QRect(rack + 2, 8, 12, 10)));
     EXPECT_FALSE(testing::not_uniform(parameters, QRect(comp + 2, 8, 12, 10)));
+
+    // The DAW selects the rack's Comp (path 1, 0): its button is checked.
+    ASSERT_TRUE(daw.send(make_daw_sysex(0x70, 0, 1, {0})));
+    ASSERT_TRUE(testing::process_events_until(
+        [&] { return chain.selectedDawEntry() != nullptr && chain.selectedDawEntry()->name == "Comp"; }));
+    const QImage selected = grabShown("mixer_daw_plugin_selected");
+    ASSERT_FALSE(selected.isNull());
+    const auto selectedGround = [&](std::size_t i) {
+        return testing::colour_at(selected, names[i].center().x() - 50, names[i].center().y());
+    };
+    EXPECT_GT(selectedGround(2).lightness(), selectedGround(0).lightness() + 20);
+    EXPECT_TRUE(testing::near(selectedGround(0), ground(1)));
 }
 
 }  // namespace
