@@ -6,6 +6,7 @@
 #include "port/stm32mp1/port_stm32mp1_clock.h"
 #include "port/stm32mp1/port_stm32mp1_i2c.h"
 #include "port/stm32mp1/port_stm32mp1_irq.h"
+#include "port/stm32mp1/port_stm32mp1_pins.h"
 #include "port/stm32mp1/port_stm32mp1_spi.h"
 #include "port/stm32mp1/port_stm32mp1_spi1.h"
 #include "port/stm32mp1/port_stm32mp1_usb.h"
@@ -36,14 +37,6 @@ static const uint32_t cauLptimBase[] = {
 static PortIpccCallback apfIpcc[2]; /* channels 1 and 3 */
 static bool abIpccTakenOver[2];
 
-static uint32_t uGpioBase(char cPort) {
-  return cPort == 'Z' ? STM32MP1_GPIOZ : STM32MP1_GPIOA + 0x1000u * (uint32_t)(cPort - 'A');
-}
-
-static void vSetField(uint32_t uAddress, uint32_t uShift, uint32_t uWidthMask, uint32_t uValue) {
-  STM32MP1_REG(uAddress) = (STM32MP1_REG(uAddress) & ~(uWidthMask << uShift)) | (uValue << uShift);
-}
-
 int32_t Port_iHalInit(void) {
   CortexM_vStartSysTick(STM32MP1_MCU_CLOCK_HZ, PORT_SYSTICK_PRIORITY);
   return 0;
@@ -59,10 +52,10 @@ static void vInitGpioLines(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_AHB4ENSETR) = 0x1FFu; /* ports A..I */
   STM32MP1_REG(STM32MP1_RCC_MC_AHB5ENSETR) = 1u;      /* port Z */
   /* PD0..PD3: the board revision, inputs with pull-up. */
-  uint32_t uPortD = uGpioBase('D');
+  uint32_t uPortD = PortStm32mp1_uGpioBase('D');
   for (uint32_t uPin = 0; uPin < 4u; uPin++) {
-    vSetField(uPortD + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 0u);
-    vSetField(uPortD + STM32MP1_GPIO_PUPDR, 2u * uPin, 3u, 1u);
+    PortStm32mp1_vSetGpioField(uPortD + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 0u);
+    PortStm32mp1_vSetGpioField(uPortD + STM32MP1_GPIO_PUPDR, 2u * uPin, 3u, 1u);
   }
   /* The reset lines of the coprocessor chips: driven high, then outputs. */
   static const struct {
@@ -76,11 +69,11 @@ static void vInitGpioLines(void) {
 #endif
   };
   for (uint32_t i = 0; i < sizeof casResetLines / sizeof casResetLines[0]; i++) {
-    uint32_t uBase = uGpioBase(casResetLines[i].cPort);
+    uint32_t uBase = PortStm32mp1_uGpioBase(casResetLines[i].cPort);
     uint32_t uPin = casResetLines[i].uPin;
     STM32MP1_REG(uBase + STM32MP1_GPIO_BSRR) = 1u << uPin;
-    vSetField(uBase + STM32MP1_GPIO_OTYPER, uPin, 1u, 0u);
-    vSetField(uBase + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 1u);
+    PortStm32mp1_vSetGpioField(uBase + STM32MP1_GPIO_OTYPER, uPin, 1u, 0u);
+    PortStm32mp1_vSetGpioField(uBase + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 1u);
   }
 }
 
@@ -96,10 +89,10 @@ int32_t Port_iInitPeripheral(PortPeripheral ePeripheral) {
       STM32MP1_REG(STM32MP1_RCC_MC_APB1ENSETR) = 1u << 9;
       STM32MP1_REG(STM32MP1_LPTIM1 + STM32MP1_LPTIM_CFGR) = STM32MP1_LPTIM_CFGR_PRESC_64 | STM32MP1_LPTIM_CFGR_WAVPOL;
 #if !defined(M4_MODEL_K32) /* the K32's PD13 is the touch-strip slider's reset line */
-      /* PD13: the counter's PWM output, alternate function 1. */
-      uint32_t uPortD = uGpioBase('D');
-      vSetField(uPortD + STM32MP1_GPIO_AFRH, 4u * (13u - 8u), 0xFu, 1u);
-      vSetField(uPortD + STM32MP1_GPIO_MODER, 2u * 13u, 3u, 2u);
+      /* PD13: the counter's PWM output, alternate function 1, push-pull, no
+       * pull, speed 0. */
+      static const PortStm32mp1Pin casPinPwm[] = {{'D', 13, 1, 0, 0, 0}};
+      PortStm32mp1_vSetPins(casPinPwm, PORT_STM32MP1_PIN_COUNT(casPinPwm));
 #endif
       return 0;
     }
@@ -274,17 +267,17 @@ void Port_vWriteReg32(uint32_t uAddress, uint32_t uValue) { STM32MP1_REG(uAddres
 uint32_t Port_uReadBootPins(void) { return STM32MP1_REG(STM32MP1_SYSCFG_BOOTR) & 7u; }
 
 bool Port_bReadPin(char cPort, uint32_t uPin) {
-  return (STM32MP1_REG(uGpioBase(cPort) + STM32MP1_GPIO_IDR) & (1u << uPin)) != 0u;
+  return (STM32MP1_REG(PortStm32mp1_uGpioBase(cPort) + STM32MP1_GPIO_IDR) & (1u << uPin)) != 0u;
 }
 
 void Port_vConfigureOutput(char cPort, uint32_t uPin) {
-  uint32_t uBase = uGpioBase(cPort);
-  vSetField(uBase + STM32MP1_GPIO_OTYPER, uPin, 1u, 0u);
-  vSetField(uBase + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 1u);
+  uint32_t uBase = PortStm32mp1_uGpioBase(cPort);
+  PortStm32mp1_vSetGpioField(uBase + STM32MP1_GPIO_OTYPER, uPin, 1u, 0u);
+  PortStm32mp1_vSetGpioField(uBase + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 1u);
 }
 
 void Port_vWritePin(char cPort, uint32_t uPin, bool bLevel) {
-  STM32MP1_REG(uGpioBase(cPort) + STM32MP1_GPIO_BSRR) = bLevel ? 1u << uPin : 1u << (uPin + 16u);
+  STM32MP1_REG(PortStm32mp1_uGpioBase(cPort) + STM32MP1_GPIO_BSRR) = bLevel ? 1u << uPin : 1u << (uPin + 16u);
 }
 
 int32_t Port_iIpccInit(PortIpccCallback pfChannel1, PortIpccCallback pfChannel3) {

@@ -7,6 +7,7 @@
 
 #include "port/port.h"
 #include "port/stm32mp1/port_stm32mp1_irq.h"
+#include "port/stm32mp1/port_stm32mp1_pins.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 
 #define I2C_REG(offset) STM32MP1_REG(STM32MP1_I2C1 + (offset))
@@ -22,20 +23,13 @@ static PortI2cCallbacks sCallbacks;
 static volatile uint32_t uErrorCode;
 static volatile bool bDmaBusy;
 
-static void vSetField(uint32_t uAddress, uint32_t uShift, uint32_t uMask, uint32_t uValue) {
-  STM32MP1_REG(uAddress) = (STM32MP1_REG(uAddress) & ~(uMask << uShift)) | (uValue << uShift);
-}
-
-#define I2C_PORT_F (STM32MP1_GPIOA + 0x1000u * 5u)
+/* PF14, PF15: alternate function 5, open drain, no pull, speed 2. */
+static const PortStm32mp1Pin casPins[] = {{'F', 14, 5, 1, 0, 2}, {'F', 15, 5, 1, 0, 2}};
 #define I2C_DMAMUX_CHANNEL (STM32MP1_DMAMUX1 + 4u * (8u + I2C_DMA_STREAM))
 
 int32_t PortStm32mp1_iInitI2c1(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_APB1ENSETR) = STM32MP1_RCC_APB1_I2C1EN;
-  for (uint32_t uPin = 14; uPin <= 15u; uPin++) {
-    vSetField(I2C_PORT_F + STM32MP1_GPIO_AFRH, 4u * (uPin - 8u), 0xFu, 5u);
-    vSetField(I2C_PORT_F + STM32MP1_GPIO_OTYPER, uPin, 1u, 1u); /* open drain */
-    vSetField(I2C_PORT_F + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 2u);
-  }
+  PortStm32mp1_vSetPins(casPins, PORT_STM32MP1_PIN_COUNT(casPins));
   STM32MP1_REG(I2C_DMAMUX_CHANNEL) = I2C_DMA_REQUEST;
   return 0;
 }
@@ -45,11 +39,7 @@ int32_t PortStm32mp1_iInitI2c1(void) {
 static void vResetI2c1(void) {
   PortStm32mp1_vDisableIrq(PORT_IRQ_I2C1_EV);
   PortStm32mp1_vDisableIrq(PORT_IRQ_I2C1_ER);
-  for (uint32_t uPin = 14; uPin <= 15u; uPin++) {
-    vSetField(I2C_PORT_F + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 3u);
-    vSetField(I2C_PORT_F + STM32MP1_GPIO_OTYPER, uPin, 1u, 0u);
-    vSetField(I2C_PORT_F + STM32MP1_GPIO_AFRH, 4u * (uPin - 8u), 0xFu, 0u);
-  }
+  PortStm32mp1_vResetPins(casPins, PORT_STM32MP1_PIN_COUNT(casPins));
   STM32MP1_REG(I2C_DMAMUX_CHANNEL) = 0;
   STM32MP1_REG(STM32MP1_RCC_MC_APB1ENCLRR) = STM32MP1_RCC_APB1_I2C1EN;
 }

@@ -5,6 +5,7 @@
 #include <stdbool.h>
 #include <stddef.h>
 
+#include "port/stm32mp1/port_stm32mp1_pins.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 
 #define SPI_REG(eSpi, offset) STM32MP1_REG(casBuses[eSpi].uBase + (offset))
@@ -27,13 +28,10 @@ static const SpiBus casBuses[PORT_SPI_COUNT] = {
 static PortSpiCallbacks sCallbacks;
 static volatile bool abDmaBusy[PORT_SPI_COUNT];
 
-static void vSetPinAlternate(uint32_t uGpio, uint32_t uPin, uint32_t uFunction) {
-  uint32_t uAfr = uGpio + (uPin < 8u ? STM32MP1_GPIO_AFRL : STM32MP1_GPIO_AFRH);
-  uint32_t uShift = 4u * (uPin % 8u);
-  STM32MP1_REG(uAfr) = (STM32MP1_REG(uAfr) & ~(0xFu << uShift)) | (uFunction << uShift);
-  uint32_t uModer = uGpio + STM32MP1_GPIO_MODER;
-  STM32MP1_REG(uModer) = (STM32MP1_REG(uModer) & ~(3u << (2u * uPin))) | (2u << (2u * uPin));
-}
+/* Push-pull, no pull, speed 0: SPI3 on PC10..PC12 (alternate function 6),
+ * SPI5 on PH6, PH7 and PF9 (alternate function 5). */
+static const PortStm32mp1Pin casPinsSpi3[] = {{'C', 10, 6, 0, 0, 0}, {'C', 11, 6, 0, 0, 0}, {'C', 12, 6, 0, 0, 0}};
+static const PortStm32mp1Pin casPinsSpi5[] = {{'H', 6, 5, 0, 0, 0}, {'H', 7, 5, 0, 0, 0}, {'F', 9, 5, 0, 0, 0}};
 
 int32_t PortStm32mp1_iInitDma(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_AHB2ENSETR) = STM32MP1_RCC_AHB2_DMA2EN | STM32MP1_RCC_AHB2_DMAMUXEN;
@@ -43,14 +41,10 @@ int32_t PortStm32mp1_iInitDma(void) {
 int32_t PortStm32mp1_iInitSpi(PortSpi eSpi) {
   if (eSpi == PORT_SPI3) {
     STM32MP1_REG(STM32MP1_RCC_MC_APB1ENSETR) = STM32MP1_RCC_APB1_SPI3EN;
-    for (uint32_t uPin = 10; uPin <= 12u; uPin++) {
-      vSetPinAlternate(STM32MP1_GPIOA + 0x1000u * 2u, uPin, 6u); /* port C */
-    }
+    PortStm32mp1_vSetPins(casPinsSpi3, PORT_STM32MP1_PIN_COUNT(casPinsSpi3));
   } else {
     STM32MP1_REG(STM32MP1_RCC_MC_APB2ENSETR) = STM32MP1_RCC_APB2_SPI5EN;
-    vSetPinAlternate(STM32MP1_GPIOA + 0x1000u * 7u, 6u, 5u); /* PH6 */
-    vSetPinAlternate(STM32MP1_GPIOA + 0x1000u * 7u, 7u, 5u); /* PH7 */
-    vSetPinAlternate(STM32MP1_GPIOA + 0x1000u * 5u, 9u, 5u); /* PF9 */
+    PortStm32mp1_vSetPins(casPinsSpi5, PORT_STM32MP1_PIN_COUNT(casPinsSpi5));
   }
   SPI_REG(eSpi, STM32MP1_SPI_CR1) = 0;
   SPI_REG(eSpi, STM32MP1_SPI_CFG1) = casBuses[eSpi].uBaudDivider << STM32MP1_SPI_CFG1_MBR_SHIFT | STM32MP1_SPI_CFG1_8BIT;

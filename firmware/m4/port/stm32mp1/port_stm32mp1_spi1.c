@@ -6,6 +6,7 @@
 #include <stddef.h>
 
 #include "port/port.h"
+#include "port/stm32mp1/port_stm32mp1_pins.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 
 #define SPI1_REG(offset) STM32MP1_REG(STM32MP1_SPI1 + (offset))
@@ -21,18 +22,11 @@
 static PortSpi1Callbacks sCallbacks;
 static volatile bool bDmaBusy;
 
-static void vSetField(uint32_t uAddress, uint32_t uShift, uint32_t uMask, uint32_t uValue) {
-  STM32MP1_REG(uAddress) = (STM32MP1_REG(uAddress) & ~(uMask << uShift)) | (uValue << uShift);
-}
-
 int32_t PortStm32mp1_iInitSpi1(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_APB2ENSETR) = STM32MP1_RCC_APB2_SPI1EN;
-  static const uint8_t cauPins[] = {0, 1, 3};
-  for (uint32_t i = 0; i < sizeof cauPins; i++) {
-    uint32_t uPin = cauPins[i];
-    vSetField(STM32MP1_GPIOZ + STM32MP1_GPIO_AFRL, 4u * uPin, 0xFu, 5u);
-    vSetField(STM32MP1_GPIOZ + STM32MP1_GPIO_MODER, 2u * uPin, 3u, 2u);
-  }
+  /* PZ0, PZ1, PZ3: alternate function 5, push-pull, no pull, speed 0. */
+  static const PortStm32mp1Pin casPins[] = {{'Z', 0, 5, 0, 0, 0}, {'Z', 1, 5, 0, 0, 0}, {'Z', 3, 5, 0, 0, 0}};
+  PortStm32mp1_vSetPins(casPins, PORT_STM32MP1_PIN_COUNT(casPins));
   SPI1_REG(STM32MP1_SPI_CR1) = 0;
   SPI1_REG(STM32MP1_SPI_CFG1) = SPI1_BAUD_DIVIDER << STM32MP1_SPI_CFG1_MBR_SHIFT | STM32MP1_SPI_CFG1_8BIT;
   SPI1_REG(STM32MP1_SPI_CFG2) = STM32MP1_SPI_CFG2_MASTER | STM32MP1_SPI_CFG2_COMM_RX | STM32MP1_SPI_CFG2_SSOE |

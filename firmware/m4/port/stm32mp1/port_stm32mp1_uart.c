@@ -4,6 +4,7 @@
 
 #include "port/port.h"
 #include "port/stm32mp1/port_stm32mp1_irq.h"
+#include "port/stm32mp1/port_stm32mp1_pins.h"
 #include "port/stm32mp1/port_stm32mp1_uart.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 
@@ -16,29 +17,13 @@ static uint32_t uTxWritten;
 static bool bTxBusy;
 static bool bRxArmed;
 
-static void vSetField(uint32_t uAddress, uint32_t uShift, uint32_t uMask, uint32_t uValue) {
-  STM32MP1_REG(uAddress) = (STM32MP1_REG(uAddress) & ~(uMask << uShift)) | (uValue << uShift);
-}
-
 /* PB10 transmit (alternate function 7), PB12 receive (alternate function
- * 8): push-pull, no pull, speed 0; mode 2 is the alternate function, 3
- * analog (the reset state, alternate function 0). */
-static void vSetPins(bool bAlternate) {
-  static const uint32_t cauPins[] = {10u, 12u};
-  static const uint32_t cauAlternates[] = {7u, 8u};
-  const uint32_t uPortB = STM32MP1_GPIOA + 1u * 0x1000u;
-  for (uint32_t i = 0; i < 2u; i++) {
-    vSetField(uPortB + STM32MP1_GPIO_AFRH, 4u * (cauPins[i] - 8u), 0xFu, bAlternate ? cauAlternates[i] : 0u);
-    vSetField(uPortB + STM32MP1_GPIO_OTYPER, cauPins[i], 1u, 0u);
-    vSetField(uPortB + STM32MP1_GPIO_PUPDR, 2u * cauPins[i], 3u, 0u);
-    vSetField(uPortB + STM32MP1_GPIO_OSPEEDR, 2u * cauPins[i], 3u, 0u);
-    vSetField(uPortB + STM32MP1_GPIO_MODER, 2u * cauPins[i], 3u, bAlternate ? 2u : 3u);
-  }
-}
+ * 8): push-pull, no pull, speed 0. */
+static const PortStm32mp1Pin casPins[] = {{'B', 10, 7, 0, 0, 0}, {'B', 12, 8, 0, 0, 0}};
 
 int32_t PortStm32mp1_iInitUsart3(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_APB1ENSETR) = STM32MP1_RCC_APB1_USART3EN;
-  vSetPins(true);
+  PortStm32mp1_vSetPins(casPins, PORT_STM32MP1_PIN_COUNT(casPins));
   USART3_REG(STM32MP1_USART_CR1) = 0;
   USART3_REG(STM32MP1_USART_BRR) = STM32MP1_USART_BRR_31250;
   /* Transmit FIFO threshold 1/8 (0), receive FIFO threshold 1/4. */
@@ -59,7 +44,7 @@ int32_t Port_iUartDeInit(PortUart eUart) {
   bTxBusy = false;
   USART3_REG(STM32MP1_USART_CR1) = 0;
   USART3_REG(STM32MP1_USART_ICR) = STM32MP1_USART_ISR_ERRORS;
-  vSetPins(false);
+  PortStm32mp1_vResetPins(casPins, PORT_STM32MP1_PIN_COUNT(casPins));
   STM32MP1_REG(STM32MP1_RCC_MC_APB1ENCLRR) = STM32MP1_RCC_APB1_USART3EN;
   return 0;
 }

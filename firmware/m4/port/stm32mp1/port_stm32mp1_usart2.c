@@ -6,15 +6,11 @@
 
 #include "port/port.h"
 #include "port/stm32mp1/port_stm32mp1_irq.h"
+#include "port/stm32mp1/port_stm32mp1_pins.h"
 #include "port/stm32mp1/port_stm32mp1_usart2.h"
 #include "port/stm32mp1/stm32mp1_registers.h"
 
 #define USART2_REG(offset) STM32MP1_REG(STM32MP1_USART2 + (offset))
-#define USART2_PORT_F (STM32MP1_GPIOA + 5u * 0x1000u)
-#define USART2_PORT_D (STM32MP1_GPIOA + 3u * 0x1000u)
-#define USART2_PIN 5u
-#define USART2_PIN_RX_K32 6u
-#define USART2_ALTERNATE 7u
 
 static PortKeybedUartCallbacks sCallbacks;
 static uint8_t *puRxBuffer;
@@ -22,41 +18,21 @@ static uint32_t uRxLength;
 static uint32_t uRxCount;
 static volatile bool bRxArmed;
 
-static void vSetField(uint32_t uAddress, uint32_t uShift, uint32_t uMask, uint32_t uValue) {
-  STM32MP1_REG(uAddress) = (STM32MP1_REG(uAddress) & ~(uMask << uShift)) | (uValue << uShift);
-}
-
 /* K32: PF5 transmit and PD6 receive, push-pull; the other models: PF5 alone,
  * open drain (single wire). Alternate function 7, pull-up, speed 3. */
 #if defined(M4_MODEL_K32)
-static const uint32_t cauPorts[] = {USART2_PORT_F, USART2_PORT_D};
-static const uint32_t cauPins[] = {USART2_PIN, USART2_PIN_RX_K32};
-#define USART2_OPEN_DRAIN 0u
+static const PortStm32mp1Pin casPins[] = {{'F', 5, 7, 0, 1, 3}, {'D', 6, 7, 0, 1, 3}};
 #define USART2_DUPLEX 0u
 #else
-static const uint32_t cauPorts[] = {USART2_PORT_F};
-static const uint32_t cauPins[] = {USART2_PIN};
-#define USART2_OPEN_DRAIN 1u
+static const PortStm32mp1Pin casPins[] = {{'F', 5, 7, 1, 1, 3}};
 #define USART2_DUPLEX STM32MP1_USART_CR3_HDSEL
 #endif
-#define USART2_PIN_COUNT (sizeof cauPins / sizeof cauPins[0])
-
-/* Mode 2 is the alternate function, 3 analog (the reset state). */
-static void vSetPins(uint32_t uAlternate, uint32_t uOpenDrain, uint32_t uPull, uint32_t uSpeed, uint32_t uMode) {
-  for (uint32_t i = 0; i < USART2_PIN_COUNT; i++) {
-    vSetField(cauPorts[i] + STM32MP1_GPIO_AFRL, 4u * cauPins[i], 0xFu, uAlternate);
-    vSetField(cauPorts[i] + STM32MP1_GPIO_OTYPER, cauPins[i], 1u, uOpenDrain);
-    vSetField(cauPorts[i] + STM32MP1_GPIO_PUPDR, 2u * cauPins[i], 3u, uPull);
-    vSetField(cauPorts[i] + STM32MP1_GPIO_OSPEEDR, 2u * cauPins[i], 3u, uSpeed);
-    vSetField(cauPorts[i] + STM32MP1_GPIO_MODER, 2u * cauPins[i], 3u, uMode);
-  }
-}
 
 /* Sets the link up anew, also after Port_iKeybedUartDeInit returned it to
  * reset; its interrupt comes back once main has enabled it. */
 int32_t Port_iKeybedUartInit(void) {
   STM32MP1_REG(STM32MP1_RCC_MC_APB1ENSETR) = STM32MP1_RCC_APB1_USART2EN;
-  vSetPins(USART2_ALTERNATE, USART2_OPEN_DRAIN, 1u, 3u, 2u);
+  PortStm32mp1_vSetPins(casPins, PORT_STM32MP1_PIN_COUNT(casPins));
   USART2_REG(STM32MP1_USART_CR1) = 0;
   USART2_REG(STM32MP1_USART_BRR) = STM32MP1_USART_BRR_2000000;
   USART2_REG(STM32MP1_USART_CR3) = STM32MP1_USART_CR3_RXFTCFG_FULL | USART2_DUPLEX | STM32MP1_USART_CR3_EIE;
@@ -72,7 +48,7 @@ int32_t Port_iKeybedUartDeInit(void) {
   bRxArmed = false;
   USART2_REG(STM32MP1_USART_CR1) = 0;
   USART2_REG(STM32MP1_USART_ICR) = STM32MP1_USART_ISR_ERRORS;
-  vSetPins(0u, 0u, 0u, 0u, 3u);
+  PortStm32mp1_vResetPins(casPins, PORT_STM32MP1_PIN_COUNT(casPins));
   STM32MP1_REG(STM32MP1_RCC_MC_APB1ENCLRR) = STM32MP1_RCC_APB1_USART2EN;
   return 0;
 }

@@ -46,6 +46,7 @@ class ChipRegister {
     return *this;
   }
   ChipRegister &operator|=(uint32_t bits) { return *this = static_cast<uint32_t>(*this) | bits; }
+  ChipRegister &operator&=(uint32_t bits) { return *this = static_cast<uint32_t>(*this) & bits; }
   operator uint32_t() const { return ChipRegisters::instance().read(address_); }
 
  private:

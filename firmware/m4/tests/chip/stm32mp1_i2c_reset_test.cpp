@@ -3,6 +3,7 @@
 
 #include "tests/chip/chip_irqs.hpp"
 #include "tests/chip/stm32mp1_peripheral_reset.hpp"
+#include "tests/chip/stm32mp1_pins.hpp"
 
 // C's compound assignments to volatile error flags, deprecated in C++20.
 #pragma GCC diagnostic push
@@ -59,6 +60,13 @@ TEST_F(I2c1Reset, InitAfterDeInitSetsEverythingUpAgain) {
   EXPECT_FALSE(
       clock_stopped_last(STM32MP1_RCC_MC_APB1ENSETR, STM32MP1_RCC_MC_APB1ENCLRR, STM32MP1_RCC_APB1_I2C1EN));
   EXPECT_EQ(ChipRegisters::instance().value(STM32MP1_I2C1 + STM32MP1_I2C_CR1), STM32MP1_I2C_CR1_PE);
+}
+
+TEST(Stm32mp1Pins, I2c1TakesItsPinsAsTheTableSays) {
+  ChipRegisters::instance().clear();
+  leave_gpio_port_used('F');
+  ASSERT_EQ(PortStm32mp1_iInitI2c1(), 0);
+  expect_pins({{'F', 14, 5, 1, 0, 2}, {'F', 15, 5, 1, 0, 2}});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/chip/chip_irqs.hpp"
 #include "tests/chip/stm32mp1_peripheral_reset.hpp"
+#include "tests/chip/stm32mp1_pins.hpp"
 
 extern "C" {
 #include "port/stm32mp1/port_stm32mp1_usart2.c"
@@ -42,6 +43,14 @@ TEST(Usart2Reset, DeInitReturnsPinInterruptAndClockToResetAndInitSetsThemUpAgain
   EXPECT_EQ(values_of(kPinRegisters), set_up);
   EXPECT_EQ(ChipIrqs::instance().on, std::set<PortIrq>{PORT_IRQ_USART2});
   EXPECT_EQ(Port_iKeybedUartReceive(buffer, sizeof buffer), 0);
+}
+
+// The host tests build this unit as the single-wire models' (PF5 alone).
+TEST(Stm32mp1Pins, Usart2TakesItsPinAsTheTableSays) {
+  ChipRegisters::instance().clear();
+  leave_gpio_port_used('F');
+  ASSERT_EQ(Port_iKeybedUartInit(), 0);
+  expect_pins({{'F', 5, 7, 1, 1, 3}});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "tests/chip/chip_irqs.hpp"
 #include "tests/chip/stm32mp1_peripheral_reset.hpp"
+#include "tests/chip/stm32mp1_pins.hpp"
 
 extern "C" {
 #include "port/stm32mp1/port_stm32mp1_uart.c"
@@ -47,6 +48,13 @@ TEST(Usart3Reset, DeInitReturnsBothPinsTheInterruptAndTheClockToResetAndEndsTran
   EXPECT_FALSE(bTxBusy);
   EXPECT_FALSE(bRxArmed);
   EXPECT_NE(Port_iUartDeInit(PORT_UART_COUNT), 0);
+}
+
+TEST(Stm32mp1Pins, Usart3TakesItsPinsAsTheTableSays) {
+  ChipRegisters::instance().clear();
+  leave_gpio_port_used('B');
+  ASSERT_EQ(PortStm32mp1_iInitUsart3(), 0);
+  expect_pins({{'B', 10, 7, 0, 0, 0}, {'B', 12, 8, 0, 0, 0}});
 }
 
 }  // namespace
