@@ -15,6 +15,10 @@ Rectangle {
     border.width: selected ? BrowserStyle.productTile.selectedItemBoxBorderWidth : 0
     border.color: Style.emphasisHigh
 
+    // Cropped once the tile is made, not for each property set meanwhile.
+    property bool completed: false
+    Component.onCompleted: completed = true
+
     Image {
         id: picture
         anchors.centerIn: parent
@@ -32,6 +36,6 @@ Rectangle {
         height: BrowserStyle.productTile.textHeight
         verticalAlignment: Text.AlignVCenter
         textStyle: TarnFonts.body21
-        text: StringCropper.cropString(root.name, font, width - leftPadding - rightPadding)
+        text: root.completed ? StringCropper.cropString(root.name, font, width - leftPadding - rightPadding) : ""
     }
 }

@@ -14,6 +14,10 @@ Item {
 
     height: 40
 
+    // Cropped once the row is laid out, not for each property set while it is made.
+    property bool completed: false
+    Component.onCompleted: completed = true
+
     TarnIcon {
         id: favourite
         anchors.right: parent.right
@@ -36,8 +40,9 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             textStyle: TarnFonts.body21
-            text: StringCropper.cropString(root.result ? root.result.name : "", font,
-                                           area.width - (kind.visible ? kind.width + 8 : 0))
+            text: root.completed ? StringCropper.cropString(root.result ? root.result.name : "", font,
+                                                            area.width - (kind.visible ? kind.width + 8 : 0))
+                                 : ""
         }
 
         TarnIcon {
