@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -74,6 +75,20 @@ protected:
         return false;
     }
     std::size_t reportsSent() { return simulated->coprocessor().hid_output_reports().size(); }
+    // Waits until the screen shows all these texts.
+    static bool shows(const std::vector<std::string>& texts)
+    {
+        return testing::process_events_until([&] {
+            QQuickWindow* window = testing::shown_window();
+            if (window == nullptr) {
+                return false;
+            }
+            const std::vector<std::string> shown = testing::visible_texts(*window);
+            return std::all_of(texts.begin(), texts.end(), [&shown](const std::string& text) {
+                return std::find(shown.begin(), shown.end(), text) != shown.end();
+            });
+        });
+    }
     // The MIDI Templates button opens the browser; then the browser's way
     // into the editor.
     void enterEditor()
@@ -244,6 +259,9 @@ TEST_F(MidiTemplatesPage, AnAddedKeyzoneShowsItsKeysInItsOwnColourWithTheSelecti
     EXPECT_GT(firstKey, keys.width() / 3);
     EXPECT_NEAR(mark.right(), keys.left() + firstKey - 3, 2);
     EXPECT_TRUE(testing::holds(shown, mark, Qt::white));
+    // The new zone's settings under the encoders, its keys named.
+    EXPECT_TRUE(shows({"Note", "Channel", "Transpose", "Low Key", "High Key", "E3", "G8", "Plugin"}))
+        << ::testing::PrintToString(testing::visible_texts(*testing::shown_window()));
 }
 
 TEST_F(MidiTemplatesPage, ThePedalCalibrationStepsReachTheCoprocessor)
@@ -344,6 +362,26 @@ TEST_F(MidiTemplatesPage, ATemplateRenamedOnTheTextKeyboardShowsItsNewNameInTheL
     onEventThread([&] {
         EXPECT_EQ(application->settingsModel().get_data().active_midi_template, (name + QStringLiteral("A")).toStdString());
     });
+}
+
+TEST_F(MidiTemplatesPage, ShiftShowsThePageOperationsAndAMovedPageWhereItCameFrom)
+{
+    enterEditor();
+    ASSERT_EQ(page(), editor_page);
+    // A second page, shown; then Shift held.
+    press_shifted(display_button_6);
+    ASSERT_TRUE(shows({"Page 2", "Reset", "Rename", "Done"}));
+    hold({shift_button});
+    EXPECT_TRUE(shows({"Move", "Add", "Duplicate", "Delete"}));
+    // Screen button 3 moves the page one place to the left.
+    hold({shift_button, display_button_3});
+    hold({shift_button});
+    EXPECT_TRUE(shows({"Moved from 2 to 1"}));
+    hold({});
+    EXPECT_TRUE(shows({"Page 1"}));
+    hold({shift_button});
+    EXPECT_TRUE(shows({"Move"}));
+    hold({});
 }
 
 }  // namespace
