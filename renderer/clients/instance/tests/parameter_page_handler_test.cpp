@@ -123,6 +123,29 @@ TEST_F(ParameterPageHandler, ScreenButtonsByAddressShiftAndPlugInChain)
 }
 
 // The chain's actions name the current plug-in.
+// Screen buttons 1 and 2 page the list of edit pages by five, by one with
+// Shift; the first page shown is a byte, so a list longer than 256 pages
+// stops paging there instead of wrapping to its start.
+TEST_F(ParameterPageHandler, TheEditPageListPagesWithinItsPagesAndWithinAByte)
+{
+    parameters->data().device_owned_viewstate.view_address = models::vts2_view_address{0, 0, 0};
+    const parameter_page_handler handler{parameters, chain};
+    auto& offset = parameters->page_list().page_list_offset;
+    offset = 10;
+    EXPECT_EQ(handler.paged_page_list_offset(2, false), std::nullopt) << "no page at 15";
+    EXPECT_EQ(handler.paged_page_list_offset(2, true), std::optional<std::uint8_t>(11));
+    EXPECT_EQ(handler.paged_page_list_offset(1, false), std::optional<std::uint8_t>(5));
+    offset = 7;
+    EXPECT_EQ(handler.paged_page_list_offset(1, false), std::optional<std::uint8_t>(5));
+
+    auto& groups = parameters->data().host_owned_viewstate.vts2_layout->groups;
+    groups.resize(300, groups.front());
+    offset = 255;
+    EXPECT_EQ(handler.paged_page_list_offset(2, false), std::nullopt);
+    EXPECT_EQ(handler.paged_page_list_offset(2, true), std::nullopt);
+    EXPECT_EQ(handler.paged_page_list_offset(1, true), std::optional<std::uint8_t>(254));
+}
+
 TEST_F(ParameterPageHandler, ChainActionsCarryTheCurrentPlugInsIdentifier)
 {
     parameters->data().device_owned_viewstate.view_address = models::vts1_view_address{0};
