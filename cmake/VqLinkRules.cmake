@@ -2,7 +2,8 @@
 # 2 and the shared core under libs/vqcore only, never a target of the
 # renderer. The on-board diagnostic tools (tools/diagnostics) run on the
 # board and may use its support code (renderer/base, renderer/board). Tests
-# and their fixtures are exempt. Called once at the end of the top-level configure.
+# and their fixtures are exempt. vq-tarn links no target under firmware/.
+# Called once at the end of the top-level configure.
 #
 # Inside the renderer the lowest floors include nothing from the floors above
 # them, tests and fixtures included: renderer/base includes only itself;
@@ -92,6 +93,19 @@ function(vq_check_link_rules)
   if(violations)
     list(JOIN violations "\n  " text)
     message(FATAL_ERROR "targets under libs/ or tools/ link renderer targets:\n  ${text}")
+  endif()
+
+  # The board's renderer never carries the firmware's host builds: only the
+  # stand-in runs the coprocessor firmware in place of the coprocessor.
+  if(TARGET vq-tarn)
+    _vq_link_closure(vq-tarn closure)
+    foreach(dependency IN LISTS closure)
+      get_target_property(dependency_dir ${dependency} SOURCE_DIR)
+      string(FIND "${dependency_dir}/" "${PROJECT_SOURCE_DIR}/firmware/" position)
+      if(position EQUAL 0)
+        message(FATAL_ERROR "vq-tarn links the firmware target ${dependency}")
+      endif()
+    endforeach()
   endif()
 
   vq_check_include_floors(${renderer})

@@ -1,5 +1,6 @@
 #include "app/application/renderer_application.hpp"
 #include "app/main/renderer_main.hpp"
+#include "app/standin/firmware_board.hpp"
 #include "app/standin/main_screen_screenshot.hpp"
 #include "app/standin/phrase_player.hpp"
 #include "app/standin/simulated_board.hpp"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // vq-tarn-standin: the renderer as on the device, but on the board stand-in:
@@ -28,8 +30,31 @@
 // folder, that folder is the board root and is kept after the run: the next
 // run on it finds the settings and other files this one left. With
 // VQ_STANDIN_SCREENSHOT naming a file, the main screen is written to it as a
-// PNG once shown (app/standin/main_screen_screenshot.hpp).
+// PNG once shown (app/standin/main_screen_screenshot.hpp). With
+// VQ_STANDIN_COPROCESSOR=firmware the coprocessor is the firmware's host
+// build (K61) on a thread of its own in place of the simulator
+// (app/standin/firmware_board.hpp); phrases need the simulator.
 namespace {
+
+constexpr int bad_environment = 2;
+constexpr int firmware_boot_failed = 1;
+
+enum class coprocessor_kind { simulator, firmware };
+
+// The coprocessor of VQ_STANDIN_COPROCESSOR: the simulator when unset, empty
+// or "simulator", the firmware for "firmware"; none for anything else (logged).
+std::optional<coprocessor_kind> coprocessor()
+{
+    const char* name = std::getenv("VQ_STANDIN_COPROCESSOR");
+    if (name == nullptr || *name == '\0' || std::string_view(name) == "simulator") {
+        return coprocessor_kind::simulator;
+    }
+    if (std::string_view(name) == "firmware") {
+        return coprocessor_kind::firmware;
+    }
+    spdlog::error("vq-tarn-standin: VQ_STANDIN_COPROCESSOR is \"{}\"; it is \"simulator\" or \"firmware\"", name);
+    return std::nullopt;
+}
 
 // The board root of VQ_STANDIN_BOARD_ROOT, else a temporary one.
 vq::os::testing::board_environment make_board()
@@ -75,6 +100,10 @@ std::optional<std::vector<vq::odr::renderer::standin::phrase_step>> phrase()
 
 int main(int argc, char** argv)
 {
+    const auto kind = coprocessor();
+    if (!kind) {
+        return bad_environment;
+    }
     if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
         std::getenv("WAYLAND_DISPLAY") == nullptr) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -84,7 +113,18 @@ int main(int argc, char** argv)
     // start-up ends the process with exit() (help, a command-line error).
     static vq::os::testing::board_environment board = make_board();
     vq::odr::renderer::standin::write_board_files();
-    static vq::odr::renderer::standin::simulated_board simulatedBoard;
+    static std::optional<vq::odr::renderer::standin::simulated_board> simulatedBoard;
+    static std::optional<vq::odr::renderer::standin::firmware_board> firmwareBoard;
+    if (*kind == coprocessor_kind::firmware) {
+        firmwareBoard.emplace();
+        if (!firmwareBoard->booted()) {
+            spdlog::critical("vq-tarn-standin: the coprocessor firmware did not boot");
+            return firmware_boot_failed;
+        }
+        spdlog::info("vq-tarn-standin: the coprocessor is the firmware's host build (K61), booted");
+    } else {
+        simulatedBoard.emplace();
+    }
     vq::odr::renderer::standin::termination_signals termination;
     std::unique_ptr<vq::odr::renderer::standin::phrase_player> player;
     return vq::odr::renderer::runRenderer(
@@ -92,9 +132,11 @@ int main(int argc, char** argv)
             termination.quitOn(application);
             announce(board);
             vq::odr::renderer::standin::main_screen_screenshot::startFromEnvironment(&application);
-            if (auto steps = phrase()) {
+            if (auto steps = phrase(); steps && firmwareBoard) {
+                spdlog::error("vq-tarn-standin: phrases play from the coprocessor simulator; none plays on the firmware");
+            } else if (steps) {
                 player = std::make_unique<vq::odr::renderer::standin::phrase_player>(
-                    std::move(*steps), simulatedBoard.coprocessor(), application.fluxplayEngineModel(),
+                    std::move(*steps), simulatedBoard->coprocessor(), application.fluxplayEngineModel(),
                     [&application](std::function<void()> job) { application.dispatchOnEventThread(std::move(job)); },
                     [&application](const std::string& file, std::function<void()> taken) {
                         vq::odr::renderer::standin::main_screen_screenshot::take(

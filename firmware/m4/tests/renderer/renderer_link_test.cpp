@@ -9,8 +9,8 @@
 #include "board/leds/rate_limited_led_interface.hpp"
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
 #include "board/selftest/self_tester.hpp"
+#include "sim_peer/firmware_peer.hpp"
 #include "tests/leds_readback.hpp"
-#include "tests/renderer/firmware_peer.hpp"
 
 #include <QCoreApplication>
 #include <boost/asio/post.hpp>

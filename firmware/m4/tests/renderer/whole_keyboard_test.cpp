@@ -11,8 +11,8 @@
 #include "board/files/application_data_paths.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
 #include "board/versions/version_files.hpp"
+#include "sim_peer/firmware_runner.hpp"
 #include "tests/leds_readback.hpp"
-#include "tests/renderer/firmware_runner.hpp"
 #include "tests/usb_host.hpp"
 
 #include <gtest/gtest.h>

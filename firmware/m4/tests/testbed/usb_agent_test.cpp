@@ -22,7 +22,7 @@
 #include "device/agent/tarn_agent_communicator.hpp"
 #include "protocol/host/host.hpp"
 #include "protocol/host/testing/manual_host_executor.hpp"
-#include "tests/renderer/firmware_peer.hpp"
+#include "sim_peer/firmware_peer.hpp"
 #include "tests/testbed/firmware_usb_bridge.hpp"
 
 #include <libusb.h>

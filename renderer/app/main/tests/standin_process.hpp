@@ -20,11 +20,12 @@ using namespace std::chrono_literals;
 
 class standin_process {
 public:
-    // `board_root`, when given, becomes VQ_STANDIN_BOARD_ROOT, and `phrase`
-    // VQ_STANDIN_PHRASE. With `screenshot` (VQ_STANDIN_SCREENSHOT) the
-    // program draws on the display it inherits, else offscreen.
+    // `board_root`, when given, becomes VQ_STANDIN_BOARD_ROOT, `phrase`
+    // VQ_STANDIN_PHRASE and `coprocessor` VQ_STANDIN_COPROCESSOR. With
+    // `screenshot` (VQ_STANDIN_SCREENSHOT) the program draws on the display
+    // it inherits, else offscreen.
     explicit standin_process(const std::string& board_root = {}, const std::string& phrase = {},
-                             const std::string& screenshot = {})
+                             const std::string& screenshot = {}, const std::string& coprocessor = {})
     {
         int output[2];
         if (::pipe2(output, O_CLOEXEC) != 0) {
@@ -51,6 +52,9 @@ public:
             }
             if (!phrase.empty()) {
                 ::setenv("VQ_STANDIN_PHRASE", phrase.c_str(), 1);
+            }
+            if (!coprocessor.empty()) {
+                ::setenv("VQ_STANDIN_COPROCESSOR", coprocessor.c_str(), 1);
             }
             ::execl(VQ_TARN_STANDIN, VQ_TARN_STANDIN, static_cast<char*>(nullptr));
             ::_exit(127);

@@ -23,7 +23,8 @@
 // vq-tarn-standin as a user runs it: started without arguments, it logs its
 // start-up steps in order, says where it runs, resets the boot counter of its
 // own boot-loader environment 5 s after start, and SIGTERM ends it with exit
-// code 0 after the coprocessor was stopped.
+// code 0 after the coprocessor was stopped; the same on the coprocessor
+// firmware's host build.
 namespace {
 
 using namespace std::chrono_literals;
@@ -54,6 +55,43 @@ TEST(StandinProgram, StartsInTheDocumentedOrderAndEndsCleanlyOnSigterm)
     ASSERT_TRUE(WIFEXITED(status)) << program.output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << program.output;
     EXPECT_NE(program.output.find("RendererApplication: coprocessor stopped"), std::string::npos) << program.output;
+}
+
+// On the coprocessor firmware's host build in place of the simulator: the
+// firmware boots first, the renderer's coprocessor link gets its factory data
+// from it over the simulated rpmsg bus, and SIGTERM ends both with exit code
+// 0. Any other coprocessor name ends the program at once with an error.
+TEST(StandinProgram, OnTheFirmwareItStartsItsLinksAndEndsCleanlyOnSigterm)
+{
+    standin_process program({}, {}, {}, "firmware");
+    ASSERT_TRUE(program.started());
+    const std::vector<std::string> steps{
+        "vq-tarn-standin: the coprocessor is the firmware's host build (K61), booted",
+        "startFirmwareAndLoadFactorySettingsData: coprocessor started",
+        "handleFactoryDataFuture: factory data received",
+        "handleFactoryDataFuture: coprocessor link started",
+        "vq-tarn-standin: running on the board stand-in (board root ",
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    for (const auto& step : steps) {
+        ASSERT_TRUE(program.wait_for(step, deadline)) << "missing or out of order: " << step << "\n" << program.output;
+    }
+    program.keep_reading(500ms);
+    const int status = program.terminate(SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status)) << program.output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << program.output;
+    EXPECT_NE(program.output.find("RendererApplication: coprocessor stopped"), std::string::npos) << program.output;
+    EXPECT_EQ(program.output.find("] [error] "), std::string::npos) << program.output;
+    EXPECT_EQ(program.output.find("] [critical] "), std::string::npos) << program.output;
+
+    standin_process unknown({}, {}, {}, "chip");
+    ASSERT_TRUE(unknown.started());
+    EXPECT_TRUE(unknown.wait_for("VQ_STANDIN_COPROCESSOR is \"chip\"; it is \"simulator\" or \"firmware\"",
+                                 std::chrono::steady_clock::now() + 60s))
+        << unknown.output;
+    const int refused = unknown.terminate(0);
+    EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 2) << unknown.output;
+    EXPECT_EQ(unknown.output.find("main: hardware initialized"), std::string::npos) << unknown.output;
 }
 
 std::string read_text(const std::string& path)

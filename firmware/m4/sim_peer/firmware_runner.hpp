@@ -5,7 +5,7 @@
 #pragma once
 
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
-#include "tests/renderer/firmware_peer.hpp"
+#include "sim_peer/firmware_peer.hpp"
 
 #include <atomic>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "tests/renderer/firmware_peer.hpp"
+#include "sim_peer/firmware_peer.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tests/renderer/firmware_runner.hpp"
+#include "sim_peer/firmware_runner.hpp"
 
 #include <chrono>
 
