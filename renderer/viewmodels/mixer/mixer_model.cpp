@@ -49,7 +49,7 @@ models::mixer_track default_track()
 
 }  // namespace
 
-MixerModel::MixerModel(DawPluginChain* pluginChain, QObject* parent)
+MixerModel::MixerModel(PluginChainModel* pluginChain, QObject* parent)
     : AbstractPageViewModel(parent), pluginChain_(pluginChain)
 {
     muteRow_ = new ButtonViewModel;
@@ -83,7 +83,7 @@ MixerModel::MixerModel(DawPluginChain* pluginChain, QObject* parent)
 
     if (pluginChain_) {
         parameterPageButtons_->setDefaultState(pluginChain_->dawChainRow());
-        connect(pluginChain_, &DawPluginChain::selectedDawPluginChanged, this,
+        connect(pluginChain_, &PluginChainModel::selectedDawPluginChanged, this,
                 &MixerModel::selectedTrackPluginNameChanged);
     }
     for (int index = 0; index < channel_count; ++index) {

@@ -3,9 +3,9 @@
 #include "models/mixer/mixer_records.hpp"
 #include "viewmodels/buttons/button_view_model.hpp"
 #include "viewmodels/erp/erp_row_model.hpp"
-#include "viewmodels/mixer/daw_plugin_chain.hpp"
 #include "viewmodels/mixer/mixer_channel.hpp"
 #include "viewmodels/pages/abstract_page_view_model.hpp"
+#include "viewmodels/plugin_chain/plugin_chain_model.hpp"
 #include "viewmodels/screen/screen_view_model.hpp"
 
 #include <QPointer>
@@ -72,7 +72,7 @@ public:
 
     // The chain is kept, not owned; without one the parameter buttons stay
     // empty and no plug-in name is shown.
-    explicit MixerModel(DawPluginChain* pluginChain, QObject* parent = nullptr);
+    explicit MixerModel(PluginChainModel* pluginChain, QObject* parent = nullptr);
 
     QObject* buttonRowModel() const override;
     QObject* erpRowModel() const override;
@@ -183,7 +183,7 @@ private:
     QTimer flashTimer_;
     QString selectedTrackName_;
     QString selectedTrackColor_;
-    QPointer<DawPluginChain> pluginChain_;
+    QPointer<PluginChainModel> pluginChain_;
     int pageStyle_ = DefaultStyle;
     QString selectedPluginPresetName_;
     QString dawTempo_;

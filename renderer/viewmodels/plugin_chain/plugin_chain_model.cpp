@@ -28,7 +28,7 @@ QString addedKind(const models::plugin_chain_model_data& chain)
 }  // namespace
 
 PluginChainModel::PluginChainModel(QObject* parent)
-    : DawPluginChain(parent), hostChainRow_(new ButtonViewModel(this)), dawChainRow_(new ButtonViewModel(this)),
+    : QObject(parent), hostChainRow_(new ButtonViewModel(this)), dawChainRow_(new ButtonViewModel(this)),
       currentPluginButton_(new DualScreenButton(this)), moveButton_(new DualScreenButton(this)),
       bypassButton_(new SingleScreenButton(this)), removeButton_(new SingleScreenButton(this)),
       addButton_(new SingleScreenButton(this))
@@ -236,7 +236,7 @@ void PluginChainModel::updateDawChainButtons()
         button->setEnabled(true);
         button->setCheckable(true);
         button->setChecked(isSelected(entry));
-        updateButtonIcon(*button, entry);
+        updateButtonIcon(index, entry);
         button->setIsContainerPlugin(shown.container != 0);
         button->setIsChildPlugin(shown.child != 0);
     }
@@ -252,7 +252,7 @@ void PluginChainModel::updateButtons()
             if (SingleScreenButton* button = dawChainRow_->button(index)) {
                 const std::size_t entry = viewOffset_ + static_cast<std::size_t>(index - first);
                 button->setChecked(isSelected(entry));
-                updateButtonIcon(*button, entry);
+                updateButtonIcon(index, entry);
             }
         }
     }
@@ -260,7 +260,21 @@ void PluginChainModel::updateButtons()
     updateRemoveEnabled();
 }
 
-void PluginChainModel::updateButtonIcon(SingleScreenButton& button, std::size_t entry)
+void PluginChainModel::updateButtonIcon(int index, std::size_t entry)
+{
+    SingleScreenButton* shownOn = dawChainRow_ ? dawChainRow_->button(index) : nullptr;
+    if (shownOn == nullptr) {
+        return;
+    }
+    SingleScreenButton& button = *shownOn;
+    const SingleScreenButton::ButtonIcon before = button.icon();
+    setIcon(button, entry);
+    if (button.icon() != before) {
+        emit updateIconForButton(static_cast<std::size_t>(index));
+    }
+}
+
+void PluginChainModel::setIcon(SingleScreenButton& button, std::size_t entry) const
 {
     if (entry >= dawChain_.size()) {
         button.setIcon(SingleScreenButton::None);

@@ -4,12 +4,13 @@
 #include "models/plugin_chain/plugin_chain_model_data.hpp"
 #include "viewmodels/buttons/button_view_model.hpp"
 #include "viewmodels/buttons/screen_buttons.hpp"
-#include "viewmodels/mixer/daw_plugin_chain.hpp"
 
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ using DawChainEntry = models::daw_chain_display_entry;
 using DawChainEntries = std::vector<DawChainEntry>;
 
 // QML may make one of its own, empty: a test scene or a page preview.
-class PluginChainModel : public DawPluginChain {
+class PluginChainModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool dawChainActive READ dawChainActive NOTIFY vtsPluginChainChanged FINAL)
@@ -59,8 +60,11 @@ public:
     void setParameterEditMode(bool editMode);
 
     ButtonViewModel* hostChainRow() const { return hostChainRow_; }
-    ButtonViewModel* dawChainRow() const override { return dawChainRow_; }
-    QString selectedDawPluginName() const override;
+    // The row of the DAW chain's plug-ins, which the mixer's parameter view
+    // shows too.
+    ButtonViewModel* dawChainRow() const { return dawChainRow_; }
+    // Empty while no plug-in of a non-empty chain is selected.
+    QString selectedDawPluginName() const;
 
     DualScreenButton* currentPluginButton() const { return currentPluginButton_; }
     DualScreenButton* moveButton() const { return moveButton_; }
@@ -77,7 +81,10 @@ public:
     const DawChainEntry* selectedDawEntry() const;
 
 signals:
-    void vtsPluginChainChanged();
+    void vtsPluginChainChanged() const;
+    void selectedDawPluginChanged() const;
+    // The icon of the DAW chain row's button at the index changed.
+    void updateIconForButton(size_t index);
 
 private:
     void updateHostButtons();
@@ -86,7 +93,9 @@ private:
     void updateDawChainButtons();
     // Checked states and icons of the entry buttons.
     void updateButtons();
-    void updateButtonIcon(SingleScreenButton& button, std::size_t entry);
+    // Announces a new icon of the button at the index.
+    void updateButtonIcon(int index, std::size_t entry);
+    void setIcon(SingleScreenButton& button, std::size_t entry) const;
     // The first button showing an entry: 2 when the pager takes buttons 0-1.
     int firstEntryButton() const;
     bool isSelected(std::size_t entry) const;

@@ -3,7 +3,6 @@
 
 #include "models/mixer/mixer_records.hpp"
 #include "viewmodels/erp/erp_row_model.hpp"
-#include "viewmodels/mixer/daw_plugin_chain.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 
 #include <QFont>
@@ -418,20 +417,6 @@ TEST_F(MixerScreenshot, TheFocusedControlsTextIsBrightAndHostNumbersOutOfRangeDr
     EXPECT_TRUE(holds(unknown, stripPart(0, "channelName"), high, 24)) << "an unknown type is a channel";
 }
 
-// The selected track's DAW plug-in, as the plug-in chain page names it.
-class named_plugin_chain : public DawPluginChain {
-public:
-    ButtonViewModel* dawChainRow() const override { return nullptr; }
-    QString selectedDawPluginName() const override { return name; }
-    void select(const QString& plugin)
-    {
-        name = plugin;
-        emit selectedDawPluginChanged();
-    }
-
-    QString name;
-};
-
 class ParameterViewScreenshot : public testing::qml_fixture {
 protected:
     void SetUp() override
@@ -497,7 +482,8 @@ GenericDaw { width: 1280; height: 480 }
         model.setParameterData(index, parameter);
     }
 
-    named_plugin_chain chain;
+    // The selected track's DAW plug-in, as the plug-in chain page names it.
+    PluginChainModel chain;
     MixerModel model{&chain};
     ErpTouchStateViewModel touches;
     std::unique_ptr<QObject> page;
@@ -576,7 +562,7 @@ TEST_F(ParameterViewScreenshot, ThePluginNameIsInTheDawFontOnlyWithTheDefaultSty
         EXPECT_EQ(font().styleName(), "Light");
     }
 
-    chain.select("SYNTH");
+    chain.setDawPluginChain({{"SYNTH"}}, 0, true, 0);
     model.setPageStyle(MixerModel::DefaultStyle);
     EXPECT_EQ(text(), "SYNTH");
     EXPECT_EQ(font().family(), "MuseoModerno");

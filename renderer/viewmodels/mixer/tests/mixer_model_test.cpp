@@ -12,15 +12,6 @@
 namespace vq::odr::renderer {
 namespace {
 
-class FakeDawChain : public DawPluginChain {
-public:
-    ButtonViewModel* dawChainRow() const override { return row; }
-    QString selectedDawPluginName() const override { return name; }
-
-    ButtonViewModel* row = new ButtonViewModel;
-    QString name;
-};
-
 models::mixer_track track(const char* name, bool selected = false)
 {
     models::mixer_track track;
@@ -35,7 +26,7 @@ models::mixer_track track(const char* name, bool selected = false)
 class MixerModels : public ::testing::Test {
 protected:
     testing::qt_application app;
-    FakeDawChain chain;
+    PluginChainModel chain;
     MixerModel model{&chain};
 };
 
@@ -191,7 +182,7 @@ TEST_F(MixerModels, TheParametersFocusSwapsRowsAndHidesTheScreenModel)
     EXPECT_EQ(model.erpRowModel(), model.knobRowModel());
     ASSERT_NE(model.screenModel(), nullptr);
     EXPECT_EQ(muteRow->button(1)->text(), QStringLiteral("Mute"));
-    EXPECT_EQ(model.parameterPageButtons()->defaultState(), chain.row);
+    EXPECT_EQ(model.parameterPageButtons()->defaultState(), chain.dawChainRow());
 
     QSignalSpy rows(&model, &MixerModel::buttonRowModelChanged);
     QSignalSpy screen(&model, &MixerModel::screenModelChanged);
@@ -215,8 +206,7 @@ TEST_F(MixerModels, TheParametersFocusSwapsRowsAndHidesTheScreenModel)
 TEST_F(MixerModels, TheSelectedPluginNameComesFromTheChain)
 {
     QSignalSpy plugin(&model, &MixerModel::selectedTrackPluginNameChanged);
-    chain.name = QStringLiteral("Reverb");
-    emit chain.selectedDawPluginChanged();
+    chain.setDawPluginChain({{"EQ"}, {"Reverb"}}, 1, true, 0);
     EXPECT_EQ(plugin.count(), 1);
     EXPECT_EQ(model.selectedTrackPluginName(), QStringLiteral("Reverb"));
     EXPECT_TRUE(MixerModel(nullptr).selectedTrackPluginName().isEmpty());

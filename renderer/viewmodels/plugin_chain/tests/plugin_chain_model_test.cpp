@@ -167,10 +167,15 @@ TEST_F(PluginChainModels, IconsByKindContainerExpansionSelectionAndEditMode)
     EXPECT_EQ(row.button(0)->icon(), SingleScreenButton::Container_Expandable);
     // Leaving edit mode turns the selected entry's editable icon back.
     model.setDawPluginChain({{"V", 0, 0, 0, 2, 0}}, 0, true, 0);
+    QSignalSpy icons(&model, &PluginChainModel::updateIconForButton);
     model.setParameterEditMode(true);
     EXPECT_EQ(row.button(0)->icon(), SingleScreenButton::VTS_Editable);
     model.setParameterEditMode(false);
     EXPECT_EQ(row.button(0)->icon(), SingleScreenButton::VTS);
+    // Each new icon is announced with its button's index, an unchanged one not.
+    model.setParameterEditMode(false);
+    ASSERT_EQ(icons.count(), 2);
+    EXPECT_EQ(icons.at(0).at(0).value<std::size_t>(), 0U);
 }
 
 TEST_F(PluginChainModels, AnEmptyHostChainShowsNoInstrumentAndHidesAdd)
