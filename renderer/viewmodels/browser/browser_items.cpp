@@ -102,7 +102,10 @@ void SoundResult::setSoundData(int row, const models::device_sound_item& sound)
 
 bool SoundResult::bound() const
 {
-    return isSignalConnected(QMetaMethod::fromSignal(&SoundResult::dataChanged));
+    // The receivers count the QML bindings still attached; isSignalConnected
+    // stays true once any binding ever attached, so results shown once would
+    // never be recycled.
+    return receivers(SIGNAL(dataChanged())) > 0;
 }
 
 }  // namespace vq::odr::renderer

@@ -1,4 +1,5 @@
 #include "viewmodels/browser/browser_model.hpp"
+#include "viewmodels/browser/sound_model.hpp"
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
 #include "viewmodels/keyboard/joycoder_keyboard_view_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
@@ -21,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vq::odr::renderer {
 namespace {
@@ -444,6 +446,64 @@ TEST_F(TarnCoreQml, DelegatesFollowTheTemplateList)
     settings.midi_templates[1].template_name = "Pad";
     browser.setTemplateList(settings);
     EXPECT_EQ(names(), "Default,Pad*,Lead");
+}
+
+constexpr const char* sound_list = R"(
+import QtQuick
+ListView {
+    property QtObject sounds
+    width: 100
+    height: 400
+    cacheBuffer: 0
+    model: sounds
+    delegate: Text {
+        required property QtObject sound
+        height: 10
+        text: sound.name
+    }
+    function layOut() { forceLayout() }
+    function textAt(row) { const item = itemAtIndex(row); return item ? item.text : "" }
+}
+)";
+
+// A list of sounds as the browser page shows it: results only for the rows
+// shown, the cache grown past its 32 results only while every result is held
+// by a delegate, and the results of delegates scrolled away used again.
+TEST_F(TarnCoreQml, AListOfSoundsHoldsTheResultsItShowsAndTheCacheRecyclesThoseLetGo)
+{
+    SoundModel sounds;
+    std::vector<models::device_sound_item> items(1000);
+    for (std::size_t row = 0; row < items.size(); ++row) {
+        items[row].name = "Sound " + std::to_string(row);
+    }
+    sounds.setSounds(items, std::nullopt);
+    const auto view = create(sound_list, {{"sounds", QVariant::fromValue(&sounds)}});
+    ASSERT_NE(view, nullptr) << error;
+    const auto scroll_to = [&](int row) {
+        view->setProperty("contentY", row * 10);
+        QMetaObject::invokeMethod(view.get(), "layOut");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto text_at = [&](int row) {
+        QVariant text;
+        QMetaObject::invokeMethod(view.get(), "textAt", Q_RETURN_ARG(QVariant, text), Q_ARG(QVariant, row));
+        return text.toString();
+    };
+    // Forty rows and the edge of the next shown, every result held.
+    scroll_to(0);
+    EXPECT_EQ(sounds.cache().count(), 41);
+    EXPECT_EQ(sounds.cache().capacity(), 41);
+    // The list builds the rows it scrolls to before it lets go of those it
+    // leaves: for a moment both pages are held.
+    scroll_to(500);
+    scroll_to(800);
+    const int settled = sounds.cache().capacity();
+    EXPECT_LE(settled, 84);
+    for (int row : {100, 950, 300, 700}) {
+        scroll_to(row);
+        EXPECT_EQ(text_at(row), QString::fromStdString("Sound " + std::to_string(row)));
+        EXPECT_EQ(sounds.cache().capacity(), settled) << row;
+    }
 }
 
 TEST_F(TarnCoreQml, NoTextEntryOrTemplatePageCanBeCreatedFromQml)
