@@ -147,9 +147,17 @@ void PluginChainModel::setSelectedDawPlugin(std::uint32_t index, bool hasSelecti
     emit selectedDawPluginChanged();
 }
 
+// Add and the DAW entry's part in Remove follow the active flag at once, not
+// only with the next host chain.
 void PluginChainModel::setDawChainActive(bool active)
 {
-    store_and_notify(this, dawChainActive_, active, &PluginChainModel::vtsPluginChainChanged);
+    if (active == dawChainActive_) {
+        return;
+    }
+    dawChainActive_ = active;
+    updateAddButton();
+    updateRemoveEnabled();
+    emit vtsPluginChainChanged();
 }
 
 void PluginChainModel::setDawChainFocused(bool focused)

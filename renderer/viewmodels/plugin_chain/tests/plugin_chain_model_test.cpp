@@ -267,6 +267,29 @@ TEST_F(PluginChainModels, RemoveThroughASelectedRemovableDawEntryWhileActive)
     EXPECT_FALSE(model.removeButton()->enabled());
 }
 
+// The host chain arrives first; Add and Remove follow the DAW chain's
+// active flag when it changes later, both ways.
+TEST_F(PluginChainModels, AddAndRemoveFollowTheDawChainBecomingActiveAfterTheHostChain)
+{
+    models::plugin_chain_model_data chain;
+    chain.plugins = {plugin("Synth", models::plugin_type::instrument)};
+    model.setPluginChainData(chain);
+    DawChainEntries list = entries(2);
+    list[0].removable = 1;
+    model.setDawPluginChain(list, 0, true, 0);
+    ASSERT_FALSE(model.addButton()->visible());
+    ASSERT_FALSE(model.removeButton()->enabled());
+
+    model.setDawChainActive(true);
+    EXPECT_TRUE(model.addButton()->visible());
+    EXPECT_EQ(model.addButton()->text(), "Add Instrument");
+    EXPECT_TRUE(model.removeButton()->enabled());
+
+    model.setDawChainActive(false);
+    EXPECT_FALSE(model.addButton()->visible());
+    EXPECT_FALSE(model.removeButton()->enabled());
+}
+
 TEST_F(PluginChainModels, ActiveAndFocusedShareOneSignal)
 {
     QSignalSpy changed(&model, &PluginChainModel::vtsPluginChainChanged);
