@@ -3,8 +3,6 @@
 #include "viewmodels/store_and_notify.hpp"
 #include "viewmodels/utf8_text.hpp"
 
-#include <QMetaMethod>
-
 namespace vq::odr::renderer {
 namespace {
 
