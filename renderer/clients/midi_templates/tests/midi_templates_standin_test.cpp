@@ -212,7 +212,7 @@ TEST_F(MidiTemplatesPage, DeletingAPageAsksFirstOverTheEditor)
         [&] { EXPECT_EQ(application->settingsModel().get_data().get_active_midi_template().pages.size(), 2U); });
 }
 
-TEST_F(MidiTemplatesPage, AnAddedKeyzoneShowsItsKeysInItsOwnColourWithTheSelectionAroundThem)
+TEST_F(MidiTemplatesPage, AnAddedKeyzoneShowsItsKeysInItsOwnColourWithTheSelectionAroundThemAndItsChannelTurns)
 {
     enterEditor();
     ASSERT_EQ(page(), editor_page);
@@ -262,6 +262,18 @@ TEST_F(MidiTemplatesPage, AnAddedKeyzoneShowsItsKeysInItsOwnColourWithTheSelecti
     // The new zone's settings under the encoders, its keys named.
     EXPECT_TRUE(shows({"Note", "Channel", "Transpose", "Low Key", "High Key", "E3", "G8", "Plugin"}))
         << ::testing::PrintToString(testing::visible_texts(*testing::shown_window()));
+
+    // Encoder 2 a tenth of a turn up: the new zone plays on channel 2.
+    encoders({}, second_encoder_touched);
+    encoders({0, 100, 0, 0, 0, 0, 0, 0}, second_encoder_touched);
+    ErpRowModel& row = *keyzones.erpRows();
+    EXPECT_TRUE(testing::process_events_until([&] { return row.parameter(1)->valueString() == QStringLiteral("2"); }));
+    onEventThread([&] {
+        const auto& zones = application->settingsModel().get_data().get_active_midi_template().keyboard_assignments;
+        ASSERT_EQ(zones.size(), 2U);
+        EXPECT_EQ(zones[0].midi_channel, 0);
+        EXPECT_EQ(zones[1].midi_channel, 1);
+    });
 }
 
 TEST_F(MidiTemplatesPage, ThePedalCalibrationStepsReachTheCoprocessor)
