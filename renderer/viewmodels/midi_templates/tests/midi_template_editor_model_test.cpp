@@ -1,3 +1,4 @@
+#include "viewmodels/midi_templates/keyzone_assignment.hpp"
 #include "viewmodels/midi_templates/midi_template_editor_model.hpp"
 #include "viewmodels/testing/qt_application.hpp"
 
@@ -361,6 +362,31 @@ TEST_F(TemplateEditor, TheZonesRowShowsTheZoneAndTheTemplatesCurveAndColourWhere
     EXPECT_EQ(text(3), QStringLiteral("Hard 1 (Global)"));
     EXPECT_EQ(text(6), QStringLiteral("Green (Global)"));
     EXPECT_FALSE(row.parameter(5)->enabled());
+}
+
+// The velocity menu of a key zone starts with the template's curve marked
+// "(Global)" and is rebuilt only when the template's curve changes; the keys
+// read as note names, and a colour the palette does not know is none.
+TEST(KeyzoneAssignments, TheVelocityMenuFollowsOnlyAChangeOfTheTemplatesCurve)
+{
+    testing::qt_application app;
+    KeyzoneAssignment zone;
+    ASSERT_FALSE(zone.velocityCurveList().isEmpty());
+    EXPECT_EQ(zone.velocityCurveList().front(), QStringLiteral("Linear (Global)"));
+    const qsizetype entries = zone.velocityCurveList().size();
+    QSignalSpy rebuilt(&zone, &KeyzoneAssignment::velocityCurveListChanged);
+    midi_mappings::midi_template_keyzone data;
+    data.upper_key = 72;
+    data.color = vq::symbol("Ultraviolet");
+    zone.setAssignment(data, 60, KeyzoneAssignment::defaultGlobalColor, 0);
+    zone.setAssignment(data, 60, KeyzoneAssignment::defaultGlobalColor, 0);
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(zone.velocityCurveList().size(), entries);
+    EXPECT_EQ(zone.velocityCurveList().front(), QStringLiteral("Soft 3 (Global)"));
+    EXPECT_EQ(zone.velocityCurveList()[1], QStringLiteral("Soft 3"));
+    EXPECT_EQ(zone.lowerKeyString(), QStringLiteral("C3"));
+    EXPECT_EQ(zone.upperKeyString(), QStringLiteral("C4"));
+    EXPECT_EQ(zone.colorMenuIndex(), 0);
 }
 
 }  // namespace
