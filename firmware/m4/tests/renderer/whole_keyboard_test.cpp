@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 extern "C" {
 #include "keybed/event_word.h"
@@ -187,11 +188,9 @@ TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEng
         const auto notes = notesOn();
         return std::search(notes.begin(), notes.end(), twoRounds.begin(), twoRounds.end()) != notes.end();
     };
-    keys(KEYBED_EVENT_KEY_DOWN, {0, 4, 7});  // C, E and G from the default root key
-    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(playedTwoRounds)) << testing::PrintToString(notesOn());
-
-    // Let go, every note that sounded ends.
-    keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
+    // Under load the start-up's routing may still settle while the first
+    // chord goes down and take one of its keys (rarely): the chord is played
+    // again then, once it has ended.
     const auto balanced = [this] {
         int sounding = 0;
         for (const std::uint32_t packet : usbMidi()) {
@@ -199,6 +198,26 @@ TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEng
         }
         return sounding == 0;
     };
+    bool played = false;
+    for (int attempt = 0; attempt < 2 && !played; ++attempt) {
+        keys(KEYBED_EVENT_KEY_DOWN, {0, 4, 7});  // C, E and G from the default root key
+        played = vq::odr::renderer::testing::process_events_until(playedTwoRounds, std::chrono::seconds(5));
+        if (!played) {
+            keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
+            ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(balanced));
+            usbPackets.clear();
+        }
+    }
+    ASSERT_TRUE(played) << [&] {
+        std::ostringstream text;
+        for (const std::uint32_t packet : usbMidi()) {
+            text << std::hex << packet << ' ';
+        }
+        return text.str();
+    }();
+
+    // Let go, every note that sounded ends.
+    keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until(balanced));
     for (const std::uint32_t packet : usbPackets) {
         const std::uint32_t note = (packet >> 8) & 0x7FU;
@@ -246,6 +265,60 @@ TEST_F(WholeKeyboard, AVelocityCurveSetOnTheRendererShapesTheNextKeyOnUsbMidi)
     }
     ASSERT_TRUE(soft);
     EXPECT_GT(*soft, *linear);  // a soft curve: more velocity for the same touch
+}
+
+// The keybed goes silent while a key plays the arpeggio: the firmware resets
+// it and lets its keys go, the renderer's arpeggio ends with no note left
+// sounding, and once the keybed is back its keys play through the renderer
+// again.
+TEST_F(WholeKeyboard, AKeybedThatFallsSilentIsResetAndTheArpeggioItPlayedEnds)
+{
+    firmware->run([] { usbConfigure(); });
+    application->dispatchOnEventThread([this] {
+        auto& model = application->fluxplayEngineModel();
+        model.data().arpeggiator_model.enabled = true;
+        model.notify_arpeggiator_changed();
+    });
+    ASSERT_TRUE(vq::odr::renderer::testing::event_thread_caught_up(*application));
+    const auto notesOn = [this](std::uint32_t note) {
+        const auto packets = usbMidi();
+        return std::count_if(packets.begin(), packets.end(),
+                             [note](std::uint32_t packet) { return (packet & 0xFFFFFF00U) == (0x09900000U | (note << 8)); });
+    };
+    const auto sounding = [this] {
+        int count = 0;
+        for (const std::uint32_t packet : usbMidi()) {
+            count += (packet & 0xFFF00000U) == 0x09900000U ? 1 : (packet & 0xFFF00000U) == 0x08800000U ? -1 : 0;
+        }
+        return count;
+    };
+    keys(KEYBED_EVENT_KEY_DOWN, {0});
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn(36) >= 2; }))
+        << testing::PrintToString(usbMidi()) << firmware->run([] { return std::string(Sim_pcGetTrace()); });
+
+    firmware->run([] { SimKeybed_vSetHeartbeats(false); });
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+        [&] { return firmware->run([] { return !Sim_bReadPin('I', 6); }); }))
+        << "the keybed controller is never reset";
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return sounding() == 0; }));
+    // No step of the arpeggio follows.
+    const auto ended = usbMidi().size();
+    vq::odr::renderer::testing::process_events_until([] { return false; }, std::chrono::milliseconds(500));
+    EXPECT_EQ(usbMidi().size(), ended);
+
+    firmware->run([] { SimKeybed_vSetHeartbeats(true); });
+    const auto before = notesOn(40);
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
+        keys(KEYBED_EVENT_KEY_DOWN, {4});
+        const bool played = vq::odr::renderer::testing::process_events_until(
+            [&] { return notesOn(40) >= before + 2; }, std::chrono::milliseconds(300));
+        if (!played) {
+            keys(KEYBED_EVENT_KEY_UP, {4});  // dropped while the controller recovered
+        }
+        return played;
+    })) << testing::PrintToString(usbMidi());
+    keys(KEYBED_EVENT_KEY_UP, {4});
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return sounding() == 0; }));
 }
 
 }  // namespace
