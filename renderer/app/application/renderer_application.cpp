@@ -66,7 +66,7 @@ pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayCon
     parts.displayObservers.fluxplay = std::make_shared<DeviceDisplayFluxplayModelObserver>(display);
     parts.displayObservers.browser = std::make_shared<DeviceDisplayBrowserDataObserver>(display);
     parts.displayObservers.instance_client_state = std::make_shared<DeviceDisplayInstanceClientStateObserver>(display);
-    parts.displayObservers.midi_parameter = std::make_shared<DeviceDisplayStandaloneMidiObserver>(display);
+    parts.displayObservers.midi_parameter = std::make_shared<DeviceDisplayMIDIParameterModelObserver>(display);
     parts.displayObservers.text_input = std::make_shared<DeviceDisplayTextInputObserver>(display);
     parts.displayObservers.device_plugin_chain = std::make_shared<DeviceDisplayDevicePluginChainObserver>(display);
     parts.displayObservers.plugin_chain = std::make_shared<DeviceDisplayPluginChainModelObserver>(std::move(display));

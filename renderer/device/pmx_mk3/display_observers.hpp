@@ -48,7 +48,7 @@ struct display_observers {
     std::shared_ptr<models::fluxplay_model::observer> fluxplay;
     std::shared_ptr<abstract_fluxplay_engine_model::observer> fluxplay_engine;
     std::shared_ptr<odr::pmx::instance::instance_client_state::observer> instance_client_state;
-    std::shared_ptr<pmx::midi::parameter_pages_model::observer> midi_parameter;
+    std::shared_ptr<rate_limited_display_observer<pmx::midi::parameter_pages_model::observer>> midi_parameter;
     // Added to the text entry a client publishes, as long as it is published.
     std::shared_ptr<text_input_observer> text_input;
 

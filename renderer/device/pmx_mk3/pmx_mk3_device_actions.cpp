@@ -124,6 +124,7 @@ void PMX_MK3::setOdrModel(const set_odr_model& action)
         if (replace(parameterPagesModel_) && parameterPagesModel_ && display_.midi_parameter) {
             parameterPagesModel_->set_observer(display_.midi_parameter);
             parameterPagesModel_->notify_model_changed();
+            flush(display_.midi_parameter);
         }
         break;
     case model_kind::text_input:
