@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VQ_BENCH_SANITIZED 1
 #elif defined(__has_feature)
@@ -17,10 +20,27 @@
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+std::atomic<long> watched_thread{0};
+std::atomic<std::uint64_t> watched_allocations{0};
+
+// The calling thread's kernel id, asked once: a thread-local of plain type in
+// the program itself allocates nothing when it is read.
+long this_thread_id() noexcept
+{
+    thread_local long id = 0;
+    if (id == 0) {
+        id = ::syscall(SYS_gettid);
+    }
+    return id;
+}
 
 void count() noexcept
 {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    const long watched = watched_thread.load(std::memory_order_relaxed);
+    if (watched != 0 && this_thread_id() == watched) {
+        watched_allocations.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 }  // namespace
@@ -30,6 +50,18 @@ namespace vq::bench {
 std::uint64_t allocation_count() noexcept
 {
     return allocations.load(std::memory_order_relaxed);
+}
+
+void watch_thread(long thread_id) noexcept
+{
+    watched_thread.store(0, std::memory_order_relaxed);
+    watched_allocations.store(0, std::memory_order_relaxed);
+    watched_thread.store(thread_id, std::memory_order_relaxed);
+}
+
+std::uint64_t watched_thread_allocation_count() noexcept
+{
+    return watched_allocations.load(std::memory_order_relaxed);
 }
 
 }  // namespace vq::bench

@@ -20,6 +20,7 @@ public:
 
     // Whether the firmware booted and announced its channels.
     bool booted() const { return firmware_.booted(); }
+    m4_test::firmware_runner& firmware() { return firmware_; }
 
 private:
     vq::stm32mp1::testing::uboot_env_stand_in bootEnvironment_;
