@@ -365,6 +365,55 @@ TEST_F(BrowserScreen, AProductWithoutPictureShowsTheFolder)
     EXPECT_TRUE(testing::near(testing::colour_at(image, 32 + 200 + 1, 56 + 40), high)) << "the selected one's";
 }
 
+// The host sends every product list anew; a list of the same length renames
+// the tiles there are, another length makes new ones.
+TEST_F(BrowserScreen, AProductListOfTheSameLengthRenamesItsTilesAndAnotherLengthRemakesThem)
+{
+    const auto tiles = [&] {
+        std::vector<QQuickItem*> found;
+        collect(menu(), [](QQuickItem* i) { return QByteArray(i->metaObject()->className()).startsWith("ProductTile"); },
+                found);
+        return found;
+    };
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (QQuickItem* tile : tiles()) {
+            std::vector<QQuickItem*> texts;
+            collect(tile, [](QQuickItem* i) { return !i->property("text").toString().isEmpty(); }, texts);
+            shown.push_back(texts.empty() ? "" : texts.front()->property("text").toString().toStdString());
+        }
+        return shown;
+    };
+    models::device_browser_filters filters;
+    filters.products = products(3, 0);
+    browser.setFilters(filters);
+    settle();
+    ASSERT_NE(menu(), nullptr);
+    const QPointer<QQuickItem> first = tiles().front();
+
+    auto renamed = products(3, 1);
+    for (auto& product : renamed.items) {
+        product.name = "Renamed" + product.name.substr(std::string("Product").size());
+    }
+    browser.setFilter(models::browser_filters_property::products, renamed);
+    settle(50);
+    EXPECT_THAT(names(), ElementsAre("Renamed 0", "Renamed 1", "Renamed 2"));
+    EXPECT_EQ(tiles().front(), first.data()) << "the same tiles";
+    EXPECT_FALSE(first->property("selected").toBool());
+
+    for (const int count : {2, 4}) {
+        browser.setFilter(models::browser_filters_property::products, products(count, 0));
+        settle(50);
+        std::vector<std::string> expected;
+        for (int i = 0; i < count; ++i) {
+            expected.push_back("Product " + std::to_string(i));
+        }
+        EXPECT_THAT(names(), ElementsAreArray(expected)) << count;
+    }
+    EXPECT_TRUE(first.isNull()) << "remade";
+    EXPECT_TRUE(tiles().front()->property("selected").toBool());
+}
+
 TEST_F(BrowserScreen, ListsCentreTheirSelectionAndTheSoundListHighlightsIt)
 {
     models::device_browser_filters filters;

@@ -45,21 +45,27 @@ GridView {
         }
     }
 
-    model: productModel ? productModel.list : null
+    // The host announces every product list, though products are updated in
+    // place and each announces its own change: the grid is remade only when
+    // their number changes.
+    readonly property int productCount: productModel ? productModel.list.length : 0
+
+    model: productCount
     cellWidth: BrowserStyle.productTile.imageWidth + BrowserStyle.productTile.horizontalGutter
     cellHeight: BrowserStyle.productTile.totalHeight + BrowserStyle.productTile.verticalGutter
     interactive: false
     // The frame follows each product's own selection.
     currentIndex: -1
     onSelectedIndexChanged: Qt.callLater(followSelection)
-    // Every new list from the host resets the view.
+    // A list of another length resets the view.
     onModelChanged: Qt.callLater(followSelection)
     Component.onCompleted: Qt.callLater(restorePosition)
 
     delegate: Item {
         id: cell
 
-        required property Product modelData
+        required property int index
+        readonly property Product modelData: root.productModel ? root.productModel.list[index] : null
 
         width: root.cellWidth
         height: root.cellHeight
