@@ -1028,8 +1028,9 @@ TEST_F(StandInAgent, TheControlsOfAFocusedInstanceReachTheAgentAsPluginActionsAn
 // The agent's parameter page and plug-in chain for a focused instance: the
 // screen shows the page's parameter, the encoder above it moves the discrete
 // parameter by one of its five steps, and a screen button moves on in the
-// chain; both reach the agent as plug-in actions.
-TEST_F(StandInAgent, AnAgentsParameterPageIsShownAndItsEncoderStepsAndChainButtonsReachTheAgent)
+// chain; both reach the agent as plug-in actions. The agent's answer to the
+// step shows on the page.
+TEST_F(StandInAgent, AnAgentsParameterPageIsShownItsEncoderAndChainButtonsReachTheAgentAndItsValueUpdateShows)
 {
     constexpr unsigned display_button_2 = 21;
     connectHost();
@@ -1073,6 +1074,20 @@ TEST_F(StandInAgent, AnAgentsParameterPageIsShownAndItsEncoderStepsAndChainButto
     EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() == 2; }));
     EXPECT_THAT(heard->actions, ElementsAre(R"(Synth {"plugin_parameter_value_change":[9,0.25]})",
                                             R"(Synth {"plugin_chain_navigate":1})"));
+
+    // The host takes the step and answers with the parameter's new value,
+    // which the knob's name line on the screen holds for a touch.
+    std::get<models::discrete_parameter>(plugin.parameters.at(parameter_id(9))).parameter_value = {
+        .index = 1, .display_value = "Mid"};
+    hosted.parameter_page->notify_parameter_value_changed(parameter_id(9));
+    EXPECT_TRUE(pumpUntil([&] {
+        QQuickWindow* window = testing::shown_window();
+        QQuickItem* page = window != nullptr ? testing::item_named(window->contentItem(), QStringLiteral("vtsPage"))
+                                             : nullptr;
+        QQuickItem* nameLine =
+            testing::item_named(testing::item_named(page, QStringLiteral("parameter0")), QStringLiteral("nameLine"));
+        return nameLine != nullptr && nameLine->property("hiddenText").toString() == "Mid";
+    }));
 }
 
 // An agent's plug-in with twelve edit pages: screen button 8 opens the edit
