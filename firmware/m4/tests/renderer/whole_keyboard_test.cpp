@@ -122,6 +122,27 @@ protected:
         });
         return usbPackets;
     }
+    // Note Ons less Note Offs the computer has read (cable 0, channel 1).
+    int notesSounding()
+    {
+        int sounding = 0;
+        for (const std::uint32_t packet : usbMidi()) {
+            sounding += (packet & 0xFFF00000U) == 0x09900000U ? 1 : (packet & 0xFFF00000U) == 0x08800000U ? -1 : 0;
+        }
+        return sounding;
+    }
+
+    // Whether the Event thread has taken the change.
+    bool switchTheArpeggiatorOn()
+    {
+        application->dispatchOnEventThread([this] {
+            auto& model = application->fluxplayEngineModel();
+            model.data().arpeggiator_model.enabled = true;
+            model.notify_arpeggiator_changed();
+        });
+        return vq::odr::renderer::testing::event_thread_caught_up(*application);
+    }
+
     std::vector<std::uint32_t> usbPackets;
 
     vq::stm32mp1::testing::uboot_env_stand_in bootEnvironment;
@@ -166,12 +187,7 @@ TEST_F(WholeKeyboard, ShiftAndMidiOnTheFirmwaresButtonsOpenTheSettingsPageAndIts
 TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEnginesOnUsbMidi)
 {
     firmware->run([] { usbConfigure(); });
-    application->dispatchOnEventThread([this] {
-        auto& model = application->fluxplayEngineModel();
-        model.data().arpeggiator_model.enabled = true;
-        model.notify_arpeggiator_changed();
-    });
-    ASSERT_TRUE(vq::odr::renderer::testing::event_thread_caught_up(*application));
+    ASSERT_TRUE(switchTheArpeggiatorOn());
 
     // Cable 0, channel 1: code index 9 with a note on, 8 with a note off.
     const auto notesOn = [this] {
@@ -191,13 +207,7 @@ TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEng
     // Under load the start-up's routing may still settle while the first
     // chord goes down and take one of its keys (rarely): the chord is played
     // again then, once it has ended.
-    const auto balanced = [this] {
-        int sounding = 0;
-        for (const std::uint32_t packet : usbMidi()) {
-            sounding += (packet & 0xFFF00000U) == 0x09900000U ? 1 : (packet & 0xFFF00000U) == 0x08800000U ? -1 : 0;
-        }
-        return sounding == 0;
-    };
+    const auto balanced = [this] { return notesSounding() == 0; };
     bool played = false;
     for (int attempt = 0; attempt < 2 && !played; ++attempt) {
         keys(KEYBED_EVENT_KEY_DOWN, {0, 4, 7});  // C, E and G from the default root key
@@ -274,23 +284,11 @@ TEST_F(WholeKeyboard, AVelocityCurveSetOnTheRendererShapesTheNextKeyOnUsbMidi)
 TEST_F(WholeKeyboard, AKeybedThatFallsSilentIsResetAndTheArpeggioItPlayedEnds)
 {
     firmware->run([] { usbConfigure(); });
-    application->dispatchOnEventThread([this] {
-        auto& model = application->fluxplayEngineModel();
-        model.data().arpeggiator_model.enabled = true;
-        model.notify_arpeggiator_changed();
-    });
-    ASSERT_TRUE(vq::odr::renderer::testing::event_thread_caught_up(*application));
+    ASSERT_TRUE(switchTheArpeggiatorOn());
     const auto notesOn = [this](std::uint32_t note) {
         const auto packets = usbMidi();
         return std::count_if(packets.begin(), packets.end(),
                              [note](std::uint32_t packet) { return (packet & 0xFFFFFF00U) == (0x09900000U | (note << 8)); });
-    };
-    const auto sounding = [this] {
-        int count = 0;
-        for (const std::uint32_t packet : usbMidi()) {
-            count += (packet & 0xFFF00000U) == 0x09900000U ? 1 : (packet & 0xFFF00000U) == 0x08800000U ? -1 : 0;
-        }
-        return count;
     };
     keys(KEYBED_EVENT_KEY_DOWN, {0});
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn(36) >= 2; }))
@@ -300,7 +298,7 @@ TEST_F(WholeKeyboard, AKeybedThatFallsSilentIsResetAndTheArpeggioItPlayedEnds)
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
         [&] { return firmware->run([] { return !Sim_bReadPin('I', 6); }); }))
         << "the keybed controller is never reset";
-    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return sounding() == 0; }));
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesSounding() == 0; }));
     // No step of the arpeggio follows.
     const auto ended = usbMidi().size();
     vq::odr::renderer::testing::process_events_until([] { return false; }, std::chrono::milliseconds(500));
@@ -318,7 +316,7 @@ TEST_F(WholeKeyboard, AKeybedThatFallsSilentIsResetAndTheArpeggioItPlayedEnds)
         return played;
     })) << testing::PrintToString(usbMidi());
     keys(KEYBED_EVENT_KEY_UP, {4});
-    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return sounding() == 0; }));
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesSounding() == 0; }));
 }
 
 }  // namespace
