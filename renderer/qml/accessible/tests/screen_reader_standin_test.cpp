@@ -82,6 +82,13 @@ protected:
     // Connects the agent's screen reader and waits for the keyboard's description.
     void connectScreenReader()
     {
+        // The MIDI page takes its template in a batch of its own after the
+        // start: the reader is connected once it has, so that the page
+        // changes no more after its description.
+        ASSERT_TRUE(testing::process_events_until(
+            [&] { return !application->displayRenderer().deviceDisplayModel().midiModel()->name().isEmpty(); }));
+        ASSERT_TRUE(testing::event_thread_caught_up(*application));
+        testing::process_events_until([] { return false; }, 300ms);
         press_shifted(daw_button);
         ASSERT_TRUE(testing::process_events_until([&] { return !lines().empty(); }));
         ASSERT_EQ(lines().front(), "connect");
@@ -112,8 +119,9 @@ TEST_F(StandInScreenReader, PagesButtonsEncodersAndDialogsReachTheAgentInFlushOr
     auto events = eventsAfter(seen, [](const auto& fresh) { return find(fresh, "set_control_data 3 12") < fresh.size(); });
     EXPECT_LT(find(events, "set_control_data 4 15 0 0 0 Scale disabled"), find(events, "set_control_data 4 22 0 0 0 1/32"));
     EXPECT_LT(find(events, "set_control_data 4 22"), find(events, "set_control_data 6 31 0 0 0 Note Repeat"));
-    EXPECT_LT(find(events, "set_control_data 6 38 0 0 0 100 %"), find(events, "set_control_data 3 11 0 0 0 First Page"));
-    EXPECT_LT(find(events, "set_control_data 3 11"), events.size());
+    EXPECT_LT(find(events, "set_control_data 6 38 0 0 0 100 %"), events.size());
+    // The paging reads "First Page" as on the MIDI page before: nothing new to send.
+    EXPECT_EQ(find(events, "set_control_data 3 11"), events.size());
 
     // A display button becomes checked, the one checked before not: their
     // states alone, then the rate encoder that follows them.
