@@ -55,6 +55,13 @@ protected:
     testing::qt_warning_record qt;
 };
 
+// Whether a visible text of the shown window reads `text`.
+bool shows(const char* text)
+{
+    QQuickWindow* window = testing::shown_window();
+    return window != nullptr && std::ranges::count(testing::visible_texts(*window), std::string(text)) > 0;
+}
+
 // Strip N's left edge and the parts of it the probes look at.
 int strip(int index)
 {
@@ -101,8 +108,7 @@ TEST_F(MixerPage, TheFocusedInstancesMixerShowsItsChannelsAndThenItsParameterVie
     });
     send(array({2, "client_page_set", array({"Synth", "mixer"})}));
     MixerModel& model = *application->displayRenderer().deviceDisplayModel().mixerModel();
-    ASSERT_TRUE(testing::process_events_until(
-        [&] { return testing::shown_page() == Pages::Mixer && model.channel(2)->name() == "Keys"; }));
+    ASSERT_TRUE(testing::process_events_until([] { return shows("Keys"); }));
 
     const QImage channels = grabShown("mixer_channels");
     ASSERT_FALSE(channels.isNull());
@@ -149,9 +155,9 @@ TEST_F(MixerPage, TheFocusedInstancesMixerShowsItsChannelsAndThenItsParameterVie
     // The DAW control side turns the encoders to the selected track's
     // plug-in: the banner with the hint over it and the track in the info bar.
     model.setMixerFocus(MixerModel::Parameters);
+    ASSERT_TRUE(testing::process_events_until([] { return shows("Add plugin in DAW to see its parameters"); }));
     const QImage parameters = grabShown("mixer_parameters");
     ASSERT_FALSE(parameters.isNull());
-    EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Contains("Add plugin in DAW to see its parameters"));
     EXPECT_THAT(testing::visible_texts(*testing::shown_window()), Not(Contains("Bass")));
     EXPECT_TRUE(testing::not_uniform(parameters, QRect(0, 120, 200, 150)));
     EXPECT_TRUE(testing::holds(parameters, QRect(212, 120, 856, 150), high, 24));
@@ -231,22 +237,31 @@ TEST_F(MixerPage, TheDawsPluginChainIsTheParameterViewsButtonRow)
     ASSERT_NE(chain.selectedDawEntry(), nullptr);
     EXPECT_EQ(chain.selectedDawEntry()->name, "EQ");
 
-    model.setMixerFocus(MixerModel::Parameters);
-    const QImage parameters = grabShown("mixer_daw_plugin_chain");
-    ASSERT_FALSE(parameters.isNull());
-    // The names in the display buttons' row above the banner, left to right;
-    // the selected one on the checked button's lighter ground, the rack with
-    // its container icon in the corner.
+    // The Plug-in button turns the DAW's encoders to the selected track's
+    // plug-in. The names in the display buttons' row above the banner, left
+    // to right; the selected one on the checked button's lighter ground, the
+    // rack with its container icon in the corner. The page is grabbed once
+    // the parameter view shows them.
+    constexpr unsigned plugin_button = 33;
+    press(plugin_button);
     std::vector<QRect> names;
-    for (const char* shown : {"EQ", "Rack", "Comp", "Delay"}) {
-        for (QQuickItem* item : testing::visible_items(testing::shown_window()->contentItem(), "QQuickText")) {
-            const QRect rect = testing::window_rect(*item);
-            if (item->property("text").toString() == QString::fromUtf8(shown) && rect.bottom() < 60) {
-                names.push_back(rect);
+    ASSERT_TRUE(testing::process_events_until([&] {
+        if (model.mixerFocus() != MixerModel::Parameters) {
+            return false;
+        }
+        names.clear();
+        for (const char* shown : {"EQ", "Rack", "Comp", "Delay"}) {
+            for (QQuickItem* item : testing::visible_items(testing::shown_window()->contentItem(), "QQuickText")) {
+                const QRect rect = testing::window_rect(*item);
+                if (item->property("text").toString() == QString::fromUtf8(shown) && rect.bottom() < 60) {
+                    names.push_back(rect);
+                }
             }
         }
-    }
-    ASSERT_EQ(names.size(), 4u);
+        return names.size() == 4;
+    }));
+    const QImage parameters = grabShown("mixer_daw_plugin_chain");
+    ASSERT_FALSE(parameters.isNull());
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_TRUE(testing::not_uniform(parameters, names[i])) << i;
         if (i > 0) {
