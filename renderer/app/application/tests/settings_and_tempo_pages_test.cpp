@@ -100,12 +100,13 @@ TEST_F(SettingsAndTempoPages, TheTempoButtonOpensTheTempoPageAndTapsSetTheEngine
 {
     press_shifted(metro_button);
     ASSERT_TRUE(testing::process_events_until([&] { return page() == tempo_page; }));
-    // Two taps at least 0.6 s apart on the page measure at most 100 beats a
-    // minute (the engines start at 120).
+    // Two taps a second apart on the page measure at most 100 beats a minute
+    // (the engines start at 120), however late a loaded machine passes on
+    // the first.
     hold({shift_button});
     hold({shift_button, metro_button});
     hold({shift_button});
-    std::this_thread::sleep_for(600ms);
+    std::this_thread::sleep_for(1s);
     hold({shift_button, metro_button});
     hold({});
     ASSERT_TRUE(testing::process_events_until([&] {
