@@ -216,8 +216,8 @@ BENCHMARK(settings_and_notes_across_threads)->UseRealTime()->Iterations(2000);
 // An octave up and down, so that automatic position keeps steering.
 constexpr std::uint32_t key_walk[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
 
-// The engine with `scale` applied, as the MIDI thread holds it; the direct
-// path sends what the switched-off engine lets pass through the tracking sender.
+// The engine with `scale` applied, as the MIDI thread holds it; on the direct
+// path the tracking sender only follows what the switched-off engine lets pass.
 void note_pairs(benchmark::State& state, std::optional<models::scale_model_data> scale)
 {
     auto tracking = std::make_shared<midi_note_on_state_tracking_sender>(std::make_shared<discarding_sender>());
@@ -233,7 +233,7 @@ void note_pairs(benchmark::State& state, std::optional<models::scale_model_data>
     const auto play = [&](const midi::universal_packet& packet) {
         engine.handle_input(packet);
         if (!engine.is_active()) {
-            tracking->send_universal_packet(packet);
+            tracking->track(packet);
         }
     };
 

@@ -87,8 +87,9 @@ void embedded_midi_engine::play_packet(const midi::universal_packet& packet)
     }
     fluxplayEngine_.handle_input(packet);
     if (!fluxplayEngine_.is_active()) {
-        // Tracked and sent: the key glow shows what is played on the direct path.
-        trackingSender_->send_universal_packet(packet);
+        // Only tracked, for the key glow: while no engine plays, the
+        // coprocessor sends the keybed's notes out itself.
+        trackingSender_->track(packet);
     }
 }
 

@@ -19,9 +19,10 @@
 // arrives from the coprocessor and the MIDI that leaves towards it.
 //
 // Note off, note on, poly and channel pressure (MIDI 1.0 and 2.0 channel
-// voice) enter the Fluxplay engine; while it is not active they leave
-// unchanged (the direct path). Everything the engine plays leaves through the
-// tracking sender, whose table of sounding notes reaches the Event thread
+// voice) enter the Fluxplay engine; while it is not active they are only
+// tracked, as the coprocessor then sends the keybed's notes out itself (the
+// direct path). Everything the engine plays leaves through the tracking
+// sender, whose table of sounding notes reaches the Event thread
 // through the mediator, which also carries the settings from the Event
 // thread's controller to the Fluxplay engine. While the engine follows an
 // outside clock, the system messages of that clock (timing clock, start,

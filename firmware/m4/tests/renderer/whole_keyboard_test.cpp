@@ -28,6 +28,7 @@
 
 extern "C" {
 #include "keybed/event_word.h"
+#include "routing/routing.h"
 #include "main/main_fsm.h"
 #include "sim/sim.h"
 #include "sim/sim_buttons.h"
@@ -98,6 +99,17 @@ protected:
     }
     int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
 
+    // The computer configures the USB device; the renderer, told of the
+    // host by the firmware, then has the keys sent to it.
+    void connectTheComputer()
+    {
+        firmware->run([] { usbConfigure(); });
+        ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([this] {
+            return firmware->run(
+                [] { return (ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_KEYS) & ROUTING_DEST_MIDI_USB) != 0; });
+        }));
+    }
+
     // Keys of the K61's keybed (0 is its lowest) going down or up.
     void keys(std::uint8_t type, std::initializer_list<std::uint8_t> indexes)
     {
@@ -132,7 +144,8 @@ protected:
         return sounding;
     }
 
-    // Whether the Event thread has taken the change.
+    // Whether the renderer has taken the change and the firmware no longer
+    // sends the keys out itself.
     bool switchTheArpeggiatorOn()
     {
         application->dispatchOnEventThread([this] {
@@ -140,7 +153,13 @@ protected:
             model.data().arpeggiator_model.enabled = true;
             model.notify_arpeggiator_changed();
         });
-        return vq::odr::renderer::testing::event_thread_caught_up(*application);
+        return vq::odr::renderer::testing::event_thread_caught_up(*application) &&
+               vq::odr::renderer::testing::process_events_until([this] {
+                   return firmware->run([] {
+                       return (ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_KEYS) &
+                               (ROUTING_DEST_MIDI_USB | ROUTING_DEST_MIDI_DIN)) == 0;
+                   });
+               });
     }
 
     std::vector<std::uint32_t> usbPackets;
@@ -186,7 +205,7 @@ TEST_F(WholeKeyboard, ShiftAndMidiOnTheFirmwaresButtonsOpenTheSettingsPageAndIts
 // go back down to the firmware and out on the USB MIDI function.
 TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEnginesOnUsbMidi)
 {
-    firmware->run([] { usbConfigure(); });
+    connectTheComputer();
     ASSERT_TRUE(switchTheArpeggiatorOn());
 
     // Cable 0, channel 1: code index 9 with a note on, 8 with a note off.
@@ -235,11 +254,31 @@ TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEng
     }
 }
 
+// With no engine on, the firmware sends the keys to the computer itself and
+// the renderer only follows them: each key reaches USB once.
+TEST_F(WholeKeyboard, WithNoEngineOnAKeyReachesTheComputerOnce)
+{
+    connectTheComputer();
+    keys(KEYBED_EVENT_KEY_DOWN, {0});
+    const auto notesOn = [this] {
+        const auto packets = usbMidi();
+        return std::count_if(packets.begin(), packets.end(),
+                             [](std::uint32_t packet) { return (packet & 0xFFFFFF00U) == 0x09902400U; });
+    };
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn() > 0; }));
+    // Time for a copy through the renderer to arrive.
+    vq::odr::renderer::testing::process_events_until([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(notesOn(), 1) << testing::PrintToString(usbMidi());
+    keys(KEYBED_EVENT_KEY_UP, {0});
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesSounding() == 0; }));
+    EXPECT_EQ(notesOn(), 1);
+}
+
 // A setting the renderer changes (here as the agent's settings command would)
 // reaches the firmware, which plays the next key by it.
 TEST_F(WholeKeyboard, AVelocityCurveSetOnTheRendererShapesTheNextKeyOnUsbMidi)
 {
-    firmware->run([] { usbConfigure(); });
+    connectTheComputer();
     std::size_t read = 0;
     // Plays the lowest key once; the velocity of the note on USB.
     const auto velocityOfAKey = [&]() -> std::optional<std::uint32_t> {
@@ -283,7 +322,7 @@ TEST_F(WholeKeyboard, AVelocityCurveSetOnTheRendererShapesTheNextKeyOnUsbMidi)
 // again.
 TEST_F(WholeKeyboard, AKeybedThatFallsSilentIsResetAndTheArpeggioItPlayedEnds)
 {
-    firmware->run([] { usbConfigure(); });
+    connectTheComputer();
     ASSERT_TRUE(switchTheArpeggiatorOn());
     const auto notesOn = [this](std::uint32_t note) {
         const auto packets = usbMidi();

@@ -219,60 +219,81 @@ TEST_F(Application, TheDinMirrorFollowsItsSwitchAndEventJobsRunOnTheEventThread)
     EXPECT_TRUE(answer.get());
 }
 
-TEST_F(Application, KeyboardNotesComeBackThroughTheEngineAndTooManyOnTheDinPortWarnOnce)
+TEST_F(Application, KeyboardNotesComeBackThroughTheScaleEnginesAndTooManyOnTheDinPortWarnOnce)
 {
     start(chooseStartPath({}));
     auto& coprocessor = simulated->coprocessor();
     ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
     ASSERT_TRUE(testing::event_thread_caught_up(*application));
+
+    // The scale engines on, in C major: once a probe key of the keybed's
+    // group 4 comes back, the keybed plays through them, on group 0.
+    application->dispatchOnEventThread([this] {
+        auto& model = application->fluxplayEngineModel();
+        model.data().scale_model.scale = main_scale{1};
+        model.data().scale_model.enabled = true;
+        model.notify_scale_changed();
+    });
+    ASSERT_TRUE(testing::process_events_until([&] {
+        return coprocessor.send_midi(midi_stream({{{0x24903C64, 0, 0, 0}}, {{0x24803C00, 0, 0, 0}}})) &&
+               coprocessor.wait_for_midi_packets(1, 100ms);
+    }));
+    std::this_thread::sleep_for(100ms);
+    const std::size_t probes = coprocessor.midi_packets().size();
     application->setMIDIOutputToDIN(true);
 
     // 1000 notes at once: with their DIN copies far above 1000 a second.
     std::vector<midi::universal_packet> notes;
     for (std::uint32_t i = 0; i < 1000; ++i) {
-        notes.push_back({{0x20900064u | ((i % 128) << 8), 0, 0, 0}});
+        notes.push_back({{0x24900064u | ((i % 128) << 8), 0, 0, 0}});
     }
     for (std::size_t first = 0; first < notes.size(); first += 100) {
         const std::vector part(notes.begin() + static_cast<std::ptrdiff_t>(first),
                                notes.begin() + static_cast<std::ptrdiff_t>(first + 100));
         ASSERT_TRUE(coprocessor.send_midi(midi_stream(part)));
     }
-    ASSERT_TRUE(coprocessor.wait_for_midi_packets(2000, 10s));
+    ASSERT_TRUE(coprocessor.wait_for_midi_packets(probes + 2000, 10s));
     const auto sent = coprocessor.midi_packets();
-    EXPECT_EQ(sent[0], notes[0]);
-    EXPECT_EQ(sent[1], (midi::universal_packet{{0x23900064u, 0, 0, 0}}));  // its copy for the DIN port
-    EXPECT_EQ(sent[1999].group(), 3);
+    EXPECT_EQ(sent[probes], (midi::universal_packet{{0x20900064u, 0, 0, 0}}));
+    EXPECT_EQ(sent[probes + 1], (midi::universal_packet{{0x23900064u, 0, 0, 0}}));  // its copy for the DIN port
 
     constexpr const char* warning = "showGlobalNotification: MIDI output overload warning: "
                                     "MIDI DIN output is limited to 1000 messages per second";
     ASSERT_TRUE(testing::process_events_until([&] { return log.contains(warning); }));
     std::this_thread::sleep_for(50ms);
     EXPECT_THAT(lines_with({warning}), ElementsAre(warning));
+    // Every note played has its copy.
+    const auto played = coprocessor.midi_packets();
+    const auto on_group = [&](std::uint8_t group) {
+        return std::count_if(played.begin() + static_cast<std::ptrdiff_t>(probes), played.end(),
+                             [group](const midi::universal_packet& packet) { return packet.group() == group; });
+    };
+    EXPECT_GE(on_group(3), 1000);
+    EXPECT_EQ(on_group(3), on_group(0));
 }
 
-TEST_F(Application, EnginesOffANoteComesBackOnceUnchanged)
+// With no engine on, the coprocessor sends the keys out itself: neither the
+// notes nor the other messages come back. The endpoint's answer that follows
+// them shows that they were handled.
+TEST_F(Application, EnginesOffNothingPlayedComesBack)
 {
     start(chooseStartPath({}));
     auto& coprocessor = simulated->coprocessor();
     ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
 
-    // Control change, program change and pitch bend never leave through the
-    // engine; the note on group 2 comes back as it went in.
-    const midi::universal_packet note_on{{0x22953C64, 0, 0, 0}};
     ASSERT_TRUE(coprocessor.send_midi(midi_stream({
+        {{0x24953C64, 0, 0, 0}},
         {{0x20B50740, 0, 0, 0}},
         {{0x20C50300, 0, 0, 0}},
         {{0x20E50040, 0, 0, 0}},
-        note_on,
+        {{0x24853C00, 0, 0, 0}},
+        {{0xF0000101, 0x01, 0, 0}},
     })));
     ASSERT_TRUE(coprocessor.wait_for_midi_packets(1, 10s));
     std::this_thread::sleep_for(50ms);
-    EXPECT_THAT(coprocessor.midi_packets(), ElementsAre(note_on));
-
-    const midi::universal_packet note_off{{0x22853C00, 0, 0, 0}};
-    ASSERT_TRUE(coprocessor.send_midi(midi_stream({note_off})));
-    ASSERT_TRUE(coprocessor.wait_for_midi_packets(2, 10s));
-    EXPECT_THAT(coprocessor.midi_packets(), ElementsAre(note_on, note_off));
+    const auto sent = coprocessor.midi_packets();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].words[0], 0xF0010101u);
 }
 
 // The host's MIDI 2.0 discovery through the simulator's MIDI channel: the

@@ -275,15 +275,18 @@ protected:
 
 TEST_F(PhrasePlayer, PlaysNotesAndModelWritesAndLogsWhatComesBack)
 {
-    // A note ends just before the arpeggiator is switched on, which has
-    // nothing to play; the second note comes while the arpeggiator takes the
-    // notes: it does not come back.
-    const auto steps = steps_of("0 20903c64\n"
-                                "30 20803c00\n"
-                                "60 set arpeggiator_model.enabled true\n"
-                                "120 20904064\n"
-                                "150 set arpeggiator_model.enabled false\n"
-                                "220 20904564\n");
+    // The scale engines (C major) play a note of the keybed's group 4 on
+    // group 0. Switched off, they leave the second note to the coprocessor:
+    // it does not come back. Switched on again, the third does.
+    const auto steps = steps_of("0 set scale_model.scale 0:1\n"
+                                "0 set scale_model.enabled true\n"
+                                "100 24903c64\n"
+                                "130 24803c00\n"
+                                "200 set scale_model.enabled false\n"
+                                "400 24904064\n"
+                                "430 24804000\n"
+                                "500 set scale_model.enabled true\n"
+                                "700 24904564\n");
     {
         const auto player = play(steps);
         ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(3, 10s));
@@ -294,7 +297,7 @@ TEST_F(PhrasePlayer, PlaysNotesAndModelWritesAndLogsWhatComesBack)
                             midi::universal_packet{{0x20904564, 0, 0, 0}}));
     const auto times = simulated->coprocessor().midi_packet_times();
     ASSERT_EQ(times.size(), 3U);
-    EXPECT_GE(times[2] - times[0], 200ms);
+    EXPECT_GE(times[2] - times[0], 500ms);
     EXPECT_TRUE(log.contains("info: phrase_player: received at "));
 }
 
@@ -302,23 +305,25 @@ TEST_F(PhrasePlayer, AKeyHeldWhileTheInputGroupChangesIsNotPlayedByTheArpeggiato
 {
     // Key 60 goes down on the keybed's group 4; the engines then listen to
     // group 5, so its release passes them by. The arpeggiator switched on
-    // afterwards has nothing to play; the last note shows that all before it
-    // was handled.
+    // afterwards has nothing to play. The last note, played by the scale
+    // engines on the keybed's group again, shows that all before it was
+    // handled.
     const auto steps = steps_of("0 24903c64\n"
                                 "50 set midi_configuration.input_note_group 5\n"
                                 "100 24803c00\n"
                                 "150 set arpeggiator_model.enabled true\n"
                                 "250 set arpeggiator_model.enabled false\n"
-                                "300 24904564\n");
+                                "250 set midi_configuration.input_note_group 4\n"
+                                "250 set scale_model.scale 0:1\n"
+                                "250 set scale_model.enabled true\n"
+                                "400 24904564\n");
     // The key goes down once the start-up's settings hold: the keybed's group is heard.
     ASSERT_TRUE(testing::event_thread_caught_up(*application));
     {
         const auto player = play(steps);
-        ASSERT_TRUE(testing::process_events_until([&] { return log.contains("24904564 00000000"); }));
+        ASSERT_TRUE(testing::process_events_until([&] { return log.contains("20904564 00000000"); }));
     }
-    EXPECT_THAT(simulated->coprocessor().midi_packets(),
-                ElementsAre(midi::universal_packet{{0x24903C64, 0, 0, 0}}, midi::universal_packet{{0x24803C00, 0, 0, 0}},
-                            midi::universal_packet{{0x24904564, 0, 0, 0}}));
+    EXPECT_THAT(simulated->coprocessor().midi_packets(), ElementsAre(midi::universal_packet{{0x20904564, 0, 0, 0}}));
 }
 
 TEST_F(PhrasePlayer, TheScaleEnginesMapChordAndHarmonizeTheKeysPlayed)

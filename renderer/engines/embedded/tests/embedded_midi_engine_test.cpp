@@ -63,46 +63,35 @@ protected:
     std::shared_ptr<recording_note_observer> keyglow = std::make_shared<recording_note_observer>();
 };
 
-TEST_F(EmbeddedMidiEngine, EnginesOffNotesAndPressureLeaveUnchangedOtherMessagesDoNot)
+// While no engine plays, the coprocessor sends the keys out itself: nothing
+// leaves the engine, whose table still follows the notes for the key glow.
+TEST_F(EmbeddedMidiEngine, EnginesOffNothingLeavesAndTheNotesAreTracked)
 {
-    struct input {
-        const char* what;
-        midi::universal_packet packet;
-        bool leaves;
-    };
-    const std::vector<input> inputs{
-        {"note on", {{0x20913C64, 0, 0, 0}}, true},
-        {"note off", {{0x20813C00, 0, 0, 0}}, true},
-        {"poly pressure", {{0x20A13C20, 0, 0, 0}}, true},
-        {"channel pressure", {{0x20D12000, 0, 0, 0}}, true},
-        {"MIDI 2.0 note on on group 5", {{0x45903C00, 0xFFFF0000, 0, 0}}, true},
-        {"control change", {{0x20B10740, 0, 0, 0}}, false},
-        {"program change", {{0x20C10500, 0, 0, 0}}, false},
-        {"pitch bend", {{0x20E10040, 0, 0, 0}}, false},
-        {"timing clock", {{0x10F80000, 0, 0, 0}}, false},
-        {"sysex7 packet", {{0x30020102, 0, 0, 0}}, false},
-    };
-    std::vector<midi::universal_packet> expected;
-    for (const auto& in : inputs) {
-        engine.handle_universal_packet(in.packet);
-        if (in.leaves) {
-            expected.push_back(in.packet);
-        }
+    for (const midi::universal_packet& packet : std::vector<midi::universal_packet>{
+             {{0x20913C64, 0, 0, 0}},          // note on
+             {{0x20A13C20, 0, 0, 0}},          // poly pressure
+             {{0x20D12000, 0, 0, 0}},          // channel pressure
+             {{0x45903C00, 0xFFFF0000, 0, 0}},  // MIDI 2.0 note on, group 5
+             {{0x20B10740, 0, 0, 0}},          // control change
+             {{0x20C10500, 0, 0, 0}},          // program change
+             {{0x20E10040, 0, 0, 0}},          // pitch bend
+             {{0x10F80000, 0, 0, 0}},          // timing clock
+             {{0x30020102, 0, 0, 0}},          // sysex7 packet
+         }) {
+        engine.handle_universal_packet(packet);
     }
-    EXPECT_EQ(sent(), expected);
-}
-
-TEST_F(EmbeddedMidiEngine, TheDirectPathIsTrackedAndTheEventThreadHearsOfIt)
-{
-    engine.handle_universal_packet({{0x20903C64, 0, 0, 0}});
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(engine.sounding_notes().is_on(1, 60));
     EXPECT_TRUE(engine.sounding_notes().is_on(0, 60));
-    EXPECT_EQ(sent().size(), 1U);
     settle();
     ASSERT_FALSE(keyglow->tables.empty());
-    EXPECT_TRUE(keyglow->tables.back().is_on(0, 60));
+    EXPECT_TRUE(keyglow->tables.back().is_on(1, 60));
 
+    engine.handle_universal_packet({{0x20813C00, 0, 0, 0}});
     engine.handle_universal_packet({{0x20803C00, 0, 0, 0}});
+    EXPECT_TRUE(sent().empty());
     settle();
+    EXPECT_FALSE(keyglow->tables.back().is_on(1, 60));
     EXPECT_FALSE(keyglow->tables.back().is_on(0, 60));
 }
 
@@ -209,6 +198,15 @@ TEST(EmbeddedMidiEngineFailures, AFailingOutputIsLoggedAndNeverLeavesTheMidiLoop
     boost::asio::io_context midi;
     boost::asio::io_context events;
     embedded_midi_engine engine{midi, events, std::make_shared<refusing_sender>(), std::make_shared<fixed_provider>()};
+    // The scale engines play the key, C in C major.
+    const auto model = std::make_shared<models::fluxplay_engine_model>();
+    model->add_observer(engine.controller());
+    model->data().scale_model.scale = main_scale{1};
+    model->data().scale_model.enabled = true;
+    model->notify_scale_changed();
+    while (midi.poll() + events.poll() > 0) {
+    }
+    ASSERT_TRUE(engine.fluxplay_engine().is_active());
     EXPECT_NO_THROW(engine.handle_universal_packet({{0x20903C64, 0, 0, 0}}));
     EXPECT_TRUE(log.contains("error: embedded_midi_engine: the packet 20903C64 was not played: link down"));
 }

@@ -177,9 +177,9 @@ TEST(UmpStreamRepliesFailure, AFailureWhileAnsweringStaysOnTheMidiThread)
     // What went out before the failure stays sent; nothing after it.
     ASSERT_EQ(output->calls.size(), 1u);
     EXPECT_EQ(output->calls[0].packets[0].words[0], 0xF0010101u);
-    // A note still passes through afterwards.
+    // A note is still followed afterwards.
     engine.handle_universal_packet({{0x20903C64, 0, 0, 0}});
-    EXPECT_EQ(output->calls.size(), 2u);
+    EXPECT_TRUE(engine.sounding_notes().is_on(0, 60));
 }
 
 }  // namespace
