@@ -37,7 +37,8 @@ using wheels_and_touchstrip_report = std::array<std::uint8_t, 45>;
 using pedal_mapping_report = std::array<std::uint8_t, 145>;
 using keyzone_report = std::array<std::uint8_t, 129>;
 using midi_page_report = std::array<std::uint8_t, 3>;
-using command_report = std::array<std::uint8_t, 32>;
+// The id and the command's 32 bytes, as the coprocessor's HID descriptor has it.
+using command_report = std::array<std::uint8_t, 33>;
 
 // Item kinds of configuration items.
 inline constexpr std::uint8_t config_item_pedal = 3;

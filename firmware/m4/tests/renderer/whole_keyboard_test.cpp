@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
 
 extern "C" {
 #include "keybed/event_word.h"
@@ -70,6 +71,9 @@ protected:
     }
     void TearDown() override
     {
+        // The firmware took every report the renderer sent.
+        const std::string trace = firmware->run([] { return std::string(Sim_pcGetTrace()); });
+        EXPECT_EQ(trace.find("error processing report"), std::string::npos) << trace;
         if (application) {
             vq::odr::renderer::testing::wait_for_the_deferred_pages(application->displayRenderer());
             application.reset();

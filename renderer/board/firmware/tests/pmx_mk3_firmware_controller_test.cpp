@@ -92,7 +92,7 @@ const control_group_configuration starting_configuration{0x06, 0x06, 0x06, 0x06,
 
 bytes config_item(std::uint8_t item, std::uint8_t kind, std::uint8_t value)
 {
-    bytes r(32, 0);
+    bytes r(33, 0);
     r[0] = 0xF4;
     r[1] = 0x22;
     r[2] = item;
@@ -200,7 +200,7 @@ TEST_F(FirmwareController, PedalCalibration)
     controller.sendPedalCalibrationCommand(vq::symbol("PedalAssign2"), 21);
     const auto reports = mediator->take_reports();
     ASSERT_EQ(reports.size(), 3U);
-    bytes expected(32, 0);
+    bytes expected(33, 0);
     expected[0] = 0xF4;
     expected[1] = 0x11;
     expected[2] = 1;

@@ -45,7 +45,7 @@ TEST(TemplateReportSet, AThreePageTemplateGivesTheGoldenReportSequence)
         joined.insert(joined.end(), r.begin(), r.end());
     }
     std::vector<std::size_t> expected_sizes(16, 204);
-    expected_sizes.insert(expected_sizes.end(), {45, 129, 3, 32, 32, 32, 145, 32, 32, 32});
+    expected_sizes.insert(expected_sizes.end(), {45, 129, 3, 33, 33, 33, 145, 33, 33, 33});
     EXPECT_EQ(sizes, expected_sizes);
     EXPECT_EQ(joined, read_golden("three_page_template.bin"));
 
