@@ -9,7 +9,11 @@ objects' relocations (readelf), and bounds the main stack:
   the order of their priorities (each at most once);
 - interrupts: every NVIC priority level in use may interrupt the level below
   it at its deepest point, each with a frame of the registers and the
-  floating-point context.
+  floating-point context;
+- masked functions (the trace logger) run with every maskable interrupt off
+  and run no task: while one runs nothing nests above its context, so each
+  chain is bounded without them and the one masked function adding most is
+  added once.
 
 GCC shows a call through a pointer only as an indirect call; the table
 (m4_stack_pointer_calls.txt) names each such call's targets. The report
@@ -49,7 +53,8 @@ def read_table(path):
     """Sections of the table, each line 'name = values': [calls] a caller and
     the targets of its pointer calls (functions, or @group), [groups] a
     group's functions, [tasks] a task and its priority, [levels] an NVIC
-    priority and the interrupt handlers at it, [external] a function without
+    priority and the interrupt handlers at it, [masked] functions running with
+    interrupts off from entry to return, [external] a function without
     a call graph and its frame in bytes, [roots] entries of the vector table
     that nothing runs (their line says why)."""
     sections = {}
@@ -239,18 +244,22 @@ def stack_report(args):
 
     # Functions running before the scheduler, whose posts run no task.
     startup = set(pick("startup"))
+    masked = set(pick("masked"))
     frames = {}
-    def deepest(name, path, handler=None):
+    def deepest(name, path, handler=None, unmasked=False):
         """The deepest stack below and with the function's frame: (bytes, the
         chain), without the dispatch: in an interrupt a post runs no task, and
         in thread mode the nesting is counted by priorities below. Below an
         interrupt handler, the port's interrupt service calls only that
-        interrupt's drivers."""
-        key = (name, handler)
+        interrupt's drivers. Unmasked: up to the masked functions, without
+        them."""
+        key = (name, handler, unmasked)
         if key in frames:
             return frames[key]
         if name in path:
             raise ReportError("recursion: " + " -> ".join(path[path.index(name):] + [name]))
+        if unmasked and name in masked:
+            return (0, [])
         best = (0, [])
         callees = calls.get(name, set())
         if name == args.service and handler in services:
@@ -258,7 +267,7 @@ def stack_report(args):
         for callee in sorted(callees):
             if callee == args.dispatch:
                 continue
-            below = deepest(callee, path + [name], handler)
+            below = deepest(callee, path + [name], handler, unmasked)
             if below[0] > best[0]:
                 best = below
         frames[key] = (sizes[name] + best[0], [name] + best[1])
@@ -278,6 +287,9 @@ def stack_report(args):
                 raise ReportError("recursion: " + " -> ".join(path[path.index(callee):] + [callee]))
             else:
                 below = to_dispatch(callee, path + [callee])
+                if below is not None and callee in masked:
+                    raise ReportError(f"{callee} runs with interrupts off and reaches the dispatch, which "
+                                      "turns them on")
             if below is not None and (best is None or below[0] > best[0]):
                 best = below
         frames[key] = None if best is None else (sizes[name] + best[0], [name] + best[1])
@@ -289,44 +301,60 @@ def stack_report(args):
         raise ReportError("the tasks the dispatch runs and the [tasks] of the table differ: "
                           + ", ".join(sorted(dispatched ^ set(tasks))))
     dispatch_frame = sizes[args.dispatch]
-    # The deepest chain from each task on, nested tasks of higher priorities
-    # included.
-    nested = {}
-    for task in sorted(tasks, key=lambda t: -tasks[t]):
-        alone = deepest(task, [])
-        best = alone
-        reach = to_dispatch(task, [task])
-        if reach is not None:
-            for higher in (t for t in nested if tasks[t] > tasks[task]):
-                total = reach[0] + dispatch_frame + nested[higher][0]
-                if total > best[0]:
-                    best = (total, reach[1] + [args.dispatch] + nested[higher][1])
-        nested[task] = best
-    start = to_dispatch(args.thread_root, [args.thread_root])
-    thread = deepest(args.thread_root, [])
-    for task in nested:
-        total = start[0] + dispatch_frame + nested[task][0]
-        if total > thread[0]:
-            thread = (total, start[1] + [args.dispatch] + nested[task][1])
+    def thread_mode(unmasked):
+        """The deepest thread-mode chain, nested tasks of higher priorities
+        included."""
+        nested = {}
+        for task in sorted(tasks, key=lambda t: -tasks[t]):
+            best = deepest(task, [], unmasked=unmasked)
+            reach = to_dispatch(task, [task])
+            if reach is not None:
+                for higher in (t for t in nested if tasks[t] > tasks[task]):
+                    total = reach[0] + dispatch_frame + nested[higher][0]
+                    if total > best[0]:
+                        best = (total, reach[1] + [args.dispatch] + nested[higher][1])
+            nested[task] = best
+        start = to_dispatch(args.thread_root, [args.thread_root])
+        thread = deepest(args.thread_root, [], unmasked=unmasked)
+        for task in nested:
+            total = start[0] + dispatch_frame + nested[task][0]
+            if total > thread[0]:
+                thread = (total, start[1] + [args.dispatch] + nested[task][1])
+        return thread
 
-    interrupt_total, interrupt_chain = 0, []
-    for priority in sorted(levels, reverse=True):
-        level = max((deepest(h, [], h) for h in levels[priority]), key=lambda d: d[0])
-        interrupt_total += EXCEPTION_FRAME + level[0]
-        interrupt_chain.append((priority, level))
-    deepest_interrupt = max(deepest(h, [], h)[0] for h in handlers) + EXCEPTION_FRAME
+    thread, thread_unmasked = thread_mode(False), thread_mode(True)
+    # Each level: its deepest handler with the masked functions and without.
+    level_depths = {priority: tuple(max((deepest(h, [], h, unmasked) for h in levels[priority]),
+                                        key=lambda d: d[0]) for unmasked in (False, True))
+                    for priority in levels}
+    # PRIMASK leaves only the levels below 0 (the faults) able to interrupt
+    # a masked function.
+    unmaskable = [EXCEPTION_FRAME + level_depths[p][0][0] for p in levels if p < 0]
+    one = max(thread_unmasked[0] + max(EXCEPTION_FRAME + d[0][0] for d in level_depths.values()),
+              thread[0] + max(unmaskable, default=0))
+    # Nested: every context up to the masked functions, and the one masked
+    # function adding most on top of its own context.
+    masked_extra = max([thread[0] - thread_unmasked[0]] + [d[0][0] - d[1][0] for d in level_depths.values()])
+    interrupt_total = sum(EXCEPTION_FRAME + d[1][0] for d in level_depths.values())
+    total = thread_unmasked[0] + interrupt_total + masked_extra
     image = os.path.basename(args.image)
-    total = thread[0] + interrupt_total
     framed = lambda chain: " -> ".join(f"{n} ({sizes[n]})" for n in chain)
     nested_tasks = [thread[1][i + 1] for i, n in enumerate(thread[1]) if n == args.dispatch]
-    print(f"{image}: deepest thread-mode stack {thread[0]} bytes, {len(nested_tasks)} tasks nested in the "
-          f"dispatch ({', '.join(nested_tasks)}): {framed(thread[1])}")
-    print(f"{image}: interrupt levels nested, each with its {EXCEPTION_FRAME}-byte frame: {interrupt_total} bytes")
-    for priority, level in interrupt_chain:
-        print(f"{image}:   level {priority}: {level[0]} bytes: {framed(level[1])}")
-    print(f"{image}: stack {args.stack_size} bytes: thread mode and one interrupt "
-          f"{thread[0] + deepest_interrupt} bytes (margin {args.stack_size - thread[0] - deepest_interrupt}), "
-          f"thread mode and every level nested {total} bytes (margin {args.stack_size - total})")
+    print(f"{image}: deepest thread-mode stack {thread[0]} bytes ({thread_unmasked[0]} without the masked "
+          f"functions), {len(nested_tasks)} tasks nested in the dispatch ({', '.join(nested_tasks)}): "
+          f"{framed(thread[1])}")
+    print(f"{image}: interrupt levels nested, each with its {EXCEPTION_FRAME}-byte frame and without the masked "
+          f"functions: {interrupt_total} bytes; the masked functions add at most {masked_extra} bytes once")
+    for priority in sorted(levels, reverse=True):
+        level, level_unmasked = level_depths[priority]
+        print(f"{image}:   level {priority}: {level[0]} bytes ({level_unmasked[0]} without the masked "
+              f"functions): {framed(level[1])}")
+    print(f"{image}: stack {args.stack_size} bytes: thread mode and one interrupt {one} bytes (margin "
+          f"{args.stack_size - one}), thread mode and every level nested {total} bytes (margin "
+          f"{args.stack_size - total})")
+    if total > args.stack_size:
+        print(f"{image}: error: the deepest chain, thread mode and every interrupt level nested, needs {total} "
+              f"bytes, {total - args.stack_size} more than the {args.stack_size}-byte stack", file=sys.stderr)
 
 
 def main():

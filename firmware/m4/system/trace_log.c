@@ -31,14 +31,20 @@ void TraceLog_vAppend(const char *pcText, uint32_t uLength) {
   Port_vIrqRestore(uMask);
 }
 
+/* One line at a time, formatted with interrupts off into this one buffer: no
+ * interrupt can nest on a line being written, so the formatting's frames
+ * count once on the stack, not once for each interrupt level. */
+static char acLine[TRACE_LOG_LINE_MAX];
+
 static void vWriteLine(const char *pcLevel, const char *pcFormat, va_list args) {
-  char acLine[TRACE_LOG_LINE_MAX];
+  uint32_t uMask = Port_uIrqSaveDisable();
   uint32_t uTick = Port_uGetTickMs();
   uint32_t uLength = TraceFormat_uPrint(acLine, sizeof acLine, "[%05lu.%03lu][%s]", (unsigned long)(uTick / 1000u),
                                    (unsigned long)(uTick % 1000u), pcLevel);
   uLength += TraceFormat_uFormat(acLine + uLength, (uint32_t)sizeof acLine - uLength, pcFormat, args);
   TraceLog_vAppend(acLine, uLength);
   Port_vTraceWrite(acLine, uLength);
+  Port_vIrqRestore(uMask);
 }
 
 void TraceLog_vError(const char *pcFormat, ...) {

@@ -1,6 +1,7 @@
 /* A program for the stack report's test: two tasks that a dispatch runs
  * through a table, the lower one posting, and an interrupt handler calling
- * a callback through another table. */
+ * a callback through another table; with WITH_LOG the higher task and the
+ * callback call a logger with a large frame. */
 typedef void (*Task)(int);
 typedef void (*Callback)(void);
 
@@ -14,6 +15,16 @@ __attribute__((noinline)) void Post(void) {
   }
 }
 
+#if defined(WITH_LOG)
+__attribute__((noinline)) static void vLog(int iValue) {
+  volatile char acLine[300];
+  acLine[0] = (char)iValue;
+#if defined(WITH_POST_IN_LOG)
+  Post();
+#endif
+}
+#endif
+
 __attribute__((noinline)) static void vLowTask(int iValue) {
   volatile char acFrame[64];
   acFrame[0] = (char)iValue;
@@ -23,6 +34,9 @@ __attribute__((noinline)) static void vLowTask(int iValue) {
 __attribute__((noinline)) static void vHighTask(int iValue) {
   volatile char acFrame[128];
   acFrame[0] = (char)iValue;
+#if defined(WITH_LOG)
+  vLog(acFrame[1]);
+#endif
 }
 
 static Task const capfTasks[] = {vLowTask, vHighTask};
@@ -37,6 +51,9 @@ void Handler(void);
 __attribute__((noinline)) static void vOnEvent(void) {
   volatile char acFrame[200];
   acFrame[0] = 1;
+#if defined(WITH_LOG)
+  vLog(acFrame[1]);
+#endif
 }
 
 __attribute__((noinline)) static void vOnTick(void) {

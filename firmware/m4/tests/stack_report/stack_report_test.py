@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The stack report on a small program compiled for the Cortex-M4: tasks
-nest in the dispatch by priority, and a pointer call or a callback the table
+nest in the dispatch by priority, a masked function counts once, a chain
+beyond the stack is an error, and a pointer call or a callback the table
 does not cover fails the report."""
 import os
 import re
@@ -27,11 +28,13 @@ fixture.c:vHighTask = {high}
 5 = Handler
 [roots]
 Reset_Handler = the start
+[masked]
+{masked}
 """
 
 
 class StackReport(unittest.TestCase):
-    def report(self, defines=(), handler="@callback", low=1, high=2):
+    def report(self, defines=(), handler="@callback", low=1, high=2, masked=""):
         with tempfile.TemporaryDirectory() as folder:
             objects = os.path.join(folder, "objects")
             os.mkdir(objects)
@@ -40,7 +43,7 @@ class StackReport(unittest.TestCase):
                             os.path.join(HERE, "fixture.c"), "-o", os.path.join(objects, "fixture.c.obj")],
                            check=True, cwd=folder)
             with open(os.path.join(folder, "table.txt"), "w") as table:
-                table.write(TABLE.format(handler=handler, low=low, high=high))
+                table.write(TABLE.format(handler=handler, low=low, high=high, masked=masked))
             with open(os.path.join(folder, "image.ld"), "w") as script:
                 script.write("_stack_size = 0x400;\n")
             with open(os.path.join(folder, "image"), "w") as image:
@@ -60,7 +63,8 @@ class StackReport(unittest.TestCase):
         result, kept, sizes = self.report()
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertTrue(kept)
-        thread = re.search(r"deepest thread-mode stack (\d+) bytes, 2 tasks nested in the dispatch "
+        thread = re.search(r"deepest thread-mode stack (\d+) bytes \(\d+ without the masked functions\), 2 tasks "
+                           r"nested in the dispatch "
                            r"\(fixture.c:vLowTask, fixture.c:vHighTask\)", result.stdout)
         self.assertIsNotNone(thread, result.stdout)
         # Reset_Handler, Post, the dispatch, the low task, Post, the dispatch, the high task.
@@ -71,9 +75,35 @@ class StackReport(unittest.TestCase):
 
         # The low task's post cannot run a task of a lower priority.
         swapped, _, _ = self.report(low=2, high=1)
-        alone = re.search(r"deepest thread-mode stack (\d+) bytes, 1 tasks nested", swapped.stdout)
+        alone = re.search(r"deepest thread-mode stack (\d+) bytes \(\d+ without the masked functions\), 1 tasks nested",
+                          swapped.stdout)
         self.assertIsNotNone(alone, swapped.stdout)
         self.assertLess(int(alone.group(1)), int(thread.group(1)))
+
+    def test_a_masked_function_counts_once_and_a_chain_beyond_the_stack_is_an_error(self):
+        # The logger below the high task and below the interrupt's callback:
+        # masked, it adds its frame once, to the chains without it.
+        result, kept, sizes = self.report(defines=("WITH_LOG",), masked="fixture.c:vLog = the logger")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertTrue(kept)
+        chain = ["Reset_Handler", "Post", "vDispatch", "vLowTask", "Post", "vDispatch", "vHighTask"]
+        thread = re.search(r"deepest thread-mode stack (\d+) bytes \((\d+) without the masked", result.stdout)
+        self.assertEqual(int(thread.group(1)), sum(sizes[n] for n in chain) + sizes["vLog"])
+        self.assertEqual(int(thread.group(2)), sum(sizes[n] for n in chain))
+        total = sum(sizes[n] for n in chain) + 108 + sizes["Handler"] + sizes["vOnEvent"] + sizes["vLog"]
+        self.assertLessEqual(total, 0x400)
+        self.assertIn(f"every level nested {total} bytes (margin {0x400 - total})", result.stdout)
+        self.assertNotIn("error", result.stderr)
+
+        # Not masked, the interrupt may nest on the logger: twice its frame,
+        # beyond the stack.
+        unmasked, kept, _ = self.report(defines=("WITH_LOG",))
+        twice = total + sizes["vLog"]
+        self.assertGreater(twice, 0x400)
+        self.assertEqual(unmasked.returncode, 0, unmasked.stderr)
+        self.assertIn(f"error: the deepest chain, thread mode and every interrupt level nested, needs {twice} "
+                      f"bytes, {twice - 0x400} more than the 1024-byte stack", unmasked.stderr)
+        self.assertIn(f"(margin {0x400 - twice})", unmasked.stdout)
 
     def test_what_the_table_does_not_cover_fails_the_report_and_removes_the_image(self):
         cases = [
@@ -81,6 +111,8 @@ class StackReport(unittest.TestCase):
              "OtherCall calls through a pointer and the table names no targets for it"),
             ({"handler": "nothing"}, "fixture.c:vOnEvent: its address is taken (fixture.c:rodata.capfCallbacks+0x0)"),
             ({"defines": ("WITH_RECURSION",)}, "recursion: Handler -> fixture.c:vOnTick -> Handler"),
+            ({"defines": ("WITH_LOG", "WITH_POST_IN_LOG"), "masked": "fixture.c:vLog = the logger"},
+             "fixture.c:vLog runs with interrupts off and reaches the dispatch"),
         ]
         for options, message in cases:
             with self.subTest(message=message):
