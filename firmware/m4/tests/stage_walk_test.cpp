@@ -1,5 +1,7 @@
 // The main state machine's stages, driven through the simulator.
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "tests/leds_readback.hpp"
 #include "tests/m4_test_names.hpp"
@@ -246,6 +248,43 @@ TEST_F(STAGE_WALK, ControlTasksStartWithTheirStages) {
   EXPECT_EQ(SimCopro_uGetWrites(SIM_COPRO_STM32G0, written, 8), 5u);  // registers 8-12
 #endif
   EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
+}
+
+// Once the handshake stage has begun, every task of the model's table is
+// there with its queue length (a held task takes that many posts, the next
+// fails) and the tasks have claimed exactly the table's tick slots.
+TEST_F(STAGE_WALK, TheStagesCreateTheModelsTaskTable) {
+  struct Task {
+    uint32_t priority, queue;
+  };
+#if defined(M4_MODEL_K32)
+  const std::vector<Task> tasks = {{1, 4},  {2, 32}, {3, 32},  {4, 32},   {5, 4},  {6, 20},  {7, 32}, {8, 8}, {9, 4},
+                                   {10, 4}, {11, 4}, {12, 4},  {13, 180}, {14, 48}, {15, 8}, {16, 32}, {17, 4}};
+  const std::set<uint32_t> slots = {0, 1, 10, 16, 18, 20, 26, 30, 36, 40, 45, 46};
+#else
+  const std::vector<Task> tasks = {{1, 4},  {2, 32}, {3, 32},   {4, 32},  {5, 4},  {6, 20},  {7, 32}, {8, 8},
+                                   {9, 4},  {10, 4}, {11, 4},   {12, 180}, {13, 32}, {14, 8}, {15, 32}, {16, 4}};
+  const std::set<uint32_t> slots = {0, 1, 6, 10, 16, 18, 20, 26, 30, 40, 46};
+#endif
+  Sim_vScheduleIpcc(us(50), MAIN_IPCC_CHANNEL_ATTACH);
+  ASSERT_TRUE(Sim_bBoot());
+  ASSERT_GT(runUntilMainState(MAIN_STATE_HANDSHAKE, us(1000)), 0u);
+  ASSERT_EQ(tasks.size(), M4_SCH_PRIO_MAX);
+  for (const Task &task : tasks) {
+    SCOPED_TRACE(task.priority);
+    Sch_vLockTask(task.priority);
+    for (uint32_t queued = Sch_uGetLevelQueue(task.priority); queued < task.queue; queued++) {
+      ASSERT_EQ(Sch_ePostEvent(task.priority, SCH_SIGNAL_TICK, 0), SCH_OK);
+    }
+    EXPECT_EQ(Sch_ePostEvent(task.priority, SCH_SIGNAL_TICK, 0), SCH_E_QUEUE_FULL);
+  }
+  std::set<uint32_t> taken;
+  for (uint32_t slot = 0; slot < SCH_PROJ_TICK_SLOTS; slot++) {
+    if (SchProj_eRegisterTaskTick(1, slot) != SCH_OK) {
+      taken.insert(slot);
+    }
+  }
+  EXPECT_EQ(taken, slots);
 }
 
 // The DFU stage runs the knight rider until the register check fails; then
