@@ -112,6 +112,8 @@ int main(int argc, char** argv)
     // Static, so that a temporary board root is also removed when the
     // start-up ends the process with exit() (help, a command-line error).
     static vq::os::testing::board_environment board = make_board();
+    // Nothing reads the records here; kept, they would grow with every write.
+    board.calls().keep_records(false);
     vq::odr::renderer::standin::write_board_files();
     static std::optional<vq::odr::renderer::standin::simulated_board> simulatedBoard;
     static std::optional<vq::odr::renderer::standin::firmware_board> firmwareBoard;

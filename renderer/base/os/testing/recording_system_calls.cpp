@@ -61,9 +61,11 @@ void recording_system_calls::reset()
     std::lock_guard lock(mutex_);
     calls_.clear();
     failures_.clear();
+    keeping_records_ = true;
     on_ioctl = nullptr;
     on_open = nullptr;
     on_read = nullptr;
+    on_write = nullptr;
     on_kill = nullptr;
     on_uname = nullptr;
     on_nanosleep = nullptr;
@@ -76,10 +78,23 @@ bool recording_system_calls::processes_allowed() const
     return processes_allowed_;
 }
 
-void recording_system_calls::record(std::string name, std::vector<std::string> arguments)
+void recording_system_calls::keep_records(bool on)
 {
     std::lock_guard lock(mutex_);
-    calls_.push_back(recorded_call{std::move(name), std::move(arguments)});
+    keeping_records_ = on;
+}
+
+void recording_system_calls::record(std::string_view name, std::initializer_list<std::string> arguments)
+{
+    record(name, std::span(arguments.begin(), arguments.size()));
+}
+
+void recording_system_calls::record(std::string_view name, std::span<const std::string> arguments)
+{
+    std::lock_guard lock(mutex_);
+    if (keeping_records_) {
+        calls_.push_back(recorded_call{std::string(name), {arguments.begin(), arguments.end()}});
+    }
 }
 
 bool recording_system_calls::scripted_to_fail(const std::string& name)
@@ -125,7 +140,7 @@ ssize_t recording_system_calls::write(int fd, const void* buffer, size_t size)
     if (scripted_to_fail("write")) {
         return -1;
     }
-    return real_system_calls().write(fd, buffer, size);
+    return on_write ? on_write(fd, buffer, size) : real_system_calls().write(fd, buffer, size);
 }
 
 int recording_system_calls::fsync(int fd)

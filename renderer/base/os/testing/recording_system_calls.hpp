@@ -3,8 +3,10 @@
 #include "base/os/system_calls.hpp"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +27,9 @@
 //   they fail with ENOEXEC, so no test can reach the machine's real programs.
 //
 // Any call can be scripted to fail with an errno, and a test can replace the
-// behaviour of one call with a handler of its own.
+// behaviour of one call with a handler of its own. A long run (the stand-in
+// program, a benchmark) turns the records off, as they would keep every
+// write it makes.
 namespace vq::os::testing {
 
 struct recorded_call {
@@ -47,11 +51,15 @@ public:
     // Lets shell and run start processes (the harness calls this once the
     // fake programs are first on PATH).
     void allow_processes(bool allowed);
+    // While off, no call is recorded (on at first); scripted failures and
+    // handlers still apply.
+    void keep_records(bool on);
 
     // Handlers that replace a call's default behaviour.
     std::function<int(int fd, unsigned long request, void* argument)> on_ioctl;
     std::function<int(const char* path, int flags, mode_t mode)> on_open;
     std::function<ssize_t(int fd, void* buffer, size_t size)> on_read;
+    std::function<ssize_t(int fd, const void* buffer, size_t size)> on_write;
     std::function<int(pid_t pid, int signal)> on_kill;
     std::function<int(utsname* name)> on_uname;
     // Replaces sleeping, so that code with long back-offs tests quickly.
@@ -62,7 +70,8 @@ public:
     // Every recorded call in order, or those named `name`.
     std::vector<recorded_call> calls() const;
     std::vector<recorded_call> calls(std::string_view name) const;
-    // Forgets the recorded calls, scripted failures and handlers.
+    // Forgets the recorded calls, scripted failures and handlers; records
+    // are kept again.
     void reset();
 
     int open(const char* path, int flags, mode_t mode) override;
@@ -96,7 +105,8 @@ private:
         int remaining = 0;
     };
 
-    void record(std::string name, std::vector<std::string> arguments);
+    void record(std::string_view name, std::initializer_list<std::string> arguments);
+    void record(std::string_view name, std::span<const std::string> arguments);
     // True (with errno set) when the call `name` is scripted to fail now.
     bool scripted_to_fail(const std::string& name);
     bool processes_allowed() const;
@@ -105,6 +115,7 @@ private:
     std::vector<recorded_call> calls_;
     std::map<std::string, scripted_failure> failures_;
     bool processes_allowed_ = false;
+    bool keeping_records_ = true;
 };
 
 }  // namespace vq::os::testing

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 
 #include <cerrno>
@@ -54,6 +55,29 @@ TEST_F(BoardEnvironment, ScriptedFailuresSetErrnoForTheirCount)
     EXPECT_EQ(sys().mount("a", "b", "ext4", 0, nullptr), -1);
     EXPECT_EQ(errno, EBUSY);
     EXPECT_EQ(sys().mount("a", "b", "ext4", 0, nullptr), 0);
+}
+
+TEST_F(BoardEnvironment, WithRecordsOffCallsAreMadeAndFailAsScriptedButNotKept)
+{
+    board().calls().keep_records(false);
+    const auto path = board().write_board_file("/vq/record.txt", "");
+    const int fd = sys().open(path.c_str(), O_WRONLY, 0);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(sys().write(fd, "ab", 2), 2);
+    board().calls().fail("write", ENOSPC);
+    errno = 0;
+    EXPECT_EQ(sys().write(fd, "c", 1), -1);
+    EXPECT_EQ(errno, ENOSPC);
+    EXPECT_EQ(sys().close(fd), 0);
+    EXPECT_THAT(board().calls().calls(), ::testing::IsEmpty());
+
+    board().calls().keep_records(true);
+    EXPECT_EQ(sys().kill(1, 3), 0);
+    EXPECT_THAT(board().calls().calls(), ElementsAre(recorded_call{"kill", {"1", "3"}}));
+    std::ifstream in(path);
+    std::string written;
+    std::getline(in, written);
+    EXPECT_EQ(written, "ab");
 }
 
 TEST_F(BoardEnvironment, FakeProgramsLogTheirArgumentsAndAnswerAsScripted)
