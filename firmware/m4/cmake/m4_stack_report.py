@@ -55,7 +55,8 @@ def read_table(path):
     group's functions, [tasks] a task and its priority, [levels] an NVIC
     priority and the interrupt handlers at it, [masked] functions running with
     interrupts off from entry to return, [external] a function without
-    a call graph and its frame in bytes, [roots] entries of the vector table
+    a call graph and its frame in bytes, [ceiling] functions whose posts
+    dispatch nothing since they run only above every task, [roots] entries of the vector table
     that nothing runs (their line says why)."""
     sections = {}
     current = None
@@ -242,9 +243,13 @@ def stack_report(args):
         if unknown:
             raise ReportError(f"{handler}: {args.service} calls no {', '.join(sorted(unknown))}")
 
-    # Functions running before the scheduler, whose posts run no task.
-    startup = set(pick("startup"))
+    # Functions whose posts run no task: before the scheduler, or only under
+    # a mutex ceiling above every task.
+    no_dispatch = set(pick("startup")) | set(pick("ceiling"))
     masked = set(pick("masked"))
+    stale = sorted((no_dispatch | masked) - set(sizes))
+    if stale:
+        raise ReportError(f"the table names functions the image does not have: {', '.join(stale)}")
     frames = {}
     def deepest(name, path, handler=None, unmasked=False):
         """The deepest stack below and with the function's frame: (bytes, the
@@ -280,7 +285,7 @@ def stack_report(args):
         if key in frames:
             return frames[key]
         best = None
-        for callee in sorted(calls.get(name, set()) - startup):
+        for callee in sorted(calls.get(name, set()) - no_dispatch):
             if callee == args.dispatch:
                 below = (0, [])
             elif callee in path:
@@ -347,8 +352,8 @@ def stack_report(args):
           f"functions: {interrupt_total} bytes; the masked functions add at most {masked_extra} bytes once")
     for priority in sorted(levels, reverse=True):
         level, level_unmasked = level_depths[priority]
-        print(f"{image}:   level {priority}: {level[0]} bytes ({level_unmasked[0]} without the masked "
-              f"functions): {framed(level[1])}")
+        print(f"{image}:   level {priority}: {level_unmasked[0]} bytes without the masked functions ({level[0]} "
+              f"with them): {framed(level_unmasked[1])}")
     print(f"{image}: stack {args.stack_size} bytes: thread mode and one interrupt {one} bytes (margin "
           f"{args.stack_size - one}), thread mode and every level nested {total} bytes (margin "
           f"{args.stack_size - total})")

@@ -25,10 +25,18 @@ __attribute__((noinline)) static void vLog(int iValue) {
 }
 #endif
 
+/* With WITH_CEILING the low task posts from here, which the table may name
+ * as running under a mutex above every task. */
+__attribute__((noinline)) static void vLocked(void) { Post(); }
+
 __attribute__((noinline)) static void vLowTask(int iValue) {
   volatile char acFrame[64];
   acFrame[0] = (char)iValue;
+#if defined(WITH_CEILING)
+  vLocked();
+#else
   Post();
+#endif
 }
 
 __attribute__((noinline)) static void vHighTask(int iValue) {

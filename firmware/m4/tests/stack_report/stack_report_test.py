@@ -30,11 +30,13 @@ fixture.c:vHighTask = {high}
 Reset_Handler = the start
 [masked]
 {masked}
+[ceiling]
+{ceiling}
 """
 
 
 class StackReport(unittest.TestCase):
-    def report(self, defines=(), handler="@callback", low=1, high=2, masked=""):
+    def report(self, defines=(), handler="@callback", low=1, high=2, masked="", ceiling=""):
         with tempfile.TemporaryDirectory() as folder:
             objects = os.path.join(folder, "objects")
             os.mkdir(objects)
@@ -43,7 +45,7 @@ class StackReport(unittest.TestCase):
                             os.path.join(HERE, "fixture.c"), "-o", os.path.join(objects, "fixture.c.obj")],
                            check=True, cwd=folder)
             with open(os.path.join(folder, "table.txt"), "w") as table:
-                table.write(TABLE.format(handler=handler, low=low, high=high, masked=masked))
+                table.write(TABLE.format(handler=handler, low=low, high=high, masked=masked, ceiling=ceiling))
             with open(os.path.join(folder, "image.ld"), "w") as script:
                 script.write("_stack_size = 0x400;\n")
             with open(os.path.join(folder, "image"), "w") as image:
@@ -80,6 +82,11 @@ class StackReport(unittest.TestCase):
         self.assertIsNotNone(alone, swapped.stdout)
         self.assertLess(int(alone.group(1)), int(thread.group(1)))
 
+        # Nor a post under a mutex above every task.
+        for ceiling, count in (("", 2), ("fixture.c:vLocked = under the mutex", 1)):
+            locked, _, _ = self.report(defines=("WITH_CEILING",), ceiling=ceiling)
+            self.assertIn(f"{count} tasks nested in the dispatch", locked.stdout, locked.stderr)
+
     def test_a_masked_function_counts_once_and_a_chain_beyond_the_stack_is_an_error(self):
         # The logger below the high task and below the interrupt's callback:
         # masked, it adds its frame once, to the chains without it.
@@ -113,6 +120,8 @@ class StackReport(unittest.TestCase):
             ({"defines": ("WITH_RECURSION",)}, "recursion: Handler -> fixture.c:vOnTick -> Handler"),
             ({"defines": ("WITH_LOG", "WITH_POST_IN_LOG"), "masked": "fixture.c:vLog = the logger"},
              "fixture.c:vLog runs with interrupts off and reaches the dispatch"),
+            ({"ceiling": "fixture.c:vGone = renamed"},
+             "the table names functions the image does not have: fixture.c:vGone"),
         ]
         for options, message in cases:
             with self.subTest(message=message):
