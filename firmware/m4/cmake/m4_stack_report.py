@@ -8,8 +8,10 @@ objects' relocations (readelf), and bounds the main stack:
   post to a higher priority runs that task inside the post, so tasks nest in
   the order of their priorities (each at most once);
 - interrupts: every NVIC priority level in use may interrupt the level below
-  it at its deepest point, each with a frame of the registers and the
-  floating-point context;
+  it at its deepest point, each with a frame of the registers, and of the
+  floating-point context too when the context it interrupts may have used
+  the FPU (thread mode always; a handler when code it reaches has a
+  floating-point instruction);
 - masked functions (the trace logger) run with every maskable interrupt off
   and run no task: while one runs nothing nests above its context, so each
   chain is bounded without them and the one masked function adding most is
@@ -29,8 +31,9 @@ import subprocess
 import sys
 
 # The registers an exception pushes, with the floating-point context and the
-# alignment word.
+# alignment word, and without the floating-point context.
 EXCEPTION_FRAME = 26 * 4 + 4
+BASIC_FRAME = 8 * 4 + 4
 INDIRECT = "__indirect_call"
 CLONE = re.compile(r"\.(constprop|isra|part|cold)\.\d+$|\.(constprop|isra|part)\.\d+(?=\.)")
 NODE = re.compile(r'node: \{ title: "([^"]+)" label: "([^"]*)"')
@@ -130,6 +133,26 @@ def read_address_taken(objects, source_of, source_dir, readelf):
             place = f"{plain(source, source_dir)}:{section.replace('.rel.', '', 1)}+0x{int(fields[0], 16):x}"
             taken.setdefault(name, set()).add(place)
     return taken
+
+
+def floating_point_users(files, objdump):
+    """The names of the functions with a floating-point instruction in the
+    files' code (a Cortex-M4 instruction starting with v), and the names of
+    all functions read."""
+    users, functions = set(), set()
+    for path in files:
+        result = subprocess.run([objdump, "-d", path], capture_output=True, text=True)
+        current = None
+        for line in result.stdout.splitlines():
+            found = re.match(r"^[0-9a-f]+ <(.+)>:$", line)
+            if found:
+                current = found.group(1)
+                functions.add(current)
+                continue
+            fields = line.split("\t")
+            if current is not None and len(fields) >= 3 and fields[2].startswith("v"):
+                users.add(current)
+    return users, functions
 
 
 def members(pattern, taken):
@@ -332,6 +355,24 @@ def stack_report(args):
     level_depths = {priority: tuple(max((deepest(h, [], h, unmasked) for h in levels[priority]),
                                         key=lambda d: d[0]) for unmasked in (False, True))
                     for priority in levels}
+    # Whether a level's handlers may use the FPU: code they reach with a
+    # floating-point instruction, or a function of another library the image
+    # does not show.
+    fp_users, disassembled = floating_point_users(objects + [args.image], args.objdump)
+    def reaches_fpu(handler):
+        seen, todo = set(), [handler]
+        while todo:
+            name = todo.pop()
+            if name in seen:
+                continue
+            seen.add(name)
+            bare = CLONE.sub("", name.split(" < ")[0].rpartition(":")[2])
+            if bare in fp_users or bare not in disassembled:
+                return True
+            callees = services[handler] if name == args.service and handler in services else calls.get(name, set())
+            todo.extend(c for c in callees if c != args.dispatch)
+        return False
+    level_fpu = {priority: any(reaches_fpu(h) for h in levels[priority]) for priority in levels}
     # PRIMASK leaves only the levels below 0 (the faults) able to interrupt
     # a masked function.
     unmaskable = [EXCEPTION_FRAME + level_depths[p][0][0] for p in levels if p < 0]
@@ -340,7 +381,16 @@ def stack_report(args):
     # Nested: every context up to the masked functions, and the one masked
     # function adding most on top of its own context.
     masked_extra = max([thread[0] - thread_unmasked[0]] + [d[0][0] - d[1][0] for d in level_depths.values()])
-    interrupt_total = sum(EXCEPTION_FRAME + d[1][0] for d in level_depths.values())
+    # The deepest chain of nested levels, from the lowest priority up, by
+    # whether the context on top may have used the FPU (thread mode: yes).
+    chains = {True: thread_unmasked[0]}
+    for priority in sorted(levels, reverse=True):
+        taken = dict(chains)
+        for fpu, depth in chains.items():
+            nested = depth + (EXCEPTION_FRAME if fpu else BASIC_FRAME) + level_depths[priority][1][0]
+            taken[level_fpu[priority]] = max(taken.get(level_fpu[priority], 0), nested)
+        chains = taken
+    interrupt_total = max(chains.values()) - thread_unmasked[0]
     total = thread_unmasked[0] + interrupt_total + masked_extra
     image = os.path.basename(args.image)
     framed = lambda chain: " -> ".join(f"{n} ({sizes[n]})" for n in chain)
@@ -348,12 +398,14 @@ def stack_report(args):
     print(f"{image}: deepest thread-mode stack {thread[0]} bytes ({thread_unmasked[0]} without the masked "
           f"functions), {len(nested_tasks)} tasks nested in the dispatch ({', '.join(nested_tasks)}): "
           f"{framed(thread[1])}")
-    print(f"{image}: interrupt levels nested, each with its {EXCEPTION_FRAME}-byte frame and without the masked "
-          f"functions: {interrupt_total} bytes; the masked functions add at most {masked_extra} bytes once")
+    print(f"{image}: interrupt levels nested, each with its {EXCEPTION_FRAME}-byte frame above thread mode or a "
+          f"level using the FPU, else {BASIC_FRAME}, and without the masked functions: {interrupt_total} bytes; "
+          f"the masked functions add at most {masked_extra} bytes once")
     for priority in sorted(levels, reverse=True):
         level, level_unmasked = level_depths[priority]
-        print(f"{image}:   level {priority}: {level_unmasked[0]} bytes without the masked functions ({level[0]} "
-              f"with them): {framed(level_unmasked[1])}")
+        print(f"{image}:   level {priority}{', using the FPU' if level_fpu[priority] else ''}: "
+              f"{level_unmasked[0]} bytes without the masked functions ({level[0]} with them): "
+              f"{framed(level_unmasked[1])}")
     print(f"{image}: stack {args.stack_size} bytes: thread mode and one interrupt {one} bytes (margin "
           f"{args.stack_size - one}), thread mode and every level nested {total} bytes (margin "
           f"{args.stack_size - total})")
@@ -370,11 +422,14 @@ def main():
     parser.add_argument("--table", required=True)
     parser.add_argument("--model", required=True)
     parser.add_argument("--readelf", required=True)
+    parser.add_argument("--objdump", help="the disassembler (default: beside readelf)")
     parser.add_argument("--linker-script", required=True, help="the script that sets _stack_size")
     parser.add_argument("--thread-root", default="Reset_Handler")
     parser.add_argument("--dispatch", default="scheduler/scheduler_core.c:vDispatchAboveCeiling")
     parser.add_argument("--service", default="Port_vServiceIrq")
     args = parser.parse_args()
+    if args.objdump is None:
+        args.objdump = re.sub(r"readelf(?=[^/]*$)", "objdump", args.readelf)
     try:
         with open(args.linker_script) as script:
             found = re.search(r"_stack_size\s*=\s*(0x[0-9a-fA-F]+|\d+)\s*;", script.read())

@@ -1,7 +1,8 @@
 /* A program for the stack report's test: two tasks that a dispatch runs
  * through a table, the lower one posting, and an interrupt handler calling
  * a callback through another table; with WITH_LOG the higher task and the
- * callback call a logger with a large frame. */
+ * callback call a logger with a large frame; with WITH_HIGHER_LEVEL a second
+ * handler, and with WITH_FLOAT the first one's callback uses the FPU. */
 typedef void (*Task)(int);
 typedef void (*Callback)(void);
 
@@ -56,9 +57,14 @@ __attribute__((noinline)) static void vDispatch(void) {
 
 void Handler(void);
 
+volatile float fScale;
+
 __attribute__((noinline)) static void vOnEvent(void) {
   volatile char acFrame[200];
   acFrame[0] = 1;
+#if defined(WITH_FLOAT)
+  fScale = fScale * 1.5f;
+#endif
 #if defined(WITH_LOG)
   vLog(acFrame[1]);
 #endif
@@ -73,6 +79,13 @@ __attribute__((noinline)) static void vOnTick(void) {
 static Callback const capfCallbacks[] = {vOnEvent, vOnTick};
 
 void Handler(void) { capfCallbacks[iPending](); }
+
+#if defined(WITH_HIGHER_LEVEL)
+void HigherHandler(void) {
+  volatile char acFrame[40];
+  acFrame[0] = 1;
+}
+#endif
 
 void Reset_Handler(void) {
   for (;;) {

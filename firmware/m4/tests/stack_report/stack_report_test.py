@@ -25,7 +25,7 @@ Handler = {handler}
 fixture.c:vLowTask = {low}
 fixture.c:vHighTask = {high}
 [levels]
-5 = Handler
+{levels}
 [roots]
 Reset_Handler = the start
 [masked]
@@ -36,16 +36,18 @@ Reset_Handler = the start
 
 
 class StackReport(unittest.TestCase):
-    def report(self, defines=(), handler="@callback", low=1, high=2, masked="", ceiling=""):
+    def report(self, defines=(), handler="@callback", low=1, high=2, masked="", ceiling="",
+               levels="5 = Handler"):
         with tempfile.TemporaryDirectory() as folder:
             objects = os.path.join(folder, "objects")
             os.mkdir(objects)
-            subprocess.run([GCC, "-Os", "-mcpu=cortex-m4", "-mthumb", "-ffunction-sections", "-fdata-sections",
-                            "-fstack-usage", "-fcallgraph-info=su", *[f"-D{d}" for d in defines], "-c",
+            subprocess.run([GCC, "-Os", "-mcpu=cortex-m4", "-mthumb", "-mfpu=fpv4-sp-d16", "-mfloat-abi=hard",
+                            "-ffunction-sections", "-fdata-sections", "-fstack-usage", "-fcallgraph-info=su", *[f"-D{d}" for d in defines], "-c",
                             os.path.join(HERE, "fixture.c"), "-o", os.path.join(objects, "fixture.c.obj")],
                            check=True, cwd=folder)
             with open(os.path.join(folder, "table.txt"), "w") as table:
-                table.write(TABLE.format(handler=handler, low=low, high=high, masked=masked, ceiling=ceiling))
+                table.write(TABLE.format(handler=handler, low=low, high=high, masked=masked, ceiling=ceiling,
+                                         levels=levels))
             with open(os.path.join(folder, "image.ld"), "w") as script:
                 script.write("_stack_size = 0x400;\n")
             with open(os.path.join(folder, "image"), "w") as image:
@@ -111,6 +113,16 @@ class StackReport(unittest.TestCase):
         self.assertIn(f"error: the deepest chain, thread mode and every interrupt level nested, needs {twice} "
                       f"bytes, {twice - 0x400} more than the 1024-byte stack", unmasked.stderr)
         self.assertIn(f"(margin {0x400 - twice})", unmasked.stdout)
+
+    def test_a_level_nested_on_a_handler_without_floating_point_pushes_the_short_frame(self):
+        for defines, frame in ((("WITH_HIGHER_LEVEL",), 36), (("WITH_HIGHER_LEVEL", "WITH_FLOAT"), 108)):
+            with self.subTest(defines=defines):
+                result, _, sizes = self.report(defines=defines, levels="5 = Handler\n3 = HigherHandler")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                thread = int(re.search(r"deepest thread-mode stack (\d+)", result.stdout).group(1))
+                total = int(re.search(r"every level nested (\d+) bytes", result.stdout).group(1))
+                self.assertEqual(total, thread + 108 + sizes["Handler"] + sizes["vOnEvent"] + frame
+                                 + sizes["HigherHandler"])
 
     def test_what_the_table_does_not_cover_fails_the_report_and_removes_the_image(self):
         cases = [
