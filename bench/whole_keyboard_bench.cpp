@@ -1,20 +1,33 @@
 // The whole keyboard's road on one machine: keys on the coprocessor
 // firmware's keybed link (its host build, K61, on a thread of its own) go to
-// its USB MIDI function, directly or through the renderer program as the
-// stand-in runs it (RendererApplication on the simulated rpmsg bus) when a
-// play engine (the scale engine) is on.
+// its USB MIDI function and to the renderer program as the stand-in runs it
+// (RendererApplication on the simulated rpmsg bus). With no play engine on,
+// the firmware sends the keys to USB itself and the renderer's MIDI thread
+// only tracks them (the direct road); with the scale engine on, the keys go
+// to USB only as the renderer's engine sends them back (through the engines).
 //
 // BM_KeyToUsbMidi/<engines>: 10,000 presses, one at a time; the time from the
 // keybed word to the key's Note On read from USB, in the firmware's virtual
 // time (1 ms steps: the firmware runs a millisecond or more between two looks)
 // and in wall time (the two looks' clocks, on the firmware's thread), p50,
 // p99 and max; lost presses (no Note On within 2 s); every Note On read, per
-// press; with the engines, the allocations of the renderer's MIDI thread per
-// note (only operator new's in a sanitized build: counts_c_heap 0).
+// press; the allocations of the renderer's MIDI thread per press (only
+// operator new's in a sanitized build: counts_c_heap 0). Through the engines,
+// the road in stages, p50/p99/max each: word to the firmware handing the
+// Note On to the renderer's MIDI channel (the keybed link, the firmware's
+// keybed task and rpmsg; virtual and wall), on to the renderer's MIDI thread
+// writing the engine's Note On (the bus, the MIDI thread's wake-up, the
+// engines; wall), and on to the Note On read from USB (the bus, the
+// firmware's next step, its USB MIDI; virtual from the hand-over, and wall);
+// the stage with the largest median share and the p99 against the keybed's
+// scan period are printed.
 // BM_SustainedNotes/<engines>: 2,000 short notes in batches of 1, 2, 4 ...
 // 32 notes a job of the firmware's thread (a millisecond or more of its
 // time apart); the Note Ons heard of each run, and the rate of the last run
 // at which all arrived, in virtual time and in wall time.
+//
+// The stand-in's system calls keep no records here: kept, they would grow
+// with every write, and allocate on the writing thread.
 #include "allocation_counter.hpp"
 
 #include "app/application/renderer_application.hpp"
@@ -30,7 +43,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -39,9 +54,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 extern "C" {
 #include "keybed/event_word.h"
 #include "main/main_fsm.h"
+#include "openamp/rpmsg_virtio_sim.h"
 #include "sim/sim.h"
 #include "sim/sim_keybed.h"
 #include "sim/sim_usb.h"
@@ -58,11 +76,40 @@ constexpr std::uint8_t k61_keys = 61;
 constexpr std::uint32_t lowest_note = 36;
 constexpr int presses = 10'000;
 constexpr auto note_deadline = std::chrono::seconds(2);
+// The keybed's scan period: the aftertouch scan period's default, 20 units
+// of 20 scan-timer counts (1.0003 ms each).
+constexpr double keybed_scan_period_us = 20 * 1000.3;
 
 struct stamp {
     std::uint64_t virtual_us;
     clock_type::time_point wall;
 };
+
+// The moments of one press; the hand-over and the renderer's write are known
+// only when they were seen.
+struct press_stamps {
+    stamp pressed;
+    stamp heard;
+    std::optional<stamp> handed_to_renderer;
+    std::optional<clock_type::time_point> renderer_sent;
+};
+
+// A Note On among the Universal MIDI Packet words of a message, each least
+// significant byte first (MIDI 1.0 or 2.0 channel voice).
+bool carries_note_on(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i + 4 <= size; i += 4) {
+        const std::uint32_t word = std::uint32_t{bytes[i]} | std::uint32_t{bytes[i + 1]} << 8 |
+                                   std::uint32_t{bytes[i + 2]} << 16 | std::uint32_t{bytes[i + 3]} << 24;
+        const std::uint32_t type = word >> 28;
+        if ((type == 2 && (word & 0x00F00000U) == 0x00900000U && (word & 0x7FU) != 0) ||
+            (type == 4 && (word & 0x00F00000U) == 0x00900000U)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 struct keyboard {
     vq::os::testing::board_environment board;
@@ -74,9 +121,28 @@ struct keyboard {
     std::vector<std::uint32_t> pending;  // packets read but not yet looked at
     int notes_heard = 0;                 // Note Ons read by presses and settling
     bool through_engines = false;
+    // The firmware's thread only: the receiver of the firmware's messages to
+    // Linux that this one passes them on to, and the first hand-over of a
+    // Note On since the last press.
+    SimRpmsgLinuxReceiver passed_on = nullptr;
+    void* passed_on_context = nullptr;
+    std::optional<stamp> handed_to_renderer;
+    // The renderer's MIDI thread (kernel id) and when it first wrote a Note
+    // On since the last press (0: not yet).
+    std::atomic<long> midi_thread{0};
+    std::atomic<clock_type::rep> renderer_sent{0};
 
     bool start()
     {
+        board.calls().keep_records(false);
+        board.calls().on_write = [this](int fd, const void* data, size_t size) {
+            const long watched = midi_thread.load(std::memory_order_relaxed);
+            if (watched != 0 && ::gettid() == watched && renderer_sent.load(std::memory_order_relaxed) == 0 &&
+                carries_note_on(data, size)) {
+                renderer_sent.store(clock_type::now().time_since_epoch().count(), std::memory_order_relaxed);
+            }
+            return ::write(fd, data, size);
+        };
         standin::write_board_files();
         std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
         firmware_board.emplace();
@@ -87,10 +153,26 @@ struct keyboard {
         const bool up = testing::process_events_until([this] {
             return firmware().run([] { return eStateMainFSM == MAIN_STATE_MAIN; });
         }) && testing::process_events_until([] { return testing::thread_exists("MIDI"); });
-        return up && testing::event_thread_caught_up(*application) && firmware().run(configure_usb);
+        return up && testing::event_thread_caught_up(*application) && firmware().run(configure_usb) &&
+               firmware().run([this] {
+                   SimRpmsg_vGetLinuxReceiver(&passed_on, &passed_on_context);
+                   SimRpmsg_vSetLinuxReceiver(&keyboard::to_linux, this);
+                   return passed_on != nullptr;
+               });
+    }
+    // The firmware's thread: a message to Linux, passed on unchanged.
+    static void to_linux(void* context, std::uint32_t source, std::uint32_t destination, const std::uint8_t* payload,
+                         std::uint32_t length)
+    {
+        auto& keys = *static_cast<keyboard*>(context);
+        if (!keys.handed_to_renderer && carries_note_on(payload, length)) {
+            keys.handed_to_renderer = stamp{Sim_uGetNowUs(), clock_type::now()};
+        }
+        keys.passed_on(keys.passed_on_context, source, destination, payload, length);
     }
     void stop()
     {
+        firmware().run([this] { SimRpmsg_vSetLinuxReceiver(passed_on, passed_on_context); });
         application.reset();
         firmware_board.reset();
     }
@@ -165,11 +247,13 @@ struct keyboard {
                                               type == KEYBED_EVENT_KEY_DOWN ? 1000 : 0));
     }
 
-    // Presses and lets go of a key; the times of the press and of the first
-    // Note On read after it, none when it did not come in time.
-    std::optional<std::pair<stamp, stamp>> press(std::uint8_t key)
+    // Presses and lets go of a key; the moments of the press, and of the
+    // first Note On read after it; none when it did not come in time.
+    std::optional<press_stamps> press(std::uint8_t key)
     {
-        const stamp pressed = firmware().run([key] {
+        renderer_sent.store(0, std::memory_order_relaxed);
+        const stamp pressed = firmware().run([this, key] {
+            handed_to_renderer.reset();
             send(KEYBED_EVENT_KEY_DOWN, key);
             return stamp{Sim_uGetNowUs(), clock_type::now()};
         });
@@ -189,11 +273,18 @@ struct keyboard {
             });
             QCoreApplication::processEvents();
         }
-        firmware().run([key] { send(KEYBED_EVENT_KEY_UP, key); });
+        const auto handed = firmware().run([this, key] {
+            send(KEYBED_EVENT_KEY_UP, key);
+            return handed_to_renderer;
+        });
         if (!heard) {
             return std::nullopt;
         }
-        return std::pair{pressed, *heard};
+        press_stamps stamps{pressed, *heard, handed, std::nullopt};
+        if (const auto sent = renderer_sent.load(std::memory_order_relaxed); sent != 0) {
+            stamps.renderer_sent = clock_type::time_point(clock_type::duration(sent));
+        }
+        return stamps;
     }
 
     // Reads USB until nothing more comes for 200 ms; the Note Ons read of
@@ -250,43 +341,98 @@ double percentile(std::vector<double> values, double fraction)
     return values[static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1))];
 }
 
+double micros(clock_type::duration duration)
+{
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
+
+// A stage's (or the whole road's) times: p50, p99 and max as counters.
+struct times {
+    std::vector<double> us;
+
+    void add(double value) { us.push_back(value); }
+    void report(benchmark::State& state, const std::string& name) const
+    {
+        state.counters[name + "_p50_us"] = percentile(us, 0.5);
+        state.counters[name + "_p99_us"] = percentile(us, 0.99);
+        state.counters[name + "_max_us"] = percentile(us, 1.0);
+    }
+};
+
 void BM_KeyToUsbMidi(benchmark::State& state)
 {
     keyboard& keys = *the_keyboard;
     const bool engines = state.range(0) != 0;
     for (auto _ : state) {
         keys.engines(engines);
-        if (engines) {
-            vq::bench::watch_thread(midi_thread_id());
-        }
-        std::vector<double> virtual_us;
-        std::vector<double> wall_us;
+        const long midi_thread = midi_thread_id();
+        keys.midi_thread.store(midi_thread);
+        vq::bench::watch_thread(midi_thread);
+        times virtual_road;
+        times wall_road;
+        // Through the engines: the road's stages.
+        times virtual_to_renderer;
+        times wall_to_renderer;
+        times wall_through_renderer;
+        times virtual_back_to_usb;
+        times wall_back_to_usb;
+        int unstaged = 0;
         int lost = 0;
         keys.notes_heard = 0;
         for (int i = 0; i < presses; ++i) {
-            const auto times = keys.press(static_cast<std::uint8_t>(i % k61_keys));
-            if (!times) {
+            const auto press = keys.press(static_cast<std::uint8_t>(i % k61_keys));
+            if (!press) {
                 ++lost;
                 continue;
             }
-            virtual_us.push_back(static_cast<double>(times->second.virtual_us - times->first.virtual_us));
-            wall_us.push_back(std::chrono::duration<double, std::micro>(times->second.wall - times->first.wall).count());
+            virtual_road.add(static_cast<double>(press->heard.virtual_us - press->pressed.virtual_us));
+            wall_road.add(micros(press->heard.wall - press->pressed.wall));
+            if (!engines) {
+                continue;
+            }
+            if (!press->handed_to_renderer || !press->renderer_sent) {
+                ++unstaged;
+                continue;
+            }
+            const stamp& handed = *press->handed_to_renderer;
+            virtual_to_renderer.add(static_cast<double>(handed.virtual_us - press->pressed.virtual_us));
+            wall_to_renderer.add(micros(handed.wall - press->pressed.wall));
+            wall_through_renderer.add(micros(*press->renderer_sent - handed.wall));
+            virtual_back_to_usb.add(static_cast<double>(press->heard.virtual_us - handed.virtual_us));
+            wall_back_to_usb.add(micros(press->heard.wall - *press->renderer_sent));
         }
         keys.settle();
-        state.counters["virtual_p50_us"] = percentile(virtual_us, 0.5);
-        state.counters["virtual_p99_us"] = percentile(virtual_us, 0.99);
-        state.counters["virtual_max_us"] = percentile(virtual_us, 1.0);
-        state.counters["wall_p50_us"] = percentile(wall_us, 0.5);
-        state.counters["wall_p99_us"] = percentile(wall_us, 0.99);
-        state.counters["wall_max_us"] = percentile(wall_us, 1.0);
+        virtual_road.report(state, "virtual");
+        wall_road.report(state, "wall");
         state.counters["lost"] = lost;
         state.counters["note_ons_per_press"] = static_cast<double>(keys.notes_heard) / presses;
-        if (engines) {
-            state.counters["midi_thread_allocs_per_note"] =
-                static_cast<double>(vq::bench::watched_thread_allocation_count()) / presses;
-            state.counters["counts_c_heap"] = vq::bench::counts_c_heap() ? 1 : 0;
-            vq::bench::watch_thread(0);
+        state.counters["midi_thread_allocs_per_press"] =
+            static_cast<double>(vq::bench::watched_thread_allocation_count()) / presses;
+        state.counters["counts_c_heap"] = vq::bench::counts_c_heap() ? 1 : 0;
+        vq::bench::watch_thread(0);
+        keys.midi_thread.store(0);
+        const double p99 = percentile(wall_road.us, 0.99);
+        std::printf("%s: key to USB MIDI p99 %.0f us (wall), %.3f of the keybed's scan period (%.0f us)\n",
+                    engines ? "through the engines" : "direct", p99, p99 / keybed_scan_period_us,
+                    keybed_scan_period_us);
+        if (!engines) {
+            continue;
         }
+        virtual_to_renderer.report(state, "stage1_virtual_word_to_renderer");
+        wall_to_renderer.report(state, "stage1_wall_word_to_renderer");
+        wall_through_renderer.report(state, "stage2_wall_renderer_midi_thread");
+        virtual_back_to_usb.report(state, "stage2and3_virtual_handed_over_to_usb");
+        wall_back_to_usb.report(state, "stage3_wall_renderer_to_usb");
+        state.counters["unstaged_presses"] = unstaged;
+        const std::pair<const char*, double> shares[] = {
+            {"word to the renderer's MIDI channel (keybed link, keybed task, rpmsg)",
+             percentile(wall_to_renderer.us, 0.5)},
+            {"the renderer (bus, MIDI thread wake-up, engines, write)", percentile(wall_through_renderer.us, 0.5)},
+            {"back to USB (bus, the firmware's next step, USB MIDI)", percentile(wall_back_to_usb.us, 0.5)}};
+        const auto largest = std::max_element(std::begin(shares), std::end(shares),
+                                              [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::printf("through the engines: the largest share (wall p50) is %s, %.0f us of %.0f us\n",
+                    largest->first, largest->second, percentile(wall_road.us, 0.5));
     }
 }
 BENCHMARK(BM_KeyToUsbMidi)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -85,6 +85,11 @@ void SimRpmsg_vSetLinuxReceiver(SimRpmsgLinuxReceiver pfReceiver, void *pvContex
   pvLinuxReceiverContext = pvContext;
 }
 
+void SimRpmsg_vGetLinuxReceiver(SimRpmsgLinuxReceiver *ppfReceiver, void **ppvContext) {
+  *ppfReceiver = pfLinuxReceiver;
+  *ppvContext = pvLinuxReceiverContext;
+}
+
 void SimRpmsg_vSetLinuxReading(bool bReading) {
   bLinuxReading = bReading;
   vLinuxRead();

@@ -23,6 +23,8 @@ typedef void (*SimRpmsgLinuxReceiver)(void *pvContext, uint32_t uSource, uint32_
                                       const uint8_t *puPayload, uint32_t uLength);
 /* Where the messages Linux reads go. */
 void SimRpmsg_vSetLinuxReceiver(SimRpmsgLinuxReceiver pfReceiver, void *pvContext);
+/* The receiver set now, for one that passes the messages on to it. */
+void SimRpmsg_vGetLinuxReceiver(SimRpmsgLinuxReceiver *ppfReceiver, void **ppvContext);
 /* While Linux does not read, the coprocessor's messages wait in its buffers. */
 void SimRpmsg_vSetLinuxReading(bool bReading);
 
