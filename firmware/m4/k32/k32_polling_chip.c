@@ -12,7 +12,7 @@ void K32Chip_vResetState(const K32PollingChip *psChip) {
   psChip->psState->uInfoRead = 0;
   psChip->psState->uPending = 1;
   K32Ring_vReset(psChip->psRing);
-  *psChip->peState = COPRO_STATE_CREATED;
+  *psChip->sMachine.peState = COPRO_STATE_CREATED;
 }
 
 void K32Chip_vMarkPending(K32ChipState *psState) {
@@ -140,15 +140,6 @@ void K32Chip_vCreateTask(const K32PollingChip *psChip, SchTaskFunction pfTask, S
 void K32Chip_vDispatch(const K32PollingChip *psChip, SchEvent *psEvent) {
   const K32PollingChip *psOuter = psCurrent;
   psCurrent = psChip;
-  const FsmMachine sMachine = {
-      .pcErrorHandlerName = psChip->pcErrorHandlerName,
-      .peState = psChip->peState,
-      .pauTransitions = &caaCoproPollingTransitions[0][0],
-      .papfCallbacks = &K32Chip_caaCallbacks[0][0],
-      .uStates = COPRO_STATE_COUNT,
-      .uSignals = COPRO_SIGNAL_COUNT,
-      .bFatalOnInvalid = false,
-  };
-  Fsm_vDispatch(&sMachine, psEvent);
+  Fsm_vDispatch(&psChip->sMachine, psEvent);
   psCurrent = psOuter;
 }

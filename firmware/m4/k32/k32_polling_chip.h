@@ -22,8 +22,9 @@ typedef struct {
 
 typedef struct {
   CoproPollingModule sModule;
-  uint32_t *peState; /* the machine's */
-  const char *pcErrorHandlerName;
+  /* The polling machine on this chip's state (K32_CHIP_MACHINE), kept whole
+   * so that a dispatch builds nothing on the stack. */
+  FsmMachine sMachine;
   const ArbiterI2CCallbacks *psCallbacksArbiter;
   K32ChipState *psState;
   K32SnapshotRing *psRing;
@@ -35,6 +36,14 @@ typedef struct {
   uint8_t uLengthReadings;
   uint8_t *puReadings;
 } K32PollingChip;
+
+#define K32_CHIP_MACHINE(state, errorHandlerName)                                    \
+  {                                                                                 \
+    .pcErrorHandlerName = (errorHandlerName), .peState = (state),                   \
+    .pauTransitions = &caaCoproPollingTransitions[0][0],                            \
+    .papfCallbacks = &K32Chip_caaCallbacks[0][0], .uStates = COPRO_STATE_COUNT,     \
+    .uSignals = COPRO_SIGNAL_COUNT, .bFatalOnInvalid = false                        \
+  }
 
 /* Identity not marked, settings pending, snapshots cleared, the machine in
  * Created. */

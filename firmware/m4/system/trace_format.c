@@ -34,17 +34,14 @@ static void vPutPadded(Output *psOut, const char *pcText, uint32_t uLength, uint
 static void vPutNumber(Output *psOut, unsigned long uValue, unsigned uBase, bool bUpper, bool bNegative,
                        uint32_t uWidth, char cPad) {
   const char *pcDigits = bUpper ? "0123456789ABCDEF" : "0123456789abcdef";
-  char acDigits[24];
-  uint32_t uCount = 0;
+  /* Filled from the end, so the digits come out in their order. */
+  char acText[24];
+  uint32_t uStart = sizeof acText;
   do {
-    acDigits[uCount++] = pcDigits[uValue % uBase];
+    acText[--uStart] = pcDigits[uValue % uBase];
     uValue /= uBase;
   } while (uValue != 0u);
-  char acText[24];
-  for (uint32_t i = 0; i < uCount; i++) {
-    acText[i] = acDigits[uCount - 1u - i];
-  }
-  vPutPadded(psOut, acText, uCount, uWidth, cPad, bNegative);
+  vPutPadded(psOut, &acText[uStart], (uint32_t)sizeof acText - uStart, uWidth, cPad, bNegative);
 }
 
 uint32_t TraceFormat_uFormat(char *pcOut, uint32_t uSize, const char *pcFormat, va_list args) {
