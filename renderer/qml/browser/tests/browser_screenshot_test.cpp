@@ -1,4 +1,5 @@
 #include "app/testing/screen_probes.hpp"
+#include "display/cropper/qml_string_cropper.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
 #include "viewmodels/browser/browser_model.hpp"
@@ -450,6 +451,42 @@ TEST_F(BrowserScreen, ListsCentreTheirSelectionAndTheSoundListHighlightsIt)
     settle(50);
     EXPECT_FALSE(holds(grab("sound_selection_none"), QRect(sound_list.left() + 2, sound_list.top(), 5, 276),
                        highlight, 2));
+}
+
+// Every sound list resets the list view, which makes rows at the top before
+// it moves to the selection: only the rows shown there crop their names.
+TEST_F(BrowserScreen, ANewSoundListCropsOnlyTheNamesOfTheRowsAroundItsSelection)
+{
+    auto* cropper = engine().singletonInstance<QMLStringCropper*>(qmlTypeId("TarnCore", 1, 0, "StringCropper"));
+    ASSERT_NE(cropper, nullptr);
+    const auto rows = [&] {
+        std::vector<QQuickItem*> found;
+        collect(item(), [](QQuickItem* i) { return QByteArray(i->metaObject()->className()).startsWith("SoundItem"); },
+                found);
+        return found;
+    };
+    browser.setSounds({sounds(100), 50});
+    settle(50);
+    struct list_case {
+        int count;
+        int selected;
+        const char* name;
+        std::size_t counter_crops;  // the result counter's, when the count changes
+    };
+    for (const list_case c : {list_case{100, 50, "Sound 50", 0}, {100, 2, "Sound 2", 0}, {120, 90, "Sound 90", 1}}) {
+        const std::size_t before = cropper->cropCalls();
+        browser.setSounds({sounds(c.count), c.selected});
+        settle(50);
+        const std::vector<QQuickItem*> made = rows();
+        EXPECT_EQ(cropper->cropCalls() - before, made.size() + c.counter_crops) << c.name;
+        std::vector<QQuickItem*> centred;
+        collect(item(), [&](QQuickItem* i) { return i->isVisible() && i->property("text").toString() == c.name; },
+                centred);
+        ASSERT_EQ(centred.size(), 1U) << c.name;
+        if (c.selected > 4) {
+            EXPECT_NEAR(window_rect(*centred.front()).center().y(), sound_list.top() + 138, 2) << c.name;
+        }
+    }
 }
 
 TEST_F(BrowserScreen, ASelectedTagLowInATallCloudIsScrolledToTwoPillHeightsAboveTheBottom)

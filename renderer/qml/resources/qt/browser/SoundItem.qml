@@ -14,7 +14,9 @@ Item {
 
     height: 40
 
-    // Cropped once the row is laid out, not for each property set while it is made.
+    // Cropped once the row is laid out, not for each property set while it is
+    // made, and only while its list lets it.
+    property bool cropping: true
     property bool completed: false
     Component.onCompleted: completed = true
 
@@ -40,9 +42,10 @@ Item {
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             textStyle: TarnFonts.body21
-            text: root.completed ? StringCropper.cropString(root.result ? root.result.name : "", font,
-                                                            area.width - (kind.visible ? kind.width + 8 : 0))
-                                 : ""
+            text: root.completed && root.cropping
+                  ? StringCropper.cropString(root.result ? root.result.name : "", font,
+                                             area.width - (kind.visible ? kind.width + 8 : 0))
+                  : ""
         }
 
         TarnIcon {

@@ -13,13 +13,25 @@ ListView {
         return index >= 0 && index < count ? index : -1
     }
 
+    // False from a reset of the model until the view has moved to the
+    // selection: the rows the reset makes at the top of the list are let go
+    // unseen, so they crop no name.
+    property bool positioned: false
+    // Between the model's two reset signals its rows are new but the view's
+    // are not: the view moves once it has made its rows anew.
+    property bool resetting: false
+
     // Set, not bound: a view still being made does not move to its current
     // row, and a reset of the model moves it.
     function followSelection() {
+        if (resetting) {
+            return
+        }
         currentIndex = selectedRow
         if (selectedRow >= 0) {
             positionViewAtIndex(selectedRow, ListView.Center)
         }
+        positioned = true
     }
 
     model: soundModel
@@ -34,8 +46,13 @@ ListView {
 
     Connections {
         target: root.soundModel
+        function onModelAboutToBeReset() {
+            root.resetting = true
+            root.positioned = false
+        }
         // A new list with as many rows: the view has reset its current row.
         function onModelReset() {
+            root.resetting = false
             Qt.callLater(root.followSelection)
         }
     }
@@ -63,5 +80,6 @@ ListView {
         width: ListView.view.width
         result: sound
         selected: index === root.currentIndex
+        cropping: root.positioned
     }
 }
