@@ -9,9 +9,9 @@
 // BM_BrowserRefreshCrops: the made page (sound list and product grid) gets
 // a new search result of as many sounds and products, all renamed; counters
 // "crops_per_refresh" (the StringCropper's cropString calls, from every
-// delegate's binding) and "cropped_texts" (the sound rows and product tiles
-// made, each with one cropped name). Goal: at most one crop per visible text
-// per refresh.
+// binding) and "cropped_texts" (the sound rows and product tiles made, each
+// with one cropped name, and the cropped labels of the filter bar). Goal: at
+// most one crop per visible text per refresh.
 
 #include "display/cropper/qml_string_cropper.hpp"
 #include "qml_page_bench.hpp"
@@ -93,12 +93,18 @@ void BM_BrowserPageCreation(benchmark::State& state)
 }
 BENCHMARK(BM_BrowserPageCreation)->Unit(benchmark::kMillisecond);
 
-// The made delegates below `item` whose QML type is `type`.
-int delegates(QQuickItem* item, const char* type)
+// The shown texts below `item` that crop: sound rows, product tiles and
+// eliding labels.
+int cropped_texts(QQuickItem* item)
 {
-    int count = QByteArray(item->metaObject()->className()).startsWith(type) ? 1 : 0;
+    if (!item->isVisible()) {
+        return 0;
+    }
+    const QByteArray type = item->metaObject()->className();
+    int count = type.startsWith("SoundItem") || type.startsWith("ProductTile") ||
+                (type.startsWith("TarnText") && item->property("elide").toBool());
     for (QQuickItem* child : item->childItems()) {
-        count += delegates(child, type);
+        count += cropped_texts(child);
     }
     return count;
 }
@@ -145,7 +151,7 @@ void BM_BrowserRefreshCrops(benchmark::State& state)
     }
     auto* root = qobject_cast<QQuickItem*>(page.get());
     state.counters["crops_per_refresh"] = static_cast<double>(crops) / static_cast<double>(refreshes);
-    state.counters["cropped_texts"] = delegates(root, "SoundItem") + delegates(root, "ProductTile");
+    state.counters["cropped_texts"] = cropped_texts(root);
     screen.engine.setIncubationController(nullptr);
 }
 BENCHMARK(BM_BrowserRefreshCrops)->Unit(benchmark::kMillisecond);
