@@ -410,8 +410,8 @@ def stack_report(args):
           f"{args.stack_size - one}), thread mode and every level nested {total} bytes (margin "
           f"{args.stack_size - total})")
     if total > args.stack_size:
-        print(f"{image}: error: the deepest chain, thread mode and every interrupt level nested, needs {total} "
-              f"bytes, {total - args.stack_size} more than the {args.stack_size}-byte stack", file=sys.stderr)
+        raise ReportError(f"the deepest chain, thread mode and every interrupt level nested, needs {total} "
+                          f"bytes, {total - args.stack_size} more than the {args.stack_size}-byte stack")
 
 
 def main():

@@ -89,7 +89,7 @@ class StackReport(unittest.TestCase):
             locked, _, _ = self.report(defines=("WITH_CEILING",), ceiling=ceiling)
             self.assertIn(f"{count} tasks nested in the dispatch", locked.stdout, locked.stderr)
 
-    def test_a_masked_function_counts_once_and_a_chain_beyond_the_stack_is_an_error(self):
+    def test_a_masked_function_counts_once_and_a_chain_beyond_the_stack_fails_the_report(self):
         # The logger below the high task and below the interrupt's callback:
         # masked, it adds its frame once, to the chains without it.
         result, kept, sizes = self.report(defines=("WITH_LOG",), masked="fixture.c:vLog = the logger")
@@ -109,8 +109,9 @@ class StackReport(unittest.TestCase):
         unmasked, kept, _ = self.report(defines=("WITH_LOG",))
         twice = total + sizes["vLog"]
         self.assertGreater(twice, 0x400)
-        self.assertEqual(unmasked.returncode, 0, unmasked.stderr)
-        self.assertIn(f"error: the deepest chain, thread mode and every interrupt level nested, needs {twice} "
+        self.assertEqual(unmasked.returncode, 1, unmasked.stderr)
+        self.assertFalse(kept)
+        self.assertIn(f"the deepest chain, thread mode and every interrupt level nested, needs {twice} "
                       f"bytes, {twice - 0x400} more than the 1024-byte stack", unmasked.stderr)
         self.assertIn(f"(margin {0x400 - twice})", unmasked.stdout)
 
