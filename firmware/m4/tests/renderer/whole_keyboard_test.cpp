@@ -11,7 +11,13 @@
 #include "board/files/application_data_paths.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
 #include "board/versions/version_files.hpp"
+#include "base/transport/stream_parser.hpp"
+#include "models/testing/msgpack_literal.hpp"
+#include "protocol/host/host.hpp"
+#include "protocol/host/testing/manual_host_executor.hpp"
+#include "settings/tests/settings_file_fixture.hpp"
 #include "sim_peer/firmware_runner.hpp"
+#include "vqcore/board_root.hpp"
 #include "tests/leds_readback.hpp"
 #include "tests/usb_host.hpp"
 
@@ -19,19 +25,25 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
-#include <vector>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 extern "C" {
 #include "keybed/event_word.h"
 #include "routing/routing.h"
 #include "main/main_fsm.h"
+#include "main/main_startup.h"
+#include "odr/intercore_odr_sync_out_fsm.h"
 #include "sim/sim.h"
+#include "sim/sim_copro.h"
 #include "sim/sim_buttons.h"
 #include "sim/sim_keybed.h"
 }
@@ -48,6 +60,120 @@ constexpr std::uint8_t k61_first_key = 27;
 // The LEDs of screen buttons 1 to 8, in the renderer's numbering.
 constexpr std::uint32_t first_screen_button_led = 15;
 
+namespace pmx = vq::odr::protocol::pmx;
+
+// The computer's agent on the firmware's host-data interface: its frames go
+// out on Sync OUT (0x03) in packets of 512 bytes, and what Sync IN (0x83)
+// brings is cut into frames for it. Its host endpoint runs on the test's
+// thread and clock, and asks the renderer not to watch its heartbeat.
+class UsbAgent final : private vq::odr::transport::stream_parser {
+public:
+    explicit UsbAgent(firmware_runner& firmware)
+        : firmware_(firmware),
+          endpoint_(executor_, nullptr, options())
+    {
+        endpoint_.set_message_sender(std::make_unique<Sender>(*this));
+    }
+
+    pmx::host& endpoint() { return endpoint_; }
+
+    // Hands what arrived on Sync IN to the host and runs what it queues.
+    void pump()
+    {
+        for (;;) {
+            const std::vector<std::uint8_t> chunk = firmware_.run([] { return usbIn(0x83); });
+            if (chunk.empty()) {
+                break;
+            }
+            parse(reinterpret_cast<const std::byte*>(chunk.data()), chunk.size());
+        }
+        executor_.run_pending();
+    }
+
+    // The handshake once both host-data pipes run; true once the renderer
+    // has answered it.
+    bool handshake()
+    {
+        if (!vq::odr::renderer::testing::process_events_until([this] {
+                return firmware_.run([] { return eStateODRSyncOutFSM == ODR_SYNC_OUT_STATE_RUNNING; });
+            })) {
+            return false;
+        }
+        endpoint_.send_handshake();
+        return vq::odr::renderer::testing::process_events_until([this] {
+            pump();
+            return endpoint_.device().has_value();
+        });
+    }
+
+    // A message the host endpoint has no call for, framed as it frames its own.
+    bool send(const vq::odr::models::testing::msgpack_literal& message)
+    {
+        const auto& payload = message.encoded();
+        const auto length = static_cast<std::uint32_t>(payload.size());
+        std::vector<std::uint8_t> frame(4 + payload.size());
+        std::memcpy(frame.data(), &length, 4);
+        std::copy(payload.begin(), payload.end(), frame.begin() + 4);
+        return write(frame.data(), frame.size());
+    }
+
+private:
+    static pmx::host_options options()
+    {
+        pmx::host_options options;
+        options.agent_version = "agent 7";
+        options.flags.disable_heartbeat_validation = true;
+        return options;
+    }
+
+    class Sender final : public vq::odr::transport::abstract_message_sender {
+    public:
+        explicit Sender(UsbAgent& agent) : agent_(agent) {}
+        bool send_message(const std::byte* data, std::size_t size) override
+        {
+            return agent_.write(reinterpret_cast<const std::uint8_t*>(data), size);
+        }
+
+    private:
+        UsbAgent& agent_;
+    };
+
+    // One bulk transfer: packets of 512 bytes, each sent again while the
+    // device answers NAK (the renderer behind); false when it never takes one.
+    bool write(const std::uint8_t* data, std::size_t size)
+    {
+        for (std::size_t offset = 0; offset < size; offset += 512) {
+            const auto length = static_cast<std::uint32_t>(std::min<std::size_t>(512, size - offset));
+            const bool taken = vq::odr::renderer::testing::process_events_until([&] {
+                return firmware_.run([&] { return SimUsb_eOut(0x03, data + offset, length); }) == SIM_USB_ACK;
+            });
+            if (!taken) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void on_message(const std::byte* data, std::size_t size) override { endpoint_.on_message(data, size); }
+
+    firmware_runner& firmware_;
+    pmx::testing::manual_host_executor executor_;
+    pmx::host endpoint_;
+};
+
+// A device property that is on: true, or a number other than 0.
+template <typename Value>
+bool isSet(const Value& value)
+{
+    if constexpr (std::is_same_v<Value, bool>) {
+        return value;
+    } else if constexpr (std::is_arithmetic_v<Value>) {
+        return value != 0;
+    } else {
+        return false;
+    }
+}
+
 class WholeKeyboard : public vq::os::testing::board_test {
 protected:
     void SetUp() override
@@ -56,13 +182,19 @@ protected:
         vq::odr::renderer::standin::write_board_files();
         // The board has met an agent before: no welcome page.
         std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n';
+        auto stored = vq::odr::pmx::settings::make_default_settings_model_data();
+        if (storeSettings(stored)) {
+            using namespace vq::odr::renderer::testing;
+            write_registry_file("UserData.msgpack", map_of(settings_entries(stored)).encoded());
+        }
         modelLines.script_chip("gpiochip5", {1, 0, 0});  // a K61
         firmware = std::make_unique<firmware_runner>();
         ASSERT_TRUE(firmware->booted()) << Sim_pcGetTrace();
+        beforeTheRendererStarts();
         application.emplace(vq::odr::renderer::chooseStartPath(vq::stm32mp1::check_firmware_versions()), argc, argv);
         ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
             [this] { return firmware->run([] { return eStateMainFSM == MAIN_STATE_MAIN; }); }))
-            << firmware->run([] { return std::string(Sim_pcGetTrace()); });
+            << firmwareTrace();
         // The application is up once its MIDI thread runs; its start-up's
         // settings hold once the Event thread has caught up after that.
         ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
@@ -72,7 +204,7 @@ protected:
     void TearDown() override
     {
         // The firmware took every report the renderer sent.
-        const std::string trace = firmware->run([] { return std::string(Sim_pcGetTrace()); });
+        const std::string trace = firmwareTrace();
         EXPECT_EQ(trace.find("error processing report"), std::string::npos) << trace;
         if (application) {
             vq::odr::renderer::testing::wait_for_the_deferred_pages(application->displayRenderer());
@@ -80,6 +212,14 @@ protected:
         }
         firmware.reset();
     }
+
+    std::string firmwareTrace() { return firmware->run([] { return std::string(Sim_pcGetTrace()); }); }
+
+    // Changes the settings the renderer finds stored when it starts; false
+    // leaves none stored.
+    virtual bool storeSettings(vq::odr::pmx::settings::settings_model_data&) { return false; }
+    // What the firmware's chips hold when the renderer starts.
+    virtual void beforeTheRendererStarts() {}
 
     // The buttons' shift registers with these buttons held and the others
     // let go; one bit a button, as the renderer's button report has them.
@@ -166,7 +306,35 @@ protected:
                });
     }
 
+    // The Note Ons of the note the computer has read (cable 0, channel 1).
+    long notesOn(std::uint32_t note)
+    {
+        const auto packets = usbMidi();
+        return std::count_if(packets.begin(), packets.end(), [note](std::uint32_t packet) {
+            return (packet & 0xFFFFFF00U) == (0x09900000U | (note << 8));
+        });
+    }
+
+    // Plays the lowest key once; the velocity of its Note On on USB.
+    std::optional<std::uint32_t> velocityOfAKey()
+    {
+        keys(KEYBED_EVENT_KEY_DOWN, {0});
+        std::optional<std::uint32_t> velocity;
+        vq::odr::renderer::testing::process_events_until([&] {
+            const auto packets = usbMidi();
+            for (; velocitiesRead < packets.size() && !velocity; ++velocitiesRead) {
+                if ((packets[velocitiesRead] & 0xFFFFFF00U) == 0x09902400U) {
+                    velocity = packets[velocitiesRead] & 0x7FU;
+                }
+            }
+            return velocity.has_value();
+        });
+        keys(KEYBED_EVENT_KEY_UP, {0});
+        return velocity;
+    }
+
     std::vector<std::uint32_t> usbPackets;
+    std::size_t velocitiesRead = 0;
 
     vq::stm32mp1::testing::uboot_env_stand_in bootEnvironment;
     vq::stm32mp1::testing::gpio_lines_stand_in modelLines;
@@ -202,18 +370,30 @@ TEST_F(WholeKeyboard, ShiftAndMidiOnTheFirmwaresButtonsOpenTheSettingsPageAndIts
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
         const auto leds = screenButtonLeds();
         return leds != before && leds[6].single > before[6].single && !leds[0].lit();
-    })) << firmware->run([] { return std::string(Sim_pcGetTrace()); });
+    })) << firmwareTrace();
 }
 
+// The renderer's stored settings send its MIDI to the DIN port as well as
+// to the computer.
+class WholeKeyboardOnBothOutputs : public WholeKeyboard {
+protected:
+    bool storeSettings(vq::odr::pmx::settings::settings_model_data& settings) override
+    {
+        settings.midi_output_port = vq::odr::pmx::settings::midi_output_port::dual;
+        return true;
+    }
+};
+
 // The keys go up to the renderer, its arpeggiator plays them, and its notes
-// go back down to the firmware and out on the USB MIDI function.
-TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEnginesOnUsbMidi)
+// go back down to the firmware and out on the USB MIDI function and the DIN
+// port; the lights of the held keys glow while they are held.
+TEST_F(WholeKeyboardOnBothOutputs, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEnginesOnUsbAndDin)
 {
     connectTheComputer();
     ASSERT_TRUE(switchTheArpeggiatorOn());
 
     // Cable 0, channel 1: code index 9 with a note on, 8 with a note off.
-    const auto notesOn = [this] {
+    const auto usbNotes = [this] {
         std::vector<std::uint32_t> notes;
         for (const std::uint32_t packet : usbMidi()) {
             if ((packet & 0xFFF00000U) == 0x09900000U) {
@@ -222,10 +402,59 @@ TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEng
         }
         return notes;
     };
+    // Note Ons on channel 1 of the DIN port's bytes, running status read.
+    const auto dinNotes = [this] {
+        const std::vector<std::uint8_t> bytes = firmware->run([] {
+            std::uint32_t count = 0;
+            const SimDinByte* sent = Sim_psDinGetSent(&count);
+            std::vector<std::uint8_t> all;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                all.push_back(sent[i].uByte);
+            }
+            return all;
+        });
+        std::vector<std::uint32_t> notes;
+        std::uint8_t status = 0;
+        std::vector<std::uint8_t> data;
+        for (const std::uint8_t byte : bytes) {
+            if (byte >= 0xF8) {
+                continue;  // real time, between any two bytes
+            }
+            if (byte & 0x80U) {
+                status = byte;
+                data.clear();
+                continue;
+            }
+            data.push_back(byte);
+            if ((status & 0xE0U) == 0x80U && data.size() == 2) {
+                if (status == 0x90 && data[1] != 0) {
+                    notes.push_back(data[0]);
+                }
+                data.clear();
+            }
+        }
+        return notes;
+    };
     const std::vector<std::uint32_t> twoRounds{36, 40, 43, 36, 40, 43};
-    const auto playedTwoRounds = [&] {
-        const auto notes = notesOn();
+    const auto holdTwoRounds = [&](const std::vector<std::uint32_t>& notes) {
         return std::search(notes.begin(), notes.end(), twoRounds.begin(), twoRounds.end()) != notes.end();
+    };
+    // The lights of E and G, held, and of D, not held, as the firmware's
+    // LED drivers show them.
+    constexpr std::uint32_t first_key_led = 76;
+    const auto keyLights = [this] {
+        return firmware->run([] {
+            return std::vector<ShownLed>{shownLed(first_key_led + 4), shownLed(first_key_led + 7),
+                                         shownLed(first_key_led + 2)};
+        });
+    };
+    bool eGlowed = false;
+    bool gGlowed = false;
+    const auto playedTwoRounds = [&] {
+        const auto lights = keyLights();
+        eGlowed = eGlowed || lights[0] != lights[2];
+        gGlowed = gGlowed || lights[1] != lights[2];
+        return holdTwoRounds(usbNotes()) && holdTwoRounds(dinNotes()) && eGlowed && gGlowed;
     };
     // Under load the start-up's routing may still settle while the first
     // chord goes down and take one of its keys (rarely): the chord is played
@@ -241,21 +470,20 @@ TEST_F(WholeKeyboard, AChordHeldWithTheArpeggiatorOnComesBackFromTheRenderersEng
             usbPackets.clear();
         }
     }
-    ASSERT_TRUE(played) << [&] {
-        std::ostringstream text;
-        for (const std::uint32_t packet : usbMidi()) {
-            text << std::hex << packet << ' ';
-        }
-        return text.str();
-    }();
+    ASSERT_TRUE(played) << testing::PrintToString(usbNotes()) << "\nDIN " << testing::PrintToString(dinNotes())
+                        << "\nE glowed " << eGlowed << ", G glowed " << gGlowed;
 
-    // Let go, every note that sounded ends.
+    // Let go, every note that sounded ends and the lights go back.
     keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until(balanced));
     for (const std::uint32_t packet : usbPackets) {
         const std::uint32_t note = (packet >> 8) & 0x7FU;
         EXPECT_TRUE(note == 36 || note == 40 || note == 43) << std::hex << packet;
     }
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
+        const auto lights = keyLights();
+        return lights[0] == lights[2] && lights[1] == lights[2];
+    })) << testing::PrintToString(keyLights());
 }
 
 // With no engine on, the firmware sends the keys to the computer itself and
@@ -264,51 +492,50 @@ TEST_F(WholeKeyboard, WithNoEngineOnAKeyReachesTheComputerOnce)
 {
     connectTheComputer();
     keys(KEYBED_EVENT_KEY_DOWN, {0});
-    const auto notesOn = [this] {
-        const auto packets = usbMidi();
-        return std::count_if(packets.begin(), packets.end(),
-                             [](std::uint32_t packet) { return (packet & 0xFFFFFF00U) == 0x09902400U; });
-    };
-    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn() > 0; }));
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn(36) > 0; }));
     // Time for a copy through the renderer to arrive.
     vq::odr::renderer::testing::process_events_until([] { return false; }, std::chrono::milliseconds(300));
-    EXPECT_EQ(notesOn(), 1) << testing::PrintToString(usbMidi());
+    EXPECT_EQ(notesOn(36), 1) << testing::PrintToString(usbMidi());
     keys(KEYBED_EVENT_KEY_UP, {0});
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesSounding() == 0; }));
-    EXPECT_EQ(notesOn(), 1);
+    EXPECT_EQ(notesOn(36), 1);
 }
 
-// A setting the renderer changes (here as the agent's settings command would)
-// reaches the firmware, which plays the next key by it.
-TEST_F(WholeKeyboard, AVelocityCurveSetOnTheRendererShapesTheNextKeyOnUsbMidi)
+// A sustain pedal plugged in when the renderer starts: the pedal
+// coprocessor's detection bits, which the renderer reads from the input
+// reports it asks for at start.
+class WholeKeyboardWithAPedal : public WholeKeyboard {
+protected:
+    void beforeTheRendererStarts() override
+    {
+        firmware->run([] { SimCopro_puRegister(SIM_COPRO_SAMD20, 5)[25] = 0x01; });
+    }
+};
+
+// The agent handshakes through the firmware's USB function and the renderer,
+// hears of the pedal plugged in, and sets the velocity curve, which the
+// firmware then plays the next key by.
+TEST_F(WholeKeyboardWithAPedal, TheAgentHearsOfThePedalAndTheVelocityCurveItSetsShapesTheNextKeyOnUsbMidi)
 {
+    using vq::odr::models::testing::array;
+    using vq::odr::models::testing::map;
     connectTheComputer();
-    std::size_t read = 0;
-    // Plays the lowest key once; the velocity of the note on USB.
-    const auto velocityOfAKey = [&]() -> std::optional<std::uint32_t> {
-        keys(KEYBED_EVENT_KEY_DOWN, {0});
-        std::optional<std::uint32_t> velocity;
-        vq::odr::renderer::testing::process_events_until([&] {
-            const auto packets = usbMidi();
-            for (; read < packets.size() && !velocity; ++read) {
-                if ((packets[read] & 0xFFFFFF00U) == 0x09902400U) {
-                    velocity = packets[read] & 0x7FU;
-                }
-            }
-            return velocity.has_value();
-        });
-        keys(KEYBED_EVENT_KEY_UP, {0});
-        return velocity;
-    };
     const auto linear = velocityOfAKey();
     ASSERT_TRUE(linear);
 
-    application->dispatchOnEventThread([this] {
-        auto& settings = application->settingsModel();
-        settings.data().velocity_curve = vq::odr::pmx::settings::velocity_curve::soft3;
-        settings.notify_velocity_curve_changed();
-    });
-    ASSERT_TRUE(vq::odr::renderer::testing::event_thread_caught_up(*application));
+    UsbAgent agent(*firmware);
+    ASSERT_TRUE(agent.handshake()) << firmwareTrace();
+    EXPECT_EQ(agent.endpoint().device()->hw_model, "Tamsor K61 MK3");
+    const auto sustainPlugged = [&] {
+        agent.pump();
+        const auto& properties = agent.endpoint().device_properties_model().get_data();
+        const auto found = properties.find(vq::symbol("pedal_sustain_connected"));
+        return found != properties.end() &&
+               std::visit([](const auto& value) { return isSet(value); }, found->second.value);
+    };
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until(sustainPlugged));
+
+    ASSERT_TRUE(agent.send(array({2, "settings_set", array({map({{"velocity_curve", "soft3"}})})})));
     // The curve reaches the firmware in its own time: the key is played again
     // until its velocity changes.
     std::optional<std::uint32_t> soft;
@@ -328,14 +555,9 @@ TEST_F(WholeKeyboard, AKeybedThatFallsSilentIsResetAndTheArpeggioItPlayedEnds)
 {
     connectTheComputer();
     ASSERT_TRUE(switchTheArpeggiatorOn());
-    const auto notesOn = [this](std::uint32_t note) {
-        const auto packets = usbMidi();
-        return std::count_if(packets.begin(), packets.end(),
-                             [note](std::uint32_t packet) { return (packet & 0xFFFFFF00U) == (0x09900000U | (note << 8)); });
-    };
     keys(KEYBED_EVENT_KEY_DOWN, {0});
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn(36) >= 2; }))
-        << testing::PrintToString(usbMidi()) << firmware->run([] { return std::string(Sim_pcGetTrace()); });
+        << testing::PrintToString(usbMidi()) << firmwareTrace();
 
     firmware->run([] { SimKeybed_vSetHeartbeats(false); });
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
@@ -360,6 +582,102 @@ TEST_F(WholeKeyboard, AKeybedThatFallsSilentIsResetAndTheArpeggioItPlayedEnds)
     })) << testing::PrintToString(usbMidi());
     keys(KEYBED_EVENT_KEY_UP, {4});
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesSounding() == 0; }));
+}
+
+// The computer unplugged with its agent: the renderer plays on, and once the
+// computer is back a new agent's handshake is answered.
+TEST_F(WholeKeyboard, AfterTheComputerWasUnpluggedANewAgentIsAnswered)
+{
+    connectTheComputer();
+    {
+        UsbAgent agent(*firmware);
+        ASSERT_TRUE(agent.handshake()) << firmwareTrace();
+        firmware->run([] { SimUsb_vDetach(); });
+    }
+    // Told of the lost host, the renderer sends the keys to the DIN port.
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([this] {
+        return firmware->run([] {
+            return (ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_KEYS) & (ROUTING_DEST_MIDI_USB | ROUTING_DEST_MIDI_DIN)) ==
+                   ROUTING_DEST_MIDI_DIN;
+        });
+    }));
+
+    connectTheComputer();
+    UsbAgent agent(*firmware);
+    ASSERT_TRUE(agent.handshake()) << firmwareTrace();
+    EXPECT_EQ(agent.endpoint().device()->hw_model, "Tamsor K61 MK3");
+    // Keys reach the new computer.
+    keys(KEYBED_EVENT_KEY_DOWN, {0});
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn(36) > 0; }));
+    keys(KEYBED_EVENT_KEY_UP, {0});
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesSounding() == 0; }));
+}
+
+// The renderer ends, joining its threads and stopping the coprocessor
+// through remoteproc. Until Linux's shutdown request arrives the firmware
+// sends the keys to the computer itself; the request stops its USB device
+// and is acknowledged.
+TEST_F(WholeKeyboard, WhenTheRendererEndsTheKeysReachTheComputerUntilLinuxShutsTheFirmwareDown)
+{
+    connectTheComputer();
+    vq::odr::renderer::testing::wait_for_the_deferred_pages(application->displayRenderer());
+    application.reset();
+    for (const char* thread : {"Event", "MIDI", "IntercoreIO"}) {
+        EXPECT_FALSE(vq::odr::renderer::testing::thread_exists(thread)) << thread;
+    }
+    std::string command;
+    std::getline(std::ifstream(vq::os::board_path("/sys/class/remoteproc/remoteproc0/state")), command, '\0');
+    EXPECT_EQ(command, "stop");
+
+    keys(KEYBED_EVENT_KEY_DOWN, {0});
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn(36) > 0; }));
+    keys(KEYBED_EVENT_KEY_UP, {0});
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesSounding() == 0; }));
+
+    firmware->run([] { Sim_vScheduleIpcc(Sim_uGetNowUs() + 100, MAIN_IPCC_CHANNEL_SHUTDOWN); });
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
+        return firmware->run([] {
+            return eStateMainFSM == MAIN_STATE_SHUT_DOWN && Sim_bIpccAcknowledged(MAIN_IPCC_CHANNEL_SHUTDOWN);
+        });
+    })) << firmwareTrace();
+    EXPECT_FALSE(firmware->run([] { return SimUsb_bDeviceConnected(); }));
+}
+
+// The renderer's stored settings switch USB MIDI 2.0 on.
+class WholeKeyboardOnUsbMidi2 : public WholeKeyboard {
+protected:
+    bool storeSettings(vq::odr::pmx::settings::settings_model_data& settings) override
+    {
+        settings.usb_midi_2_enabled = true;
+        return true;
+    }
+};
+
+// The computer chooses MIDI 2.0 (alternate setting 1): a key leaves as its
+// UMP, each word least significant byte first.
+TEST_F(WholeKeyboardOnUsbMidi2, AKeyLeavesAsItsUmp)
+{
+    connectTheComputer();
+    ASSERT_EQ(firmware->run([] { return usbRequest(0x01, 11, 1, 1); }), SIM_USB_ACK);
+    const auto umps = [this] {
+        std::vector<std::uint32_t> words;
+        for (const std::uint32_t packet : usbMidi()) {
+            words.push_back(__builtin_bswap32(packet));
+        }
+        return words;
+    };
+    keys(KEYBED_EVENT_KEY_DOWN, {0});
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return !umps().empty(); }));
+    keys(KEYBED_EVENT_KEY_UP, {0});
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return umps().size() >= 2; }));
+    // A MIDI 1.0 channel voice message in group 0, channel 1: the Note On
+    // with the touch's velocity, the Note Off with that of the quickest
+    // release.
+    const auto words = umps();
+    ASSERT_EQ(words.size(), 2U);
+    EXPECT_EQ(words[0] & 0xFFFFFF00U, 0x20902400U) << std::hex << words[0];
+    EXPECT_GT(words[0] & 0x7FU, 0U);
+    EXPECT_EQ(words[1], 0x2080247FU) << std::hex << words[1];
 }
 
 }  // namespace
