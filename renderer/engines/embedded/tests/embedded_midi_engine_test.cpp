@@ -3,6 +3,7 @@
 #include "base/midi/notation_messages.hpp"
 #include "base/midi/tests/recording_midi_sender.hpp"
 #include "base/testing/log_capture.hpp"
+#include "engines/embedded/tests/fixed_midi_function_data.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,12 @@ namespace vq::odr::renderer {
 namespace {
 
 using vq::midi_support::testing::recording_midi_sender;
+using midi_function_data = testing::fixed_midi_function_data;
 
 class recording_note_observer : public midi_note_on_state::observer {
 public:
     void note_on_state_changed(const midi_note_on_state& state) override { tables.push_back(state); }
     std::vector<midi_note_on_state> tables;
-};
-
-class fixed_provider final : public abstract_midi_function_data_provider {
-public:
-    std::string_view manufacturer() const override { return "Varquist"; }
-    std::string_view family() const override { return "Tamsor K MK3"; }
-    std::string_view model() const override { return "Tamsor K61"; }
-    std::string_view version() const override { return "1.0.0"; }
-    std::string_view serial_number() const override { return "1A2B3C4D"; }
-    midi_device_identity device_identity() const override { return {0x00201A, 0x2110, 61, 0x0010000}; }
 };
 
 class EmbeddedMidiEngine : public ::testing::Test {
@@ -58,7 +50,7 @@ protected:
     boost::asio::io_context midi;
     boost::asio::io_context events;
     std::shared_ptr<recording_midi_sender> output = std::make_shared<recording_midi_sender>();
-    embedded_midi_engine engine{midi, events, output, std::make_shared<fixed_provider>()};
+    embedded_midi_engine engine{midi, events, output, std::make_shared<midi_function_data>()};
     std::shared_ptr<models::fluxplay_engine_model> model = std::make_shared<models::fluxplay_engine_model>();
     std::shared_ptr<recording_note_observer> keyglow = std::make_shared<recording_note_observer>();
 };
@@ -197,7 +189,8 @@ TEST(EmbeddedMidiEngineFailures, AFailingOutputIsLoggedAndNeverLeavesTheMidiLoop
     const vq::testing::log_capture log;
     boost::asio::io_context midi;
     boost::asio::io_context events;
-    embedded_midi_engine engine{midi, events, std::make_shared<refusing_sender>(), std::make_shared<fixed_provider>()};
+    embedded_midi_engine engine{midi, events, std::make_shared<refusing_sender>(),
+                                std::make_shared<midi_function_data>()};
     // The scale engines play the key, C in C major.
     const auto model = std::make_shared<models::fluxplay_engine_model>();
     model->add_observer(engine.controller());
