@@ -24,7 +24,8 @@
 // BM_SustainedNotes/<engines>: 2,000 short notes in batches of 1, 2, 4 ...
 // 32 notes a job of the firmware's thread (a millisecond or more of its
 // time apart); the Note Ons heard of each run, and the rate of the last run
-// at which all arrived, in virtual time and in wall time.
+// at which all arrived, in virtual time and in wall time; in the run that
+// lost notes, the words the keybed link lost.
 //
 // The stand-in's system calls keep no records here: kept, they would grow
 // with every write, and allocate on the writing thread.
@@ -451,6 +452,7 @@ void BM_SustainedNotes(benchmark::State& state)
         for (int batch = 1; batch <= 32; batch *= 2) {
             const auto start = clock_type::now();
             const auto virtual_start = keys.firmware().run([] { return Sim_uGetNowUs(); });
+            const auto words_lost_before = keys.firmware().run(SimKeybed_uGetWordsLost);
             int heard = 0;
             for (int sent = 0; sent < notes; sent += batch) {
                 keys.firmware().run([&keys, &heard, sent, batch] {
@@ -469,6 +471,9 @@ void BM_SustainedNotes(benchmark::State& state)
             keys.settle(heard);
             state.counters["heard_of_2000_at_batch_" + std::to_string(batch)] = heard;
             if (heard != notes) {
+                // Lost on the keybed link (no reception running), or further on.
+                state.counters["keybed_words_lost_at_batch_" + std::to_string(batch)] =
+                    keys.firmware().run(SimKeybed_uGetWordsLost) - words_lost_before;
                 break;
             }
             lossless_virtual = notes / (static_cast<double>(virtual_end - virtual_start) / 1e6);
