@@ -24,20 +24,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 extern "C" {
 #include "keybed/event_word.h"
+#include "midi_embedded/midi_embedded_template.h"
 #include "routing/routing.h"
 #include "main/main_fsm.h"
 #include "main/main_startup.h"
@@ -63,16 +67,21 @@ constexpr std::uint32_t first_screen_button_led = 15;
 namespace pmx = vq::odr::protocol::pmx;
 
 // The computer's agent on the firmware's host-data interface: its frames go
-// out on Sync OUT (0x03) in packets of 512 bytes, and what Sync IN (0x83)
-// brings is cut into frames for it. Its host endpoint runs on the test's
-// thread and clock, and asks the renderer not to watch its heartbeat.
+// out on Sync OUT (0x03) in packets of 512 bytes, and Sync IN (0x83) is read
+// without a pause, as the agent does, on a thread of its own; what arrived
+// is cut into frames for the agent's host endpoint, which runs on the test's
+// thread and clock and asks the renderer not to watch its heartbeat.
 class UsbAgent final : private vq::odr::transport::stream_parser {
 public:
     explicit UsbAgent(firmware_runner& firmware)
-        : firmware_(firmware),
-          endpoint_(executor_, nullptr, options())
+        : firmware_(firmware), endpoint_(executor_, nullptr, options()), reader_([this] { read(); })
     {
         endpoint_.set_message_sender(std::make_unique<Sender>(*this));
+    }
+    ~UsbAgent() override
+    {
+        reading_ = false;
+        reader_.join();
     }
 
     pmx::host& endpoint() { return endpoint_; }
@@ -80,12 +89,13 @@ public:
     // Hands what arrived on Sync IN to the host and runs what it queues.
     void pump()
     {
-        for (;;) {
-            const std::vector<std::uint8_t> chunk = firmware_.run([] { return usbIn(0x83); });
-            if (chunk.empty()) {
-                break;
-            }
-            parse(reinterpret_cast<const std::byte*>(chunk.data()), chunk.size());
+        std::vector<std::uint8_t> arrived;
+        {
+            std::lock_guard lock(mutex_);
+            arrived.swap(arrived_);
+        }
+        if (!arrived.empty()) {
+            parse(reinterpret_cast<const std::byte*>(arrived.data()), arrived.size());
         }
         executor_.run_pending();
     }
@@ -154,11 +164,30 @@ private:
         return true;
     }
 
+    // Until the agent ends. Unread, the pieces the renderer sent would hold
+    // its rpmsg buffers, and with them all it sends the firmware.
+    void read()
+    {
+        while (reading_) {
+            const std::vector<std::uint8_t> chunk = firmware_.run([] { return usbIn(0x83); });
+            if (chunk.empty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            std::lock_guard lock(mutex_);
+            arrived_.insert(arrived_.end(), chunk.begin(), chunk.end());
+        }
+    }
+
     void on_message(const std::byte* data, std::size_t size) override { endpoint_.on_message(data, size); }
 
     firmware_runner& firmware_;
     pmx::testing::manual_host_executor executor_;
     pmx::host endpoint_;
+    std::mutex mutex_;
+    std::vector<std::uint8_t> arrived_;
+    std::atomic<bool> reading_{true};
+    std::thread reader_;
 };
 
 // A device property that is on: true, or a number other than 0.
@@ -536,15 +565,16 @@ TEST_F(WholeKeyboardWithAPedal, TheAgentHearsOfThePedalAndTheVelocityCurveItSets
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until(sustainPlugged));
 
     ASSERT_TRUE(agent.send(array({2, "settings_set", array({map({{"velocity_curve", "soft3"}})})})));
-    // The curve reaches the firmware in its own time: the key is played again
-    // until its velocity changes.
-    std::optional<std::uint32_t> soft;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((!soft || *soft == *linear) && std::chrono::steady_clock::now() < deadline) {
-        soft = velocityOfAKey();
-    }
+    // The curve reaches the firmware's key zones; the next key of the same
+    // touch leaves USB with more velocity, as a soft curve gives.
+    const auto firmwareCurve = [this] {
+        return firmware->run([] { return MIDI_ZONE_CURVE(MIDI_Template_psGet()->arrKeyzones[0].uSettings); });
+    };
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return firmwareCurve() == 0; }))
+        << "curve " << firmwareCurve();
+    const auto soft = velocityOfAKey();
     ASSERT_TRUE(soft);
-    EXPECT_GT(*soft, *linear);  // a soft curve: more velocity for the same touch
+    EXPECT_GT(*soft, *linear);
 }
 
 // The keybed goes silent while a key plays the arpeggio: the firmware resets
