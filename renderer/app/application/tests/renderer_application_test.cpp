@@ -106,7 +106,11 @@ TEST_F(Application, TheNormalPathAppliesTheFactoryBlockBeforeTheConstructorRetur
     ASSERT_EQ(frames[2].size(), 520U);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(frames[2].data()) + 8 + 288, 25), standin::factory_serial);
     EXPECT_EQ(frames[3], (bytes{std::byte{8}, {}, {}, {}, std::byte{5}, {}, {}, {}}));  // the input-report request
-    EXPECT_EQ(coprocessor.hid_output_reports()[0][0], 0xA0);  // then the control-group configuration
+    // Then the control-group configuration, among the template's reports
+    // that the Event thread may send first.
+    EXPECT_TRUE(testing::process_events_until([&] {
+        return std::ranges::any_of(coprocessor.hid_output_reports(), [](const auto& report) { return report[0] == 0xA0; });
+    }));
 
     EXPECT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
     EXPECT_THAT(lines_with({"factory data received", "coprocessor link started"}),
