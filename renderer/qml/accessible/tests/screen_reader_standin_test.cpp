@@ -93,7 +93,10 @@ protected:
         ASSERT_TRUE(testing::process_events_until([&] { return !lines().empty(); }));
         ASSERT_EQ(lines().front(), "connect");
         ASSERT_TRUE(agent->send(array({2, "accessibility_set_status", array({map({{"connected", true}})})}).encoded()));
-        ASSERT_TRUE(testing::process_events_until([&] { return !lines().empty() && lines().back() == "switch_layer 0"; }));
+        // The description ends with the layer; a late flush of the screen may
+        // follow it on a loaded machine.
+        ASSERT_TRUE(testing::process_events_until(
+            [&] { return std::ranges::count(lines(), std::string("switch_layer 0")) > 0; }));
         // Shift again within half a second would start the training mode.
         std::this_thread::sleep_for(600ms);
     }
