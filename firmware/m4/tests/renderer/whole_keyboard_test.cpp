@@ -19,6 +19,7 @@
 #include "sim_peer/firmware_runner.hpp"
 #include "vqcore/board_root.hpp"
 #include "tests/leds_readback.hpp"
+#include "tests/link_fixture.hpp"
 #include "tests/usb_host.hpp"
 
 #include <gtest/gtest.h>
@@ -433,15 +434,7 @@ TEST_F(WholeKeyboardOnBothOutputs, AChordHeldWithTheArpeggiatorOnComesBackFromTh
     };
     // Note Ons on channel 1 of the DIN port's bytes, running status read.
     const auto dinNotes = [this] {
-        const std::vector<std::uint8_t> bytes = firmware->run([] {
-            std::uint32_t count = 0;
-            const SimDinByte* sent = Sim_psDinGetSent(&count);
-            std::vector<std::uint8_t> all;
-            for (std::uint32_t i = 0; i < count; ++i) {
-                all.push_back(sent[i].uByte);
-            }
-            return all;
-        });
+        const Bytes bytes = firmware->run([] { return dinBytes(); });
         std::vector<std::uint32_t> notes;
         std::uint8_t status = 0;
         std::vector<std::uint8_t> data;
