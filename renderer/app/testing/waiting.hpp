@@ -15,15 +15,20 @@
 // and looking at the process's threads.
 namespace vq::odr::renderer::testing {
 
-// Runs the event loop until `done` or the timeout; returns `done()`.
+// Runs the event loop until `done` or the timeout; returns whether `done`
+// held. Once `done` has returned true it is not asked again, so it may act
+// (send a packet, press a key) as well as look.
 template <class Predicate>
 bool process_events_until(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    return done();
+    return true;
 }
 
 // Whether the jobs queued on the application's Event thread before the call,

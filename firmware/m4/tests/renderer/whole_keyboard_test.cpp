@@ -7,6 +7,7 @@
 #include "app/testing/deferred_pages.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
+#include "base/testing/log_capture.hpp"
 #include "board/bootenv/uboot_env_stand_in.hpp"
 #include "board/files/application_data_paths.hpp"
 #include "board/model/gpio_lines_stand_in.hpp"
@@ -71,11 +72,13 @@ namespace pmx = vq::odr::protocol::pmx;
 // out on Sync OUT (0x03) in packets of 512 bytes, and Sync IN (0x83) is read
 // without a pause, as the agent does, on a thread of its own; what arrived
 // is cut into frames for the agent's host endpoint, which runs on the test's
-// thread and clock and asks the renderer not to watch its heartbeat.
+// thread and clock. An agent that keeps its heartbeat asks the renderer to
+// watch it, but beats only when the test moves its clock on (`beat`); any
+// other asks the renderer not to watch it.
 class UsbAgent final : private vq::odr::transport::stream_parser {
 public:
-    explicit UsbAgent(firmware_runner& firmware)
-        : firmware_(firmware), endpoint_(executor_, nullptr, options()), reader_([this] { read(); })
+    explicit UsbAgent(firmware_runner& firmware, bool keepsHeartbeat = false)
+        : firmware_(firmware), endpoint_(executor_, answers_, options(keepsHeartbeat)), reader_([this] { read(); })
     {
         endpoint_.set_message_sender(std::make_unique<Sender>(*this));
     }
@@ -117,6 +120,14 @@ public:
         });
     }
 
+    // One period of the heartbeat passes: the heartbeat goes out.
+    void beat() { executor_.advance(pmx::heartbeat_timer::period); }
+
+    // The renderer's handshake replies handled so far.
+    int handshakesAnswered() const { return answers_->count; }
+    // The renderer's requests for a new handshake received so far.
+    int handshakeRequests() const { return handshakeRequests_; }
+
     // A message the host endpoint has no call for, framed as it frames its own.
     bool send(const vq::odr::models::testing::msgpack_literal& message)
     {
@@ -129,13 +140,18 @@ public:
     }
 
 private:
-    static pmx::host_options options()
+    static pmx::host_options options(bool keepsHeartbeat)
     {
         pmx::host_options options;
         options.agent_version = "agent 7";
-        options.flags.disable_heartbeat_validation = true;
+        options.flags.disable_heartbeat_validation = !keepsHeartbeat;
         return options;
     }
+
+    struct Answers final : pmx::abstract_host_listener {
+        void device_connected(const pmx::device_info&) override { ++count; }
+        int count = 0;
+    };
 
     class Sender final : public vq::odr::transport::abstract_message_sender {
     public:
@@ -180,10 +196,22 @@ private:
         }
     }
 
-    void on_message(const std::byte* data, std::size_t size) override { endpoint_.on_message(data, size); }
+    void on_message(const std::byte* data, std::size_t size) override
+    {
+        // The host names no methods by id: the request comes by its name.
+        using vq::odr::models::testing::array;
+        static const auto request = array({2, "agent_heartbeat_request_handshake", array({})}).encoded();
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+        if (std::equal(bytes, bytes + size, request.begin(), request.end())) {
+            ++handshakeRequests_;
+        }
+        endpoint_.on_message(data, size);
+    }
 
     firmware_runner& firmware_;
     pmx::testing::manual_host_executor executor_;
+    const std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();
+    int handshakeRequests_ = 0;
     pmx::host endpoint_;
     std::mutex mutex_;
     std::vector<std::uint8_t> arrived_;
@@ -630,6 +658,47 @@ TEST_F(WholeKeyboard, AfterTheComputerWasUnpluggedANewAgentIsAnswered)
     ASSERT_TRUE(agent.handshake()) << firmwareTrace();
     EXPECT_EQ(agent.endpoint().device()->hw_model, "Tamsor K61 MK3");
     // Keys reach the new computer.
+    keys(KEYBED_EVENT_KEY_DOWN, {0});
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn(36) > 0; }));
+    keys(KEYBED_EVENT_KEY_UP, {0});
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesSounding() == 0; }));
+}
+
+// The agent falls silent with the cable in: ten seconds on, the renderer
+// gives it up, as after its goodbye. The agent's next heartbeat is answered
+// with a request for a handshake; the new handshake is answered and the
+// keys reach the computer as before.
+TEST_F(WholeKeyboard, AnAgentSilentForTenSecondsIsGivenUpAndItsNextHeartbeatBringsANewHandshake)
+{
+    using namespace std::chrono_literals;
+    vq::testing::log_capture log;
+    connectTheComputer();
+    UsbAgent agent(*firmware, true);
+    ASSERT_TRUE(agent.handshake()) << firmwareTrace();
+    const auto agentShown = [&](const char* version) {
+        return vq::odr::renderer::testing::process_events_until(
+            [&] {
+                agent.pump();
+                return application->displayRenderer().deviceDisplayModel().deviceInformation()->agentVersion() ==
+                       version;
+            },
+            20s);
+    };
+    ASSERT_TRUE(agentShown("agent 7"));
+
+    ASSERT_TRUE(agentShown(""));
+    EXPECT_TRUE(log.contains("AgentHeartbeatMonitor: heartbeat reply timed out. Agent probably died"));
+    EXPECT_FALSE(log.contains("unexpected heartbeat"));
+    EXPECT_EQ(agent.handshakesAnswered(), 1);
+
+    agent.beat();
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
+        agent.pump();
+        return agent.handshakesAnswered() == 2;
+    })) << firmwareTrace();
+    EXPECT_EQ(agent.handshakeRequests(), 1);
+    EXPECT_TRUE(log.contains("AgentHeartbeatMonitor::handleHeartbeatReply: unexpected heartbeat. Asking for handshake"));
+    EXPECT_TRUE(agentShown("agent 7"));
     keys(KEYBED_EVENT_KEY_DOWN, {0});
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn(36) > 0; }));
     keys(KEYBED_EVENT_KEY_UP, {0});
