@@ -25,8 +25,9 @@ constexpr unsigned fl_index_count = fl_index_max - fl_index_shift + 1;
 constexpr std::size_t small_block_size = std::size_t{1} << fl_index_shift;
 
 // A block in the pool. `size` is the byte count of the block's payload, which
-// starts right after it; its two low bits (free in multiples of 8) say
-// whether this block is free and whether the physically previous one is.
+// starts right after it; its three low bits (free in multiples of 8) say
+// whether this block is free, whether the physically previous one is, and
+// whether this used block waits in the reuse cache.
 // `prev_phys` lies in the last word of the previous block's payload and is
 // valid only while that block is free; the free-list links lie in this
 // block's own payload and are valid only while this block is free.
@@ -39,13 +40,31 @@ struct block_header {
 
 constexpr std::size_t block_free_bit = 1;
 constexpr std::size_t prev_free_bit = 2;
-constexpr std::size_t flag_bits = block_free_bit | prev_free_bit;
+constexpr std::size_t cached_bit = 4;
+constexpr std::size_t flag_bits = block_free_bit | prev_free_bit | cached_bit;
 constexpr std::size_t block_overhead = sizeof(std::size_t);
 constexpr std::size_t payload_offset = sizeof(block_header*) + sizeof(std::size_t);
 constexpr std::size_t block_size_min = sizeof(block_header) - sizeof(block_header*);
 constexpr std::size_t block_size_max = std::size_t{1} << fl_index_max;
 // A leading gap split off for alignment must hold a whole free block.
 constexpr std::size_t gap_minimum = sizeof(block_header);
+
+// The reuse cache: released small blocks (payloads of 24 to 248 bytes) wait
+// in a short last-in-first-out stack per size for the next request of exactly
+// their size, which they serve without a search, a split or a merge. They
+// stay marked used (and cached, so that a second release is refused), linked
+// through their payload. A waiting block keeps its neighbours from merging
+// through it, so blocks wait only where that costs little: a few of them
+// (their count and bytes bounded), only while the pool is less than half full
+// and its used blocks are small on average, and all of them go back to the
+// pool before a request would be refused and once nothing else is in use.
+constexpr std::size_t cached_size_limit = 256;
+constexpr unsigned cache_stacks = cached_size_limit / payload_alignment;
+constexpr std::uint8_t cache_depth = 8;
+constexpr std::size_t cached_bytes_max = 8192;
+constexpr std::size_t caching_average_size_max = 512;
+
+unsigned cache_stack_of(std::size_t size) { return static_cast<unsigned>(size / payload_alignment); }
 
 struct control {
     block_header null_block;  // every empty free list points here
@@ -54,6 +73,13 @@ struct control {
     block_header* blocks[fl_index_count][sl_index_count];
     block_header* first_block;
     block_header* sentinel;  // the zero-sized block that ends the pool
+    std::size_t pool_bytes;
+    std::size_t used_bytes;   // payload bytes of used blocks, waiting ones included
+    std::size_t used_blocks;  // the same in blocks
+    std::size_t cached_bytes;
+    std::size_t cached_blocks;
+    block_header* cached[cache_stacks];
+    std::uint8_t cached_count[cache_stacks];
 };
 
 constexpr std::size_t control_size = (sizeof(control) + 63) / 64 * 64;
@@ -62,6 +88,11 @@ std::size_t block_size(const block_header* block) { return block->size & ~flag_b
 void set_block_size(block_header* block, std::size_t size) { block->size = size | (block->size & flag_bits); }
 bool is_free(const block_header* block) { return (block->size & block_free_bit) != 0; }
 bool is_prev_free(const block_header* block) { return (block->size & prev_free_bit) != 0; }
+bool is_cached(const block_header* block) { return (block->size & cached_bit) != 0; }
+void set_cached(block_header* block, bool cached)
+{
+    block->size = cached ? block->size | cached_bit : block->size & ~cached_bit;
+}
 bool is_last(const block_header* block) { return block_size(block) == 0; }
 void set_free(block_header* block, bool free)
 {
@@ -231,78 +262,202 @@ std::size_t leading_gap(block_header* block, std::size_t alignment)
     return gap;
 }
 
+struct found_block {
+    block_header* block;
+    list_index index;  // the list that holds it
+};
+
 // Good fit: the first list, from the request's own size class on, that holds
 // a block large enough at its head. Below 256 bytes every class holds one size
 // only, so its own class's blocks all fit; above, the own class's head is
 // tried (a closer fit than any block of the classes above), then the first
 // list above it, whose every block is large enough. Bitmap searches and list
 // heads only: a request neither finds goes to the caller's fallback, however
-// many smaller blocks are listed.
-block_header* take_free_block(control* c, std::size_t size)
+// many smaller blocks are listed. The block stays listed.
+found_block find_free_block(control* c, std::size_t size)
 {
     list_index index = index_for_insert(size);
     if (index.fl >= fl_index_count) {
-        return nullptr;
+        return {nullptr, index};
     }
     if (size >= small_block_size) {
         if (block_header* head = c->blocks[index.fl][index.sl]; head != &c->null_block && block_size(head) >= size) {
-            remove_free_block(c, head, index);
-            return head;
+            return {head, index};
         }
         index = index_for_search(size);
         if (index.fl >= fl_index_count) {
-            return nullptr;
+            return {nullptr, index};
         }
     }
     std::uint32_t sl_map = c->sl_bitmap[index.fl] & (~0U << index.sl);
     if (sl_map == 0) {
         const std::uint32_t fl_map = c->fl_bitmap & (~0U << (index.fl + 1));
         if (fl_map == 0) {
-            return nullptr;
+            return {nullptr, index};
         }
         index.fl = lowest_bit(fl_map);
         sl_map = c->sl_bitmap[index.fl];
     }
     index.sl = lowest_bit(sl_map);
-    block_header* block = c->blocks[index.fl][index.sl];
-    remove_free_block(c, block, index);
-    return block;
+    return {c->blocks[index.fl][index.sl], index};
 }
 
-// Gives a used block back to the pool, merged with its free neighbours.
+// Serves `size` payload bytes from the end of a listed free block: what
+// precedes them stays a free block where it was, and keeps its place in the
+// lists while its size class is unchanged, so that most splits touch no list.
+block_header* use_block_end(control* c, found_block found, std::size_t size)
+{
+    block_header* block = found.block;
+    if (!can_split(block, size)) {
+        remove_free_block(c, block, found.index);
+        set_prev_free(next_physical(block), false);
+        set_free(block, false);
+        return block;
+    }
+    set_prev_free(next_physical(block), false);
+    const std::size_t rest = block_size(block) - size - block_overhead;
+    set_block_size(block, rest);
+    block_header* used = next_physical(block);
+    used->prev_phys = block;
+    used->size = size | prev_free_bit;
+    if (const list_index index = index_for_insert(rest); index.fl != found.index.fl || index.sl != found.index.sl) {
+        remove_free_block(c, block, found.index);
+        insert_free_block(c, block);
+    }
+    return used;
+}
+
+// Gives a used block back to the pool, merged with its free neighbours. A
+// free block before it that grows within its size class keeps its place in
+// the lists.
 void release(control* c, block_header* block)
 {
     block_header* next = next_physical(block);
+    std::size_t size = block_size(block);
+    if (is_free(next)) {
+        remove_free_block(c, next);
+        size += block_size(next) + block_overhead;
+        next = next_physical(next);
+    }
     if (is_prev_free(block)) {
         block_header* prev = block->prev_phys;
-        remove_free_block(c, prev);
-        prev->size += block_size(block) + block_overhead;
+        const list_index listed = index_for_insert(block_size(prev));
         // The merged-away header keeps saying "free", so that releasing the
         // same block again is refused.
         set_free(block, true);
-        block = prev;
-    }
-    if (is_free(next)) {
-        remove_free_block(c, next);
-        block->size += block_size(next) + block_overhead;
-        next = next_physical(next);
+        size += block_size(prev) + block_overhead;
+        set_block_size(prev, size);
+        next->prev_phys = prev;
+        set_prev_free(next, true);
+        if (const list_index index = index_for_insert(size); index.fl != listed.fl || index.sl != listed.sl) {
+            remove_free_block(c, prev, listed);
+            insert_free_block(c, prev);
+        }
+        return;
     }
     // No free block precedes the merged one, and it precedes `next`.
-    block->size = block_size(block) | block_free_bit;
+    block->size = size | block_free_bit;
     next->prev_phys = block;
     set_prev_free(next, true);
     insert_free_block(c, block);
 }
 
 // True when `pointer` is the payload of a block of this pool that is in use:
-// not null, not outside the pool, not released already.
+// not null, not outside the pool, not released (or cached) already.
 bool is_used_block(const control* c, const void* pointer)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(pointer);
     const auto first = reinterpret_cast<std::uintptr_t>(c->first_block) + payload_offset;
     const auto end = reinterpret_cast<std::uintptr_t>(c->sentinel);
     return address >= first && address < end && address % payload_alignment == 0 &&
-           !is_free(block_from_payload(const_cast<void*>(pointer)));
+           (block_from_payload(const_cast<void*>(pointer))->size & (block_free_bit | cached_bit)) == 0;
+}
+
+// Takes a waiting block of exactly `size` payload bytes, or null.
+block_header* take_cached(control* c, std::size_t size)
+{
+    const unsigned stack = cache_stack_of(size);
+    block_header* block = c->cached[stack];
+    if (block != nullptr) {
+        c->cached[stack] = block->next_free;
+        --c->cached_count[stack];
+        --c->cached_blocks;
+        c->cached_bytes -= size;
+        set_cached(block, false);
+    }
+    return block;
+}
+
+// Puts a released block on its cache stack; false when it may not wait.
+bool cache(control* c, block_header* block)
+{
+    const std::size_t size = block_size(block);
+    if (size >= cached_size_limit || c->cached_bytes + size > cached_bytes_max || 2 * c->used_bytes > c->pool_bytes ||
+        c->used_bytes > caching_average_size_max * c->used_blocks) {
+        return false;
+    }
+    const unsigned stack = cache_stack_of(size);
+    if (c->cached_count[stack] == cache_depth) {
+        return false;
+    }
+    set_cached(block, true);
+    block->next_free = c->cached[stack];
+    c->cached[stack] = block;
+    ++c->cached_count[stack];
+    ++c->cached_blocks;
+    c->cached_bytes += size;
+    return true;
+}
+
+void release_used(control* c, block_header* block)
+{
+    c->used_bytes -= block_size(block);
+    --c->used_blocks;
+    release(c, block);
+}
+
+// Gives every waiting block back to the pool: at most
+// cache_stacks * cache_depth of them.
+[[gnu::noinline]] void release_cached(control* c)
+{
+    for (unsigned stack = 0; stack < cache_stacks; ++stack) {
+        for (block_header* block = c->cached[stack]; block != nullptr;) {
+            block_header* next = block->next_free;
+            set_cached(block, false);
+            release_used(c, block);
+            block = next;
+        }
+        c->cached[stack] = nullptr;
+        c->cached_count[stack] = 0;
+    }
+    c->cached_blocks = 0;
+    c->cached_bytes = 0;
+}
+
+// The good-fit search and the split, or null: a bitmap search, list heads and
+// a bounded number of neighbours.
+block_header* allocate(control* c, std::size_t alignment, std::size_t size)
+{
+    const bool aligned_further = alignment > payload_alignment;
+    // With a larger alignment, ask for enough to split off any leading gap.
+    const std::size_t wanted = aligned_further ? adjust_request_size(size + alignment + gap_minimum) : size;
+    if (wanted == 0) {
+        return nullptr;
+    }
+    const found_block found = find_free_block(c, wanted);
+    if (found.block == nullptr) {
+        return nullptr;
+    }
+    if (!aligned_further) {
+        return use_block_end(c, found, size);
+    }
+    block_header* block = found.block;
+    remove_free_block(c, block, found.index);
+    if (const std::size_t gap = leading_gap(block, alignment); gap != 0) {
+        block = trim_leading(c, block, gap);
+    }
+    use_block(c, block, size);
+    return block;
 }
 
 }  // namespace
@@ -342,6 +497,7 @@ tlsf_t tlsf_create_with_pool(void* memory, std::size_t bytes) noexcept
     set_free(block, true);
     insert_free_block(c, block);
     c->first_block = block;
+    c->pool_bytes = pool_bytes;
 
     c->sentinel = link_next(block);
     c->sentinel->size = 0;
@@ -363,22 +519,22 @@ void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexc
     if (size == 0) {
         return nullptr;
     }
-    const bool aligned_further = alignment > payload_alignment;
-    // With a larger alignment, ask for enough to split off any leading gap.
-    const std::size_t wanted = aligned_further ? adjust_request_size(size + alignment + gap_minimum) : size;
-    if (wanted == 0) {
-        return nullptr;
-    }
-    block_header* block = take_free_block(c, wanted);
-    if (block == nullptr) {
-        return nullptr;
-    }
-    if (aligned_further) {
-        if (const std::size_t gap = leading_gap(block, alignment); gap != 0) {
-            block = trim_leading(c, block, gap);
+    if (size < cached_size_limit && alignment <= payload_alignment) {
+        if (block_header* block = take_cached(c, size)) {
+            return payload_of(block);
         }
     }
-    use_block(c, block, size);
+    // Before a request is refused, the waiting blocks go back to the pool
+    // and the search runs once more.
+    block_header* block = nullptr;
+    for (bool retried = false; (block = allocate(c, alignment, size)) == nullptr; retried = true) {
+        if (retried || c->cached_bytes == 0) {
+            return nullptr;
+        }
+        release_cached(c);
+    }
+    c->used_bytes += block_size(block);
+    ++c->used_blocks;
     return payload_of(block);
 }
 
@@ -388,7 +544,13 @@ void tlsf_free(tlsf_t tlsf, void* pointer) noexcept
     if (!is_used_block(c, pointer)) {
         return;
     }
-    release(c, block_from_payload(pointer));
+    block_header* block = block_from_payload(pointer);
+    if (!cache(c, block)) {
+        release_used(c, block);
+    }
+    if (c->cached_blocks != 0 && c->cached_blocks == c->used_blocks) {
+        release_cached(c);
+    }
 }
 
 int tlsf_check(tlsf_t tlsf) noexcept
@@ -397,21 +559,47 @@ int tlsf_check(tlsf_t tlsf) noexcept
     int faults = 0;
     const auto expect = [&faults](bool sound) { faults += sound ? 0 : 1; };
 
-    // Physical walk: flags agree with the neighbours, no two free blocks touch.
+    // Physical walk: flags agree with the neighbours, no two free blocks
+    // touch, the used blocks are counted.
     std::size_t free_in_pool = 0;
+    std::size_t used_bytes = 0;
+    std::size_t used_blocks = 0;
+    std::size_t cached_in_pool = 0;
     bool prev_free = false;
     block_header* block = c->first_block;
     for (; !is_last(block); block = next_physical(block)) {
         expect(block_size(block) >= block_size_min && block_size(block) == payload_size_for(block_size(block)));
         expect(is_prev_free(block) == prev_free);
         expect(!(prev_free && is_free(block)));
+        expect(!(is_free(block) && is_cached(block)));
         if (is_free(block)) {
             expect(next_physical(block)->prev_phys == block);
             ++free_in_pool;
+        } else {
+            used_bytes += block_size(block);
+            ++used_blocks;
+            cached_in_pool += is_cached(block) ? 1 : 0;
         }
         prev_free = is_free(block);
     }
     expect(block == c->sentinel && is_prev_free(block) == prev_free);
+    expect(used_bytes == c->used_bytes && used_blocks == c->used_blocks);
+
+    // Cache stacks: each holds waiting blocks of its own size, as counted.
+    std::size_t cached_bytes = 0;
+    std::size_t cached_blocks = 0;
+    for (unsigned stack = 0; stack < cache_stacks; ++stack) {
+        unsigned count = 0;
+        for (block_header* entry = c->cached[stack]; entry != nullptr && count <= cache_depth;
+             entry = entry->next_free) {
+            expect(!is_free(entry) && is_cached(entry) && cache_stack_of(block_size(entry)) == stack);
+            cached_bytes += block_size(entry);
+            ++count;
+        }
+        expect(count == c->cached_count[stack]);
+        cached_blocks += count;
+    }
+    expect(cached_blocks == c->cached_blocks && cached_blocks == cached_in_pool && cached_bytes == c->cached_bytes);
 
     // Free lists: bitmaps match the lists and every block sits in its list.
     std::size_t free_in_lists = 0;
@@ -443,7 +631,7 @@ tlsf_statistics tlsf_statistics_of(tlsf_t tlsf) noexcept
     auto* c = static_cast<control*>(tlsf);
     tlsf_statistics statistics;
     for (block_header* block = c->first_block; !is_last(block); block = next_physical(block)) {
-        if (is_free(block)) {
+        if (is_free(block) || is_cached(block)) {
             statistics.free_bytes += block_size(block);
             statistics.largest_free_block = std::max(statistics.largest_free_block, block_size(block));
             ++statistics.free_blocks;

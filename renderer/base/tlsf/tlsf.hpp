@@ -5,8 +5,12 @@
 // A two-level segregated fit (TLSF) allocator over caller-provided memory,
 // with the TLSF 3.1 call interface. Allocation and release take a bounded
 // number of steps, however many blocks are free (bitmap searches and list
-// heads, no loops over blocks), free neighbours are merged at once, and
-// nothing is ever asked of the system allocator.
+// heads, no loops over free blocks), free neighbours are merged at once, and
+// nothing is ever asked of the system allocator. While the pool is less than
+// half full and its blocks are small on average, a few released small blocks
+// wait for the next request of their size instead (at most 8 KiB of them);
+// they go back to the pool before a request would be refused and once
+// nothing else is in use, so that releasing every block leaves one free block.
 //
 // The search is a good fit: the head of the list of the request's own size
 // class, else the head of the first list whose every block is large enough. A
@@ -48,6 +52,7 @@ int tlsf_check(tlsf_t tlsf) noexcept;
 // The largest free block.
 std::size_t tlsf_largest_free_block(tlsf_t tlsf) noexcept;
 
+// Released blocks waiting for reuse count as free blocks here.
 struct tlsf_statistics {
     std::size_t free_bytes = 0;          // payload bytes of all free blocks
     std::size_t largest_free_block = 0;  // payload bytes of the largest

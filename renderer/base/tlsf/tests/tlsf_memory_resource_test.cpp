@@ -120,44 +120,119 @@ TEST_F(tlsf_memory_resource_test, honours_alignment)
     EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
 }
 
+// Random steps: sizes that are large one time in `large_one_in`, else small;
+// aligned further one time in `aligned_one_in`.
+struct random_workload {
+    const char* name;
+    unsigned large_one_in;
+    std::size_t large_max;
+    std::size_t small_max;
+    unsigned aligned_one_in;
+};
+
 TEST_F(tlsf_memory_resource_test, stays_consistent_at_every_step_and_coalesces_back_into_one_block)
 {
     const std::size_t whole = vq::tlsf::tlsf_largest_free_block(pool->handle());
     EXPECT_GE(whole, mebibyte);
 
-    struct block {
-        void* p;
-        std::size_t size;
-        std::size_t alignment;
-    };
-    std::mt19937 random(12345);
-    std::vector<block> live;
-    for (int step = 0; step < 20000; ++step) {
-        if (live.empty() || random() % 2 == 0) {
-            const std::size_t size = random() % 4 == 0 ? 1 + random() % 20000 : 1 + random() % 300;
-            const std::size_t alignment = std::size_t{1} << (random() % 8);
-            live.push_back({pool->allocate(size, alignment), size, alignment});
-            ASSERT_TRUE(aligned_to(live.back().p, alignment));
-        } else {
-            std::swap(live[random() % live.size()], live.back());
-            pool->deallocate(live.back().p, live.back().size, live.back().alignment);
-            live.pop_back();
+    // The second workload's blocks are small enough on average for released
+    // ones to wait for reuse.
+    for (const random_workload workload : {random_workload{"mixed sizes", 4, 20000, 300, 1},
+                                           random_workload{"small blocks", 8, 2048, 240, 16}}) {
+        SCOPED_TRACE(workload.name);
+        struct block {
+            void* p;
+            std::size_t size;
+            std::size_t alignment;
+        };
+        std::mt19937 random(12345);
+        std::vector<block> live;
+        for (int step = 0; step < 20000; ++step) {
+            if (live.empty() || random() % 2 == 0) {
+                const std::size_t size = random() % workload.large_one_in == 0 ? 1 + random() % workload.large_max
+                                                                               : 1 + random() % workload.small_max;
+                const std::size_t alignment =
+                    random() % workload.aligned_one_in == 0 ? std::size_t{1} << (random() % 8) : 16;
+                live.push_back({pool->allocate(size, alignment), size, alignment});
+                ASSERT_TRUE(aligned_to(live.back().p, alignment));
+            } else {
+                std::swap(live[random() % live.size()], live.back());
+                pool->deallocate(live.back().p, live.back().size, live.back().alignment);
+                live.pop_back();
+            }
+            ASSERT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0) << "step " << step;
         }
-        ASSERT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0) << "step " << step;
-    }
-    std::shuffle(live.begin(), live.end(), random);
-    for (const auto& b : live) {
-        pool->deallocate(b.p, b.size, b.alignment);
-        ASSERT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
-    }
+        std::shuffle(live.begin(), live.end(), random);
+        for (const auto& b : live) {
+            pool->deallocate(b.p, b.size, b.alignment);
+            ASSERT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+        }
 
-    const auto statistics = vq::tlsf::tlsf_statistics_of(pool->handle());
-    EXPECT_EQ(statistics.free_blocks, 1U);
-    EXPECT_EQ(statistics.largest_free_block, whole);
-    void* nearly_all = pool->allocate(mebibyte - 4096, 64);
-    EXPECT_TRUE(pool->owns(nearly_all));
+        const auto statistics = vq::tlsf::tlsf_statistics_of(pool->handle());
+        EXPECT_EQ(statistics.free_blocks, 1U);
+        EXPECT_EQ(statistics.largest_free_block, whole);
+        void* nearly_all = pool->allocate(mebibyte - 4096, 64);
+        EXPECT_TRUE(pool->owns(nearly_all));
+        EXPECT_EQ(upstream.allocations, 0);
+        pool->deallocate(nearly_all, mebibyte - 4096, 64);
+    }
+}
+
+TEST_F(tlsf_memory_resource_test, a_released_small_block_waits_for_its_size_and_is_released_once_only)
+{
+    void* first = pool->allocate(100);
+    void* second = pool->allocate(100);  // right after the first
+    void* pin = pool->allocate(100);
+    pool->deallocate(second, 100);
+    pool->deallocate(first, 100);  // does not merge with the waiting second
+    EXPECT_EQ(vq::tlsf::tlsf_statistics_of(pool->handle()).free_blocks, 3U);
+    pool->deallocate(second, 100);
+    pool->deallocate(first, 100);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+
+    // The last released serves the next request of its size first, and each
+    // is handed out once.
+    EXPECT_EQ(pool->allocate(100), first);
+    EXPECT_EQ(pool->allocate(100), second);
+    void* third = pool->allocate(100);
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+    for (void* p : {first, second, third, pin}) {
+        pool->deallocate(p, 100);
+    }
+    EXPECT_EQ(vq::tlsf::tlsf_statistics_of(pool->handle()).free_blocks, 1U);
     EXPECT_EQ(upstream.allocations, 0);
-    pool->deallocate(nearly_all, mebibyte - 4096, 64);
+}
+
+TEST_F(tlsf_memory_resource_test, waiting_blocks_go_back_to_the_pool_before_a_request_would_go_upstream)
+{
+    std::vector<void*> pins;
+    for (int i = 0; i < 300; ++i) {
+        pins.push_back(pool->allocate(100));
+    }
+    // Eight small blocks before the free rest of the pool, released: they
+    // wait and keep the rest from growing by their bytes.
+    std::vector<void*> waiting;
+    for (int i = 0; i < 8; ++i) {
+        waiting.push_back(pool->allocate(100));
+    }
+    for (void* p : waiting) {
+        pool->deallocate(p, 100);
+    }
+    const auto statistics = vq::tlsf::tlsf_statistics_of(pool->handle());
+    ASSERT_EQ(statistics.free_blocks, 9U);
+
+    const std::size_t beyond_the_rest = statistics.largest_free_block + 500;
+    void* large = pool->allocate(beyond_the_rest);
+    EXPECT_TRUE(pool->owns(large));
+    EXPECT_EQ(upstream.allocations, 0);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+    pool->deallocate(large, beyond_the_rest);
+    for (void* p : pins) {
+        pool->deallocate(p, 100);
+    }
+    EXPECT_EQ(vq::tlsf::tlsf_statistics_of(pool->handle()).free_blocks, 1U);
 }
 
 // The pool with everything after the blocks a test made in use, so that the
