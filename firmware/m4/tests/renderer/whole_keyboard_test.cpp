@@ -258,6 +258,7 @@ protected:
         ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
             [] { return vq::odr::renderer::testing::thread_exists("MIDI"); }));
         ASSERT_TRUE(vq::odr::renderer::testing::event_thread_caught_up(*application));
+        ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([this] { return routingSettled(); }));
     }
     void TearDown() override
     {
@@ -301,15 +302,33 @@ protected:
     }
     int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
 
+    // Whether the firmware routes each control group as the renderer's last
+    // configuration says. Until the renderer's first one arrives, the
+    // firmware's own start-up routing sends the keys to USB and every other
+    // group to USB only.
+    bool routingSettled()
+    {
+        const auto sent = application->firmwareController().controlGroupConfiguration();
+        return firmware->run([&sent] {
+            for (std::uint32_t group = 0; group < ROUTING_CONTROL_GROUPS; ++group) {
+                if (ROUTING_CONTROLS_uGetDestination(group) != sent[group]) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+
     // The computer configures the USB device; the renderer, told of the
     // host by the firmware, then has the keys sent to it.
     void connectTheComputer()
     {
         firmware->run([] { usbConfigure(); });
         ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([this] {
-            return firmware->run(
-                [] { return (ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_KEYS) & ROUTING_DEST_MIDI_USB) != 0; });
-        }));
+            const auto sent = application->firmwareController().controlGroupConfiguration();
+            return (sent[ROUTING_GROUP_KEYS] & ROUTING_DEST_MIDI_USB) != 0 && routingSettled();
+        })) << "keys routed to "
+            << int{firmware->run([] { return ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_KEYS); })};
     }
 
     // Keys of the K61's keybed (0 is its lowest) going down or up.
@@ -506,26 +525,14 @@ TEST_F(WholeKeyboardOnBothOutputs, AChordHeldWithTheArpeggiatorOnComesBackFromTh
         gGlowed = gGlowed || lights[1] != lights[2];
         return holdTwoRounds(usbNotes()) && holdTwoRounds(dinNotes()) && eGlowed && gGlowed;
     };
-    // Under load the start-up's routing may still settle while the first
-    // chord goes down and take one of its keys (rarely): the chord is played
-    // again then, once it has ended.
-    const auto balanced = [this] { return notesSounding() == 0; };
-    bool played = false;
-    for (int attempt = 0; attempt < 2 && !played; ++attempt) {
-        keys(KEYBED_EVENT_KEY_DOWN, {0, 4, 7});  // C, E and G from the default root key
-        played = vq::odr::renderer::testing::process_events_until(playedTwoRounds, std::chrono::seconds(5));
-        if (!played) {
-            keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
-            ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(balanced));
-            usbPackets.clear();
-        }
-    }
-    ASSERT_TRUE(played) << testing::PrintToString(usbNotes()) << "\nDIN " << testing::PrintToString(dinNotes())
-                        << "\nE glowed " << eGlowed << ", G glowed " << gGlowed;
+    keys(KEYBED_EVENT_KEY_DOWN, {0, 4, 7});  // C, E and G from the default root key
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(playedTwoRounds))
+        << testing::PrintToString(usbNotes()) << "\nDIN " << testing::PrintToString(dinNotes()) << "\nE glowed "
+        << eGlowed << ", G glowed " << gGlowed;
 
     // Let go, every note that sounded ends and the lights go back.
     keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
-    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until(balanced));
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([this] { return notesSounding() == 0; }));
     for (const std::uint32_t packet : usbPackets) {
         const std::uint32_t note = (packet >> 8) & 0x7FU;
         EXPECT_TRUE(note == 36 || note == 40 || note == 43) << std::hex << packet;
@@ -697,7 +704,8 @@ TEST_F(WholeKeyboard, AnAgentSilentForTenSecondsIsGivenUpAndItsNextHeartbeatBrin
         return agent.handshakesAnswered() == 2;
     })) << firmwareTrace();
     EXPECT_EQ(agent.handshakeRequests(), 1);
-    EXPECT_TRUE(log.contains("AgentHeartbeatMonitor::handleHeartbeatReply: unexpected heartbeat. Asking for handshake"));
+    EXPECT_TRUE(
+        log.contains("AgentHeartbeatMonitor::handleHeartbeatReply: unexpected heartbeat. Asking for handshake"));
     EXPECT_TRUE(agentShown("agent 7"));
     keys(KEYBED_EVENT_KEY_DOWN, {0});
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn(36) > 0; }));
