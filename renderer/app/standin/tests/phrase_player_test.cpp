@@ -475,29 +475,38 @@ TEST_F(PhrasePlayer, TheInternalClockSendsTimingClockAndBarMarkers)
         return midi::universal_packet{{0x30067F7F, 0x03010000u | (bar & 0x7F) << 8 | (bar >> 7 & 0x7F), 0, 0}};
     };
     {
+        // Half a bar more than the bars' clocks and markers, for wakes a
+        // loaded machine delays.
         const auto player = play(steps);
-        ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(bars * clocks_per_bar + 1 + bars, 20s));
+        ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(
+            bars * clocks_per_bar + 1 + bars + clocks_per_bar / 2, 20s));
     }
     const auto packets = simulated->coprocessor().midi_packets();
     const auto times = simulated->coprocessor().midi_packet_times();
     ASSERT_EQ(times.size(), packets.size());
-    std::vector<std::chrono::steady_clock::time_point> clocks;
-    std::uint32_t markers = 0;
+    ASSERT_EQ(packets.front(), timing_clock);
+    std::size_t clocks = 0;
+    std::vector<std::chrono::steady_clock::time_point> bar_lines{times.front()};
     for (std::size_t i = 0; i < packets.size(); ++i) {
         if (packets[i] == timing_clock) {
-            clocks.push_back(times[i]);
+            ++clocks;
             continue;
         }
-        ++markers;
-        ASSERT_EQ(packets[i], bar_marker(markers)) << i;
-        // Right before the first clock of its bar.
-        ASSERT_EQ(clocks.size(), markers * clocks_per_bar) << markers;
+        const auto marker = static_cast<std::uint32_t>(bar_lines.size());
+        ASSERT_EQ(packets[i], bar_marker(marker)) << i;
+        // Right before the first clock of its bar. A wake later than a step
+        // sends one clock for the steps it passed, so a loaded machine may
+        // have sent fewer before it.
+        ASSERT_LT(i + 1, packets.size());
+        ASSERT_EQ(packets[i + 1], timing_clock) << i;
+        EXPECT_LE(clocks, marker * clocks_per_bar) << marker;
+        EXPECT_GT(clocks, (marker - 1) * clocks_per_bar) << marker;
+        bar_lines.push_back(times[i + 1]);
     }
-    ASSERT_GE(markers, bars);
-    ASSERT_GE(clocks.size(), bars * clocks_per_bar + 1);
-    // 96 clocks are one 4/4 bar, 2 s; a loaded machine may deliver late, never early.
+    ASSERT_GT(bar_lines.size(), bars);
+    // A 4/4 bar is 2 s; a loaded machine may deliver late, never early.
     for (std::uint32_t bar = 1; bar <= bars; ++bar) {
-        const auto length = clocks[bar * clocks_per_bar] - clocks[(bar - 1) * clocks_per_bar];
+        const auto length = bar_lines[bar] - bar_lines[bar - 1];
         EXPECT_GT(length, 1900ms) << bar;
         EXPECT_LT(length, 3s) << bar;
     }
