@@ -55,13 +55,14 @@ constexpr std::size_t gap_minimum = sizeof(block_header);
 // stay marked used (and cached, so that a second release is refused), linked
 // through their payload. A waiting block keeps its neighbours from merging
 // through it, so blocks wait only where that costs little: a few of them
-// (their count and bytes bounded), only while the pool is less than half full
+// (their count and bytes bounded), never right after a free block (which
+// they would keep from growing), only while the pool is less than half full
 // and its used blocks are small on average, and all of them go back to the
 // pool before a request would be refused and once nothing else is in use.
 constexpr std::size_t cached_size_limit = 256;
 constexpr unsigned cache_stacks = cached_size_limit / payload_alignment;
-constexpr std::uint8_t cache_depth = 8;
-constexpr std::size_t cached_bytes_max = 8192;
+constexpr std::uint8_t cache_depth = 24;
+constexpr std::size_t cached_bytes_max = 24576;
 constexpr std::size_t caching_average_size_max = 512;
 
 unsigned cache_stack_of(std::size_t size) { return static_cast<unsigned>(size / payload_alignment); }
@@ -194,9 +195,8 @@ void remove_free_block(control* c, block_header* block, list_index index)
     }
 }
 
-void insert_free_block(control* c, block_header* block)
+void insert_free_block(control* c, block_header* block, list_index index)
 {
-    const list_index index = index_for_insert(block_size(block));
     block_header* current = c->blocks[index.fl][index.sl];
     block->next_free = current;
     block->prev_free = &c->null_block;
@@ -204,6 +204,11 @@ void insert_free_block(control* c, block_header* block)
     c->blocks[index.fl][index.sl] = block;
     c->fl_bitmap |= 1U << index.fl;
     c->sl_bitmap[index.fl] |= 1U << index.sl;
+}
+
+void insert_free_block(control* c, block_header* block)
+{
+    insert_free_block(c, block, index_for_insert(block_size(block)));
 }
 
 void remove_free_block(control* c, block_header* block)
@@ -322,7 +327,7 @@ block_header* use_block_end(control* c, found_block found, std::size_t size)
     used->size = size | prev_free_bit;
     if (const list_index index = index_for_insert(rest); index.fl != found.index.fl || index.sl != found.index.sl) {
         remove_free_block(c, block, found.index);
-        insert_free_block(c, block);
+        insert_free_block(c, block, index);
     }
     return used;
 }
@@ -351,7 +356,7 @@ void release(control* c, block_header* block)
         set_prev_free(next, true);
         if (const list_index index = index_for_insert(size); index.fl != listed.fl || index.sl != listed.sl) {
             remove_free_block(c, prev, listed);
-            insert_free_block(c, prev);
+            insert_free_block(c, prev, index);
         }
         return;
     }
@@ -393,7 +398,7 @@ bool cache(control* c, block_header* block)
 {
     const std::size_t size = block_size(block);
     if (size >= cached_size_limit || c->cached_bytes + size > cached_bytes_max || 2 * c->used_bytes > c->pool_bytes ||
-        c->used_bytes > caching_average_size_max * c->used_blocks) {
+        c->used_bytes > caching_average_size_max * c->used_blocks || is_prev_free(block)) {
         return false;
     }
     const unsigned stack = cache_stack_of(size);

@@ -8,9 +8,10 @@
 // heads, no loops over free blocks), free neighbours are merged at once, and
 // nothing is ever asked of the system allocator. While the pool is less than
 // half full and its blocks are small on average, a few released small blocks
-// wait for the next request of their size instead (at most 8 KiB of them);
-// they go back to the pool before a request would be refused and once
-// nothing else is in use, so that releasing every block leaves one free block.
+// wait for the next request of their size instead (at most 24 KiB of them,
+// and none right after a free block, which it would keep from growing); they
+// go back to the pool before a request would be refused and once nothing
+// else is in use, so that releasing every block leaves one free block.
 //
 // The search is a good fit: the head of the list of the request's own size
 // class, else the head of the first list whose every block is large enough. A

@@ -211,17 +211,20 @@ TEST_F(tlsf_memory_resource_test, waiting_blocks_go_back_to_the_pool_before_a_re
     for (int i = 0; i < 300; ++i) {
         pins.push_back(pool->allocate(100));
     }
-    // Eight small blocks before the free rest of the pool, released: they
-    // wait and keep the rest from growing by their bytes.
+    // Eight small blocks before the free rest of the pool, released from the
+    // far end: seven wait and keep the rest from growing by their bytes; the
+    // last, right after the rest, merges with it instead of waiting.
     std::vector<void*> waiting;
     for (int i = 0; i < 8; ++i) {
         waiting.push_back(pool->allocate(100));
     }
+    const std::size_t rest_before = vq::tlsf::tlsf_largest_free_block(pool->handle());
     for (void* p : waiting) {
         pool->deallocate(p, 100);
     }
     const auto statistics = vq::tlsf::tlsf_statistics_of(pool->handle());
-    ASSERT_EQ(statistics.free_blocks, 9U);
+    ASSERT_EQ(statistics.free_blocks, 8U);
+    ASSERT_GT(statistics.largest_free_block, rest_before);
 
     const std::size_t beyond_the_rest = statistics.largest_free_block + 500;
     void* large = pool->allocate(beyond_the_rest);
