@@ -157,15 +157,16 @@ struct list_index {
     unsigned sl;
 };
 
-// The list that holds free blocks of exactly this size.
+// The list that holds free blocks of exactly this size. Sizes vary with
+// every request, so this takes no branch on them: below 256 bytes the top bit
+// is taken to be bit 8, which gives the first level 0 and the size in steps
+// of 8 bytes as the second.
 list_index index_for_insert(std::size_t size)
 {
-    if (size < small_block_size) {
-        return {0, static_cast<unsigned>(size / (small_block_size / sl_index_count))};
-    }
-    const unsigned fl = highest_bit(size);
-    const auto sl = static_cast<unsigned>(size >> (fl - sl_index_count_log2)) ^ sl_index_count;
-    return {fl - (fl_index_shift - 1), sl};
+    const unsigned top = highest_bit(size | small_block_size);
+    const auto fl = top - fl_index_shift + (size >= small_block_size ? 1U : 0U);
+    const auto sl = static_cast<unsigned>(size >> (top - sl_index_count_log2)) & (sl_index_count - 1);
+    return {fl, sl};
 }
 
 // The first list whose every block is at least `size` (rounds up to the
@@ -184,15 +185,14 @@ void remove_free_block(control* c, block_header* block, list_index index)
     block_header* next = block->next_free;
     next->prev_free = prev;
     prev->next_free = next;
-    if (c->blocks[index.fl][index.sl] == block) {
-        c->blocks[index.fl][index.sl] = next;
-        if (next == &c->null_block) {
-            c->sl_bitmap[index.fl] &= ~(1U << index.sl);
-            if (c->sl_bitmap[index.fl] == 0) {
-                c->fl_bitmap &= ~(1U << index.fl);
-            }
-        }
-    }
+    // Whether the block heads its list and whether that empties the list
+    // depend on the sizes in play: worked out without branches.
+    block_header*& head = c->blocks[index.fl][index.sl];
+    const bool was_head = head == block;
+    head = was_head ? next : head;
+    const bool emptied = was_head && next == &c->null_block;
+    c->sl_bitmap[index.fl] &= ~(static_cast<std::uint32_t>(emptied) << index.sl);
+    c->fl_bitmap &= ~(static_cast<std::uint32_t>(c->sl_bitmap[index.fl] == 0) << index.fl);
 }
 
 void insert_free_block(control* c, block_header* block, list_index index)
@@ -393,12 +393,14 @@ block_header* take_cached(control* c, std::size_t size)
     return block;
 }
 
-// Puts a released block on its cache stack; false when it may not wait.
+// Puts a released block on its cache stack; false when it may not wait. The
+// pool's state is asked first: while it rules waiting out, the size, which
+// varies with every release, is not looked at.
 bool cache(control* c, block_header* block)
 {
     const std::size_t size = block_size(block);
-    if (size >= cached_size_limit || c->cached_bytes + size > cached_bytes_max || 2 * c->used_bytes > c->pool_bytes ||
-        c->used_bytes > caching_average_size_max * c->used_blocks || is_prev_free(block)) {
+    if (2 * c->used_bytes > c->pool_bytes || c->used_bytes > caching_average_size_max * c->used_blocks ||
+        size >= cached_size_limit || c->cached_bytes + size > cached_bytes_max || is_prev_free(block)) {
         return false;
     }
     const unsigned stack = cache_stack_of(size);
@@ -524,7 +526,7 @@ void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexc
     if (size == 0) {
         return nullptr;
     }
-    if (size < cached_size_limit && alignment <= payload_alignment) {
+    if (c->cached_blocks != 0 && size < cached_size_limit && alignment <= payload_alignment) {
         if (block_header* block = take_cached(c, size)) {
             return payload_of(block);
         }
