@@ -171,6 +171,11 @@ RendererApplication::~RendererApplication()
     ioMediator_->setMIDIQueues(nullptr, nullptr);
     ioMediator_->setSelfTester(nullptr);
     ioMediator_->setIntercoreIO(nullptr);
+    // The screen ends while every part it shows is still there; of the calls
+    // queued for the GUI thread, the application's own (a control frame the
+    // IO thread handed over before it stopped) run no more.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    displayRenderer_.endScreen();
 }
 
 std::shared_ptr<vq::midi_support::abstract_midi_sender> RendererApplication::makeMidiThreadMidiSender()

@@ -2,7 +2,6 @@
 
 #include "app/application/renderer_application.hpp"
 #include "app/standin/simulated_board.hpp"
-#include "app/testing/deferred_pages.hpp"
 #include "app/testing/input_reports.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "board/files/application_data_paths.hpp"
@@ -37,12 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        // The next test's application, when a test binary runs whole, is
-        // what the wait protects: not worth a failure of this test.
-        if (application) {
-            wait_for_the_deferred_pages(application->displayRenderer());
-            application.reset();
-        }
+        application.reset();
         simulated.reset();
     }
 
@@ -51,15 +45,7 @@ protected:
     virtual void prepareBoard() { std::ofstream(vq::stm32mp1::first_handshake_flag_path()) << '\n'; }
     void startApplication() { startApplication(chooseStartPath(vq::stm32mp1::check_firmware_versions())); }
     void startApplication(startup_future startup) { application.emplace(std::move(startup), argc, argv); }
-    // Ends the application once its screen has made its deferred pages, as
-    // one that another application object follows in the process must.
-    void stopApplication()
-    {
-        if (application) {
-            EXPECT_TRUE(wait_for_the_deferred_pages(application->displayRenderer()));
-            application.reset();
-        }
-    }
+    void stopApplication() { application.reset(); }
 
     // Report 0x01 with these buttons held and every other let go.
     void hold(std::initializer_list<unsigned> held)

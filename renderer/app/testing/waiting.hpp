@@ -42,6 +42,16 @@ bool event_thread_caught_up(Application& application, std::chrono::milliseconds 
     return done.wait_for(timeout) == std::future_status::ready;
 }
 
+// What `read` returns when run on the application's Event thread, where its
+// models live: reading them from the GUI thread races with their changes.
+template <class Application, class Read>
+auto on_event_thread(Application& application, Read read)
+{
+    std::promise<decltype(read())> result;
+    application.dispatchOnEventThread([&] { result.set_value(read()); });
+    return result.get_future().get();
+}
+
 // The names of this process's threads.
 inline std::vector<std::string> thread_names()
 {

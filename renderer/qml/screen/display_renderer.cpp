@@ -3,6 +3,7 @@
 #include "viewmodels/tarn_core.hpp"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QQuickWindow>
 #include <QUrl>
 #include <QVariantMap>
@@ -63,10 +64,23 @@ DisplayRenderer::DisplayRenderer(std::shared_ptr<DeviceInfoModel> deviceInfo, QO
 
 DisplayRenderer::~DisplayRenderer()
 {
+    endScreen();
+}
+
+void DisplayRenderer::endScreen()
+{
+    if (rootObjects_.isEmpty()) {
+        return;
+    }
     for (const auto& object : std::as_const(rootObjects_)) {
         delete object.data();
     }
     rootObjects_.clear();
+    // The stop of Qt Quick's animation timer queues the unified timer's,
+    // which stops the timers it runs on the event dispatcher of this
+    // application object.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 void DisplayRenderer::reloadQml()

@@ -31,7 +31,7 @@ public:
     // registers the image provider "vq_asset", whose asset cache starts
     // reading its folder; loads no QML file.
     explicit DisplayRenderer(std::shared_ptr<DeviceInfoModel> deviceInfo, QObject* parent = nullptr);
-    // Deletes the root windows before the model and the engine go.
+    // Ends the screen (see endScreen) before the model and the engine go.
     ~DisplayRenderer() override;
 
     DisplayRenderer(const DisplayRenderer&) = delete;
@@ -49,6 +49,14 @@ public:
 
     // Loads the coprocessor-update screen; no "tarn".
     void loadCoprocessorUpdateQml();
+    // Deletes every root window, also one whose deletion is pending, and with
+    // them the screen's animations and timers; then delivers the calls queued
+    // on this thread, where Qt Quick's animation timer takes the stop it
+    // queues once its last animation is gone. A timer still running when the
+    // Qt application object ends is deleted with it yet stays registered with
+    // Qt's unified timer, which the next application object of the process
+    // then calls. Nothing once no root window is left.
+    void endScreen();
 
 public slots:
     // Closes every root window shown (deleted on the next event-loop turn),

@@ -4,7 +4,6 @@
 // and the firmware's LEDs.
 #include "app/application/renderer_application.hpp"
 #include "app/standin/simulated_board.hpp"
-#include "app/testing/deferred_pages.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
@@ -265,10 +264,7 @@ protected:
         // The firmware took every report the renderer sent.
         const std::string trace = firmwareTrace();
         EXPECT_EQ(trace.find("error processing report"), std::string::npos) << trace;
-        if (application) {
-            vq::odr::renderer::testing::wait_for_the_deferred_pages(application->displayRenderer());
-            application.reset();
-        }
+        application.reset();
         firmware.reset();
     }
 
@@ -720,7 +716,6 @@ TEST_F(WholeKeyboard, AnAgentSilentForTenSecondsIsGivenUpAndItsNextHeartbeatBrin
 TEST_F(WholeKeyboard, WhenTheRendererEndsTheKeysReachTheComputerUntilLinuxShutsTheFirmwareDown)
 {
     connectTheComputer();
-    vq::odr::renderer::testing::wait_for_the_deferred_pages(application->displayRenderer());
     application.reset();
     for (const char* thread : {"Event", "MIDI", "IntercoreIO"}) {
         EXPECT_FALSE(vq::odr::renderer::testing::thread_exists(thread)) << thread;

@@ -1,7 +1,6 @@
 #include "app/testing/standin_agent.hpp"
 #include "app/testing/midi_stream.hpp"
 #include "app/testing/midi_peer.hpp"
-#include "app/testing/deferred_pages.hpp"
 #include "app/testing/screen_probes.hpp"
 #include "app/testing/shown_screen.hpp"
 #include "app/testing/waiting.hpp"
@@ -154,9 +153,7 @@ protected:
     template <class Read>
     auto onEventThread(Read read)
     {
-        std::promise<decltype(read())> result;
-        application->dispatchOnEventThread([&] { result.set_value(read()); });
-        return result.get_future().get();
+        return testing::on_event_thread(*application, read);
     }
 
     // Asks `done` on the Event thread until it holds or 10 s have passed.
@@ -1291,7 +1288,6 @@ TEST_F(StandInAgent, TheFocusedInstancesBrowserIsDrawnOnTheBrowserPage)
     EXPECT_TRUE(testing::near(testing::colour_at(image, 845, 110 + 60), QColor(0x2f, 0x2f, 0x2f), 2));
     EXPECT_FALSE(testing::near(testing::colour_at(image, 845, 110 + 20), QColor(0x2f, 0x2f, 0x2f), 2));
     EXPECT_TRUE(testing::holds(image, QRect(1120, 424, 159, 56), bright, 24));
-    EXPECT_TRUE(testing::wait_for_the_deferred_pages(display));
     for (const std::string& warning : qt.warnings()) {
         EXPECT_EQ(warning.find(".qml"), std::string::npos) << warning;
     }

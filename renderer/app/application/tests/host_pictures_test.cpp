@@ -1,7 +1,6 @@
 #include "app/application/renderer_application.hpp"
 
 #include "app/standin/simulated_board.hpp"
-#include "app/testing/deferred_pages.hpp"
 #include "app/testing/screen_probes.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
@@ -102,9 +101,6 @@ protected:
     }
     void stop()
     {
-        if (application) {
-            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
-        }
         if (window) {
             // The pictures go while the window still renders, so that its
             // scene graph releases their textures.

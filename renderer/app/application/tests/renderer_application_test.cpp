@@ -2,6 +2,7 @@
 
 #include "app/standin/simulated_board.hpp"
 #include "app/testing/board_files.hpp"
+#include "app/testing/midi_handled.hpp"
 #include "app/testing/midi_peer.hpp"
 #include "app/testing/midi_stream.hpp"
 #include "app/testing/waiting.hpp"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
 #include <span>
@@ -169,6 +171,47 @@ TEST_F(Application, AnApplicationGoneBeforeTheUpdateEndsNeverStartsTheCoprocesso
     EXPECT_EQ(testing::read_board_file("/sys/class/remoteproc/remoteproc0/state").substr(0, 4), "stop");
 }
 
+// The screen's timers and animations end with their application: one still
+// running when the Qt application object ends stays registered with Qt's
+// animation timer, and the next application object's first animation calls
+// it. Each row ends an application while some run: the deferred pages'
+// timers right after the start, the tempo page's fade, a screen reloaded as
+// the coprocessor updates' end reloads it. The next application then makes
+// its deferred pages, the tempo page last.
+TEST_F(Application, AnApplicationEndingWhileItsScreenAnimatesLeavesNothingToTheNext)
+{
+    const auto made_tempo_page = [this] {
+        return testing::process_events_until([this] {
+            for (QObject* root : application->displayRenderer().engine().rootObjects()) {
+                if (root->findChild<QObject*>(QStringLiteral("tempoConfig")) != nullptr) {
+                    return true;
+                }
+            }
+            return false;
+        });
+    };
+    const struct {
+        const char* name;
+        std::function<void()> before_the_end;
+    } rows[] = {
+        {"at once", [] {}},
+        {"during the tempo page's fade",
+         [&] {
+             application->displayRenderer().deviceDisplayModel().setActivePage(Pages::tempo_config);
+             ASSERT_TRUE(made_tempo_page());
+         }},
+        {"right after a reload", [&] { application->displayRenderer().reloadQml(); }},
+    };
+    for (const auto& row : rows) {
+        start(chooseStartPath({}));
+        row.before_the_end();
+        application.reset();
+        start(chooseStartPath({}));
+        EXPECT_TRUE(made_tempo_page()) << row.name;
+        application.reset();
+    }
+}
+
 TEST_F(Application, WithoutTheMarkerTheFirstHandshakeIsAFirstBootOnce)
 {
     start(chooseStartPath({}));
@@ -242,7 +285,9 @@ TEST_F(Application, KeyboardNotesComeBackThroughTheScaleEnginesAndTooManyOnTheDi
         return coprocessor.send_midi(midi_stream({{{0x24903C64, 0, 0, 0}}, {{0x24803C00, 0, 0, 0}}})) &&
                coprocessor.wait_for_midi_packets(1, 100ms);
     }));
-    std::this_thread::sleep_for(100ms);
+    // All the probes played has come back once the endpoint's answer that
+    // follows them has.
+    ASSERT_TRUE(testing::midi_handled(coprocessor, 0));
     const std::size_t probes = coprocessor.midi_packets().size();
     application->setMIDIOutputToDIN(true);
 

@@ -168,9 +168,6 @@ TEST_F(SettingsStore, AnAgentsSettingReachesTheUserFileASecondLaterAndTheNextSta
 TEST_F(SettingsStore, AChangeJustBeforeTheEndIsStillWritten)
 {
     start();
-    // The application ends right after the change: its screen must have
-    // made its deferred pages by then, as one followed by another must.
-    ASSERT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
     connectAgent();
     setBrightness(0.75);
     ASSERT_TRUE(::vq::odr::renderer::testing::process_events_until([&] { return brightness() == 0.75F; }));

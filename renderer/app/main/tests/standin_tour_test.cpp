@@ -455,7 +455,6 @@ void StandInTour::walk()
             break;
         }
     }
-    EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
     player.reset();
     daw.reset();
     link.reset();

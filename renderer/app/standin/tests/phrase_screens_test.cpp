@@ -3,7 +3,6 @@
 #include "app/application/renderer_application.hpp"
 #include "app/standin/main_screen_screenshot.hpp"
 #include "app/standin/simulated_board.hpp"
-#include "app/testing/deferred_pages.hpp"
 #include "app/testing/screen_probes.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
@@ -53,9 +52,6 @@ protected:
     void TearDown() override
     {
         player.reset();
-        if (application) {
-            EXPECT_TRUE(testing::wait_for_the_deferred_pages(application->displayRenderer()));
-        }
         application.reset();
         simulated.reset();
         EXPECT_THAT(qt.warnings(), IsEmpty());
