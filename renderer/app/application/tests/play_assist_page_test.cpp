@@ -1,3 +1,4 @@
+#include "app/testing/midi_handled.hpp"
 #include "app/testing/midi_stream.hpp"
 #include "app/testing/standin_application.hpp"
 #include "app/testing/waiting.hpp"
@@ -5,7 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstddef>
 
 // The renderer as the stand-in runs it: the Play Assist button of the
 // coprocessor simulator opens the play-assist page, and its screen buttons
@@ -15,8 +17,8 @@ namespace vq::odr::renderer {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::Optional;
 using testing::midi_stream;
-using namespace std::chrono_literals;
 
 constexpr unsigned play_assist_button = 5;
 // Screen button 1 is button 20.
@@ -25,7 +27,14 @@ constexpr int fluxplay_page = 10;
 
 class PlayAssistPage : public testing::standin_application_test {
 protected:
-    const models::scale_model_data& scale() { return application->fluxplayEngineModel().data().scale_model; }
+    // The scale of the engine settings model; the model lives on the Event
+    // thread.
+    template <class Read>
+    auto scale(Read read)
+    {
+        return testing::on_event_thread(*application,
+                                        [&] { return read(application->fluxplayEngineModel().data().scale_model); });
+    }
 };
 
 TEST_F(PlayAssistPage, TheScreenButtonsAndEncodersSwitchOnAScaleThatMapsTheKeybedsNotes)
@@ -36,10 +45,12 @@ TEST_F(PlayAssistPage, TheScreenButtonsAndEncodersSwitchOnAScaleThatMapsTheKeybe
     // Screen button 1 shows the scale view, then switches the scale on.
     press(display_button_1);
     ASSERT_TRUE(testing::process_events_until([&] {
-        return application->fluxplayEngineModel().data().fluxplay_focus == models::fluxplay_focus_kind::scale;
+        return testing::on_event_thread(*application, [&] {
+            return application->fluxplayEngineModel().data().fluxplay_focus == models::fluxplay_focus_kind::scale;
+        });
     }));
     press(display_button_1);
-    ASSERT_TRUE(testing::process_events_until([&] { return scale().enabled; }));
+    ASSERT_TRUE(testing::process_events_until([&] { return scale([](const auto& model) { return model.enabled; }); }));
 
     // Where the encoders stand (the simulator's reports start them at 0);
     // then encoder 1 turns the root two steps up to D and encoder 3 one
@@ -47,24 +58,39 @@ TEST_F(PlayAssistPage, TheScreenButtonsAndEncodersSwitchOnAScaleThatMapsTheKeybe
     encoders({});
     encoders({200, 0, 100, 0, 0, 0, 0, 0});
     ASSERT_TRUE(testing::process_events_until([&] {
-        return scale().root_note == models::root_note::d && scale().scale == scale_selection{main_scale{1}};
+        return scale([](const auto& model) {
+            return model.root_note == models::root_note::d && model.scale == scale_selection{main_scale{1}};
+        });
     }));
-    EXPECT_EQ(scale().mapping_mode, models::mapping_mode::mapped);
+    EXPECT_EQ(scale([](const auto& model) { return model.mapping_mode; }), models::mapping_mode::mapped);
     EXPECT_EQ(page(), fluxplay_page);
 
-    // F4 (65), outside D major, played twice: on group 1 the engines take
-    // nothing while they are on, so it is dropped; on the keybed's group 5,
-    // which they play, it comes back mapped up to F#4 (66) on their
-    // destination group 1. The packets are handled in order, so the dropped
-    // one would have come back first.
+    // The MIDI thread's engines take the scale after the Event thread's
+    // model: F4 (65), outside D major, is played on the keybed's group 5,
+    // which they play, until it comes back mapped up to F#4 (66) on their
+    // destination group 1.
     auto& coprocessor = simulated->coprocessor();
-    ASSERT_TRUE(coprocessor.send_midi(midi_stream({{{0x20904164, 0, 0, 0}}, {{0x24904164, 0, 0, 0}}})));
-    ASSERT_TRUE(coprocessor.wait_for_midi_packets(1, 10s));
-    EXPECT_THAT(coprocessor.midi_packets(), ElementsAre(midi::universal_packet{{0x20904264, 0, 0, 0}}));
+    const midi::universal_packet mapped_on{{0x20904264, 0, 0, 0}};
+    const midi::universal_packet mapped_off{{0x20804200, 0, 0, 0}};
+    ASSERT_TRUE(testing::process_events_until([&] {
+        const std::size_t from = coprocessor.midi_packets().size();
+        if (!coprocessor.send_midi(midi_stream({{{0x24904164, 0, 0, 0}}, {{0x24804100, 0, 0, 0}}}))) {
+            return false;
+        }
+        const auto back = testing::midi_handled(coprocessor, from);
+        return back && std::find(back->begin(), back->end(), mapped_on) != back->end();
+    }));
 
+    // F4 played twice: on group 1 the engines take nothing while they are
+    // on, so it is dropped; on group 5 it comes back mapped, and so does its
+    // note off.
+    std::size_t from = coprocessor.midi_packets().size();
+    ASSERT_TRUE(coprocessor.send_midi(midi_stream({{{0x20904164, 0, 0, 0}}, {{0x24904164, 0, 0, 0}}})));
+    EXPECT_THAT(testing::midi_handled(coprocessor, from), Optional(ElementsAre(mapped_on)));
+
+    from = coprocessor.midi_packets().size();
     ASSERT_TRUE(coprocessor.send_midi(midi_stream({{{0x24804100, 0, 0, 0}}})));
-    ASSERT_TRUE(coprocessor.wait_for_midi_packets(2, 10s));
-    EXPECT_EQ(coprocessor.midi_packets().back(), (midi::universal_packet{{0x20804200, 0, 0, 0}}));
+    EXPECT_THAT(testing::midi_handled(coprocessor, from), Optional(ElementsAre(mapped_off)));
 }
 
 }  // namespace
