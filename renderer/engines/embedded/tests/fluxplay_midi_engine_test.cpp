@@ -133,6 +133,33 @@ TEST_F(FluxplayMidiEngine, TheRoadOfANoteFollowsTheScalesAndTheArpeggiator)
     }
 }
 
+// A group is a four-bit field: a larger number must not change the packet's
+// type (group 16 in the type's bits made every note a SysEx7 packet).
+TEST_F(FluxplayMidiEngine, NotesStayMidi1ChannelVoiceOnAnyDestinationGroup)
+{
+    scale_engine_settings learn;
+    learn.enabled = true;
+    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    arpeggiator_engine_settings sixteenths;
+    sixteenths.rate = models::arpeggiator_rate::sixteenth;
+    for (const bool arpeggiator : {false, true}) {
+        for (const std::uint8_t group : {16, 19, 255}) {
+            boost::asio::io_context context;
+            auto sink = std::make_shared<recording_midi_sender>();
+            fluxplay_midi_engine fluxplay{context, std::make_shared<midi_note_on_state_tracking_sender>(sink)};
+            models::midi_configuration_data configuration;
+            configuration.destination_group = group;
+            fluxplay.apply_midi_configuration(configuration);
+            fluxplay.apply_scale_settings(learn);
+            fluxplay.apply_arpeggiator_settings({arpeggiator, sixteenths});
+            fluxplay.handle_input({{0x20904364, 0, 0, 0}});
+            ASSERT_EQ(sink->calls.size(), 1U) << int{group};
+            EXPECT_EQ(sink->calls[0].packets.at(0).words[0], 0x20904364U | std::uint32_t{group & 0x0FU} << 24)
+                << int{group} << (arpeggiator ? " with the arpeggiator" : "");
+        }
+    }
+}
+
 TEST_F(FluxplayMidiEngine, MidiConfigurationSetsTheGroups)
 {
     models::midi_configuration_data configuration;
