@@ -56,6 +56,7 @@ struct longerFirstStringLess {
 };
 
 struct caseInsensitiveLess {
+    using is_transparent = void;
     bool operator()(QStringView a, QStringView b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
 };
 
@@ -78,6 +79,9 @@ bool fitsWidth(const CropMetrics& metrics, const QString& text, double width);
 QString abbreviateToWidth(const QString& text, const CropMetrics& metrics, const AbbreviationGroups& groups,
                           double width);
 QString compactToWidth(const QString& text, const CropMetrics& metrics, double width);
+// The longest start of the text (never empty) shorter than it that fits, or
+// an empty text.
+QString cutToWidth(QString text, const CropMetrics& metrics, double width);
 
 QString joinWords(const WordList& words);
 void collapseRepeatedCharacters(QString& word);
