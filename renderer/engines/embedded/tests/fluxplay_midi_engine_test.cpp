@@ -21,6 +21,15 @@ using vq::midi_support::testing::recording_midi_sender;
 constexpr midi::universal_packet channel_pressure{{0x20D02000, 0, 0, 0}};
 constexpr midi::universal_packet outside_clock{{0x10F80000, 0, 0, 0}};
 
+// The scale engine in learn mode on C major.
+scale_engine_settings c_major_learning()
+{
+    scale_engine_settings learn;
+    learn.enabled = true;
+    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    return learn;
+}
+
 class FluxplayMidiEngine : public ::testing::Test {
 protected:
     void enable_scales(bool on)
@@ -79,9 +88,7 @@ TEST_F(FluxplayMidiEngine, WithScalesOffTheArpeggiatorHearsTheInputGroupOnly)
 
     // With the scales on the arpeggiator hears only what they send: a key
     // off the scale plays nothing, a key on it its note.
-    scale_engine_settings learn;
-    learn.enabled = true;
-    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    const scale_engine_settings learn = c_major_learning();
     engine.apply_scale_settings(learn);
     engine.handle_input({{0x20903D64, 0, 0, 0}});
     EXPECT_EQ(engine.arpeggiator().held_notes().size(), 1U);
@@ -95,9 +102,7 @@ TEST_F(FluxplayMidiEngine, WithScalesOffTheArpeggiatorHearsTheInputGroupOnly)
 TEST_F(FluxplayMidiEngine, TheRoadOfANoteFollowsTheScalesAndTheArpeggiator)
 {
     // Learn mode on C major: key 61 is off the scale and silent, key 67 plays 67.
-    scale_engine_settings learn;
-    learn.enabled = true;
-    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    const scale_engine_settings learn = c_major_learning();
     arpeggiator_engine_settings sixteenths;
     sixteenths.rate = models::arpeggiator_rate::sixteenth;
     const struct {
@@ -137,9 +142,7 @@ TEST_F(FluxplayMidiEngine, TheRoadOfANoteFollowsTheScalesAndTheArpeggiator)
 // type (group 16 in the type's bits made every note a SysEx7 packet).
 TEST_F(FluxplayMidiEngine, NotesStayMidi1ChannelVoiceOnAnyDestinationGroup)
 {
-    scale_engine_settings learn;
-    learn.enabled = true;
-    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    const scale_engine_settings learn = c_major_learning();
     arpeggiator_engine_settings sixteenths;
     sixteenths.rate = models::arpeggiator_rate::sixteenth;
     for (const bool arpeggiator : {false, true}) {
@@ -180,9 +183,7 @@ TEST_F(FluxplayMidiEngine, ANewInputGroupLetsGoOfTheKeysHeldFromTheOldOne)
     // A key goes down on group 0; the input group becomes 4 before the key
     // comes up, so its release is never heard. The engines let go of it at
     // the change: the arpeggiator switched on later plays nothing.
-    scale_engine_settings learn;
-    learn.enabled = true;
-    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    const scale_engine_settings learn = c_major_learning();
     const struct {
         const char* name;
         bool scales, arpeggiator;
