@@ -309,10 +309,13 @@ TEST_F(FluxplayMidiEngine, AnOutsideClockDrivesTheTransportAndTheConfiguredTempo
     }
     EXPECT_GT(engine.clock().tempo(), 100.0F);
     EXPECT_LE(engine.clock().tempo(), 999.0F);
-    // 1 ms apart is far above the highest tempo the clock takes.
+    // 50 us apart is far above the highest tempo the clock takes; a busy
+    // wait, since a loaded machine stretches a short sleep by milliseconds.
     for (int i = 0; i < 12; ++i) {
         engine.handle_input(outside_clock);
-        std::this_thread::sleep_for(1ms);
+        const auto next = std::chrono::steady_clock::now() + 50us;
+        while (std::chrono::steady_clock::now() < next) {
+        }
     }
     EXPECT_EQ(engine.clock().tempo(), 999.0F);
 
