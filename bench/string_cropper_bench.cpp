@@ -7,6 +7,9 @@
 // than a miss.
 // BM_CropTrim: the call that reaches 16,384 results and frees the 128 least
 // recently used (the spike), timed alone.
+// BM_CropLongName: a name of 24,000 characters (words of the labels, a
+// number at the end) not cropped before, as a host may send one. Goal: under
+// 1 ms.
 // Counter "allocations_per_miss" of BM_CropMiss: heap allocations of a
 // miss, a kept result included (a full cache holds 16,384 results).
 // Counter "full_cache_bytes" of BM_CropTrim: the heap that a cache holding
@@ -102,6 +105,28 @@ void BM_CropMiss(benchmark::State& state)
         static_cast<double>(allocations) / static_cast<double>(std::max<std::uint64_t>(n, 1));
 }
 BENCHMARK(BM_CropMiss);
+
+void BM_CropLongName(benchmark::State& state)
+{
+    const QFont& font = screen_font();
+    std::optional<QMLStringCropper> cropper(std::in_place);
+    QString name;
+    for (std::size_t n = 0; name.size() < 24'000; ++n) {
+        name += words()[n % words().size()] + QLatin1Char(' ');
+    }
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString text = name.first(24'000 - 8) + QString::number(n++).rightJustified(8, u'0');
+        // The results of long names take much room: a new cache now and then.
+        if (n % 256 == 0) {
+            cropper.emplace();
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cropper->cropString(text, font, width));
+    }
+}
+BENCHMARK(BM_CropLongName)->Unit(benchmark::kMicrosecond);
 
 void BM_CropHit(benchmark::State& state)
 {

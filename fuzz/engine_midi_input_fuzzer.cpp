@@ -25,9 +25,24 @@ namespace {
 namespace models = vq::odr::models;
 using namespace vq::odr::renderer;
 
+// The engines send MIDI 1.0 and 2.0 channel voice, system and SysEx7 packets;
+// a SysEx7 packet with a status past "end" or more than six bytes is a note
+// or clock whose group spilled into the message type.
+void check_well_formed(const midi::universal_packet& packet)
+{
+    if (packet.message_type() == midi::message_type_sysex7 &&
+        (((packet.words[0] >> 20) & 0x0F) > 3 || ((packet.words[0] >> 16) & 0x0F) > 6)) {
+        __builtin_trap();
+    }
+}
+
 class logging_sender final : public vq::midi_support::abstract_midi_sender {
 public:
-    void send_universal_packet(const midi::universal_packet& packet) override { spdlog::trace("out {}", packet); }
+    void send_universal_packet(const midi::universal_packet& packet) override
+    {
+        check_well_formed(packet);
+        spdlog::trace("out {}", packet);
+    }
     void send_universal_packets(std::span<const midi::universal_packet> packets) override
     {
         for (const auto& packet : packets) {
@@ -104,8 +119,10 @@ void choose_settings(FuzzedDataProvider& input, models::fluxplay_engine_model_da
     configuration.use_external_midi_clock = input.ConsumeIntegralInRange<int>(0, 3) == 0;
     configuration.send_midi_clock = input.ConsumeBool();
     configuration.experimental_features_enabled = input.ConsumeBool();
-    configuration.input_note_group = input.ConsumeIntegralInRange<std::uint8_t>(0, 1);
-    configuration.destination_group = input.ConsumeIntegralInRange<std::uint8_t>(0, 15);
+    // Groups as a settings file or the agent may give them, past 15 too.
+    configuration.input_note_group = input.ConsumeBool() ? input.ConsumeIntegralInRange<std::uint8_t>(0, 1)
+                                                         : input.ConsumeIntegral<std::uint8_t>();
+    configuration.destination_group = input.ConsumeIntegral<std::uint8_t>();
     configuration.tempo = input.ConsumeFloatingPointInRange<float>(1.0F, 999.0F);
 }
 
@@ -123,6 +140,12 @@ midi::universal_packet choose_packet(FuzzedDataProvider& input)
     }
     for (auto& word : packet.words) {
         word = input.ConsumeIntegral<std::uint32_t>();
+    }
+    // SysEx7 packets going in are kept well formed, so that a malformed one
+    // going out is the engines' own.
+    if (packet.message_type() == midi::message_type_sysex7) {
+        const std::uint32_t bytes = ((packet.words[0] >> 16) & 0x0F) % 7;
+        packet.words[0] = (packet.words[0] & 0xFF30FFFFu) | bytes << 16;
     }
     return packet;
 }

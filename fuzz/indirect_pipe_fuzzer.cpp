@@ -1,9 +1,10 @@
 // Feeds what the coprocessor writes into the shared data buffers to the
 // renderer's shared-buffer endpoint on the simulated bus: buffers of any
 // size up to a whole one, sizes the driver misreports (past the buffer
-// included), size requests that fail, and the pauses of the read loop after
-// a failed read. The frames cut from the buffers reach a listener. Every
-// sanitizer report, and any exception that escapes, is a finding.
+// included), size requests that fail, and the restarts of the read loop after
+// a failed read (without the pause, which only costs time here). The frames
+// cut from the buffers reach a listener. Every sanitizer report, and any
+// exception that escapes, is a finding.
 
 #include "board/rpmsg/sim/scripted_coprocessor_peer.hpp"
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vq::fuzz::format_logs_into_nothing();
     // The simulated bus makes its device files below the board root.
-    vq::fuzz::use_own_board_root("indirect_pipe_board", "sys/class");
+    vq::fuzz::use_own_memory_board_root("indirect_pipe_board", "sys/class");
     return 0;
 }
 
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     boost::asio::io_context loop;
     // The endpoint's reads refer to it without owning it: it goes before the
     // loop runs again, and the loop drops what it still holds.
-    vq::odr::transport::stm32mp1::stm32mp1_sdb_endpoint endpoint(loop);
+    // No real pause after a failed read: the loop polls the restart at once.
+    vq::odr::transport::stm32mp1::stm32mp1_sdb_endpoint endpoint(loop, 0ms);
     endpoint.set_listener(std::make_shared<checking_listener>());
     endpoint.async_read();
     int pauses = 0;
@@ -77,10 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 2:
-            // A failed read restarts after 10 ms; a few pauses let the loop go on.
+            // The restart of a failed read, due at once; a few rounds let the
+            // loop go on.
             if (pauses < 3) {
                 ++pauses;
-                loop.run_for(12ms);
+                loop.poll();
                 loop.restart();
             }
             break;

@@ -2,11 +2,13 @@
 // the loaders that read them at start: the user settings, the pedal
 // calibrations and the two play-assist files. Every load must end with a
 // record the renderer can use (a valid user record, four pedal entries, a
-// current shortcut and chord position in range, input note group 4); an
+// current shortcut and chord position in range, input note group 4, a
+// destination group that fits a packet's group field); an
 // escaping exception and every sanitizer report is a finding.
 
 #include "fuzz_board_root.hpp"
 #include "fuzz_logging.hpp"
+#include "unsynced_system_calls.hpp"
 #include "models/settings/settings_model_data.hpp"
 #include "settings/pedal_calibration.hpp"
 #include "settings/play_assist_files.hpp"
@@ -45,7 +47,9 @@ void write(const std::string& path, const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     vq::fuzz::format_logs_into_nothing();
-    vq::fuzz::use_own_board_root("settings_files_board", "vq/registry");
+    vq::fuzz::use_own_memory_board_root("settings_files_board", "vq/registry");
+    // A broken user file is kept aside with a durable write for nearly every input.
+    vq::fuzz::skip_fsync();
     return 0;
 }
 
@@ -75,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     renderer::load_play_assist_data(engines);
     const auto& arpeggiator = engines.arpeggiator_model;
     if (arpeggiator.current_shortcut >= arpeggiator.shortcuts.size() || engines.scale_model.position < -8 ||
-        engines.scale_model.position > 8 || engines.midi_configuration.input_note_group != 4) {
+        engines.scale_model.position > 8 || engines.midi_configuration.input_note_group != 4 ||
+        engines.midi_configuration.destination_group > 15) {
         __builtin_trap();
     }
 

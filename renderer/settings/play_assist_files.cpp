@@ -1,5 +1,6 @@
 #include "settings/play_assist_files.hpp"
 
+#include "base/midi/universal_packet.hpp"
 #include "board/files/file_helpers.hpp"
 #include "models/codec/record_codec.hpp"
 #include "settings/play_assist_names.hpp"
@@ -234,6 +235,12 @@ struct record_layout<file::midi_configuration_part> {
         field{"input_note_group", &record::input_note_group},
         field{"destination_group", &record::destination_group},
     };
+    // A group is the four-bit field of a MIDI packet.
+    static void check(const record& part)
+    {
+        file::refuse_unless(part.input_note_group < ::midi::group_count &&
+                             part.destination_group < ::midi::group_count);
+    }
 };
 
 // A part is read into a fresh part of initial values and replaces the held

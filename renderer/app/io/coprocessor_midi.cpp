@@ -82,8 +82,7 @@ void midi_thread_midi_sender::send_sysex7(std::uint8_t group, const midi::sysex7
 
 void midi_thread_midi_sender::mirror(const midi::universal_packet& packet)
 {
-    midi::universal_packet copy = packet;
-    copy.words[0] = (copy.words[0] & 0xF0FFFFFFu) | (std::uint32_t{din_group} << 24);
+    const midi::universal_packet copy = midi::with_group(packet, din_group);
     link_.send_universal_packet(copy);
     dinMonitor_.count_packet(copy);
 }

@@ -7,9 +7,11 @@
 #include "base/midi/sysex7_conversion.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,9 +28,27 @@ class midi_peer {
 public:
     explicit midi_peer(standin::simulated_board& board, std::uint8_t group) : board_(&board), group_(group) {}
 
+    // The stream goes in rpmsg messages of whole packets, at most 496 bytes
+    // each, as the coprocessor carries it. A message the renderer's full
+    // queue refuses is sent again until the waiting time is up.
     bool send(const std::vector<midi::universal_packet>& packets)
     {
-        return board_->coprocessor().send_midi(midi_stream(packets));
+        constexpr std::size_t frame_bytes = 496;
+        std::vector<midi::universal_packet> frame;
+        std::size_t bytes = 0;
+        for (const auto& packet : packets) {
+            const std::size_t size = packet.word_count() * 4;
+            if (bytes + size > frame_bytes) {
+                if (!send_frame(frame)) {
+                    return false;
+                }
+                frame.clear();
+                bytes = 0;
+            }
+            frame.push_back(packet);
+            bytes += size;
+        }
+        return frame.empty() || send_frame(frame);
     }
     // A control change on channel 16.
     bool control_change(std::uint8_t controller, std::uint8_t value) { return send_midi1({0xBF, controller, value}); }
@@ -137,6 +157,19 @@ public:
     }
 
 private:
+    bool send_frame(const std::vector<midi::universal_packet>& frame)
+    {
+        const auto stream = midi_stream(frame);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!board_->coprocessor().send_midi(stream)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     // Status and data bytes of a channel or system message.
     static std::size_t midi1_length(std::uint8_t status)
     {

@@ -32,7 +32,7 @@ constexpr std::uint8_t sysex7_packet_byte(const universal_packet& packet, std::u
 // Word 0 of a SysEx7 packet without bytes.
 constexpr std::uint32_t sysex7_header(std::uint8_t group, sysex7_status status) noexcept
 {
-    return 0x30000000u | (std::uint32_t{group} & 0x0F) << 24 | std::uint32_t(status) << 20;
+    return packet_header(message_type_sysex7, group) | std::uint32_t(status) << 20;
 }
 
 // A whole SysEx7 packet of up to 6 bytes, each masked to seven bits.

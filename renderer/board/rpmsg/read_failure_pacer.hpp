@@ -27,7 +27,9 @@ public:
     static constexpr std::chrono::milliseconds first_pause{10};
     static constexpr std::chrono::milliseconds longest_pause{1000};
 
-    explicit read_failure_pacer(boost::asio::io_context& context);
+    // `first` replaces the first pause for a harness that cannot wait (a
+    // fuzz target); the pauses still double up to the longest.
+    explicit read_failure_pacer(boost::asio::io_context& context, std::chrono::milliseconds first = first_pause);
 
     read_failure_pacer(const read_failure_pacer&) = delete;
     read_failure_pacer& operator=(const read_failure_pacer&) = delete;
@@ -44,6 +46,7 @@ public:
 
 private:
     boost::asio::steady_timer timer_;
+    std::chrono::milliseconds first_;
     unsigned failures_ = 0;
 };
 

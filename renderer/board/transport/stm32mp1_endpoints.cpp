@@ -56,8 +56,8 @@ void stm32mp1_bulk_rpmsg_endpoint::on_read(const boost::system::error_code& erro
     async_read();
 }
 
-stm32mp1_sdb_endpoint::stm32mp1_sdb_endpoint(boost::asio::io_context& loop)
-    : self_healing_stream_parser(loop), pipe_(loop), pacer_(loop)
+stm32mp1_sdb_endpoint::stm32mp1_sdb_endpoint(boost::asio::io_context& loop, std::chrono::milliseconds first_read_pause)
+    : self_healing_stream_parser(loop), pipe_(loop), pacer_(loop, first_read_pause)
 {
 }
 

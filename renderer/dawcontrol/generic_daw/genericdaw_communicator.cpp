@@ -6,15 +6,11 @@ namespace vq::generic_daw {
 
 namespace {
 
-constexpr std::uint32_t control_change_channel_16 = 0xBF;
+constexpr std::uint8_t control_change_channel_16 = 0xBF;
 
 midi::universal_packet command_packet(std::uint8_t group, controller_command_id command, std::uint8_t value)
 {
-    const std::uint32_t word = (std::uint32_t{midi::message_type_midi1_channel_voice} << 28) |
-                               (std::uint32_t{group & 0x0Fu} << 24) | (control_change_channel_16 << 16) |
-                               (std::uint32_t{static_cast<std::uint8_t>(command) & 0x7Fu} << 8) |
-                               (value & 0x7Fu);
-    return {{word, 0, 0, 0}};
+    return midi::midi1_channel_voice(group, control_change_channel_16, static_cast<std::uint8_t>(command), value);
 }
 
 }  // namespace

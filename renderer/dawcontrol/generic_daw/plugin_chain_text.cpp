@@ -4,7 +4,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 #include <string_view>
 
@@ -14,6 +13,49 @@ namespace {
 
 using odr::models::daw_plugin_entry;
 using odr::models::daw_plugin_object;
+
+// JSON containers nest at most this deep in an item: an object entry and its
+// children's array take two levels, so the object one level past the entry
+// depth still arrives (as an object, to become the fallback entry) while
+// anything deeper is dropped as it is parsed. Bounding the tree keeps the
+// recursion of the walk below and of the JSON library flat.
+constexpr int max_json_depth = 2 * static_cast<int>(max_plugin_chain_depth);
+
+// The JSON value of an item with every container deeper than max_json_depth
+// dropped (one error line for the item), or a discarded value on bad syntax.
+nlohmann::json parse_bounded(std::string_view item)
+{
+    bool dropped = false;
+    auto value = nlohmann::json::parse(
+        item,
+        [&dropped](int depth, nlohmann::json::parse_event_t event, const nlohmann::json&) {
+            const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                               event == nlohmann::json::parse_event_t::array_start;
+            if (opens && depth > max_json_depth) {
+                dropped = true;
+                return false;
+            }
+            return true;
+        },
+        false);
+    if (dropped) {
+        spdlog::error("parse_plugin_chain: an item nests JSON deeper than {} levels; the deeper values are dropped",
+                      max_json_depth);
+    }
+    return value;
+}
+
+// The name of a child that is not an object: a string's text, a number's,
+// boolean's or null's JSON text. An array becomes the fallback entry: its
+// deeper levels may have been dropped, so its text would not be what the DAW
+// sent, and its text is not rebuilt by walking it.
+std::string child_name(const nlohmann::json& child)
+{
+    if (child.is_string()) {
+        return child.get<std::string>();
+    }
+    return child.is_array() ? std::string{invalid_plugin_entry_name} : child.dump();
+}
 
 // The object entry of a JSON value at the given depth, or nothing when it is
 // malformed. Children nested too deep become the fallback entry.
@@ -45,7 +87,7 @@ std::optional<daw_plugin_entry> object_entry(const nlohmann::json& value, std::s
                 }
                 object.children.push_back(std::move(*entry));
             } else {
-                object.children.emplace_back(child.is_string() ? child.get<std::string>() : child.dump());
+                object.children.emplace_back(child_name(child));
                 ++count;
             }
         }
@@ -57,7 +99,7 @@ std::optional<daw_plugin_entry> object_entry(const nlohmann::json& value, std::s
 daw_plugin_entry item_entry(std::string_view item, std::uint32_t& count)
 {
     if (item.size() >= 2 && item.front() == '{' && item.back() == '}') {
-        const auto value = nlohmann::json::parse(item, nullptr, false);
+        const auto value = parse_bounded(item);
         std::uint32_t item_count = 0;
         if (!value.is_discarded()) {
             if (auto entry = object_entry(value, 1, item_count)) {
@@ -94,8 +136,8 @@ std::optional<parsed_plugin_chain> plugin_chain_reassembler::add_chunk(std::uint
                                                                        std::span<const std::uint8_t> payload)
 {
     if (index != expected_chunk_index_) {
-        std::cerr << "Error: Received plugin chain chunk out of order. Expected chunk index: "
-                  << expected_chunk_index_ << ", but got: " << unsigned{index} << '\n';
+        spdlog::error("Error: Received plugin chain chunk out of order. Expected chunk index: {}, but got: {}",
+                      expected_chunk_index_, index);
         reset();
         if (index != 0) {
             return std::nullopt;

@@ -1,5 +1,7 @@
 #include "dawcontrol/mackie_control/mcu_communicator.hpp"
 
+#include "base/midi/universal_packet.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
@@ -35,9 +37,7 @@ void mcu_communicator::send(std::uint8_t status, std::uint8_t data1, std::uint8_
     if (!send_) {
         return;
     }
-    const std::uint32_t first = (0x20U | (group_ & 0x0FU)) << 24 | std::uint32_t{status} << 16 |
-                                std::uint32_t{data1} << 8 | data2;
-    send_(midi::universal_packet{{first, 0, 0, 0}});
+    send_(midi::midi1_channel_voice(group_, status, data1, data2));
 }
 
 void mcu_communicator::send_note(std::uint8_t note, bool pressed) const

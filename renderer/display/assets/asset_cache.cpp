@@ -47,7 +47,8 @@ bool isAbsurd(QSize size)
 AssetCache::AssetCache() : AssetCache(assetFolder()) {}
 
 AssetCache::AssetCache(std::filesystem::path folder)
-    : folder_(std::move(folder)), records_(&pool_), waiting_(&pool_), decoded_(&pool_)
+    : folder_(std::move(folder)), records_(&pool_), waiting_(&pool_), decoded_(&pool_),
+      queuedRemovals_(&pool_)
 {
     fileJobs_.setMaxThreadCount(1);
     std::error_code error;
@@ -136,9 +137,47 @@ void AssetCache::addAsset(device_asset_id id, std::span<const std::byte, 32> che
 {
     checksum_type sum{};
     std::copy(checksum.begin(), checksum.end(), sum.begin());
+    {
+        // Bytes waiting in the queue count against the space as well, so that
+        // what the agent sends faster than the files are written is refused
+        // before it is copied.
+        const std::lock_guard lock(mutex_);
+        const std::uint64_t inUse = bytesInUseOnceQueued(id);
+        if (!hasRoom(data.size(), inUse)) {
+            refuse(id, data.size(), inUse);
+            return;
+        }
+        queuedBytes_ += data.size();
+    }
     queueFileJob([this, id, sum, bytes = std::vector<std::byte>(data.begin(), data.end())] {
         writeAssetToDisk(id, sum, bytes);
     });
+}
+
+std::uint64_t AssetCache::bytesInUseOnceQueued(device_asset_id except) const
+{
+    std::uint64_t total = queuedBytes_;
+    if (queuedResets_ > 0) {
+        return total;
+    }
+    for (const auto& [id, held] : records_) {
+        if (id != except && !queuedRemovals_.contains(id)) {
+            total += held.size;
+        }
+    }
+    return total;
+}
+
+bool AssetCache::hasRoom(std::uint64_t size, std::uint64_t inUse) const
+{
+    return size <= space_ && inUse <= space_ - size;
+}
+
+void AssetCache::refuse(device_asset_id id, std::uint64_t size, std::uint64_t inUse)
+{
+    spdlog::error("AssetCache::addAsset: no room for asset {} of {} bytes ({} of {} bytes in use)", id, size, inUse,
+                  space_);
+    cancelWaiting(id);
 }
 
 std::uint64_t AssetCache::bytesInUse(device_asset_id except) const
@@ -157,12 +196,12 @@ void AssetCache::writeAssetToDisk(device_asset_id id, const checksum_type& check
 {
     const auto path = assetFilePath(checksum);
     {
+        // The space may have shrunk, or a record grown, since the bytes came.
         const std::lock_guard lock(mutex_);
         const std::uint64_t inUse = bytesInUse(id);
-        if (bytes.size() > space_ || inUse > space_ - bytes.size()) {
-            spdlog::error("AssetCache::addAsset: no room for asset {} of {} bytes ({} of {} bytes in use)", id,
-                          bytes.size(), inUse, space_);
-            cancelWaiting(id);
+        if (!hasRoom(bytes.size(), inUse)) {
+            queuedBytes_ -= bytes.size();
+            refuse(id, bytes.size(), inUse);
             return;
         }
     }
@@ -173,6 +212,8 @@ void AssetCache::writeAssetToDisk(device_asset_id id, const checksum_type& check
         written = false;
     }
     const std::lock_guard lock(mutex_);
+    // Queued until recorded, so that the bytes count while they are written.
+    queuedBytes_ -= bytes.size();
     if (!written) {
         spdlog::error("AssetCache::writeAssetToDisk: failure writing to disk ({})", path.string());
         cancelWaiting(id);
@@ -206,6 +247,10 @@ void AssetCache::cancelWaiting(device_asset_id id)
 
 void AssetCache::removeAsset(device_asset_id id)
 {
+    {
+        const std::lock_guard lock(mutex_);
+        queuedRemovals_.insert(id);
+    }
     queueFileJob([this, id] { removeAssetFile(id); });
 }
 
@@ -214,6 +259,7 @@ void AssetCache::removeAssetFile(device_asset_id id)
     std::filesystem::path path;
     {
         const std::lock_guard lock(mutex_);
+        queuedRemovals_.erase(queuedRemovals_.find(id));
         const auto found = records_.find(id);
         if (found == records_.end()) {
             return;
@@ -241,7 +287,15 @@ void AssetCache::resetAssetFolder(bool synchronous)
     if (synchronous) {
         removeFolderEntries();
     } else {
-        queueFileJob([this] { removeFolderEntries(); });
+        {
+            const std::lock_guard lock(mutex_);
+            ++queuedResets_;
+        }
+        queueFileJob([this] {
+            removeFolderEntries();
+            const std::lock_guard lock(mutex_);
+            --queuedResets_;
+        });
     }
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
+#include <set>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -57,8 +58,8 @@ public:
     AssetCache(const AssetCache&) = delete;
     AssetCache& operator=(const AssetCache&) = delete;
 
-    // The total size of asset files the cache holds; an asset that would
-    // exceed it is refused with an error line.
+    // The total size of asset files the cache holds, with the writes still
+    // queued; an asset that would exceed it is refused with an error line.
     void setSpace(std::uint64_t bytes);
 
     // Stores a copy of the bytes under their checksum and records them as
@@ -102,6 +103,13 @@ private:
     void removeAssetFile(protocol::device_asset_id id);
     void removeFolderEntries();
     std::uint64_t bytesInUse(protocol::device_asset_id except) const;
+    // The bytes in use, `except` aside, as they will be once the queued file
+    // jobs have run: queued removals and resets done, queued writes added.
+    std::uint64_t bytesInUseOnceQueued(protocol::device_asset_id except) const;
+    // Under the mutex: whether `size` more bytes fit beside `inUse`; the
+    // refusal's error line, which ends the waiting requests of `id`.
+    bool hasRoom(std::uint64_t size, std::uint64_t inUse) const;
+    void refuse(protocol::device_asset_id id, std::uint64_t size, std::uint64_t inUse);
     // Under the mutex: ends the waiting requests of `id`.
     void serveWaiting(protocol::device_asset_id id);
     void cancelWaiting(protocol::device_asset_id id);
@@ -115,6 +123,11 @@ private:
     std::pmr::multimap<protocol::device_asset_id, std::shared_ptr<QImageFuture>> waiting_;
     DecodedPictureCache decoded_;
     std::uint64_t space_ = default_space;
+    // The bytes of the writes queued and not yet begun; the ids of queued
+    // removals; the resets queued.
+    std::uint64_t queuedBytes_ = 0;
+    std::pmr::multiset<protocol::device_asset_id> queuedRemovals_;
+    unsigned queuedResets_ = 0;
     // Last, so that it is stopped first: its jobs use everything above.
     QThreadPool fileJobs_;
 };

@@ -20,6 +20,35 @@ bool hasNumber(const QString& word)
     return std::any_of(word.begin(), word.end(), [](QChar character) { return character.isNumber(); });
 }
 
+double advanceSum(const CropMetrics& metrics, QStringView text)
+{
+    double sum = 0;
+    for (const QChar character : text) {
+        sum += metrics.horizontalAdvance(character);
+    }
+    return sum;
+}
+
+// fitsWidth for a text whose advances sum to `advances`, with its first and
+// last characters; `text` makes the whole text, needed only when the estimate
+// is too close to the width to decide.
+template <typename Text>
+bool fitsWidthWithAdvances(const CropMetrics& metrics, double advances, QChar front, QChar back, double width,
+                           const Text& text)
+{
+    double estimate = advances;
+    if (const double left = metrics.leftBearing(front); left < 0) {
+        estimate -= left;
+    }
+    if (const double right = metrics.rightBearing(back); right < 0) {
+        estimate -= right;
+    }
+    if (std::abs(estimate - width) > metrics.averageCharWidth()) {
+        return width > estimate;
+    }
+    return width > metrics.boundingWidth(text());
+}
+
 }  // namespace
 
 AbbreviationGroups groupAbbreviationsByLength(const AbbreviationTable& table)
@@ -48,46 +77,59 @@ AbbreviationGroups groupAbbreviationsByLength(const AbbreviationTable& table)
 
 bool fitsWidth(const CropMetrics& metrics, const QString& text, double width)
 {
-    double estimate = 0;
-    for (const QChar character : text) {
-        estimate += metrics.horizontalAdvance(character);
-    }
-    if (const double left = metrics.leftBearing(text.front()); left < 0) {
-        estimate -= left;
-    }
-    if (const double right = metrics.rightBearing(text.back()); right < 0) {
-        estimate -= right;
-    }
-    if (std::abs(estimate - width) > metrics.averageCharWidth()) {
-        return width > estimate;
-    }
-    return width > metrics.boundingWidth(text);
+    return fitsWidthWithAdvances(metrics, advanceSum(metrics, text), text.front(), text.back(), width,
+                                 [&text] { return text; });
 }
 
+// The text is rebuilt group by group rather than replaced in place, and its
+// advances are kept up to date, so that each replacement costs its own
+// length rather than the text's.
 QString abbreviateToWidth(const QString& text, const CropMetrics& metrics, const AbbreviationGroups& groups,
                           double width)
 {
-    if (fitsWidth(metrics, text, width)) {
+    double advances = advanceSum(metrics, text);
+    if (fitsWidthWithAdvances(metrics, advances, text.front(), text.back(), width, [&text] { return text; })) {
         return text;
     }
     QString working = text;
     for (const auto& [length, group] : groups) {
-        qsizetype shift = 0;
+        QString replaced;
+        // The characters of `working` before this are in `replaced`.
+        qsizetype copied = 0;
         // The matches belong to the text as it is now; the iterator keeps it.
         auto matches = group.pattern.globalMatch(working);
         while (matches.hasNext()) {
             const auto match = matches.next();
-            const qsizetype position = match.capturedStart() + shift;
-            const qsizetype matched = match.capturedLength();
-            const auto found = group.abbreviations.find(working.mid(position, matched));
+            const QStringView full = QStringView(working).sliced(match.capturedStart(), match.capturedLength());
+            const auto found = group.abbreviations.find(full);
             if (found == group.abbreviations.end()) {
                 continue;
             }
-            working.replace(position, matched, found->second);
-            if (fitsWidth(metrics, working, width)) {
-                return working;
+            if (copied == 0) {
+                replaced.reserve(working.size());
             }
-            shift += found->second.size() - matched;
+            replaced += QStringView(working).sliced(copied, match.capturedStart() - copied);
+            replaced += found->second;
+            copied = match.capturedEnd();
+            advances += advanceSum(metrics, found->second) - advanceSum(metrics, full);
+            const QStringView rest = QStringView(working).sliced(copied);
+            const auto whole = [&replaced, rest] {
+                QString result = replaced;
+                result += rest;
+                return result;
+            };
+            if (replaced.isEmpty() && rest.isEmpty()) {
+                continue;
+            }
+            const QChar front = replaced.isEmpty() ? rest.front() : replaced.front();
+            const QChar back = rest.isEmpty() ? replaced.back() : rest.back();
+            if (fitsWidthWithAdvances(metrics, advances, front, back, width, whole)) {
+                return whole();
+            }
+        }
+        if (copied > 0) {
+            replaced += QStringView(working).sliced(copied);
+            working = std::move(replaced);
         }
     }
     return compactToWidth(working, metrics, width);
@@ -141,12 +183,40 @@ QString compactToWidth(const QString& text, const CropMetrics& metrics, double w
             return joined;
         }
     }
-    while (true) {
-        joined.chop(1);
-        if (joined.isEmpty() || fitsWidth(metrics, joined, width)) {
-            return joined;
+    return cutToWidth(joined, metrics, width);
+}
+
+// Cuts characters off the end until the text fits. The advances of each
+// shorter text are summed front first as fitsWidth sums them, so each length
+// is judged as fitsWidth would judge it; a length whose advances (with the
+// left overhang) exceed the width by more than an average character cannot
+// fit and is passed over without asking the metrics again.
+QString cutToWidth(QString text, const CropMetrics& metrics, double width)
+{
+    const QChar front = text.front();
+    const double left = metrics.leftBearing(front);
+    const double average = metrics.averageCharWidth();
+    // prefixAdvances[i]: the advances of the first i + 1 characters.
+    boost::container::small_vector<double, 64> prefixAdvances;
+    prefixAdvances.reserve(static_cast<std::size_t>(text.size()));
+    double sum = 0;
+    for (const QChar character : std::as_const(text)) {
+        sum += metrics.horizontalAdvance(character);
+        prefixAdvances.push_back(sum);
+    }
+    for (qsizetype length = text.size() - 1; length > 0; --length) {
+        const double advances = prefixAdvances[static_cast<std::size_t>(length - 1)];
+        // The estimate without the right overhang, computed as fitsWidth does.
+        if ((left < 0 ? advances - left : advances) - width > average) {
+            continue;
+        }
+        if (fitsWidthWithAdvances(metrics, advances, front, text[length - 1], width,
+                                  [&text, length] { return text.first(length); })) {
+            text.truncate(length);
+            return text;
         }
     }
+    return {};
 }
 
 QString joinWords(const WordList& words)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <functional>
 
 // Shortens a label until it fits a pixel width, in three passes that each
@@ -33,11 +34,23 @@ public:
     virtual qreal boundingWidth(const QString& text) const = 0;
 };
 
+// The advances of the Latin-1 characters are kept once asked for: asking the
+// font costs far more than the crop's own work on a character. One thread.
 class FontCropMetrics final : public CropMetrics {
 public:
-    explicit FontCropMetrics(const QFontMetricsF& metrics) : metrics_(metrics) {}
+    explicit FontCropMetrics(const QFontMetricsF& metrics) : metrics_(metrics) { latin1Advances_.fill(-1); }
 
-    qreal horizontalAdvance(QChar character) const override { return metrics_.horizontalAdvance(character); }
+    qreal horizontalAdvance(QChar character) const override
+    {
+        if (character.unicode() >= latin1Advances_.size()) {
+            return metrics_.horizontalAdvance(character);
+        }
+        qreal& kept = latin1Advances_[character.unicode()];
+        if (kept < 0) {
+            kept = metrics_.horizontalAdvance(character);
+        }
+        return kept;
+    }
     qreal leftBearing(QChar character) const override { return metrics_.leftBearing(character); }
     qreal rightBearing(QChar character) const override { return metrics_.rightBearing(character); }
     qreal averageCharWidth() const override { return metrics_.averageCharWidth(); }
@@ -45,6 +58,9 @@ public:
 
 private:
     const QFontMetricsF& metrics_;
+    // -1 until asked for (an advance is never negative in these fonts; a
+    // negative one is asked for each time).
+    mutable std::array<qreal, 256> latin1Advances_;
 };
 
 // Orders longer strings first, strings of one length ignoring case.
@@ -56,6 +72,7 @@ struct longerFirstStringLess {
 };
 
 struct caseInsensitiveLess {
+    using is_transparent = void;
     bool operator()(QStringView a, QStringView b) const { return a.compare(b, Qt::CaseInsensitive) < 0; }
 };
 
@@ -78,6 +95,9 @@ bool fitsWidth(const CropMetrics& metrics, const QString& text, double width);
 QString abbreviateToWidth(const QString& text, const CropMetrics& metrics, const AbbreviationGroups& groups,
                           double width);
 QString compactToWidth(const QString& text, const CropMetrics& metrics, double width);
+// The longest start of the text (never empty) shorter than it that fits, or
+// an empty text.
+QString cutToWidth(QString text, const CropMetrics& metrics, double width);
 
 QString joinWords(const WordList& words);
 void collapseRepeatedCharacters(QString& word);

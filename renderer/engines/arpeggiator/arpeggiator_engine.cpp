@@ -79,12 +79,6 @@ bool is_note_on(const midi::universal_packet& packet)
     return (packet.status() & 0xF0) == note_on && !is_note_off(packet);
 }
 
-midi::universal_packet with_group(midi::universal_packet packet, std::uint8_t group)
-{
-    packet.words[0] = (packet.words[0] & ~0x0F000000U) | (static_cast<std::uint32_t>(group) << 24);
-    return packet;
-}
-
 arpeggiator_engine_settings engine_settings_of(const arpeggiator_settings& settings)
 {
     if (const auto* repeat = std::get_if<note_repeat_engine_settings>(&settings.engine)) {
@@ -174,9 +168,7 @@ midi::universal_packet arpeggiator_engine::make_packet(std::uint8_t status, std:
     if ((status & 0xF0) == note_on && value == 0) {
         value = 1;
     }
-    return {{(std::uint32_t{midi::message_type_midi1_channel_voice} << 28) | (std::uint32_t{outputGroup_} << 24) |
-                 (std::uint32_t{status} << 16) | (std::uint32_t{note} << 8) | value,
-             0, 0, 0}};
+    return midi::midi1_channel_voice(outputGroup_, status, note, value);
 }
 
 // ---- input ----
@@ -203,7 +195,7 @@ void arpeggiator_engine::process(const midi::universal_packet& packet)
     const auto resets = resets_;
     auto result = classify_packet(packet);
     if (!result.taken) {
-        clock_->send_packet(with_group(packet, outputGroup_));
+        clock_->send_packet(midi::with_group(packet, outputGroup_));
         return;
     }
     const std::uint8_t channel = packet.status() & 0x0F;
@@ -245,7 +237,7 @@ void arpeggiator_engine::process_packets(std::span<const midi::universal_packet>
         const std::uint8_t channel = packet.status() & 0x0F;
         std::optional<midi::universal_packet> to_send;
         if (!result.taken) {
-            to_send = with_group(packet, outputGroup_);
+            to_send = midi::with_group(packet, outputGroup_);
         } else {
             changed[channel] = changed[channel] || result.notes_changed;
             if (result.late_note) {

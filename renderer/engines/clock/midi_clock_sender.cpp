@@ -1,5 +1,8 @@
 #include "engines/clock/midi_clock_sender.hpp"
 
+#include "base/midi/sysex7_packet_writer.hpp"
+#include "base/midi/universal_packet.hpp"
+
 #include <algorithm>
 #include <array>
 #include <span>
@@ -20,7 +23,7 @@ std::int64_t clock_boundary(const midi_timing::transport_position& position)
 
 midi::universal_packet timing_clock_packet(std::uint8_t group)
 {
-    return {{0x10F80000u | (std::uint32_t{group} << 24), 0, 0, 0}};
+    return midi::system_packet(group, 0xF8);
 }
 
 // Universal Real Time, all call, notation information, bar number: a signed
@@ -29,7 +32,7 @@ midi::universal_packet bar_marker_packet(std::uint8_t group, std::int32_t bar)
 {
     const auto capped = static_cast<std::int16_t>(std::min(bar, 8191));
     const auto bits = static_cast<std::uint16_t>(capped) & 0x3FFFu;
-    return {{0x30067F7Fu | (std::uint32_t{group} << 24),
+    return {{midi::sysex7_header(group, midi::sysex7_status::complete) | 0x00067F7Fu,
              0x03010000u | ((bits & 0x7Fu) << 8) | (bits >> 7), 0, 0}};
 }
 

@@ -152,9 +152,7 @@ void fluxplay_midi_engine::apply_arpeggiator_settings(const arpeggiator_settings
 void fluxplay_midi_engine::release_keys_of_input_group()
 {
     const auto release = [this](std::uint8_t channel, std::uint8_t key) -> midi::universal_packet {
-        return {{(std::uint32_t{midi::message_type_midi1_channel_voice} << 28) | (std::uint32_t{inputNoteGroup_} << 24) |
-                     (std::uint32_t{0x80U | channel} << 16) | (std::uint32_t{key} << 8) | 0x40U,
-                 0, 0, 0}};
+        return midi::midi1_channel_voice(inputNoteGroup_, static_cast<std::uint8_t>(0x80U | channel), key, 0x40U);
     };
     for (std::uint8_t channel = 0; channel < 16; ++channel) {
         for (std::uint8_t key = 0; key < 128; ++key) {

@@ -78,10 +78,8 @@ inline std::uint32_t pressure(const midi::universal_packet& packet)
 inline midi::universal_packet make(std::uint8_t group, std::uint8_t status_kind, std::uint8_t channel,
                                    std::int8_t note, std::uint8_t value)
 {
-    return {{(std::uint32_t{midi::message_type_midi1_channel_voice} << 28) | (std::uint32_t{group} << 24) |
-                 (std::uint32_t{status_kind} << 20) | (std::uint32_t{channel} << 16) |
-                 (static_cast<std::uint32_t>(note & 0x7F) << 8) | (value & 0x7Fu),
-             0, 0, 0}};
+    return midi::midi1_channel_voice(group, static_cast<std::uint8_t>(status_kind << 4 | (channel & 0x0F)),
+                                     static_cast<std::uint8_t>(note), value);
 }
 
 }  // namespace vq::odr::renderer::scale_packet

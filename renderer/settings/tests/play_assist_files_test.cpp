@@ -177,6 +177,27 @@ TEST_F(PlayAssistFiles, IndexesAreRangeChecked)
     EXPECT_TRUE(log.contains(cannot_load));
 }
 
+// A group is the four-bit field of a MIDI packet: 16 and above are refused
+// like the other values out of range, and the destination stays as it was.
+TEST_F(PlayAssistFiles, GroupsAreRangeChecked)
+{
+    log.clear();
+    const auto accepted = load_part("midi_configuration", map({{"destination_group", 15}, {"send_midi_clock", true}}));
+    EXPECT_EQ(accepted.midi_configuration.destination_group, 15);
+    EXPECT_TRUE(accepted.midi_configuration.send_midi_clock);
+    EXPECT_FALSE(log.contains(cannot_load));
+
+    for (const char* key : {"input_note_group", "destination_group"}) {
+        for (const int group : {16, 255}) {
+            log.clear();
+            EXPECT_EQ(load_part("midi_configuration", map({{key, group}, {"send_midi_clock", true}})),
+                      loaded_initial())
+                << key << " " << group;
+            EXPECT_TRUE(log.contains(cannot_load)) << key << " " << group;
+        }
+    }
+}
+
 TEST_F(PlayAssistFiles, ABrokenPartAfterAGoodOneKeepsTheGoodOne)
 {
     const auto data = load(map_of({{"arpeggiator_model", map({{"enabled", true}})},

@@ -7,6 +7,7 @@
 #include "base/os/testing/board_environment.hpp"
 #include "board/files/application_data_paths.hpp"
 #include "qml/screen/pages.hpp"
+#include "viewmodels/plugin_chain/plugin_chain_model.hpp"
 #include "viewmodels/mixer/mixer_model.hpp"
 
 #include <QJsonArray>
@@ -37,11 +38,13 @@
 //                       refused it or the bytes are no message)
 //   press <button>      the coprocessor's button of that number pressed and
 //                       released (answer "pressed")
-//   report page|tracks|focus|tempo
+//   report page|tracks|chain|focus|tempo
 //                       the page shown ("page mixer"), the mixer page's track
-//                       names as a JSON array ("tracks [...]"), the focused
-//                       client ("focus genericdaw") or the play engines'
-//                       tempo ("tempo 120")
+//                       names as a JSON array ("tracks [...]"), the names of
+//                       the DAW's plug-in chain on the display buttons, every
+//                       level in order, as a JSON array ("chain [...]"), the
+//                       focused client ("focus genericdaw") or the play
+//                       engines' tempo ("tempo 120")
 // The end of standard input ends the program. On standard output, besides the
 // answers: "ready" once the renderer's MIDI thread runs, then
 // "midi <hex bytes>" for each MIDI 1.0 message the keyboard sent on the
@@ -172,6 +175,12 @@ private:
                 names.append(display.mixerModel()->channel(channel)->name());
             }
             out_->line("tracks " + QJsonDocument(names).toJson(QJsonDocument::Compact).toStdString());
+        } else if (what == "chain") {
+            QJsonArray names;
+            for (const auto& entry : display.pluginChain()->dawChain()) {
+                names.append(QString::fromStdString(entry.name));
+            }
+            out_->line("chain " + QJsonDocument(names).toJson(QJsonDocument::Compact).toStdString());
         } else if (what == "focus") {
             application_->dispatchOnEventThread([this] {
                 const auto client = application_->clientManager().focusedClient();

@@ -230,6 +230,40 @@ class DawPeer(unittest.TestCase):
         self.assertEqual(float(keyboard.reports("tempo", lambda tempo: float(tempo) == 100.0)), 100.0)
         self.assertAllParsed()
 
+    def send_chain(self, text, chunks):
+        """A plug-in chain text in `chunks` messages 0x71 (value the number of
+        chunks, index the chunk's), as a DAW sends a long one."""
+        size = -(-len(text) // chunks)
+        for index in range(chunks):
+            self.keyboard.send(daw_sysex(0x71, chunks, index, text[index * size:(index + 1) * size]))
+
+    def test_a_daws_plugin_chain_of_real_size_reaches_the_screen_and_a_deep_one_cannot_break_it(self):
+        keyboard = self.keyboard
+        keyboard.send(control_change(1, 4))
+        self.assertIsNotNone(keyboard.receives(lambda m: m.type == "control_change" and m.control == 1),
+                             "the DAW's hello was not answered")
+        keyboard.send(daw_sysex(7, 5, 0, b"Bitwig"))
+        self.assertEqual(keyboard.reports("focus", lambda focus: focus == "genericdaw"), "genericdaw")
+
+        # 64 entries of a rack, well past one rpmsg message in each chunk.
+        names = [f"Plugin {number:02} with a long name" for number in range(63)]
+        rack = {"n": "Rack", "c": [{"n": name} for name in names]}
+        self.send_chain(json.dumps(rack).encode() + b"\0", 4)
+        chain = json.loads(keyboard.reports("chain", lambda text: len(json.loads(text)) == 64))
+        self.assertEqual(chain, ["Rack"] + names)
+
+        # 200 KB of nested arrays in four chunks of less than 64 KiB each.
+        depth = 100_000
+        deep = b'{"n":"Deep","c":[' + b"[" * depth + b"]" * depth + b']}\0Tail\0'
+        self.send_chain(deep, 4)
+        chain = json.loads(keyboard.reports("chain", lambda text: json.loads(text)[:1] == ["Deep"]))
+        self.assertEqual(chain, ["Deep", "INVALID", "Tail"])
+
+        # The keyboard still answers.
+        keyboard.send(daw_sysex(25, 0, 0, tempo_payload(100)))
+        self.assertEqual(float(keyboard.reports("tempo", lambda tempo: float(tempo) == 100.0)), 100.0)
+        self.assertAllParsed()
+
 
 if __name__ == "__main__":
     if BRIDGE is None:

@@ -1,5 +1,7 @@
 #include "dawcontrol/generic_daw/plugin_chain_text.hpp"
 
+#include "base/testing/log_capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -76,18 +78,17 @@ TEST(PluginChainText, JoinsChunksAndRestartsAtChunkZeroAfterOneOutOfOrder)
     ASSERT_TRUE(chain);
     EXPECT_EQ(top_names(*chain), (std::vector<std::string>{"Comp", "Eq"}));
 
-    testing::internal::CaptureStderr();
+    vq::testing::log_capture log;
     EXPECT_FALSE(chunks.add_chunk(2, 0, bytes("Lost")));
     EXPECT_FALSE(chunks.add_chunk(3, 2, bytes("x")));
     EXPECT_FALSE(chunks.add_chunk(2, 1, bytes("y")));  // still not chunk 0: dropped
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: Received plugin chain chunk out of order. Expected chunk index: 1, but got: 2\n"
-              "Error: Received plugin chain chunk out of order. Expected chunk index: 0, but got: 1\n");
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "error: Error: Received plugin chain chunk out of order. Expected chunk index: 1, but got: 2",
+                  "error: Error: Received plugin chain chunk out of order. Expected chunk index: 0, but got: 1"}));
 
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(chunks.add_chunk(2, 0, bytes("A")));
     const auto restarted = chunks.add_chunk(2, 1, bytes("B"));
-    testing::internal::GetCapturedStderr();
     ASSERT_TRUE(restarted);
     EXPECT_EQ(top_names(*restarted), (std::vector<std::string>{"AB"}));
 }
@@ -96,11 +97,44 @@ TEST(PluginChainText, DropsAChainPastTheBufferBound)
 {
     plugin_chain_reassembler chunks;
     const std::vector<std::uint8_t> big(plugin_chain_reassembler::max_plugin_chain_bytes, 'a');
-    testing::internal::CaptureStderr();
+    vq::testing::log_capture log;
     EXPECT_FALSE(chunks.add_chunk(3, 0, big));
     EXPECT_FALSE(chunks.add_chunk(3, 1, bytes("b")));
     EXPECT_FALSE(chunks.add_chunk(3, 2, bytes("c")));  // the chain was dropped, chunk 2 is out of order
-    testing::internal::GetCapturedStderr();
+}
+
+// Nested arrays as deep as the item is long, in every place the chain text
+// has room for one: walking or printing them recursed once per level.
+TEST(PluginChainText, DropsJsonNestedPastTheBoundWithOneErrorLine)
+{
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    struct item_case {
+        std::string text;
+        std::string name;
+    };
+    for (const auto& [text, name] : std::vector<item_case>{
+             {R"({"n":"Rack","c":[)" + deep + "]}", "Rack"},
+             {R"({"n":"Rack","x":)" + deep + "}", "Rack"},
+             {R"({"n":)" + deep + "}", "INVALID"},
+         }) {
+        vq::testing::log_capture log;
+        const auto chain = parse_plugin_chain(bytes(text + '\0' + "Tail"));
+        EXPECT_EQ(top_names(chain), (std::vector<std::string>{name, "Tail"}));
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"error: parse_plugin_chain: an item nests JSON deeper "
+                                                         "than 64 levels; the deeper values are dropped"}));
+    }
+}
+
+TEST(PluginChainText, NamesChildrenThatAreNotObjectsByTheirTextAndArraysByTheFallback)
+{
+    const auto chain = parse_plugin_chain(bytes(R"({"n":"Rack","c":["Gate",5,true,null,[1,[2]]]})"));
+    const auto& rack = std::get<daw_plugin_object>(chain.entries.at(0));
+    std::vector<std::string> names;
+    for (const auto& child : rack.children) {
+        names.push_back(entry_name(child));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Gate", "5", "true", "null", "INVALID"}));
+    EXPECT_EQ(chain.count, 6u);
 }
 
 }  // namespace

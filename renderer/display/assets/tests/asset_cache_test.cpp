@@ -286,6 +286,36 @@ TEST_F(AssetCacheTest, TheCacheHoldsNoMoreThanItsSpace)
     EXPECT_EQ(cache.assets().size(), 1u);
 }
 
+// The agent may send pictures faster than they are written: what would not
+// fit is refused as it comes, before its bytes are copied into the queue.
+TEST_F(AssetCacheTest, QueuedWritesCountAgainstTheSpaceWhenAnAssetComes)
+{
+    AssetCache cache;
+    cache.setSpace(1'000'000);
+    std::vector<encoded_asset> assets;
+    for (char fill = 'a'; fill < 'a' + 20; ++fill) {
+        assets.push_back(text_asset(std::string(400'000, fill)));
+    }
+    for (std::uint64_t id = 0; id < assets.size(); ++id) {
+        cache.addAsset(device_asset_id(id), assets[id].sum(), assets[id].bytes);
+    }
+    // Refused at once, not when the file thread comes to them.
+    EXPECT_EQ(count_lines(log, "no room for asset"), 18u);
+    EXPECT_TRUE(log.contains("no room for asset 2 of 400000 bytes (800000 of 1000000 bytes in use)"));
+    EXPECT_EQ(cache.assets().size(), 2u);
+    EXPECT_EQ(count_lines(log, "no room for asset"), 18u);
+
+    // A queued removal and a queued reset make room for what follows them.
+    cache.removeAsset(device_asset_id(0));
+    cache.addAsset(device_asset_id(5), assets[5].sum(), assets[5].bytes);
+    cache.resetAssetFolder(false);
+    cache.addAsset(device_asset_id(6), assets[6].sum(), assets[6].bytes);
+    EXPECT_EQ(count_lines(log, "no room for asset"), 18u);
+    const auto kept = cache.assets();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].checksum, assets[6].checksum);
+}
+
 TEST_F(AssetCacheTest, DecodedPicturesAreKeyedBySizeAndTheOldestIsDecodedAgainOnceFull)
 {
     AssetCache cache;

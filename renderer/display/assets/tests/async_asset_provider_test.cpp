@@ -86,7 +86,9 @@ TEST_F(AsyncImageResponseTest, ATimeOutEndsOnlyItsOwnRequest)
     const auto first = request(QStringLiteral("4"));
     QSignalSpy firstFinished(first.get(), &QQuickImageResponse::finished);
     std::unique_ptr<QQuickImageResponse> second;
-    QTimer::singleShot(1000, [&] { second = request(QStringLiteral("4")); });
+    // The second asks 3 s later, so that it still waits when the asset comes
+    // after the first timed out, on a loaded machine too.
+    QTimer::singleShot(3000, [&] { second = request(QStringLiteral("4")); });
     ASSERT_TRUE(firstFinished.wait(7000));
     // A coarse timer may fire up to 5 % early.
     EXPECT_GE(clock.elapsed(), 4700);

@@ -136,6 +136,56 @@ TEST_F(CropAlgorithm, ATextFitsOnlyWhenStrictlyNarrower)
     EXPECT_EQ(compactToWidth(four, metrics, 45).toStdString(), "abcd");
 }
 
+// The fixed metrics, counting every character they measure.
+class CountingMetrics final : public CropMetrics {
+public:
+    qreal horizontalAdvance(QChar character) const override
+    {
+        ++measured;
+        return fixed.horizontalAdvance(character);
+    }
+    qreal leftBearing(QChar character) const override
+    {
+        ++measured;
+        return fixed.leftBearing(character);
+    }
+    qreal rightBearing(QChar character) const override
+    {
+        ++measured;
+        return fixed.rightBearing(character);
+    }
+    qreal averageCharWidth() const override { return fixed.averageCharWidth(); }
+    qreal boundingWidth(const QString& text) const override
+    {
+        measured += static_cast<std::size_t>(text.size());
+        return fixed.boundingWidth(text);
+    }
+
+    FixedMetrics fixed;
+    mutable std::size_t measured = 0;
+};
+
+// A long host name costs a bounded number of measurements a character, in
+// the cut at the end and after each replacement alike (both measured the
+// whole text again for every character or abbreviation).
+TEST_F(CropAlgorithm, ALongTextIsMeasuredInLinearTime)
+{
+    struct row {
+        QString text;
+        const char* expected;
+    };
+    for (const auto& [text, expected] : std::vector<row>{
+             {QStringLiteral("a1").repeated(3000), "A111111111"},
+             {QStringLiteral("Violoncello ").repeated(500), "VcVcVcVcVc"},
+             {QStringLiteral("Feedback Delay ").repeated(400), "FbDlFbDlFb"},
+         }) {
+        CountingMetrics counting;
+        EXPECT_EQ(abbreviateToWidth(text, counting, cropper.engine().groups(), widthFor(10)).toStdString(),
+                  expected);
+        EXPECT_LT(counting.measured, 40 * static_cast<std::size_t>(text.size())) << expected;
+    }
+}
+
 TEST(CropWords, CollapseAndVowelRemoval)
 {
     QString feedback = QStringLiteral("Feedback");

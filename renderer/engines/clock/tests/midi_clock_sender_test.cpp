@@ -77,6 +77,20 @@ TEST_F(MidiClockSender, SendsAClockEveryStepAndABarMarkerBeforeEachNewBar)
     EXPECT_EQ(sent(), std::vector{timing_clock});
 }
 
+TEST_F(MidiClockSender, AGroupPastFifteenKeepsTheClocksAndBarMarkersTypes)
+{
+    sender->set_group(19);
+    sender->set_send_clock(true);
+    request->start();
+    EXPECT_EQ(sent(), std::vector{timing_clock});
+    for (std::int64_t tick = 392; tick < 37632; tick += 392) {
+        advance_to_transport_tick(tick);
+    }
+    sent();
+    advance_to_transport_tick(37632);
+    EXPECT_EQ(sent(), (std::vector{bar_marker(0x01, 0x00), timing_clock}));
+}
+
 TEST_F(MidiClockSender, TheGridStartsAgainAtEveryBarLine)
 {
     sender->set_send_clock(true);

@@ -21,6 +21,15 @@ using vq::midi_support::testing::recording_midi_sender;
 constexpr midi::universal_packet channel_pressure{{0x20D02000, 0, 0, 0}};
 constexpr midi::universal_packet outside_clock{{0x10F80000, 0, 0, 0}};
 
+// The scale engine in learn mode on C major.
+scale_engine_settings c_major_learning()
+{
+    scale_engine_settings learn;
+    learn.enabled = true;
+    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    return learn;
+}
+
 class FluxplayMidiEngine : public ::testing::Test {
 protected:
     void enable_scales(bool on)
@@ -79,9 +88,7 @@ TEST_F(FluxplayMidiEngine, WithScalesOffTheArpeggiatorHearsTheInputGroupOnly)
 
     // With the scales on the arpeggiator hears only what they send: a key
     // off the scale plays nothing, a key on it its note.
-    scale_engine_settings learn;
-    learn.enabled = true;
-    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    const scale_engine_settings learn = c_major_learning();
     engine.apply_scale_settings(learn);
     engine.handle_input({{0x20903D64, 0, 0, 0}});
     EXPECT_EQ(engine.arpeggiator().held_notes().size(), 1U);
@@ -95,9 +102,7 @@ TEST_F(FluxplayMidiEngine, WithScalesOffTheArpeggiatorHearsTheInputGroupOnly)
 TEST_F(FluxplayMidiEngine, TheRoadOfANoteFollowsTheScalesAndTheArpeggiator)
 {
     // Learn mode on C major: key 61 is off the scale and silent, key 67 plays 67.
-    scale_engine_settings learn;
-    learn.enabled = true;
-    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    const scale_engine_settings learn = c_major_learning();
     arpeggiator_engine_settings sixteenths;
     sixteenths.rate = models::arpeggiator_rate::sixteenth;
     const struct {
@@ -133,6 +138,31 @@ TEST_F(FluxplayMidiEngine, TheRoadOfANoteFollowsTheScalesAndTheArpeggiator)
     }
 }
 
+// A group is a four-bit field: a larger number must not change the packet's
+// type (group 16 in the type's bits made every note a SysEx7 packet).
+TEST_F(FluxplayMidiEngine, NotesStayMidi1ChannelVoiceOnAnyDestinationGroup)
+{
+    const scale_engine_settings learn = c_major_learning();
+    arpeggiator_engine_settings sixteenths;
+    sixteenths.rate = models::arpeggiator_rate::sixteenth;
+    for (const bool arpeggiator : {false, true}) {
+        for (const std::uint8_t group : {16, 19, 255}) {
+            boost::asio::io_context context;
+            auto sink = std::make_shared<recording_midi_sender>();
+            fluxplay_midi_engine fluxplay{context, std::make_shared<midi_note_on_state_tracking_sender>(sink)};
+            models::midi_configuration_data configuration;
+            configuration.destination_group = group;
+            fluxplay.apply_midi_configuration(configuration);
+            fluxplay.apply_scale_settings(learn);
+            fluxplay.apply_arpeggiator_settings({arpeggiator, sixteenths});
+            fluxplay.handle_input({{0x20904364, 0, 0, 0}});
+            ASSERT_EQ(sink->calls.size(), 1U) << int{group};
+            EXPECT_EQ(sink->calls[0].packets.at(0).words[0], 0x20904364U | std::uint32_t{group & 0x0FU} << 24)
+                << int{group} << (arpeggiator ? " with the arpeggiator" : "");
+        }
+    }
+}
+
 TEST_F(FluxplayMidiEngine, MidiConfigurationSetsTheGroups)
 {
     models::midi_configuration_data configuration;
@@ -153,9 +183,7 @@ TEST_F(FluxplayMidiEngine, ANewInputGroupLetsGoOfTheKeysHeldFromTheOldOne)
     // A key goes down on group 0; the input group becomes 4 before the key
     // comes up, so its release is never heard. The engines let go of it at
     // the change: the arpeggiator switched on later plays nothing.
-    scale_engine_settings learn;
-    learn.enabled = true;
-    learn.engine = simple_scale_engine_settings{models::mapping_mode::learn, 60, *scale_offsets(main_scale{1})};
+    const scale_engine_settings learn = c_major_learning();
     const struct {
         const char* name;
         bool scales, arpeggiator;
@@ -281,10 +309,13 @@ TEST_F(FluxplayMidiEngine, AnOutsideClockDrivesTheTransportAndTheConfiguredTempo
     }
     EXPECT_GT(engine.clock().tempo(), 100.0F);
     EXPECT_LE(engine.clock().tempo(), 999.0F);
-    // 1 ms apart is far above the highest tempo the clock takes.
+    // 50 us apart is far above the highest tempo the clock takes; a busy
+    // wait, since a loaded machine stretches a short sleep by milliseconds.
     for (int i = 0; i < 12; ++i) {
         engine.handle_input(outside_clock);
-        std::this_thread::sleep_for(1ms);
+        const auto next = std::chrono::steady_clock::now() + 50us;
+        while (std::chrono::steady_clock::now() < next) {
+        }
     }
     EXPECT_EQ(engine.clock().tempo(), 999.0F);
 
