@@ -76,6 +76,9 @@ typedef struct {
   uint8_t (*pfSetup)(const UsbdSetupRequest *psRequest);
   uint8_t (*pfEP0TxSent)(void);
   uint8_t (*pfEP0RxReady)(void);
+  /* The status stage of a request without data, or with data from the
+   * host, has reached the host: the request has ended. */
+  void (*pfEP0StatusSent)(const UsbdSetupRequest *psRequest);
   uint8_t (*pfDataIn)(uint8_t uEndpoint);
   uint8_t (*pfDataOut)(uint8_t uEndpoint);
   uint8_t (*pfSOF)(void);
