@@ -18,7 +18,7 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#define ODR_SYNC_IN_STALL_MS 500u
+#define ODR_SYNC_IN_STALL_MS 1000u
 #define ODR_SYNC_IN_HELD_STALLED 4u
 
 /* The stream's admission of a message from Linux, under its mutex. */
