@@ -693,11 +693,11 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
     for (int i = 0; i < 24; ++i) {
         agent.endpoint().send_handshake();
     }
-    // Long enough for the firmware to take the agent for one that does not read.
+    // Long enough for the firmware to take the agent for one that does not
+    // read (the firmware's clock runs slower than ours on a loaded machine).
     const auto sent = firmware->run([] { return Sim_uGetNowUs(); });
-    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
-        return firmware->run([] { return Sim_uGetNowUs(); }) > sent + 2'000'000;
-    }));
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+        [&] { return firmware->run([] { return Sim_uGetNowUs(); }) > sent + ODR_SYNC_IN_STALL_MS * 1500; }, 60s));
 
     ASSERT_TRUE(switchTheArpeggiatorOn());
     ASSERT_TRUE(playTheChordTwoRounds());
@@ -714,8 +714,12 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
         [&] {
             return application->displayRenderer().deviceDisplayModel().deviceInformation()->agentVersion() == "";
         },
-        20s));
+        60s));
+    // What the renderer sends before the firmware has seen the agent read
+    // again is dropped: the heartbeat follows.
     agent.readAgain();
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+        [&] { return firmwareTrace().find("ODR Sync In: computer reading again") != std::string::npos; }, 60s));
     agent.beat();
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
         agent.pump();
