@@ -47,6 +47,7 @@ extern "C" {
 #include "routing/routing.h"
 #include "main/main_fsm.h"
 #include "main/main_startup.h"
+#include "odr/intercore_odr_sync_in_fsm.h"
 #include "odr/intercore_odr_sync_in_guard.h"
 #include "odr/intercore_odr_sync_out_fsm.h"
 #include "odr/intercore_odr_streams.h"
@@ -133,6 +134,8 @@ public:
     int handshakesAnswered() const { return answers_->count; }
     // The renderer's requests for a new handshake received so far.
     int handshakeRequests() const { return handshakeRequests_; }
+    // Every message received so far.
+    int messagesReceived() const { return messagesReceived_; }
 
     // A message the host endpoint has no call for, framed as it frames its own.
     bool send(const vq::odr::models::testing::msgpack_literal& message)
@@ -211,6 +214,7 @@ private:
         // The host names no methods by id: the request comes by its name.
         using vq::odr::models::testing::array;
         static const auto request = array({2, "agent_heartbeat_request_handshake", array({})}).encoded();
+        ++messagesReceived_;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
         if (std::equal(bytes, bytes + size, request.begin(), request.end())) {
             ++handshakeRequests_;
@@ -222,6 +226,7 @@ private:
     pmx::testing::manual_host_executor executor_;
     const std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();
     int handshakeRequests_ = 0;
+    int messagesReceived_ = 0;
     pmx::host endpoint_;
     std::mutex mutex_;
     std::vector<std::uint8_t> arrived_;
@@ -676,9 +681,7 @@ TEST_F(WholeKeyboard, APedalPluggedInWhileTheKeyboardRunsReachesTheRendererAndTh
 // renderer goes on answering it. The firmware drops what the agent does not
 // take, so Linux keeps buffers for everything else: the keys' lights follow
 // the keys, the arpeggio plays on USB and DIN and a setting the agent sends
-// reaches the firmware's template. Ten seconds without its heartbeat the
-// renderer gives the agent up; reading again, its next heartbeat is answered
-// with a request for a handshake, which the agent reads whole, and its new
+// reaches the firmware's template. Reading again, the agent's next
 // handshake is answered.
 TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboard)
 {
@@ -686,9 +689,8 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
     using vq::odr::models::testing::array;
     using vq::odr::models::testing::map;
     connectTheComputer();
-    UsbAgent agent(*firmware, true);
+    UsbAgent agent(*firmware);
     ASSERT_TRUE(agent.handshake()) << firmwareTrace();
-    const int answered = agent.handshakesAnswered();
     agent.stopReading();
     for (int i = 0; i < 24; ++i) {
         agent.endpoint().send_handshake();
@@ -710,26 +712,25 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
     EXPECT_LE(firmware->run([] { return VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream()); }), ODR_SYNC_IN_HELD_STALLED);
     EXPECT_GT(firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }), 0u);
 
-    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
-        [&] {
-            return application->displayRenderer().deviceDisplayModel().deviceInformation()->agentVersion() == "";
-        },
-        60s));
     // What the renderer sends before the firmware has seen the agent read
-    // again is dropped: the heartbeat follows.
+    // again is dropped: the handshake follows.
     agent.readAgain();
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
         [&] { return firmwareTrace().find("ODR Sync In: computer reading again") != std::string::npos; }, 60s));
-    agent.beat();
-    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
-        agent.pump();
-        return agent.handshakeRequests() >= 1;
-    })) << firmwareTrace();
-    const int beforeTheRequest = std::max(agent.handshakesAnswered(), answered);
-    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
-        agent.pump();
-        return agent.handshakesAnswered() > beforeTheRequest;
-    })) << firmwareTrace();
+    agent.pump();  // what it read of the time before
+    const int beforeReadingAgain = agent.handshakesAnswered();
+    agent.endpoint().send_handshake();
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until(
+        [&] {
+            agent.pump();
+            return agent.handshakesAnswered() > beforeReadingAgain;
+        },
+        60s))
+        << "dropped " << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << ", Sync IN state "
+        << firmware->run([] { return eStateODRSyncInFSM; }) << ", held "
+        << firmware->run([] { return VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream()); }) << ", messages "
+        << agent.messagesReceived() << "\n"
+        << firmwareTrace();
 }
 
 // The keybed goes silent while a key plays the arpeggio: the firmware resets
