@@ -42,7 +42,60 @@ bool hexBytes(std::string const& text, std::size_t offset, unsigned lineNumber, 
     return true;
 }
 
+bool allHexDigits(std::string const& text, std::size_t offset)
+{
+    for (std::size_t i = offset; i < text.size(); ++i) {
+        if (hexDigit(text[i]) < 0)
+            return false;
+    }
+    return true;
+}
+
+std::size_t hexValue(std::string const& text, std::size_t offset, std::size_t digits)
+{
+    std::size_t value = 0;
+    for (std::size_t i = offset; i < offset + digits; ++i)
+        value = value << 4 | static_cast<std::size_t>(hexDigit(text[i]));
+    return value;
+}
+
+// ':', then array id, row number, data length, data and checksum in digit pairs.
+bool isRowLine(std::string const& line)
+{
+    constexpr std::size_t kLengthOffset = 1 + 2 * 3;
+    if (line.size() < 1 + 2 * kRowOverhead || line[0] != ':' || !allHexDigits(line, 1))
+        return false;
+    return line.size() == 1 + 2 * (kRowOverhead + hexValue(line, kLengthOffset, 4));
+}
+
 }  // namespace
+
+bool checkBootloadable(std::string const& path, std::ostream& errors)
+{
+    CyacdFile file;
+    std::string line;
+    if (!file.open(path) || file.readLine(line) != eSuccess) {
+        errors << "-> ERROR: '" << path << "' is empty." << std::endl;
+        return false;
+    }
+    const auto refuse = [&](unsigned lineNumber) {
+        errors << "-> ERROR: '" << path << "' is no bootloadable file (line " << lineNumber << ")." << std::endl;
+        return false;
+    };
+    if (line.size() < 2 * kHeaderBytes || line.size() % 2 != 0 || !allHexDigits(line, 0))
+        return refuse(file.lineNumber());
+    unsigned rows = 0;
+    while (file.readLine(line) == eSuccess) {
+        if (!isRowLine(line))
+            return refuse(file.lineNumber());
+        ++rows;
+    }
+    if (rows == 0) {
+        errors << "-> ERROR: '" << path << "' holds no flash rows." << std::endl;
+        return false;
+    }
+    return true;
+}
 
 bool CyacdFile::open(std::string const& path)
 {

@@ -69,7 +69,7 @@ TEST_F(DFUToolTest, UsageHelpAndNoDevice)
     EXPECT_EQ(usage.status, kUsageExit);
     EXPECT_THAT(usage.out, HasSubstr("    Usage: VQDFUTool [options]\n"));
     EXPECT_THAT(usage.out, Not(HasSubstr("    Help:")));
-    EXPECT_EQ(usage.err, "");
+    EXPECT_EQ(usage.err, "option '-l' after another action\n");
 
     const auto help = tool({"-help"});
     EXPECT_EQ(help.status, kUsageExit);
@@ -94,6 +94,7 @@ TEST_F(DFUToolTest, ExitCodesWithoutADeviceOrAFile)
     const std::string badSteps = folder / "bad-steps.txt";
     writeText(badSteps, "-w " + image + "\n-w " + missing + "\n");
     const std::string noDevice = "\nNo supported devices found.\n\n";
+    const std::string noDeviceNeeded = "No supported devices found.\n";  // on standard error
     const std::string notOpened = "-> ERROR: failed to open '" + missing + "'.\n";
     const struct {
         std::vector<std::string> arguments;
@@ -101,12 +102,13 @@ TEST_F(DFUToolTest, ExitCodesWithoutADeviceOrAFile)
         std::string out;  // what the run writes to standard output, or its end
         std::string err;  // what it writes to standard error, or its end
     } cases[] = {
-        {{"-l"}, 0, noDevice, ""},  // an empty list is a list
-        {{"-w", image}, 1, noDevice, ""},
-        {{"-r", folder / "read.dfu"}, 1, noDevice, ""},
-        {{"-c", "detach"}, 1, noDevice, ""},
-        {{"-u"}, 1, noDevice, ""},
-        {{"-b", steps}, 1, " -c getstatus\n" + noDevice, ""},
+        {{"-l"}, 0, noDevice, ""},  // an empty list of every device there is is a list
+        {{"-d", "pmxm3-61", "-l"}, 1, "\n\n", noDeviceNeeded},  // the named device is not there
+        {{"-w", image}, 1, "\n\n", noDeviceNeeded},
+        {{"-r", folder / "read.dfu"}, 1, "\n\n", noDeviceNeeded},
+        {{"-c", "detach"}, 1, "\n\n", noDeviceNeeded},
+        {{"-u"}, 1, "\n\n", noDeviceNeeded},
+        {{"-b", steps}, 1, " -c getstatus\n\n\n", noDeviceNeeded},
         {{"-w", missing}, 1, "", notOpened},  // before any device is looked for
         {{"-b", badSteps}, 1, " -w " + missing + "\n", notOpened},
         {{"-i", missing}, 1, "\n\n", notOpened},
