@@ -9,12 +9,14 @@
 #include "kestrel2/usb/usb_device_factory.hpp"
 #include "toolcli/family_options.hpp"
 #include "toolcli/input_file.hpp"
+#include "toolcli/progress_line.hpp"
 #include "toolcli/usage_error.hpp"
 
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -126,7 +128,15 @@ bool switchToBootloader(CyBtldrDevice& bootloader, USBDevice& runtime)
 int flashDevice(CyBtldrDevice& bootloader, std::string const& path)
 {
     const auto transport = bootloader.transport();
-    const int result = programFile(eProgram, path, transport);
+    std::ostringstream unused;  // the file was checked before any device was touched
+    const std::uint64_t total = checkBootloadable(path, unused).value_or(0);
+    std::uint64_t written = 0;
+    toolcli::ProgressLine line;
+    const int result = programFile(eProgram, path, transport, [&](std::uint8_t, std::uint16_t, std::size_t bytes) {
+        written += bytes;
+        line.update(written, total);
+    });
+    line.finish();
     // The protocol sends no exit when the file could not be opened.
     if (result == eFileError)
         exitBootloader(transport);

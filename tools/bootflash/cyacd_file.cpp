@@ -59,42 +59,49 @@ std::size_t hexValue(std::string const& text, std::size_t offset, std::size_t di
     return value;
 }
 
-// ':', then array id, row number, data length, data and checksum in digit pairs.
-bool isRowLine(std::string const& line)
+// ':', then array id, row number, data length, data and checksum in digit
+// pairs: the data length; nothing for another line.
+std::optional<std::size_t> rowDataLength(std::string const& line)
 {
     constexpr std::size_t kLengthOffset = 1 + 2 * 3;
     if (line.size() < 1 + 2 * kRowOverhead || line[0] != ':' || !allHexDigits(line, 1))
-        return false;
-    return line.size() == 1 + 2 * (kRowOverhead + hexValue(line, kLengthOffset, 4));
+        return std::nullopt;
+    const std::size_t length = hexValue(line, kLengthOffset, 4);
+    if (line.size() != 1 + 2 * (kRowOverhead + length))
+        return std::nullopt;
+    return length;
 }
 
 }  // namespace
 
-bool checkBootloadable(std::string const& path, std::ostream& errors)
+std::optional<std::uint64_t> checkBootloadable(std::string const& path, std::ostream& errors)
 {
     CyacdFile file;
     std::string line;
     if (!file.open(path) || file.readLine(line) != eSuccess) {
         errors << "-> ERROR: '" << path << "' is empty." << std::endl;
-        return false;
+        return std::nullopt;
     }
     const auto refuse = [&](unsigned lineNumber) {
         errors << "-> ERROR: '" << path << "' is no bootloadable file (line " << lineNumber << ")." << std::endl;
-        return false;
+        return std::nullopt;
     };
     if (line.size() < 2 * kHeaderBytes || line.size() % 2 != 0 || !allHexDigits(line, 0))
         return refuse(file.lineNumber());
     unsigned rows = 0;
+    std::uint64_t bytes = 0;
     while (file.readLine(line) == eSuccess) {
-        if (!isRowLine(line))
+        const auto length = rowDataLength(line);
+        if (!length)
             return refuse(file.lineNumber());
+        bytes += *length;
         ++rows;
     }
     if (rows == 0) {
         errors << "-> ERROR: '" << path << "' holds no flash rows." << std::endl;
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return bytes;
 }
 
 bool CyacdFile::open(std::string const& path)

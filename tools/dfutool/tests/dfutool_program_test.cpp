@@ -155,12 +155,29 @@ TEST_F(DFUToolTest, WriteDetachesWritesAndReboots)
 
     const auto run = tool({"-w", path});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "\n-> sending DFU_DETACH...\n-> done.\n-> Waiting for device to re-enumerate...\n-> done.\n\n");
-    EXPECT_EQ(run.err, "Writing firmware image '" + path + "' to device ...\n-> done.\n-> Rebooting device.\n");
+    // One write's lines on one stream; on no terminal without a progress line.
+    EXPECT_EQ(run.out, "\n\n");
+    EXPECT_EQ(run.err, "-> sending DFU_DETACH...\n-> done.\n-> Waiting for device to re-enumerate...\n-> done.\n"
+                       "Writing firmware image '" + path + "' to device ...\n-> done.\n-> Rebooting device.\n");
     EXPECT_EQ(device.flash(), firmware());
     const auto lines = requests(device);
     EXPECT_EQ(count(lines, "DFU_DETACH"), 2u);  // into DFU mode and back
     EXPECT_EQ(count(lines, "FLASH_ID"), 1u);
+}
+
+TEST_F(DFUToolTest, OnATerminalTheWriteShowsItsProgressInOneLine)
+{
+    auto& device = plugKeyboard();
+    const std::string path = folder / "fw.dfu";
+    writeImageFile(path, firmware());
+    const std::string size = std::to_string(firmware().size());
+
+    // script(1) gives the tool a terminal and copies what it shows.
+    const auto run = peer({"/usr/bin/script", "-qefc", std::string(VQ_DFUTOOL_PROGRAM) + " -w " + path, "/dev/null"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("to device ...\r\n\rWriting: "));
+    EXPECT_THAT(run.out, HasSubstr("\rWriting: " + size + " of " + size + " bytes (100%)\r\n-> done.\r\n"));
+    EXPECT_EQ(device.flash(), firmware());
 }
 
 TEST_F(DFUToolTest, AFileForAnotherTargetIsRefusedBeforeAnyWrite)
