@@ -26,9 +26,7 @@ constexpr char const* kHelp =
     "firmware shipped with the application.\n"
     "\n"
     "  -h, --help     show this help and exit\n"
-    "      --version  show the program's version and exit\n"
-    "\n"
-    "Exit status: 0 when the window was closed, -1 (255) when it cannot be shown.\n";
+    "      --version  show the program's version and exit\n";
 
 }  // namespace
 

@@ -23,8 +23,7 @@ constexpr std::string_view help_text =
     "      --version  show the program's version and exit\n"
     "\n"
     "Environment: SPDLOG_LEVEL sets the log levels; TMK3_OVERRIDE_USB_PID\n"
-    "overrides the product id the board's GPIO lines tell.\n"
-    "Exit status: 0 when both facts could be read, 1 otherwise.\n";
+    "overrides the product id the board's GPIO lines tell.\n";
 
 }  // namespace
 
