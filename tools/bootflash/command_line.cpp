@@ -25,9 +25,7 @@ constexpr auto kDFU = VQ::Kestrel2::eUSBDeviceTypeVendor;
 // Keeps the first problem found.
 bool fail(Options& options, std::string const& problem)
 {
-    if (options.problem.empty())
-        options.problem = problem;
-    return false;
+    return toolcli::keepFirstProblem(options.problem, problem);
 }
 
 bool value(int& next, int argc, char const* const* argv, std::string& text, Options& options)

@@ -67,12 +67,7 @@ public:
 
 private:
     // Keeps the first problem found.
-    bool fail(std::string const& problem)
-    {
-        if (options_.problem.empty())
-            options_.problem = problem;
-        return false;
-    }
+    bool fail(std::string const& problem) { return toolcli::keepFirstProblem(options_.problem, problem); }
 
     bool number(std::string const& text, std::uint32_t& out, std::uint32_t min, std::uint32_t max)
     {

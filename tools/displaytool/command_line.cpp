@@ -87,12 +87,7 @@ public:
 
 private:
     // Keeps the first problem found.
-    bool fail(std::string const& problem)
-    {
-        if (options_.problem.empty())
-            options_.problem = problem;
-        return false;
-    }
+    bool fail(std::string const& problem) { return toolcli::keepFirstProblem(options_.problem, problem); }
 
     // The next argument when it is a value (does not begin with "-").
     char const* value()

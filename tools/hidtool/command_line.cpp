@@ -62,12 +62,7 @@ private:
     static ParseResult okIf(bool ok) { return ok ? kOk : kError; }
 
     // Keeps the first problem found.
-    bool fail(std::string const& problem)
-    {
-        if (options_.problem.empty())
-            options_.problem = problem;
-        return false;
-    }
+    bool fail(std::string const& problem) { return toolcli::keepFirstProblem(options_.problem, problem); }
 
     ParseResult failWith(std::string const& problem)
     {

@@ -179,6 +179,39 @@ TEST_F(ToolInputs, EveryProgramSaysInOneLineWhatIsWrongWithTheFileAndFails)
     }
 }
 
+TEST(ToolUsageErrors, OneLineSaysWhatWasWrongBeforeTheUsageText)
+{
+    const struct {
+        char const* program;
+        std::vector<std::string> arguments;
+        int status;
+        std::string error;
+    } cases[] = {
+        {"VQDFUTool", {"-z"}, 255, "unknown option '-z'\n"},
+        {"VQDFUTool", {"-d", "pmxm3-62", "-l"}, 255, "unknown device 'pmxm3-62'\n"},
+        {"VQDFUTool", {"-c", "reboot"}, 255, "invalid value 'reboot' for option '-c'\n"},
+        {"VQHIDTool", {"-d", "pmxm3-62", "-i"}, 255, "unknown device 'pmxm3-62'\n"},
+        {"VQHIDTool", {"-i", "stray"}, 255, "unexpected argument 'stray'\n"},
+        {"VQHIDTool", {"-w", "0x81", "nothere.bin"}, 255, "cannot read 'nothere.bin': No such file or directory\n"},
+        {"VQHIDTool", {"-d", "pmxm3-61"}, 255, "no action given\n"},
+        {"VQUSBTool", {"-i", "-z"}, 255, "unknown option '-z'\n"},
+        {"VQUSBTool", {"-r", "V", "D", "1", "0", "0", "1025"}, 255, "invalid value '1025' for option '-r'\n"},
+        {"VQDisplayTool", {"-n", "16", "-i"}, 255, "invalid value '16' for option '-n'\n"},
+        {"VQDisplayTool", {"-i", "-b", "5"}, 255, "option '-b' after another action\n"},
+        {"BootFlashTool", {"-w"}, 255, "option '-w' needs a value\n"},
+        {"rawdfu", {"in.bin", "-z"}, 255, "unknown option '-z'\n"},
+        {"picdfu", {"a.yaml", "b.dfu", "c"}, 246, "unexpected argument 'c'\n"},
+    };
+    TemporaryFolder folder;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.arguments.front());
+        const auto run = runAs(0, pathOf(c.program), c.arguments, folder.path());
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.error);
+        EXPECT_THAT(run.out, HasSubstr("Usage: "));
+    }
+}
+
 TEST(ToolOptions, VersionNamesTheProgramAndTheProjectVersionAndHelpIsTheSameForBothSpellings)
 {
     // The status of the help text: where a program's usage text ends its run

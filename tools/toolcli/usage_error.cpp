@@ -46,6 +46,13 @@ std::string cannotRead(std::string_view path, std::string_view reason)
     return "cannot read " + quoted(path) + ": " + std::string(reason);
 }
 
+bool keepFirstProblem(std::string& problem, std::string const& found)
+{
+    if (problem.empty())
+        problem = found;
+    return false;
+}
+
 void reportUsageError(std::ostream& errors, std::string const& problem)
 {
     if (!problem.empty())

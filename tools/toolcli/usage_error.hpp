@@ -18,6 +18,10 @@ std::string secondAction(std::string_view option);                        // opt
 std::string cannotRead(std::string_view path, std::string_view reason);
 inline constexpr char const* kNoAction = "no action given";
 
+// Keeps `found` in `problem` unless a problem was kept already (the first
+// one is what was wrong); false, for the parser to return.
+bool keepFirstProblem(std::string& problem, std::string const& found);
+
 // Writes the problem and a line end; nothing for an empty one (a request
 // for help).
 void reportUsageError(std::ostream& errors, std::string const& problem);

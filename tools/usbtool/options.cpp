@@ -81,12 +81,7 @@ private:
     static ParseResult check(bool valid) { return valid ? ParseResult::eOk : ParseResult::eUsageError; }
 
     // Keeps the first problem found.
-    bool fail(std::string const& problem)
-    {
-        if (options_.problem.empty())
-            options_.problem = problem;
-        return false;
-    }
+    bool fail(std::string const& problem) { return toolcli::keepFirstProblem(options_.problem, problem); }
 
     ParseResult failWith(std::string const& problem)
     {
