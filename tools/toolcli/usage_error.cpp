@@ -4,46 +4,51 @@ namespace toolcli {
 
 namespace {
 
-std::string quoted(std::string_view text)
+// before 'word' after, built by appending (GCC 12 sees overlaps in chains of
+// std::string operator+ where there are none).
+std::string phrase(std::string_view before, std::string_view word, std::string_view after = {})
 {
-    return "'" + std::string(text) + "'";
+    std::string text;
+    text.reserve(before.size() + word.size() + after.size() + 2);
+    text.append(before).append(1, '\'').append(word).append(1, '\'').append(after);
+    return text;
 }
 
 }  // namespace
 
 std::string unknownOption(std::string_view option)
 {
-    return "unknown option " + quoted(option);
+    return phrase("unknown option ", option);
 }
 
 std::string missingValue(std::string_view option)
 {
-    return "option " + quoted(option) + " needs a value";
+    return phrase("option ", option, " needs a value");
 }
 
 std::string invalidValue(std::string_view option, std::string_view value)
 {
-    return "invalid value " + quoted(value) + " for option " + quoted(option);
+    return phrase("invalid value ", value, " for option ").append(phrase("", option));
 }
 
 std::string unknownDevice(std::string_view name)
 {
-    return "unknown device " + quoted(name);
+    return phrase("unknown device ", name);
 }
 
 std::string strayArgument(std::string_view word)
 {
-    return "unexpected argument " + quoted(word);
+    return phrase("unexpected argument ", word);
 }
 
 std::string secondAction(std::string_view option)
 {
-    return "option " + quoted(option) + " after another action";
+    return phrase("option ", option, " after another action");
 }
 
 std::string cannotRead(std::string_view path, std::string_view reason)
 {
-    return "cannot read " + quoted(path) + ": " + std::string(reason);
+    return phrase("cannot read ", path, ": ").append(reason);
 }
 
 bool keepFirstProblem(std::string& problem, std::string const& found)

@@ -167,7 +167,7 @@ TEST_F(DFUToolTest, WriteDetachesWritesAndReboots)
 
 TEST_F(DFUToolTest, OnATerminalTheWriteShowsItsProgressInOneLine)
 {
-    auto& device = plugKeyboard();
+    auto& device = plugKeyboard({}, true);  // in DFU mode already: no wait for a re-enumeration
     const std::string path = folder / "fw.dfu";
     writeImageFile(path, firmware());
     const std::string size = std::to_string(firmware().size());
