@@ -55,6 +55,8 @@ packages=(
   # DFU and bootloader tools' tests: an independent DFU host, lsusb for the descriptor dump,
   # Python's CRC-16/X.25 for the bootloader packets
   dfu-util usbutils python3-crcmod
+  # the tools' man pages, made from their help at build time, and their check
+  help2man man-db
   # the settings files read back by an independent msgpack reader
   python3-msgpack
   # the DAW on the computer of the stand-in's DAW control test, an independent MIDI 1.0 reader and writer

@@ -81,6 +81,17 @@ TEST_F(InstallTest, TheProgramsGoToBinAndRunFromThere)
     EXPECT_EQ(help.err, "");
 }
 
+TEST_F(InstallTest, TheToolsManPagesGoToShareMan)
+{
+    std::set<std::string> expected;
+    for (auto const& page : kManPages)
+        expected.insert(fs::path(page).filename().string());
+    const fs::path man = prefix / kManDir;
+    ASSERT_EQ(entries(man), expected);
+    for (auto const& page : kManPages)
+        EXPECT_EQ(contents(man / fs::path(page).filename()), contents(page)) << page;
+}
+
 TEST_F(InstallTest, TheFirmwareImagesGoToShareWithTheirSizes)
 {
     const fs::path firmware = prefix / kFirmwareDir;

@@ -1,17 +1,22 @@
 #include "bootflash/bootflash.hpp"
 
 #include "bootflash/cy_btldr_device.hpp"
+#include "bootflash/cyacd_file.hpp"
 #include "bootflash/protocol.hpp"
 #include "bootflash/result_codes.hpp"
 #include "gp/init.hpp"
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
+#include "toolcli/family_options.hpp"
 #include "toolcli/input_file.hpp"
+#include "toolcli/progress_line.hpp"
+#include "toolcli/usage_error.hpp"
 
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -123,7 +128,15 @@ bool switchToBootloader(CyBtldrDevice& bootloader, USBDevice& runtime)
 int flashDevice(CyBtldrDevice& bootloader, std::string const& path)
 {
     const auto transport = bootloader.transport();
-    const int result = programFile(eProgram, path, transport);
+    std::ostringstream unused;  // the file was checked before any device was touched
+    const std::uint64_t total = checkBootloadable(path, unused).value_or(0);
+    std::uint64_t written = 0;
+    toolcli::ProgressLine line;
+    const int result = programFile(eProgram, path, transport, [&](std::uint8_t, std::uint16_t, std::size_t bytes) {
+        written += bytes;
+        line.update(written, total);
+    });
+    line.finish();
     // The protocol sends no exit when the file could not be opened.
     if (result == eFileError)
         exitBootloader(transport);
@@ -148,14 +161,19 @@ void onDeviceFound(USBDeviceOSHandle const& handle, Options const& options, Outc
     runtime.disconnect();
 }
 
-int run(int argc, char const* const* argv)
+int run(int argc, char** argv)
 {
+    if (toolcli::printVersionIfAsked(argc, argv, "BootFlashTool", std::cout))
+        return eExitSuccess;
+    const auto arguments = toolcli::withShortHelp(argc, argv);
     Options options;
-    if (!parseCommandLine(options, argc, argv) || options.action == Options::eHelp) {
+    if (!parseCommandLine(options, argc, arguments.data()) || options.action == Options::eHelp) {
+        toolcli::reportUsageError(std::cerr, options.problem);
         printUsage(std::cout, options.action == Options::eHelp);
         return eExitUsage;
     }
-    if (options.action == Options::eWrite && !toolcli::checkInputFile(options.path, std::cerr))
+    if (options.action == Options::eWrite &&
+        !(toolcli::checkInputFile(options.path, std::cerr) && checkBootloadable(options.path, std::cerr)))
         return eExitFlashingFailed;
     VQ::GP::unsetLocaleEnvironment();
     VQ::GP::init("vqcb", "bootflashtool");
@@ -173,13 +191,14 @@ int run(int argc, char const* const* argv)
     Outcome outcome;
     for (auto const& handle : handles)
         onDeviceFound(handle, options, outcome);
+    // Only a listing of every device there is is complete without one.
+    const bool nothingNeeded = options.action == Options::eList && !options.deviceFilter;
     if (!outcome.found)
-        std::cout << "No supported devices found." << std::endl;
+        (nothingNeeded ? std::cout : std::cerr) << "No supported devices found." << std::endl;
 
     std::cout << std::endl;
     VQ::GP::deInit();
-    // Only a listing is complete without a device.
-    const bool done = options.action == Options::eList || outcome.found;
+    const bool done = nothingNeeded || outcome.found;
     return outcome.failed || !done ? eExitFlashingFailed : eExitSuccess;
 }
 

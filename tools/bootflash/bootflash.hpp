@@ -3,6 +3,7 @@
 #include "bootflash/command_line.hpp"
 #include "kestrel2/usb/usb_device.hpp"
 #include "kestrel2/usb/usb_device_os_handle.hpp"
+#include "toolcli/exit_codes.hpp"
 
 #include <string>
 
@@ -12,16 +13,16 @@ class CyBtldrDevice;
 
 namespace bootflash {
 
-// The exit codes of BootFlashTool.
+// The exit codes of BootFlashTool: the family's.
 enum ExitCode {
-    eExitSuccess = 0,
+    eExitSuccess = toolcli::eExitSuccess,
     // On at least one device, or for want of a device or of a readable file.
-    eExitFlashingFailed = 1,
-    eExitUsage = -1,          // after a usage error or the help text
+    eExitFlashingFailed = toolcli::eExitFailed,
+    eExitUsage = toolcli::eExitUsage,  // after a usage error or the help text
 };
 
 // The whole program.
-int run(int argc, char const* const* argv);
+int run(int argc, char** argv);
 
 // What the program found and did.
 struct Outcome {

@@ -2,6 +2,7 @@
 
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
+#include "toolcli/usage_error.hpp"
 #include "toolcli/usage_text.hpp"
 
 #include <string_view>
@@ -21,10 +22,16 @@ constexpr std::uint16_t kDefaultProductId = VQ_BOOTFLASH_PRODUCT_ID;
 constexpr std::size_t kSerialLength = 16;
 constexpr auto kDFU = VQ::Kestrel2::eUSBDeviceTypeVendor;
 
-bool value(int& next, int argc, char const* const* argv, std::string& text)
+// Keeps the first problem found.
+bool fail(Options& options, std::string const& problem)
+{
+    return toolcli::keepFirstProblem(options.problem, problem);
+}
+
+bool value(int& next, int argc, char const* const* argv, std::string& text, Options& options)
 {
     if (next >= argc || argv[next][0] == '-')
-        return false;
+        return fail(options, toolcli::missingValue(argv[next - 1]));
     text = argv[next++];
     return true;
 }
@@ -40,8 +47,17 @@ bool parseDevice(std::string const& text, Options& options)
     }
     USBDeviceFilter const* filter = USBDeviceDB::getDeviceFilterByName(text.c_str(), kDFU);
     if (!filter)
-        return false;
+        return fail(options, toolcli::unknownDevice(text));
     options.deviceFilter = *filter;
+    return true;
+}
+
+// An action option, which must be the only one.
+bool setAction(Options& options, Options::Action action, std::string_view option)
+{
+    if (options.action != Options::eNone)
+        return fail(options, toolcli::secondAction(option));
+    options.action = action;
     return true;
 }
 
@@ -59,38 +75,33 @@ bool parseCommandLine(Options& options, int argc, char const* const* argv)
     for (int next = 1; next < argc;) {
         const std::string_view option = argv[next++];
         if (option.size() < 2 || option[0] != '-')
-            return false;
+            return fail(options, option.empty() || option[0] != '-' ? toolcli::strayArgument(option)
+                                                                    : toolcli::unknownOption(option));
         std::string text;
         switch (option[1]) {
-        case 'h':
-            if (options.action != Options::eNone)
-                return false;
-            options.action = Options::eHelp;
-            return true;
+        case 'h': return setAction(options, Options::eHelp, option);
         case 'l':
-            if (options.action != Options::eNone)
+            if (!setAction(options, Options::eList, option))
                 return false;
-            options.action = Options::eList;
             break;
         case 'd':
-            if (!value(next, argc, argv, text) || !parseDevice(text, options))
+            if (!value(next, argc, argv, text, options) || !parseDevice(text, options))
                 return false;
             break;
         case 's':
-            if (!value(next, argc, argv, options.serial))
+            if (!value(next, argc, argv, options.serial, options))
                 return false;
             if (options.serial.size() < kSerialLength)
                 options.serial.resize(kSerialLength, ' ');
             break;
         case 'w':
-            if (options.action != Options::eNone || !value(next, argc, argv, options.path))
+            if (!setAction(options, Options::eWrite, option) || !value(next, argc, argv, options.path, options))
                 return false;
-            options.action = Options::eWrite;
             break;
-        default: return false;
+        default: return fail(options, toolcli::unknownOption(option));
         }
     }
-    return options.action != Options::eNone;
+    return options.action != Options::eNone || fail(options, toolcli::kNoAction);
 }
 
 void printUsage(std::ostream& out, bool help)

@@ -17,6 +17,7 @@ struct Options {
     // Padded with blanks to 16 characters, as the devices report it.
     std::string serial;
     std::string path;  // the bootloadable file
+    std::string problem;  // what was wrong with an invalid command line
 };
 
 // The product looked for without -d (a build setting), and its filter.

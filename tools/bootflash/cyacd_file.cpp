@@ -42,7 +42,67 @@ bool hexBytes(std::string const& text, std::size_t offset, unsigned lineNumber, 
     return true;
 }
 
+bool allHexDigits(std::string const& text, std::size_t offset)
+{
+    for (std::size_t i = offset; i < text.size(); ++i) {
+        if (hexDigit(text[i]) < 0)
+            return false;
+    }
+    return true;
+}
+
+std::size_t hexValue(std::string const& text, std::size_t offset, std::size_t digits)
+{
+    std::size_t value = 0;
+    for (std::size_t i = offset; i < offset + digits; ++i)
+        value = value << 4 | static_cast<std::size_t>(hexDigit(text[i]));
+    return value;
+}
+
+// ':', then array id, row number, data length, data and checksum in digit
+// pairs: the data length; nothing for another line.
+std::optional<std::size_t> rowDataLength(std::string const& line)
+{
+    constexpr std::size_t kLengthOffset = 1 + 2 * 3;
+    if (line.size() < 1 + 2 * kRowOverhead || line[0] != ':' || !allHexDigits(line, 1))
+        return std::nullopt;
+    const std::size_t length = hexValue(line, kLengthOffset, 4);
+    if (line.size() != 1 + 2 * (kRowOverhead + length))
+        return std::nullopt;
+    return length;
+}
+
 }  // namespace
+
+std::optional<std::uint64_t> checkBootloadable(std::string const& path, std::ostream& errors)
+{
+    CyacdFile file;
+    std::string line;
+    if (!file.open(path) || file.readLine(line) != eSuccess) {
+        errors << "-> ERROR: '" << path << "' is empty." << std::endl;
+        return std::nullopt;
+    }
+    const auto refuse = [&](unsigned lineNumber) {
+        errors << "-> ERROR: '" << path << "' is no bootloadable file (line " << lineNumber << ")." << std::endl;
+        return std::nullopt;
+    };
+    if (line.size() < 2 * kHeaderBytes || line.size() % 2 != 0 || !allHexDigits(line, 0))
+        return refuse(file.lineNumber());
+    unsigned rows = 0;
+    std::uint64_t bytes = 0;
+    while (file.readLine(line) == eSuccess) {
+        const auto length = rowDataLength(line);
+        if (!length)
+            return refuse(file.lineNumber());
+        bytes += *length;
+        ++rows;
+    }
+    if (rows == 0) {
+        errors << "-> ERROR: '" << path << "' holds no flash rows." << std::endl;
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 bool CyacdFile::open(std::string const& path)
 {

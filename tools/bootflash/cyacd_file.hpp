@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ int parseHeader(std::string const& line, unsigned lineNumber, CyacdHeader& heade
 // a character that is not a hexadecimal digit. Bad characters are reported
 // on standard error with their line number.
 int parseRow(std::string const& line, unsigned lineNumber, CyacdRow& row);
+
+// Checks the whole file before any device is touched: a header of hexadecimal
+// digits and at least one row line, each ':' and hexadecimal digits as long as
+// its data length says. The count of data bytes of all rows; nothing, with one
+// line naming the file and the reason on `errors`, for anything else.
+std::optional<std::uint64_t> checkBootloadable(std::string const& path, std::ostream& errors);
 
 // The application slot the file is for: the digit 1..15 after the file
 // name's last '_' and before a '.'; nullopt for a single-application file.

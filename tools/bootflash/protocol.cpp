@@ -200,7 +200,7 @@ private:
             }
         }
         if (result == eSuccess && progress)
-            progress(row.arrayId, row.rowNumber);
+            progress(row.arrayId, row.rowNumber, row.data.size());
         return result;
     }
 

@@ -31,8 +31,8 @@ enum Action : std::uint8_t {
     eVerify = 2,
 };
 
-// Called after each row done.
-using Progress = std::function<void(std::uint8_t arrayId, std::uint16_t rowNumber)>;
+// Called after each row done, with the row's count of data bytes.
+using Progress = std::function<void(std::uint8_t arrayId, std::uint16_t rowNumber, std::size_t bytes)>;
 
 // Runs the action over the file; a result code of result_codes.hpp.
 int programFile(Action action, std::string const& path, Transport const& transport, Progress const& progress = {});

@@ -24,7 +24,7 @@ bool sendCommand(DFUDevice& device, std::uint8_t command)
             std::cerr << "Failed." << std::endl;
             return false;
         }
-        printDFUStatus(status);
+        printDFUStatus(std::cout, status);
         return true;
     }
     case DFU::eClearStatus: return device.sendDFUClearStatus();
@@ -93,18 +93,18 @@ bool executeAction(DFUDevice* device, Options const& options, bool inBatch)
 
 bool enterDFUMode(DFUDevice& device)
 {
-    std::cout << "-> sending DFU_DETACH..." << std::endl;
+    std::cerr << "-> sending DFU_DETACH..." << std::endl;
     if (device.sendDFUDetach()) {
-        std::cout << "-> done.\n-> Waiting for device to re-enumerate..." << std::endl;
+        std::cerr << "-> done.\n-> Waiting for device to re-enumerate..." << std::endl;
         std::uint8_t mode = 0, attributes = 0;
         std::uint16_t detachTimeout = 0, transferSize = 0;
         if (device.reconnectInDFUMode() && device.getDFUInfo(mode, attributes, detachTimeout, transferSize) &&
             transferSize != 0) {
-            std::cout << "-> done." << std::endl;
+            std::cerr << "-> done." << std::endl;
             return true;
         }
     }
-    std::cout << "-> ERROR!" << std::endl;
+    std::cerr << "-> ERROR!" << std::endl;
     return false;
 }
 
@@ -141,9 +141,9 @@ bool printDevice(DFUDevice& device)
     return known;
 }
 
-void printDFUStatus(DFU::GetStatus const& status)
+void printDFUStatus(std::ostream& out, DFU::GetStatus const& status)
 {
-    std::cout << "Status:         " << DFU::statusName(status.bStatus) << "\n"
+    out << "Status:         " << DFU::statusName(status.bStatus) << "\n"
               << "State:          " << DFU::stateName(status.bState) << "\n"
               << "Poll Timeout:   " << status.bwPollTimeout << " ms" << std::endl;
 }

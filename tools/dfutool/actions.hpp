@@ -22,7 +22,7 @@ bool enterDFUMode(VQ::Kestrel2::DFUDevice& device);
 bool printDevice(VQ::Kestrel2::DFUDevice& device);
 // "0x0207, 2.0.7"; below 256 the decimal value first ("7, 0x0007, 0.0.7").
 void printVersion(std::ostream& out, std::uint16_t version);
-void printDFUStatus(VQ::Kestrel2::DFU::GetStatus const& status);
+void printDFUStatus(std::ostream& out, VQ::Kestrel2::DFU::GetStatus const& status);
 
 // The image actions (image_actions.cpp).
 bool writeFirmware(VQ::Kestrel2::DFUDevice& device, Options const& options, bool inBatch);

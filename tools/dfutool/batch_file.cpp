@@ -1,5 +1,7 @@
 #include "dfutool/batch_file.hpp"
 
+#include "toolcli/input_file.hpp"
+
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -37,6 +39,22 @@ void show(std::vector<std::string> const& words, bool valid)
     std::cout << std::endl;
 }
 
+// After the last line: a file that failed while read, or that holds no
+// operation, would run nothing and pass for done.
+bool finishBatch(Options& options, std::istream const& in)
+{
+    if (in.bad()) {
+        std::cerr << "-> ERROR: failed to read '" << options.path << "'." << std::endl;
+        return false;
+    }
+    if (options.batch.empty()) {
+        std::cerr << "-> ERROR: '" << options.path << "' holds no operation." << std::endl;
+        return false;
+    }
+    options.batch.emplace_back();
+    return true;
+}
+
 }  // namespace
 
 SplitResult splitBatchLine(Options& line, std::istream& in, bool echo)
@@ -62,11 +80,9 @@ SplitResult splitBatchLine(Options& line, std::istream& in, bool echo)
 
 bool readBatchFile(Options& options, bool echo)
 {
-    std::ifstream in(options.path);
-    if (!in) {
-        std::cerr << "-> ERROR: failed to open '" << options.path << "'." << std::endl;
+    if (!toolcli::checkInputFile(options.path, std::cerr))
         return false;
-    }
+    std::ifstream in(options.path);
     if (echo)
         std::cerr << "\n-> Using command file '" << options.path << "':" << std::endl;
     for (;;) {
@@ -75,7 +91,7 @@ bool readBatchFile(Options& options, bool echo)
         line.serial = options.serial;
         switch (splitBatchLine(line, in, echo)) {
         case eLineInvalid: return false;
-        case eEndOfFile: options.batch.emplace_back(); return true;
+        case eEndOfFile: return finishBatch(options, in);
         case eLineParsed: options.batch.push_back(std::move(line)); break;
         }
     }

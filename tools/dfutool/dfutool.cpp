@@ -4,9 +4,12 @@
 #include "dfutool/batch_file.hpp"
 #include "dfutool/device_search.hpp"
 #include "dfutool/usage.hpp"
+#include "gp/diagnostics/debug_notes.hpp"
 #include "gp/init.hpp"
 #include "kestrel2/logging.hpp"
+#include "toolcli/family_options.hpp"
 #include "toolcli/input_file.hpp"
+#include "toolcli/usage_error.hpp"
 
 #include <iostream>
 
@@ -29,9 +32,10 @@ int runActions(Options const& options)
         return executeAction(nullptr, options, false) ? eExitSuccess : eExitActionFailed;
     auto devices = findDevices(options);
     if (devices.empty()) {
-        std::cout << "No supported devices found." << std::endl;
-        // Only a listing is complete without a device.
-        return options.action == eActionList ? eExitSuccess : eExitActionFailed;
+        // Only a listing of every device there is is complete without one.
+        const bool nothingNeeded = options.action == eActionList && !options.deviceFilter;
+        (nothingNeeded ? std::cout : std::cerr) << "No supported devices found." << std::endl;
+        return nothingNeeded ? eExitSuccess : eExitActionFailed;
     }
     bool succeeded = true;
     for (auto& device : devices) {
@@ -43,10 +47,14 @@ int runActions(Options const& options)
 
 }  // namespace
 
-int run(int argc, char const* const* argv)
+int run(int argc, char** argv)
 {
+    if (toolcli::printVersionIfAsked(argc, argv, "VQDFUTool", std::cout))
+        return eExitSuccess;
+    const auto arguments = toolcli::withShortHelp(argc, argv);
     Options options;
-    if (!parseCommandLine(options, argc, argv, false) || options.action == eActionHelp) {
+    if (!parseCommandLine(options, argc, arguments.data(), false) || options.action == eActionHelp) {
+        toolcli::reportUsageError(std::cerr, options.problem);
         printUsage(std::cout, options.action == eActionHelp);
         return eExitUsage;
     }
@@ -56,6 +64,8 @@ int run(int argc, char const* const* argv)
         return eExitActionFailed;
 
     VQ::GP::unsetLocaleEnvironment();
+    // The library's platform notes belong to the debug trace level (-t debug).
+    VQ::GP::setDebugNotesShown(VQ::Kestrel2::Logging::isReported(VQ::Kestrel2::Logging::debug));
     VQ::GP::init("vqdt", "vqdfutool");
     VQ::Kestrel2::Logging::setDestinationStream(&std::cerr);
     VQ::Kestrel2::Logging::initAllowedCategories();

@@ -4,6 +4,7 @@
 #include "dfutool/actions.hpp"
 #include "dfutool/flash_id.hpp"
 #include "dfutool/image/replacing_file.hpp"
+#include "toolcli/progress_line.hpp"
 
 #include <cstdio>
 #include <functional>
@@ -67,6 +68,18 @@ bool fitsFlash(FirmwareImage const& image, DFUDevice& device)
     return false;
 }
 
+// Runs a write with its progress line on a terminal; the line is ended
+// before the write's result is printed.
+bool withProgress(DFUDevice& device, std::function<bool()> const& write)
+{
+    toolcli::ProgressLine line;
+    device.setProgressFunction([&line](std::uint64_t written, std::uint64_t total) { line.update(written, total); });
+    const bool written = write();
+    device.setProgressFunction(nullptr);
+    line.finish();
+    return written;
+}
+
 bool ensureDFUMode(DFUDevice& device)
 {
     return device.getMode() == DFUDevice::eModeDFU || enterDFUMode(device);
@@ -98,12 +111,12 @@ bool writeDFU(DFUDevice& device, Options const& options, FirmwareImage const& im
     const std::uint32_t length =
         image.length() - (image.format == FirmwareImage::eFormatDFU ? std::uint32_t(kSuffixSize) : 0);
     DFU::GetStatus status;
-    bool written = device.writeImage(image.data(), length, status);
+    const bool written = withProgress(device, [&] { return device.writeImage(image.data(), length, status); });
     if (written) {
         std::cerr << "-> done." << std::endl;
     } else {
         std::cerr << "-> ERROR:" << std::endl;
-        printDFUStatus(status);
+        printDFUStatus(std::cerr, status);  // with the write's other lines
         device.sendDFUAbort();
     }
     return finishWrite(device, inBatch) && written;
@@ -118,9 +131,11 @@ bool writeCustom(DFUDevice& device, Options const& options, FirmwareImage const&
         return false;
     std::cerr << "Writing " << name << " image '" << options.path << "' to device ..." << std::endl;
     const std::uint32_t length = image.length() - std::uint32_t(kSuffixSize);
-    const bool written = options.format == FirmwareImage::eFormatSF2R
-                             ? device.writeSF2RImage(image.data(), length)
-                             : device.writeVendorImage(image.data(), length, options.imageIndex);
+    const bool written = withProgress(device, [&] {
+        return options.format == FirmwareImage::eFormatSF2R
+                   ? device.writeSF2RImage(image.data(), length)
+                   : device.writeVendorImage(image.data(), length, options.imageIndex);
+    });
     if (written) {
         std::cerr << "-> done." << std::endl;
     } else {

@@ -3,6 +3,7 @@
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/logging.hpp"
 #include "kestrel2/usb/parse_number.hpp"
+#include "toolcli/usage_error.hpp"
 
 #include <map>
 #include <string_view>
@@ -51,18 +52,28 @@ public:
         while (next_ < argc_) {
             const std::string_view option = argv_[next_++];
             if (option.size() < 2 || option[0] != '-')
-                return false;
+                return fail(option.empty() || option[0] != '-' ? toolcli::strayArgument(option)
+                                                               : toolcli::unknownOption(option));
+            option_ = option;
             if (option[1] == 'h') {
                 // Help ends the parse.
-                return !batchLine_ && setAction(eActionHelp);
+                return (!batchLine_ || fail(toolcli::unknownOption(option))) && setAction(eActionHelp);
             }
             if (!parseOption(option))
-                return false;
+                return fail(toolcli::unknownOption(option));
         }
-        return options_.action != eActionNone;
+        return options_.action != eActionNone || fail(toolcli::kNoAction);
     }
 
 private:
+    // Keeps the first problem found.
+    bool fail(std::string const& problem) { return toolcli::keepFirstProblem(options_.problem, problem); }
+
+    bool number(std::string const& text, std::uint32_t& out, std::uint32_t min, std::uint32_t max)
+    {
+        return VQ::Kestrel2::parseNumber(text.c_str(), out, min, max) || fail(toolcli::invalidValue(option_, text));
+    }
+
     bool parseOption(std::string_view option)
     {
         switch (option[1]) {
@@ -85,7 +96,7 @@ private:
     bool setAction(Action action)
     {
         if (options_.action != eActionNone)
-            return false;
+            return fail(toolcli::secondAction(option_));
         options_.action = action;
         return true;
     }
@@ -94,7 +105,7 @@ private:
     bool value(std::string& text)
     {
         if (next_ >= argc_ || argv_[next_][0] == '-')
-            return false;
+            return fail(toolcli::missingValue(option_));
         text = argv_[next_++];
         return true;
     }
@@ -113,7 +124,7 @@ private:
         USBDeviceFilter const* filter =
             USBDeviceDB::getDeviceFilterByName(text.c_str(), VQ::Kestrel2::eUSBDeviceTypeVendor);
         if (!filter)
-            return false;
+            return fail(toolcli::unknownDevice(text));
         options_.deviceFilter = *filter;
         return true;
     }
@@ -145,7 +156,7 @@ private:
         std::string text;
         if ((option.size() > 2 && option[2] != 'l') || !setAction(eActionSleep) || !value(text))
             return false;
-        return VQ::Kestrel2::parseNumber(text.c_str(), options_.sleepMs, 1, kMaxSleepMs);
+        return number(text, options_.sleepMs, 1, kMaxSleepMs);
     }
 
     // [format [index]] file
@@ -154,7 +165,7 @@ private:
         while (next_ < argc_) {
             const std::string_view argument = argv_[next_];
             if (argument.empty() || argument[0] == '-')
-                return false;
+                return fail(toolcli::missingValue(option_));
             ++next_;
             if (const auto format = formatCode(argument)) {
                 options_.format = *format;
@@ -170,7 +181,7 @@ private:
             options_.path = argument;
             return true;
         }
-        return false;
+        return fail(toolcli::missingValue(option_));
     }
 
     bool parseCommand()
@@ -180,7 +191,7 @@ private:
             return false;
         const auto code = commandCode(word);
         options_.command = code.value_or(0);
-        return code.has_value();
+        return code.has_value() || fail(toolcli::invalidValue(option_, word));
     }
 
     bool parseTrace()
@@ -190,7 +201,7 @@ private:
             return false;
         const auto level = traceLevel(word);
         if (!level)
-            return false;
+            return fail(toolcli::invalidValue(option_, word));
         VQ::Kestrel2::Logging::setReportLevel(*level);
         return true;
     }
@@ -200,6 +211,7 @@ private:
     char const* const* argv_;
     const bool batchLine_;
     int next_ = 1;
+    std::string option_;
 };
 
 }  // namespace

@@ -42,6 +42,7 @@ struct Options {
     bool force = false;
     std::uint32_t format = FirmwareImage::eFormatDFU;
     std::vector<Options> batch;
+    std::string problem;  // what was wrong with an invalid line
 };
 
 // The command words of -c and the request numbers they stand for.

@@ -2,6 +2,7 @@
 
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
+#include "toolcli/usage_error.hpp"
 #include "toolcli/usage_text.hpp"
 
 #include <cstdint>
@@ -66,42 +67,48 @@ public:
     bool parse()
     {
         if (argc_ < 2)
-            return false;
+            return fail(toolcli::kNoAction);
         while (next_ < argc_) {
             char const* word = argv_[next_++];
             if (word[0] != '-')
-                return false;
+                return fail(toolcli::strayArgument(word));
+            option_ = word;
             if (word[1] == 'h') {
                 if (options_.command != None)
-                    return false;
+                    return fail(toolcli::secondAction(word));
                 options_.command = Help;
                 return true;
             }
             if (!parseOption(word[1]))
-                return false;
+                return fail(toolcli::unknownOption(word));
         }
-        return options_.command != None;
+        return options_.command != None || fail(toolcli::kNoAction);
     }
 
 private:
+    // Keeps the first problem found.
+    bool fail(std::string const& problem) { return toolcli::keepFirstProblem(options_.problem, problem); }
+
     // The next argument when it is a value (does not begin with "-").
     char const* value()
     {
-        if (next_ >= argc_ || argv_[next_][0] == '-')
+        if (next_ >= argc_ || argv_[next_][0] == '-') {
+            fail(toolcli::missingValue(option_));
             return nullptr;
+        }
         return argv_[next_++];
     }
 
     bool number(std::uint32_t& out, std::uint32_t min, std::uint32_t max)
     {
         char const* text = value();
-        return text && VQ::Kestrel2::parseNumber(text, out, min, max);
+        return text && (VQ::Kestrel2::parseNumber(text, out, min, max) || fail(toolcli::invalidValue(option_, text)));
     }
 
     bool setCommand(Command command, bool afterFormat)
     {
         if (options_.command != None && !(afterFormat && options_.command == SetFormat))
-            return false;
+            return fail(toolcli::secondAction(option_));
         options_.command = command;
         return true;
     }
@@ -115,7 +122,7 @@ private:
         case 'd': {
             char const* word = value();
             options_.deviceFilter = word ? deviceFilterFor(word) : nullptr;
-            return options_.deviceFilter != nullptr;
+            return options_.deviceFilter != nullptr || (word && fail(toolcli::unknownDevice(word)));
         }
         case 'f': return parseFormat();
         case 'i': return setCommand(Info, false);
@@ -145,8 +152,10 @@ private:
     bool parseAnimation()
     {
         char const* direction = value();
-        if (!direction || direction[0] == '\0' || std::strchr("lrud", direction[0]) == nullptr)
+        if (!direction)
             return false;
+        if (direction[0] == '\0' || std::strchr("lrud", direction[0]) == nullptr)
+            return fail(toolcli::invalidValue(option_, direction));
         std::uint32_t steps = 0;
         if (!number(steps, 1, kMaxCount))
             return false;
@@ -168,20 +177,24 @@ private:
     {
         if (!setCommand(SetFormat, false))
             return false;
+        char const* first = nullptr;
         while (char const* name = value()) {
+            first = first ? first : name;
             const auto found = formatNames().find(name);
             if (found != formatNames().end()) {
                 options_.dataFormat = found->second;
                 return true;
             }
         }
-        return false;
+        options_.problem.clear();  // not a missing value but an unknown name
+        return fail(first ? toolcli::invalidValue(option_, first) : toolcli::missingValue(option_));
     }
 
     Options& options_;
     int argc_;
     char** argv_;
     int next_ = 1;
+    char const* option_ = "";
     bool animationSeen_ = false;
 };
 

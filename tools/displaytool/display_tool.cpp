@@ -7,7 +7,10 @@
 #include "kestrel2/logging.hpp"
 #include "kestrel2/usb/usb_device.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
+#include "toolcli/exit_codes.hpp"
+#include "toolcli/family_options.hpp"
 #include "toolcli/input_file.hpp"
+#include "toolcli/usage_error.hpp"
 
 #include <iostream>
 
@@ -18,9 +21,6 @@ namespace {
 using VQ::Kestrel2::USBDeviceDB;
 using VQ::Kestrel2::USBDeviceFilter;
 using VQ::Kestrel2::USBDeviceOSHandle;
-
-// A usage error, or a command that could not be carried out.
-constexpr int kFailure = -1;
 
 // Without -d: every HID device of the maker whose table entry has a display;
 // the others are passed over. False when the command failed on the device.
@@ -66,13 +66,17 @@ bool runOnDevices(Options const& options)
 
 int run(int argc, char** argv)
 {
+    if (toolcli::printVersionIfAsked(argc, argv, "VQDisplayTool", std::cout))
+        return toolcli::eExitSuccess;
+    auto arguments = toolcli::withShortHelp(argc, argv);
     Options options;
-    if (!parseCommandLine(options, argc, argv) || options.command == Help) {
+    if (!parseCommandLine(options, argc, arguments.data()) || options.command == Help) {
+        toolcli::reportUsageError(std::cerr, options.problem);
         printUsage(std::cout, options.command == Help);
-        return kFailure;
+        return toolcli::eExitUsage;
     }
     if (!inputReadable(options))
-        return kFailure;
+        return toolcli::eExitFailed;
     VQ::GP::unsetLocaleEnvironment();
     VQ::GP::init("vqdisplaytool");
     VQ::Kestrel2::Logging::setDestinationStream(&std::cerr);
@@ -84,8 +88,10 @@ int run(int argc, char** argv)
         std::cout << "No supported devices found.\n";
     std::cout << '\n';
     VQ::GP::deInit();
-    // Information about no device is complete; every other command needs one.
-    return succeeded && (deviceFound || options.command == Info) ? 0 : kFailure;
+    // Information about every device there is is complete without one; a
+    // named device and every other command need one.
+    const bool nothingNeeded = options.command == Info && !options.deviceFilter;
+    return succeeded && (deviceFound || nothingNeeded) ? toolcli::eExitSuccess : toolcli::eExitFailed;
 }
 
 }  // namespace displaytool

@@ -34,6 +34,8 @@ struct Options {
     // 'l', 'r', 'u' or 'd'; 0 without animation.
     char direction = 0;
     std::uint8_t dataFormat = kNoDataFormat;
+    // What was wrong with an invalid command line.
+    std::string problem;
 };
 
 }  // namespace displaytool

@@ -1,12 +1,14 @@
 #include "hex2bin/hex2bin.hpp"
 
 #include "dfutool/image/replacing_file.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -142,7 +144,10 @@ void printUsage(std::FILE* out)
 
 int run(int argc, char** argv)
 {
-    const Options options = parseOptions(argc, argv);
+    if (toolcli::printVersionIfAsked(argc, argv, "VQHex2bin", std::cout))
+        return eSuccess;
+    auto arguments = toolcli::withShortHelp(argc, argv);
+    const Options options = parseOptions(argc, arguments.data());
     if (options.help) {
         printUsage(stdout);
         return eSuccess;

@@ -2,6 +2,8 @@
 
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
+#include "toolcli/input_file.hpp"
+#include "toolcli/usage_error.hpp"
 #include "usbtool/data_file.hpp"
 
 #include <fstream>
@@ -32,22 +34,25 @@ public:
     ParseResult parse()
     {
         if (argc_ < 2)
-            return ParseResult::eUsageError;
+            return failWith(toolcli::kNoAction);
         while (next_ < argc_) {
             char const* word = argv_[next_++];
             if (!isOption(word))
-                return ParseResult::eUsageError;
+                return failWith(toolcli::strayArgument(word));
+            option_ = word;
             if (word[1] == 'h') {
                 if (options_.mode != eModeNone)
-                    return ParseResult::eUsageError;
+                    return failWith(toolcli::secondAction(word));
                 options_.mode = eModeHelp;
                 return ParseResult::eHelp;
             }
             const ParseResult result = parseOption(word[1]);
-            if (result != ParseResult::eOk)
+            if (result == kError)
+                return failWith(toolcli::unknownOption(word));
+            if (result != kOk)
                 return result;
         }
-        return options_.mode != eModeNone ? ParseResult::eOk : ParseResult::eUsageError;
+        return options_.mode != eModeNone ? kOk : failWith(toolcli::kNoAction);
     }
 
 private:
@@ -56,11 +61,34 @@ private:
 
     static ParseResult okIf(bool ok) { return ok ? kOk : kError; }
 
+    // Keeps the first problem found.
+    bool fail(std::string const& problem) { return toolcli::keepFirstProblem(options_.problem, problem); }
+
+    ParseResult failWith(std::string const& problem)
+    {
+        fail(problem);
+        return kError;
+    }
+
+    // A number of the option's range, or the problem.
+    bool number(char const* word, std::uint32_t& out, std::uint32_t max)
+    {
+        return parseNumber(word, out, 0, max) || fail(toolcli::invalidValue(option_, word));
+    }
+
+    // The next word when it is no option, for a list that may end here.
+    char const* optionalValue()
+    {
+        return next_ < argc_ && !isOption(argv_[next_]) ? argv_[next_++] : nullptr;
+    }
+
     // The next word when it is no option.
     char const* value()
     {
-        if (next_ >= argc_ || isOption(argv_[next_]))
+        if (next_ >= argc_ || isOption(argv_[next_])) {
+            fail(toolcli::missingValue(option_));
             return nullptr;
+        }
         return argv_[next_++];
     }
 
@@ -75,7 +103,7 @@ private:
     bool setMode(Mode mode)
     {
         if (options_.mode != eModeNone)
-            return false;
+            return fail(toolcli::secondAction(option_));
         options_.mode = mode;
         return true;
     }
@@ -113,15 +141,17 @@ private:
             return true;
         }
         options_.filter = USBDeviceDB::getDeviceFilterByName(word, VQ::Kestrel2::eUSBDeviceTypeHID);
-        return options_.filter != nullptr;
+        return options_.filter != nullptr || fail(toolcli::unknownDevice(word));
     }
 
     bool parseVendor()
     {
         char const* word = value();
         std::uint32_t vendorId = 0;
-        if (!word || !parseNumber(word, vendorId, 0, kMaxId) || vendorId == USBDeviceDB::vendorId)
+        if (!word || !number(word, vendorId, kMaxId))
             return false;
+        if (vendorId == USBDeviceDB::vendorId)
+            return fail(toolcli::invalidValue(option_, word));
         options_.ownFilter.vendorId = std::uint16_t(vendorId);
         options_.filter = &options_.ownFilter;
         return true;
@@ -129,7 +159,7 @@ private:
 
     bool parseMonitorWords()
     {
-        while (char const* word = value()) {
+        while (char const* word = optionalValue()) {
             switch (word[0] | 0x20) {  // either case
             case 'c': options_.monitorFlags |= eMonitorControl; break;
             case 'j': options_.monitorFlags |= eMonitorJogwheel; break;
@@ -137,7 +167,7 @@ private:
             case 'p': options_.monitorFlags |= eMonitorPad; break;
             case 'a': options_.monitorFlags |= eMonitorAll; break;
             case 's': options_.monitorFlags |= eMonitorSilent; break;
-            default: return false;
+            default: return fail(toolcli::invalidValue(option_, word));
             }
         }
         return true;
@@ -146,16 +176,16 @@ private:
     bool parseTestWords()
     {
         bool any = false;
-        while (char const* word = value()) {
+        while (char const* word = optionalValue()) {
             switch (word[0]) {
             case 'b': options_.testFlags |= eTestBasic; break;
             case 'd': options_.testFlags |= eTestDisplay; break;
             case 'u': options_.testFlags |= eTestUser; break;
-            default: return false;
+            default: return fail(toolcli::invalidValue(option_, word));
             }
             any = true;
         }
-        return any;
+        return any || fail(toolcli::missingValue(option_));
     }
 
     // Any words beginning with "f" (feature), then the report id.
@@ -166,7 +196,7 @@ private:
             ++next_;
         }
         char const* word = value();
-        return word && parseNumber(word, options_.reportId, 0, kMaxByte);
+        return word && number(word, options_.reportId, kMaxByte);
     }
 
     // Bytes; only the first word may instead name a data file.
@@ -179,16 +209,16 @@ private:
         if (parseNumber(word, byte, 0, kMaxByte)) {
             options_.data.push_back(std::uint8_t(byte));
         } else {
+            if (const auto unreadable = toolcli::whyUnreadable(word))
+                return failWith(toolcli::cannotRead(word, unreadable->reason));
             std::ifstream file(word);
-            if (!file)
-                return kError;
             if (!usbtool::readDataFile(file, options_.data)) {
                 messages_ << "***Error reading data from file '" << word << "'***" << std::endl;
                 return ParseResult::eDataFileError;
             }
         }
-        while ((word = value())) {
-            if (!parseNumber(word, byte, 0, kMaxByte))
+        while ((word = optionalValue())) {
+            if (!number(word, byte, kMaxByte))
                 return kError;
             options_.data.push_back(std::uint8_t(byte));
         }
@@ -200,6 +230,7 @@ private:
     char const* const* argv_;
     std::ostream& messages_;
     int next_ = 1;
+    char const* option_ = "";
 };
 
 }  // namespace

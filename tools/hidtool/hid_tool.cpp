@@ -7,7 +7,10 @@
 #include "kestrel2/logging.hpp"
 #include "kestrel2/usb/usb_device.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
+#include "toolcli/exit_codes.hpp"
+#include "toolcli/family_options.hpp"
 #include "toolcli/input_file.hpp"
+#include "toolcli/usage_error.hpp"
 #include "toollua/interpreter.hpp"
 #include "usbtool/data_file.hpp"
 
@@ -22,9 +25,6 @@ using VQ::Kestrel2::HIDReport;
 using VQ::Kestrel2::USBDeviceDB;
 using VQ::Kestrel2::USBDeviceFilter;
 using VQ::Kestrel2::USBDeviceOSHandle;
-
-// A usage error, a bad data file, or an action that could not be done.
-constexpr int kFailure = -1;
 
 // Set when a device was connected by the per-device sequence.
 bool deviceHandled = false;
@@ -147,19 +147,23 @@ bool runCommand(USBDeviceOSHandle const& handle, USBDeviceFilter const& /*filter
     return done;
 }
 
-int run(int argc, char const* const* argv)
+int run(int argc, char** argv)
 {
+    if (toolcli::printVersionIfAsked(argc, argv, "VQHIDTool", std::cout))
+        return toolcli::eExitSuccess;
+    const auto arguments = toolcli::withShortHelp(argc, argv);
     Options options;
-    switch (parseCommandLine(options, argc, argv, std::cerr)) {
+    switch (parseCommandLine(options, argc, arguments.data(), std::cerr)) {
     case ParseResult::eOk: break;
-    case ParseResult::eDataFileError: return kFailure;
+    case ParseResult::eDataFileError: return toolcli::eExitUsage;
     case ParseResult::eHelp:
     case ParseResult::eUsageError:
+        toolcli::reportUsageError(std::cerr, options.problem);
         printUsage(std::cout, options.mode == eModeHelp);
-        return kFailure;
+        return toolcli::eExitUsage;
     }
     if (options.mode == eModeLua && !toolcli::checkInputFile(options.scriptName, std::cerr))
-        return kFailure;
+        return toolcli::eExitFailed;
     VQ::GP::unsetLocaleEnvironment();
     VQ::GP::init("vqhidtool");
     VQ::Kestrel2::Logging::setDestinationStream(&std::cerr);
@@ -171,8 +175,10 @@ int run(int argc, char const* const* argv)
     if (!deviceHandled)
         std::cout << "No supported devices found.\n" << std::endl;
     VQ::GP::deInit();
-    // Information about no device is complete; every other action needs one.
-    return succeeded && (deviceHandled || options.mode == eModeInfo) ? 0 : kFailure;
+    // Information about every device there is is complete without one; a
+    // named device and every other action need one.
+    const bool nothingNeeded = options.mode == eModeInfo && !options.filter;
+    return succeeded && (deviceHandled || nothingNeeded) ? toolcli::eExitSuccess : toolcli::eExitFailed;
 }
 
 }  // namespace hidtool

@@ -9,7 +9,7 @@ namespace hidtool {
 // present now, one after another, and returns 0, or -1 after a usage error,
 // -h, a bad data file or script file, without a device (but for -i) and when
 // the action failed on a device.
-int run(int argc, char const* const* argv);
+int run(int argc, char** argv);
 
 // The per-device sequence: connect, describe and run the action of `options`.
 // False when the action failed on the device; a device passed over (another

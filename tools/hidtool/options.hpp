@@ -61,6 +61,7 @@ struct Options {
     bool feature = false;
     bool plain = false;
     std::vector<std::uint8_t> data;  // the payload of -w
+    std::string problem;             // what was wrong with a usage error; not copied
 };
 
 // The outcomes of the USB tool's command line: ok, help, usage error, and a

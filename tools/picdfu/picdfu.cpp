@@ -5,12 +5,17 @@
 #include "gp/init.hpp"
 #include "gp/stream/file_stream.hpp"
 #include "picdfu/configuration.hpp"
+#include "toolcli/family_options.hpp"
+#include "toolcli/input_file.hpp"
+#include "toolcli/usage_error.hpp"
 #include "uia/picture.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 #ifndef VQ_TOOL_VERSION
 #error "VQ_TOOL_VERSION (the tool's version text) must be set by the build"
@@ -47,15 +52,22 @@ constexpr const char* kUsage[] = {
 
 int convert(const std::string& descriptionPath, const std::string& outputPath)
 {
-    std::ifstream description(descriptionPath);
-    if (!description) {
-        std::cerr << "Input file not found: '" << descriptionPath << "'" << std::endl;
+    if (const auto unreadable = toolcli::whyUnreadable(descriptionPath)) {
+        if (unreadable->error == EISDIR)
+            std::cerr << "Input file is a folder: '" << descriptionPath << "'" << std::endl;
+        else if (unreadable->error == ENOENT)
+            std::cerr << "Input file not found: '" << descriptionPath << "'" << std::endl;
+        else
+            std::cerr << "Input file cannot be read: '" << descriptionPath << "' (" << unreadable->reason << ")"
+                      << std::endl;
         return eDescriptionNotFound;
     }
     Configuration configuration;
     try {
+        std::ifstream description(descriptionPath);
         configuration = YAML::Load(description).as<Configuration>();
-    } catch (const YAML::Exception& error) {
+    } catch (const std::exception& error) {
+        // The YAML library's errors, and a read that fails on the way.
         std::cerr << "Error in input file '" << descriptionPath << "': " << error.what() << std::endl;
         return eInvalidDescription;
     }
@@ -127,9 +139,26 @@ bool writeFile(const std::string& path, const Bytes& bytes)
            }) == dfutool::ReplaceResult::eReplaced;
 }
 
+namespace {
+
+// What is wrong with the arguments; empty for help.
+std::string usageProblem(int argc, char** argv)
+{
+    if (argc < 2)
+        return "no input file given";
+    if (argv[1][0] == '-')
+        return argv[1][1] == 'h' || std::string_view(argv[1]) == "--help" ? "" : toolcli::unknownOption(argv[1]);
+    return toolcli::strayArgument(argv[3]);
+}
+
+}  // namespace
+
 int run(int argc, char** argv)
 {
+    if (toolcli::printVersionIfAsked(argc, argv, "picdfu", std::cout))
+        return eSuccess;
     if (argc < 2 || argc > 3 || argv[1][0] == '-') {
+        toolcli::reportUsageError(std::cerr, usageProblem(argc, argv));
         printUsage(std::cout);
         return eUsageError;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolcli/exit_codes.hpp"
+
 #include "picdfu/image_record.hpp"
 
 #include <iosfwd>
@@ -16,7 +18,7 @@ namespace picdfu {
 enum Result : int {
     eSuccess = 0,
     eDescriptionNotFound = -1,
-    eInvalidDescription = -2,
+    eInvalidDescription = toolcli::eExitFailed,  // not YAML, or not a description
     ePictureError = -3,
     eWriteError = -4,
     eBlobTooLarge = -5,

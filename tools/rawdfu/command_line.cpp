@@ -3,6 +3,7 @@
 #include "dfutool/image/firmware_image.hpp"
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
+#include "toolcli/usage_error.hpp"
 #include "toolcli/usage_text.hpp"
 
 #include <fmt/format.h>
@@ -91,17 +92,23 @@ Parsed parseValueOption(char letter, const char* value, Options& options)
     }
 }
 
+Parsed failWith(Options& options, std::string const& problem)
+{
+    options.problem = problem;
+    return Parsed::eError;
+}
+
 Parsed parseOptions(Options& options, int argc, char** argv)
 {
     if (argc < 2)
-        return Parsed::eError;
+        return failWith(options, "no input file given");
     if (argv[1][0] == '-')
-        return argv[1][1] == 'h' ? Parsed::eHelp : Parsed::eError;
+        return argv[1][1] == 'h' ? Parsed::eHelp : failWith(options, toolcli::unknownOption(argv[1]));
     options.input = argv[1];
     for (int index = 2; index < argc; ++index) {
         const char* argument = argv[index];
         if (argument[0] != '-')
-            return Parsed::eError;
+            return failWith(options, toolcli::strayArgument(argument));
         const char letter = argument[1];
         switch (letter) {
         case 'h':
@@ -117,16 +124,18 @@ Parsed parseOptions(Options& options, int argc, char** argv)
         case 'o':
         case 'i': {
             if (++index == argc)
-                return Parsed::eError;
+                return failWith(options, toolcli::missingValue(argument));
             const char* value = argv[index];
             if (value[0] == '-')
-                return value[1] == 'h' ? Parsed::eHelp : Parsed::eError;
+                return value[1] == 'h' ? Parsed::eHelp : failWith(options, toolcli::missingValue(argument));
             if (const Parsed parsed = parseValueOption(letter, value, options); parsed != Parsed::eOk)
-                return parsed;
+                return failWith(options, letter == 'd' && !std::isdigit(static_cast<unsigned char>(value[0]))
+                                             ? toolcli::unknownDevice(value)
+                                             : toolcli::invalidValue(argument, value));
             continue;
         }
         default:
-            return Parsed::eError;
+            return failWith(options, toolcli::unknownOption(argument));
         }
     }
     return Parsed::eOk;

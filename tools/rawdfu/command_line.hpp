@@ -22,6 +22,7 @@ struct Options {
     std::uint32_t format;         // a FirmwareImage::Format, DFU unless given
     std::uint32_t padSize = 0;    // 0: no padding
     std::string identifier;
+    std::string problem;  // what was wrong with a usage error
 
     Options();
 };

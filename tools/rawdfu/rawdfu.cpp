@@ -5,10 +5,11 @@
 #include "gp/init.hpp"
 #include "rawdfu/command_line.hpp"
 #include "rawdfu/source_writer.hpp"
+#include "toolcli/family_options.hpp"
+#include "toolcli/usage_error.hpp"
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <iostream>
 
 namespace rawdfu {
@@ -40,20 +41,15 @@ int convert(const Options& options, FirmwareImage& image)
     if (written)
         std::cerr << "Result written to file " << output << std::endl;
     std::cerr << std::endl;
-    return written ? eSuccess : eOutputError;
+    return written ? eSuccess : eFailed;
 }
 
 // Reads and stamps the image, then writes it.
 int stampAndWrite(const Options& options)
 {
     std::unique_ptr<FirmwareImage> image;
-    if (!FirmwareImage::readFile(options.input, image, FirmwareImage::eFormatBIN)) {
-        // readFile reports a file it cannot open; an empty or unreadable one
-        // is reported here.
-        if (std::ifstream(options.input))
-            std::cerr << "-> ERROR: cannot read '" << options.input << "'." << std::endl;
-        return eInputError;
-    }
+    if (!FirmwareImage::readFile(options.input, image, FirmwareImage::eFormatBIN))
+        return eFailed;
     if (options.productId != 0) {
         image->vendorId = options.vendorId;
         image->productId = options.productId;
@@ -62,7 +58,7 @@ int stampAndWrite(const Options& options)
         image->version = options.version;
 
     if (options.mode == Options::eModeSource)
-        return writeSource(options.output, *image, options.identifier) ? eSuccess : eOutputError;
+        return writeSource(options.output, *image, options.identifier) ? eSuccess : eFailed;
     return convert(options, *image);
 }
 
@@ -92,8 +88,12 @@ bool writeImageFile(const std::string& path, const FirmwareImage& image)
 
 int run(int argc, char** argv)
 {
+    if (toolcli::printVersionIfAsked(argc, argv, "rawdfu", std::cout))
+        return eSuccess;
+    auto arguments = toolcli::withShortHelp(argc, argv);
     Options options;
-    if (!parseCommandLine(options, argc, argv) || options.mode == Options::eModeHelp) {
+    if (!parseCommandLine(options, argc, arguments.data()) || options.mode == Options::eModeHelp) {
+        toolcli::reportUsageError(std::cerr, options.problem);
         printUsage(std::cout, options.mode == Options::eModeHelp);
         return eUsage;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolcli/exit_codes.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -13,10 +15,10 @@ namespace rawdfu {
 
 // The values `run` returns; the exit status is their low 8 bits.
 enum Result : int {
-    eSuccess = 0,
-    eUsage = -1,  // also after help
-    eInputError = -2,
-    eOutputError = -4,
+    eSuccess = toolcli::eExitSuccess,
+    eUsage = toolcli::eExitUsage,  // also after help
+    // The input cannot be read or the output cannot be written.
+    eFailed = toolcli::eExitFailed,
 };
 
 // The input's file name (after its last '/') up to its last '.', "outfile"

@@ -1,16 +1,39 @@
 #include "toolcli/input_file.hpp"
 
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace toolcli {
 
+std::optional<Unreadable> whyUnreadable(std::string const& path)
+{
+    // Without O_NONBLOCK a pipe without a writer would hold the tool here.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return Unreadable{error, std::strerror(error)};
+    }
+    struct stat status {};
+    const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+    ::close(fd);
+    if (folder)
+        return Unreadable{EISDIR, "is a folder"};
+    return std::nullopt;
+}
+
 bool checkInputFile(std::string const& path, std::ostream& errors)
 {
-    std::error_code error;
-    if (std::ifstream(path) && !std::filesystem::is_directory(path, error))
+    const auto unreadable = whyUnreadable(path);
+    if (!unreadable)
         return true;
-    errors << "-> ERROR: failed to open '" << path << "'." << std::endl;
+    if (unreadable->error == EISDIR)
+        errors << "-> ERROR: '" << path << "' is a folder." << std::endl;
+    else
+        errors << "-> ERROR: failed to open '" << path << "'." << std::endl;
     return false;
 }
 

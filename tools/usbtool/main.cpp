@@ -1,3 +1,4 @@
+#include "toolcli/exit_codes.hpp"
 #include "usbtool/usbtool.hpp"
 
 #include <exception>
@@ -9,6 +10,6 @@ int main(int argc, char** argv)
         return usbtool::run(argc, argv);
     } catch (std::exception const& error) {
         std::cerr << "ERROR: " << error.what() << std::endl;
-        return usbtool::eExitFailure;
+        return toolcli::eExitFailed;
     }
 }

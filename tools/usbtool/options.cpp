@@ -2,6 +2,8 @@
 
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
+#include "toolcli/input_file.hpp"
+#include "toolcli/usage_error.hpp"
 #include "usbtool/control_request.hpp"
 #include "usbtool/data_file.hpp"
 
@@ -45,12 +47,15 @@ public:
         while (next_ < argc_) {
             const std::string option = argv_[next_++];
             if (option.size() < 2 || option[0] != '-')
-                return ParseResult::eUsageError;
+                return failWith(option[0] == '-' ? toolcli::unknownOption(option) : toolcli::strayArgument(option));
+            option_ = option;
             if (option[1] == 'h') {
                 options_.help = true;
                 return ParseResult::eHelp;
             }
             const ParseResult result = parseOption(option[1]);
+            if (result == ParseResult::eUsageError)
+                return failWith(toolcli::unknownOption(option));
             if (result != ParseResult::eOk)
                 return result;
         }
@@ -75,11 +80,20 @@ private:
 
     static ParseResult check(bool valid) { return valid ? ParseResult::eOk : ParseResult::eUsageError; }
 
+    // Keeps the first problem found.
+    bool fail(std::string const& problem) { return toolcli::keepFirstProblem(options_.problem, problem); }
+
+    ParseResult failWith(std::string const& problem)
+    {
+        fail(problem);
+        return ParseResult::eUsageError;
+    }
+
     // The next argument, which must exist and must not be an option.
     bool value(std::string& text)
     {
         if (next_ >= argc_ || argv_[next_][0] == '-')
-            return false;
+            return fail(toolcli::missingValue(option_));
         text = argv_[next_++];
         return true;
     }
@@ -88,7 +102,8 @@ private:
     bool numberArgument(std::uint32_t& number, std::uint32_t max)
     {
         std::string text;
-        return value(text) && VQ::Kestrel2::parseNumber(text.c_str(), number, 0, max);
+        return value(text) &&
+               (VQ::Kestrel2::parseNumber(text.c_str(), number, 0, max) || fail(toolcli::invalidValue(option_, text)));
     }
 
     // A product id, or a device name looked up in the device table.
@@ -114,7 +129,7 @@ private:
         auto const* filter = USBDeviceDB::getDeviceFilterByName(text.c_str(), VQ::Kestrel2::eUSBDeviceTypeVendor);
         if (filter)
             options_.deviceFilter = *filter;
-        return filter != nullptr;
+        return filter != nullptr || fail(toolcli::unknownDevice(text));
     }
 
     // Type Recipient bRequest wValue wIndex, then the data size and, for a
@@ -155,7 +170,7 @@ private:
                 return false;
             const auto bits = requestTypeBits(text[0]);
             if (!bits)
-                return false;
+                return fail(toolcli::invalidValue(option_, text));
             bmRequestType |= *bits;
         }
         return true;
@@ -181,7 +196,7 @@ private:
         if (!VQ::Kestrel2::parseNumber(text.c_str(), size, 0, std::numeric_limits<std::uint32_t>::max()))
             return readFile(text);
         if (size > kMaxDataSize)
-            return ParseResult::eUsageError;
+            return failWith(toolcli::invalidValue(option_, text));
         options_.data.assign(size, 0);
         for (auto& byte : options_.data) {
             std::uint32_t number = 0;
@@ -194,9 +209,9 @@ private:
 
     ParseResult readFile(std::string const& name)
     {
+        if (const auto unreadable = toolcli::whyUnreadable(name))
+            return failWith(toolcli::cannotRead(name, unreadable->reason));
         std::ifstream in(name);
-        if (!in)
-            return ParseResult::eUsageError;
         if (!readDataFile(in, options_.data)) {
             messages_ << "***Error reading data from file '" << name << "'***" << std::endl;
             return ParseResult::eDataFileError;
@@ -216,6 +231,7 @@ private:
     char const* const* argv_;
     std::ostream& messages_;
     int next_ = 1;
+    std::string option_;
 };
 
 }  // namespace

@@ -33,6 +33,7 @@ struct Options {
     std::optional<VQ::Kestrel2::USBDevice::Request> request;
     // The data of a write request, or the zeroed buffer of a read request.
     std::vector<std::uint8_t> data;
+    std::string problem;  // what was wrong with a usage error
 };
 
 enum class ParseResult {

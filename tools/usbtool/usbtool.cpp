@@ -6,6 +6,9 @@
 #include "kestrel2/usb/dump/descriptor_dump.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
 #include "kestrel2/usb/vquc_device.hpp"
+#include "toolcli/exit_codes.hpp"
+#include "toolcli/family_options.hpp"
+#include "toolcli/usage_error.hpp"
 #include "usbtool/control_request.hpp"
 #include "usbtool/data_file.hpp"
 #include "usbtool/device_report.hpp"
@@ -107,23 +110,29 @@ Outcome handleDevices(Options const& options)
     return outcome;
 }
 
-// Device information alone is complete without a device; a descriptor dump,
-// a request or the self test needs one.
+// Information about every device there is is complete without one; a named
+// device, a descriptor dump, a request or the self test needs one.
 bool needsDevice(Options const& options)
 {
-    return options.dumpDescriptors || options.request || options.test;
+    return options.deviceFilter || options.dumpDescriptors || options.request || options.test;
 }
 
 }  // namespace
 
-int run(int argc, char const* const* argv)
+int run(int argc, char** argv)
 {
+    if (toolcli::printVersionIfAsked(argc, argv, "VQUSBTool", std::cout))
+        return toolcli::eExitSuccess;
+    const auto arguments = toolcli::withShortHelp(argc, argv);
     Options options;
-    switch (parseCommandLine(options, argc, argv, std::cerr)) {
+    switch (parseCommandLine(options, argc, arguments.data(), std::cerr)) {
     case ParseResult::eOk: break;
-    case ParseResult::eHelp: printUsage(std::cout, true); return eExitFailure;
-    case ParseResult::eUsageError: printUsage(std::cout, false); return eExitFailure;
-    case ParseResult::eDataFileError: return eExitFailure;
+    case ParseResult::eHelp: printUsage(std::cout, true); return toolcli::eExitUsage;
+    case ParseResult::eUsageError:
+        toolcli::reportUsageError(std::cerr, options.problem);
+        printUsage(std::cout, false);
+        return toolcli::eExitUsage;
+    case ParseResult::eDataFileError: return toolcli::eExitUsage;
     }
 
     VQ::GP::unsetLocaleEnvironment();
@@ -134,11 +143,11 @@ int run(int argc, char const* const* argv)
     std::cout << std::endl;
     const Outcome outcome = handleDevices(options);
     if (!outcome.handled)
-        std::cout << "No supported devices found." << std::endl;
+        (needsDevice(options) ? std::cerr : std::cout) << "No supported devices found." << std::endl;
     std::cout << std::endl;
     VQ::GP::deInit();
     const bool done = !outcome.failed && (outcome.handled || !needsDevice(options));
-    return done ? eExitSuccess : eExitFailure;
+    return done ? toolcli::eExitSuccess : toolcli::eExitFailed;
 }
 
 }  // namespace usbtool

@@ -3,6 +3,7 @@
 #include "app/display_check.hpp"
 #include "app/updater_startup.hpp"
 #include "logic/tamk3_upgrade_logic.hpp"
+#include "toolcli/family_options.hpp"
 
 #ifdef VQ_KESTREL2_IOKIT_LAYER
 #include "macos/system_log.hpp"
@@ -14,9 +15,30 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <string_view>
+
+namespace {
+
+constexpr char const* kHelp =
+    "Usage: TAMK3Updater [--help | --version]\n"
+    "Brings the firmware of a Tamsor K MK3 connected over USB up to date: the\n"
+    "window finds the keyboard, switches it into DFU mode and writes the\n"
+    "firmware shipped with the application.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the program's version and exit\n";
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    // Answered without a window and without looking for the keyboard.
+    if (toolcli::printVersionIfAsked(argc, argv, "TAMK3Updater", std::cout))
+        return 0;
+    if (argc > 1 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << kHelp;
+        return 0;
+    }
     // Without a display Qt would abort in the application's constructor.
     if (!VQ::displayAvailable({argv, static_cast<std::size_t>(argc)}, std::getenv)) {
         std::cerr << VQ::kNoDisplayMessage << '\n';

@@ -4,6 +4,7 @@
 
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
+#include "toolcli/progress_line.hpp"
 
 #ifndef VQ_UPDATER_TROUBLESHOOTING_URL
 #error "VQ_UPDATER_TROUBLESHOOTING_URL (the support article on firmware-update problems) must be set by the build"
@@ -152,7 +153,13 @@ UpdateResult TAMK3UpdaterUpgradeLogic::downloadPayload()
     if (!payload)
         return kUpdatePayloadUnusable;
     Kestrel2::DFU::GetStatus status;
-    if (dfu_.writeImage(payload->data(), payload->size(), status))
+    // Started from a terminal, the write's progress shows there.
+    toolcli::ProgressLine line;
+    dfu_.setProgressFunction([&line](std::uint64_t written, std::uint64_t total) { line.update(written, total); });
+    const bool written = dfu_.writeImage(payload->data(), payload->size(), status);
+    dfu_.setProgressFunction(nullptr);
+    line.finish();
+    if (written)
         return kUpdateDownloaded;
     dfu_.sendDFUAbort();
     return kUpdateDownloadFailed;

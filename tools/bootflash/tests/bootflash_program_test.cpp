@@ -79,7 +79,9 @@ TEST_F(BootFlashToolTest, TheSerialNumberMatchesOnlyWhenPadded)
     EXPECT_TRUE(padded.log().empty());
 
     run = tool({"-d", "0x2110", "-s", "12345", "-l"});
-    EXPECT_EQ(run.out, "\nNo supported devices found.\n\n");
+    EXPECT_EQ(run.exitCode, 1);  // the named device is not there
+    EXPECT_EQ(run.out, "\n\n");
+    EXPECT_EQ(run.err, "No supported devices found.\n");
 }
 
 TEST_F(BootFlashToolTest, FailuresArePrintedAndEndTheToolWithAnError)
@@ -94,13 +96,23 @@ TEST_F(BootFlashToolTest, FailuresArePrintedAndEndTheToolWithAnError)
 
 TEST_F(BootFlashToolTest, ExitCodesWithoutADeviceOrAFile)
 {
-    const std::string file = writeFile({headerLine()});
+    const std::string file = writeFile({headerLine(), rowLine(0, 1, rowData(4, 1))});
+    const std::string headerOnly = folder / "header.cyacd";
+    dfutool::testing::writeText(headerOnly, headerLine() + "\n");
+    const std::string cut = folder / "cut.cyacd";
+    const std::string row = rowLine(0, 1, rowData(4, 1));
+    dfutool::testing::writeText(cut, headerLine() + "\n" + row.substr(0, row.size() - 2) + "\n");
     const std::string missing = folder / "missing.cyacd";
+    const std::string noDevice = "No supported devices found.\n";
     const dfutool::testing::ExpectedRun cases[] = {
-        {{"-d", "0x2110", "-l"}, 0, "\nNo supported devices found.\n\n", ""},
-        {{"-d", "0x2110", "-w", file}, 1, "\nNo supported devices found.\n\n", ""},
+        {{"-l"}, 0, "\nNo supported devices found.\n\n", ""},  // every device there is
+        {{"-d", "0x2110", "-l"}, 1, "\n\n", noDevice},         // the named device is not there
+        {{"-d", "0x2110", "-w", file}, 1, "\n\n", noDevice},
         {{"-d", "0x2110", "-w", missing}, 1, "", "-> ERROR: failed to open '" + missing + "'.\n"},
-        {{"-w", folder.path().string()}, 1, "", "-> ERROR: failed to open '" + folder.path().string() + "'.\n"},
+        {{"-w", folder.path().string()}, 1, "", "-> ERROR: '" + folder.path().string() + "' is a folder.\n"},
+        // A file that is no bootloadable, or ends early, is refused before any device.
+        {{"-w", headerOnly}, 1, "", "-> ERROR: '" + headerOnly + "' holds no flash rows.\n"},
+        {{"-w", cut}, 1, "", "-> ERROR: '" + cut + "' is no bootloadable file (line 2).\n"},
     };
     for (auto const& c : cases) {
         const auto run = tool(c.arguments);
@@ -120,7 +132,7 @@ TEST_F(BootFlashToolTest, ADeviceWithoutBootloaderFails)
     auto spec = bootloaderSpec();
     spec.switchValue = 0x0001;  // another guard: the device refuses the switch
     plug(spec);
-    const auto run = tool({"-d", "0x2110", "-w", writeFile({headerLine()})});
+    const auto run = tool({"-d", "0x2110", "-w", writeFile({headerLine(), rowLine(0, 1, rowData(4, 1))})});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_THAT(run.out, HasSubstr("-> switching to bootloader mode...\n-> FAILED!\n"));
 }

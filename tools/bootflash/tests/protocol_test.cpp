@@ -230,9 +230,13 @@ TEST_F(ProtocolTest, AnAbortEndsTheRunBeforeTheNextRow)
 {
     enterBootloader();
     const std::string path = writeFile({headerLine(), rowLine(0, 0, rowData(4, 1)), rowLine(0, 1, rowData(4, 1))});
-    const int result = programFile(eProgram, path, bootloader.transport(), [](std::uint8_t, std::uint16_t) {
-        requestAbort();
-    });
+    std::vector<std::size_t> rowBytes;
+    const int result = programFile(eProgram, path, bootloader.transport(),
+                                   [&rowBytes](std::uint8_t, std::uint16_t, std::size_t bytes) {
+                                       rowBytes.push_back(bytes);
+                                       requestAbort();
+                                   });
+    EXPECT_EQ(rowBytes, std::vector<std::size_t>{4});
     EXPECT_EQ(result, eAborted);
     EXPECT_EQ(emulated->rows().size(), 1u);
 }

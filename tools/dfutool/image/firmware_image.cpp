@@ -47,18 +47,23 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The size of a regular file, or nothing when it is not one or cannot be
-// measured by seeking to its end.
-std::optional<std::uint64_t> fileSize(std::FILE* file)
+// The size of a regular file; nothing, with the reason on standard error,
+// when it is no regular file or cannot be measured by seeking to its end.
+std::optional<std::uint64_t> fileSize(std::FILE* file, const std::string& path)
 {
     struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode))
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        const bool folder = S_ISDIR(status.st_mode);
+        std::cerr << "-> ERROR: '" << path << (folder ? "' is a folder." : "' is not a regular file.") << std::endl;
         return std::nullopt;
-    if (fseeko(file, 0, SEEK_END) != 0)
+    }
+    off_t end = -1;
+    if (fseeko(file, 0, SEEK_END) == 0)
+        end = ftello(file);
+    if (end < 0 || fseeko(file, 0, SEEK_SET) != 0) {
+        std::cerr << "-> ERROR: failed to read '" << path << "'." << std::endl;
         return std::nullopt;
-    const off_t end = ftello(file);
-    if (end < 0 || fseeko(file, 0, SEEK_SET) != 0)
-        return std::nullopt;
+    }
     return static_cast<std::uint64_t>(end);
 }
 
@@ -85,9 +90,13 @@ bool FirmwareImage::readFile(const std::string& path, std::unique_ptr<FirmwareIm
         std::cerr << "-> ERROR: failed to open '" << path << "'." << std::endl;
         return false;
     }
-    const auto size = fileSize(file.get());
-    if (!size || *size == 0)
+    const auto size = fileSize(file.get(), path);
+    if (!size)
         return false;
+    if (*size == 0) {
+        std::cerr << "-> ERROR: '" << path << "' is empty." << std::endl;
+        return false;
+    }
     if (*size > kMaxFileSize) {
         std::cerr << "-> ERROR: '" << path << "' is too large." << std::endl;
         return false;
@@ -102,8 +111,10 @@ bool FirmwareImage::readFile(const std::string& path, std::unique_ptr<FirmwareIm
     record->format = format;
 
     // A short read is an I/O error: a partial image must never pass as whole.
-    if (std::fread(record->data(), 1, length, file.get()) != length)
+    if (std::fread(record->data(), 1, length, file.get()) != length) {
+        std::cerr << "-> ERROR: failed to read '" << path << "'." << std::endl;
         return false;
+    }
     record->m_length = length;
     if (!record->hasSuffix())
         record->parseSuffix();

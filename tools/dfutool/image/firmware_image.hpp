@@ -39,9 +39,11 @@ public:
     // Reads the whole file at `path` into `record` (made when null). A
     // non-zero `format` is stored in the record; unless it is 2..6 a valid
     // suffix then sets format, ids and version. False, with the length 0,
-    // for an empty, unseekable, oversized or unreadable file; a file that
-    // cannot be opened also writes "-> ERROR: failed to open '<path>'." to
-    // standard error.
+    // for a file that cannot be opened ("-> ERROR: failed to open '<path>'."
+    // on standard error), a folder ("-> ERROR: '<path>' is a folder."), an
+    // empty file ("... is empty."), a pipe or device ("... is not a regular
+    // file."), an oversized file ("... is too large.") and one that fails or
+    // ends early while read ("-> ERROR: failed to read '<path>'.").
     static bool readFile(const std::string& path, std::unique_ptr<FirmwareImage>& record, std::uint32_t format);
 
     static bool isSuffixFormat(std::uint32_t format) { return dfutool::isSuffixFormat(format); }

@@ -69,7 +69,7 @@ TEST_F(DFUToolTest, UsageHelpAndNoDevice)
     EXPECT_EQ(usage.status, kUsageExit);
     EXPECT_THAT(usage.out, HasSubstr("    Usage: VQDFUTool [options]\n"));
     EXPECT_THAT(usage.out, Not(HasSubstr("    Help:")));
-    EXPECT_EQ(usage.err, "");
+    EXPECT_EQ(usage.err, "option '-l' after another action\n");
 
     const auto help = tool({"-help"});
     EXPECT_EQ(help.status, kUsageExit);
@@ -94,6 +94,7 @@ TEST_F(DFUToolTest, ExitCodesWithoutADeviceOrAFile)
     const std::string badSteps = folder / "bad-steps.txt";
     writeText(badSteps, "-w " + image + "\n-w " + missing + "\n");
     const std::string noDevice = "\nNo supported devices found.\n\n";
+    const std::string noDeviceNeeded = "No supported devices found.\n";  // on standard error
     const std::string notOpened = "-> ERROR: failed to open '" + missing + "'.\n";
     const struct {
         std::vector<std::string> arguments;
@@ -101,12 +102,13 @@ TEST_F(DFUToolTest, ExitCodesWithoutADeviceOrAFile)
         std::string out;  // what the run writes to standard output, or its end
         std::string err;  // what it writes to standard error, or its end
     } cases[] = {
-        {{"-l"}, 0, noDevice, ""},  // an empty list is a list
-        {{"-w", image}, 1, noDevice, ""},
-        {{"-r", folder / "read.dfu"}, 1, noDevice, ""},
-        {{"-c", "detach"}, 1, noDevice, ""},
-        {{"-u"}, 1, noDevice, ""},
-        {{"-b", steps}, 1, " -c getstatus\n" + noDevice, ""},
+        {{"-l"}, 0, noDevice, ""},  // an empty list of every device there is is a list
+        {{"-d", "pmxm3-61", "-l"}, 1, "\n\n", noDeviceNeeded},  // the named device is not there
+        {{"-w", image}, 1, "\n\n", noDeviceNeeded},
+        {{"-r", folder / "read.dfu"}, 1, "\n\n", noDeviceNeeded},
+        {{"-c", "detach"}, 1, "\n\n", noDeviceNeeded},
+        {{"-u"}, 1, "\n\n", noDeviceNeeded},
+        {{"-b", steps}, 1, " -c getstatus\n\n\n", noDeviceNeeded},
         {{"-w", missing}, 1, "", notOpened},  // before any device is looked for
         {{"-b", badSteps}, 1, " -w " + missing + "\n", notOpened},
         {{"-i", missing}, 1, "\n\n", notOpened},
@@ -153,12 +155,29 @@ TEST_F(DFUToolTest, WriteDetachesWritesAndReboots)
 
     const auto run = tool({"-w", path});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "\n-> sending DFU_DETACH...\n-> done.\n-> Waiting for device to re-enumerate...\n-> done.\n\n");
-    EXPECT_EQ(run.err, "Writing firmware image '" + path + "' to device ...\n-> done.\n-> Rebooting device.\n");
+    // One write's lines on one stream; on no terminal without a progress line.
+    EXPECT_EQ(run.out, "\n\n");
+    EXPECT_EQ(run.err, "-> sending DFU_DETACH...\n-> done.\n-> Waiting for device to re-enumerate...\n-> done.\n"
+                       "Writing firmware image '" + path + "' to device ...\n-> done.\n-> Rebooting device.\n");
     EXPECT_EQ(device.flash(), firmware());
     const auto lines = requests(device);
     EXPECT_EQ(count(lines, "DFU_DETACH"), 2u);  // into DFU mode and back
     EXPECT_EQ(count(lines, "FLASH_ID"), 1u);
+}
+
+TEST_F(DFUToolTest, OnATerminalTheWriteShowsItsProgressInOneLine)
+{
+    auto& device = plugKeyboard({}, true);  // in DFU mode already: no wait for a re-enumeration
+    const std::string path = folder / "fw.dfu";
+    writeImageFile(path, firmware());
+    const std::string size = std::to_string(firmware().size());
+
+    // script(1) gives the tool a terminal and copies what it shows.
+    const auto run = peer({"/usr/bin/script", "-qefc", std::string(VQ_DFUTOOL_PROGRAM) + " -w " + path, "/dev/null"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("to device ...\r\n\rWriting: "));
+    EXPECT_THAT(run.out, HasSubstr("\rWriting: " + size + " of " + size + " bytes (100%)\r\n-> done.\r\n"));
+    EXPECT_EQ(device.flash(), firmware());
 }
 
 TEST_F(DFUToolTest, AFileForAnotherTargetIsRefusedBeforeAnyWrite)

@@ -2,6 +2,7 @@
 
 #include "diagnostics/bulk_pipe_validator/command_line.hpp"
 #include "diagnostics/bulk_pipe_validator/pipe_modes.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <spdlog/cfg/env.h>
 #include <spdlog/spdlog.h>
@@ -11,6 +12,10 @@ namespace vq::diagnostics {
 int run_bulk_pipe_validator(boost::asio::io_context& context, std::span<const char* const> arguments,
                             std::ostream& out)
 {
+    if (toolcli::printVersionIfAsked(static_cast<int>(arguments.size()), arguments.data(), "vq-bulk-pipe-validator",
+                                     out)) {
+        return 0;
+    }
     spdlog::cfg::load_env_levels();
     const auto parsed = parse_command_line(arguments, out);
     if (const auto* ending = std::get_if<exit_now>(&parsed)) {

@@ -2,7 +2,6 @@
 
 #include <boost/program_options.hpp>
 #include <fmt/format.h>
-#include <spdlog/spdlog.h>
 
 #include <optional>
 #include <ostream>
@@ -50,8 +49,9 @@ std::optional<std::string> transfer_size_problem(const cli_args& args)
 std::variant<cli_args, exit_now> parse_command_line(std::span<const char* const> arguments, std::ostream& out)
 {
     const po::options_description options = describe_options();
-    const auto refuse = [&] {
-        out << "cannot parse command line:\n" << options << "\n";
+    // The reason on the first line, then what the options are.
+    const auto refuse = [&](const std::string& reason) {
+        out << "cannot parse command line: " << reason << "\n" << options << "\n";
         return exit_now{exit_usage_error};
     };
 
@@ -64,8 +64,8 @@ std::variant<cli_args, exit_now> parse_command_line(std::span<const char* const>
                       .run(),
                   values);
         po::notify(values);
-    } catch (const po::error&) {
-        return refuse();
+    } catch (const po::error& error) {
+        return refuse(error.what());
     }
     if (values.count("help") != 0) {
         out << options << "\n";
@@ -80,8 +80,7 @@ std::variant<cli_args, exit_now> parse_command_line(std::span<const char* const>
     args.min_transfer_size = values["min-transfer-size"].as<std::uint32_t>();
     args.max_transfer_size = values["max-transfer-size"].as<std::uint32_t>();
     if (const auto problem = transfer_size_problem(args)) {
-        spdlog::error("{}", *problem);
-        return refuse();
+        return refuse(*problem);
     }
     return args;
 }

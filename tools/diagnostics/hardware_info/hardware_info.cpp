@@ -2,6 +2,7 @@
 
 #include "board/factory/factory_data.hpp"
 #include "board/model/hardware_model.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <spdlog/cfg/env.h>
 #include <spdlog/spdlog.h>
@@ -10,6 +11,34 @@
 #include <string_view>
 
 namespace vq::diagnostics {
+
+namespace {
+
+constexpr std::string_view help_text =
+    "Usage: vq-pmx-mk3-hardware-info [--help | --version]\n"
+    "Prints the board's hardware version (the USB product id of the model) and\n"
+    "the factory serial number, as two log lines.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the program's version and exit\n"
+    "\n"
+    "Environment: SPDLOG_LEVEL sets the log levels; TMK3_OVERRIDE_USB_PID\n"
+    "overrides the product id the board's GPIO lines tell.\n";
+
+}  // namespace
+
+int run_hardware_info(std::span<const char* const> arguments, std::ostream& out)
+{
+    if (toolcli::printVersionIfAsked(static_cast<int>(arguments.size()), arguments.data(),
+                                     "vq-pmx-mk3-hardware-info", out)) {
+        return EXIT_SUCCESS;
+    }
+    if (arguments.size() > 1 && (std::string_view(arguments[1]) == "--help" || std::string_view(arguments[1]) == "-h")) {
+        out << help_text;
+        return EXIT_SUCCESS;
+    }
+    return run_hardware_info();
+}
 
 int run_hardware_info()
 {

@@ -49,19 +49,17 @@ TEST_F(DisplayToolProgram, ExitCodesWithoutADeviceOrAFile)
     writeScript("hello.lua", "print('hello')\n");
     std::filesystem::create_directory(path("folder.lua"));
     const std::string noDevice = "\nNo supported devices found.\n\n";
-    // The general-purpose library's start-up notes, one a line.
-    const std::string notes = "system_info Error: system_info::retrieveCPUInfo not implemented\n"
-                              "IA32::getCPUCaps not implemented\n";
     const dfutool::testing::ExpectedRun cases[] = {
-        {{"-i"}, 0, noDevice, notes},  // information about no device is complete
-        {{"-w", "pic.bmp"}, 255, noDevice, notes},
-        {{"-b", "50"}, 255, noDevice, notes},
-        {{"-f", "RGB-565"}, 255, noDevice, notes},
-        {{"-l", "hello.lua"}, 255, noDevice, notes},
+        {{"-i"}, 0, noDevice, ""},  // information about every device there is
+        {{"-d", "pmx25", "-i"}, 1, noDevice, ""},  // a named device is not there
+        {{"-w", "pic.bmp"}, 1, noDevice, ""},
+        {{"-b", "50"}, 1, noDevice, ""},
+        {{"-f", "RGB-565"}, 1, noDevice, ""},
+        {{"-l", "hello.lua"}, 1, noDevice, ""},
         // A file that cannot be read fails before any device is looked for.
-        {{"-w", "missing.png"}, 255, "", "-> ERROR: failed to open 'missing.png'.\n"},
-        {{"-l", "absent.lua"}, 255, "", "-> ERROR: failed to open 'absent.lua'.\n"},
-        {{"-l", "folder.lua"}, 255, "", "-> ERROR: failed to open 'folder.lua'.\n"},
+        {{"-w", "missing.png"}, 1, "", "-> ERROR: failed to open 'missing.png'.\n"},
+        {{"-l", "absent.lua"}, 1, "", "-> ERROR: failed to open 'absent.lua'.\n"},
+        {{"-l", "folder.lua"}, 1, "", "-> ERROR: 'folder.lua' is a folder.\n"},
     };
     for (auto const& c : cases)
         dfutool::testing::expectRun(run(c.arguments), c);
@@ -152,10 +150,10 @@ TEST_F(DisplayToolProgram, PictureFilesThatCannotBeUsedAreReported)
     plug(bulkDisplay(32, 16, 0x20));
     dfutool::testing::writeText(path("text.bmp"), "no picture");
     auto result = run({"-w", "missing.png"});
-    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "-> ERROR: failed to open 'missing.png'.\n");
     result = run({"-w", "text.bmp"});
-    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, HasSubstr("-> ERROR: failed to read 'text.bmp' (invalid file format?).\n"));
     EXPECT_TRUE(displays[0]->bulkTransfers().empty());
 }
@@ -167,7 +165,7 @@ TEST_F(DisplayToolProgram, ABulkDisplayProductWithoutItsBulkInterfaceGetsNoPictu
     EmulatedDisplay& display = plug(spec);
     writeBitmap(path("pic.bmp"), 8, 8, gradient);
     const auto result = run({"-w", "pic.bmp"});
-    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, HasSubstr("ERROR: cannot connect to bulk display!\n\n"));
     EXPECT_TRUE(display.outputReports().empty());
 }
@@ -186,7 +184,7 @@ TEST_F(DisplayToolProgram, SettingsAreReadBackAndConfirmed)
 
     display.keepOnSet(9, 7);  // the display keeps its own contrast
     result = run({"-c", "50"});
-    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out, StartsWith("\nERROR.\n\nResolution X: 32\n"));
     EXPECT_THAT(result.out, HasSubstr("Contrast:     7\n"));
 }
@@ -277,7 +275,7 @@ TEST_F(DisplayToolProgram, LuaNeedsTheBulkInterface)
     plug(spec);
     writeScript("hello.lua", "print('hello')\n");
     const auto result = run({"-l", "hello.lua"});
-    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, HasSubstr("ERROR: no bulk display interface found!\n"));
     EXPECT_THAT(result.out, Not(HasSubstr("hello")));
 }

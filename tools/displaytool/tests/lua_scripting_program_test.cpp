@@ -21,7 +21,7 @@ TEST_F(LuaScript, ARuntimeErrorIsReportedWithItsTracebackAndFailsTheRun)
 {
     writeScript("script.lua", "local function draw()\n  local x = nil\n  return x.width\nend\ndraw()\n");
     const auto result = run({"-l", "script.lua"});
-    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out, HasSubstr("Error executing LUA script:\nscript.lua:3: attempt to index local 'x'"));
     EXPECT_THAT(result.out, HasSubstr("stack traceback:\n"));
     EXPECT_THAT(result.out, HasSubstr("in function 'draw'"));
@@ -31,7 +31,7 @@ TEST_F(LuaScript, AScriptThatDoesNotLoadGivesLuasMessageWithoutTraceback)
 {
     writeScript("script.lua", "print('never'\n");
     const auto result = run({"-l", "script.lua"});
-    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.out, StartsWith("\nError executing LUA script:\nscript.lua:2: ')' expected"));
     EXPECT_THAT(result.out, Not(HasSubstr("traceback")));
     EXPECT_THAT(result.out, Not(HasSubstr("never")));

@@ -98,13 +98,13 @@ TEST_F(HIDToolTest, ReadPrintsByTheLayoutAndWritesTheOutputFile)
 
     const std::string missing = folder / "missing.txt";
     const ToolRun refused = tool({"-d", "pmxm3-61", "-r", "0x20", "-o", missing});
-    EXPECT_EQ(refused.status, 255);
+    EXPECT_EQ(refused.status, 1);
     EXPECT_THAT(refused.err, EndsWith("\nError getting input report.\n"));
     EXPECT_FALSE(std::filesystem::exists(missing));
 
     const std::string unwritable = folder / "no-such-folder/out.txt";
     const ToolRun unwritten = tool({"-d", "pmxm3-61", "-r", "1", "-o", unwritable});
-    EXPECT_EQ(unwritten.status, 255);
+    EXPECT_EQ(unwritten.status, 1);
     EXPECT_THAT(unwritten.out, HasSubstr("\nError writing data to file '" + unwritable + "'\n"));
 }
 
@@ -115,14 +115,15 @@ TEST_F(HIDToolTest, ExitCodesWithoutADeviceOrAFile)
     const std::string missing = folder / "missing.lua";
     const std::string noDevice = "\nNo supported devices found.\n\n";
     const dfutool::testing::ExpectedRun cases[] = {
-        {{"-i"}, 0, noDevice, ""},  // information about no device is complete
-        {{"-r", "1"}, 255, noDevice, ""},
-        {{"-w", "0x81", "1"}, 255, noDevice, ""},
-        {{"-t", "basic"}, 255, noDevice, ""},
-        {{"-m"}, 255, noDevice, ""},
-        {{"-l", script}, 255, noDevice, ""},
+        {{"-i"}, 0, noDevice, ""},  // information about every device there is is complete
+        {{"-d", "pmxm3-61", "-i"}, 1, noDevice, ""},  // the named device is not there
+        {{"-r", "1"}, 1, noDevice, ""},
+        {{"-w", "0x81", "1"}, 1, noDevice, ""},
+        {{"-t", "basic"}, 1, noDevice, ""},
+        {{"-m"}, 1, noDevice, ""},
+        {{"-l", script}, 1, noDevice, ""},
         // A script that cannot be read fails before any device is looked for.
-        {{"-l", missing}, 255, "", "-> ERROR: failed to open '" + missing + "'.\n"},
+        {{"-l", missing}, 1, "", "-> ERROR: failed to open '" + missing + "'.\n"},
     };
     for (auto const& c : cases)
         dfutool::testing::expectRun(tool(c.arguments), c);
@@ -134,12 +135,12 @@ TEST_F(HIDToolTest, FailedSendsAndScriptsFailTheRun)
     const std::string script = folder / "script.lua";
     dfutool::testing::writeText(script, "print(device.productID)\nerror('stop')\n");
     ToolRun run = tool({"-d", "pmxm3-61", "-l", script});
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.out, HasSubstr("8464\nError executing LUA script:\n"));
 
     device.device().stallRequests(0x21, 0x09);  // SET_REPORT
     run = tool({"-d", "pmxm3-61", "-w", "feature", "0xD0", "1"});
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.err, EndsWith("\nError sending feature report.\n"));
 }
 

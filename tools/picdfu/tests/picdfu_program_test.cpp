@@ -132,8 +132,8 @@ TEST_F(PicdfuProgram, FailuresReturnTheirStatusAndWriteNoFile)
         {{"missing.yaml", "out.dfu"}, 255, "Input file not found: 'missing.yaml'\n"},
         {{"picture.yaml", "out.dfu"}, 253, "Error reading picture 'desc.yaml'\n"},
         {{"too-big.yaml", "out.dfu"}, 251, "Error: BLOB does not fit into requested image size (12 vs. 11)\n"},
-        {{"invalid.yaml", "out.dfu"}, 254, "Error in input file 'invalid.yaml': "},
-        {{"incomplete.yaml", "out.dfu"}, 254, "Error in input file 'incomplete.yaml': "},
+        {{"invalid.yaml", "out.dfu"}, 1, "Error in input file 'invalid.yaml': "},
+        {{"incomplete.yaml", "out.dfu"}, 1, "Error in input file 'incomplete.yaml': "},
         {{"desc.yaml", "no/such/folder.dfu"}, 252, "Error writing output file 'no/such/folder.dfu'\n"},
     };
     for (const auto& c : cases) {

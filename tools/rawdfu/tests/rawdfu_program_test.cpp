@@ -102,7 +102,7 @@ TEST_F(RawdfuProgram, WritesCSourceToStandardOutputOrAFile)
     EXPECT_EQ(std::string(source.begin(), source.end()),
               "#define VERSION_FW 0x0\nconst unsigned char imageFW[3] = {\n0x5a, 0x5a, 0x5a\n};\n");
     const auto unwritable = run({"in.bin", "-s", "-o", "no/such/image.c"});
-    EXPECT_EQ(unwritable.status, 252);
+    EXPECT_EQ(unwritable.status, 1);
     EXPECT_THAT(unwritable.err, EndsWith("-> ERROR: failed to open 'no/such/image.c' for writing.\n"));
 }
 
@@ -116,9 +116,9 @@ TEST_F(RawdfuProgram, UnreadableInputsAndUnwritableOutputsFail)
         const char* message;
     };
     const Case cases[] = {
-        {{"missing.bin"}, 254, "-> ERROR: failed to open 'missing.bin'.\n"},
-        {{"empty.bin"}, 254, "-> ERROR: cannot read 'empty.bin'.\n"},
-        {{"in.bin", "-o", "no/such/out.dfu"}, 252, "-> ERROR: failed to open 'no/such/out.dfu'.\n"},
+        {{"missing.bin"}, 1, "-> ERROR: failed to open 'missing.bin'.\n"},
+        {{"empty.bin"}, 1, "-> ERROR: 'empty.bin' is empty.\n"},
+        {{"in.bin", "-o", "no/such/out.dfu"}, 1, "-> ERROR: failed to open 'no/such/out.dfu'.\n"},
     };
     for (const auto& c : cases) {
         const auto result = run(c.arguments);

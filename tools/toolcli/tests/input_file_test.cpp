@@ -16,21 +16,25 @@ TEST(InputFile, OnlyAFileThatOpensForReadingPasses)
     dfutool::testing::writeText(folder / "empty.txt", "");
     dfutool::testing::writeText(folder / "script.lua", "print(1)\n");
     std::filesystem::create_directory(folder / "folder.lua");
+    const std::string missing = folder / "missing.lua";
+    const std::string folderPath = folder / "folder.lua";
     const struct {
         std::string path;
-        bool readable;
+        std::string error;
     } cases[] = {
-        {folder / "script.lua", true},
-        {folder / "empty.txt", true},
-        {folder / "missing.lua", false},
-        {folder / "folder.lua", false},
-        {"", false},
+        {folder / "script.lua", ""},
+        {folder / "empty.txt", ""},
+        {missing, "-> ERROR: failed to open '" + missing + "'.\n"},
+        {folderPath, "-> ERROR: '" + folderPath + "' is a folder.\n"},
+        {"", "-> ERROR: failed to open ''.\n"},
     };
     for (auto const& c : cases) {
         std::ostringstream errors;
-        EXPECT_EQ(checkInputFile(c.path, errors), c.readable) << c.path;
-        EXPECT_EQ(errors.str(), c.readable ? "" : "-> ERROR: failed to open '" + c.path + "'.\n");
+        EXPECT_EQ(checkInputFile(c.path, errors), c.error.empty()) << c.path;
+        EXPECT_EQ(errors.str(), c.error);
     }
+    EXPECT_EQ(whyUnreadable(missing)->reason, "No such file or directory");
+    EXPECT_EQ(whyUnreadable(folderPath)->reason, "is a folder");
 }
 
 }  // namespace

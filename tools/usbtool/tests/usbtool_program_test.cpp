@@ -45,20 +45,22 @@ TEST_F(USBToolTest, ReadDataGoToTheFileAsSentAndToTheConsoleInFull)
               "0x10 0x11 0x12 0x13 \n");
 
     run = tool({"-r", "V", "D", "0x12", "0", "0", "4", "-o", folder / "no-such-folder/out.txt"});
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.out, HasSubstr("\nError writing data to file '" + (folder / "no-such-folder/out.txt") + "'\n"));
 }
 
 TEST_F(USBToolTest, ExitCodesWithoutADevice)
 {
     const std::string noDevice = "\nNo supported devices found.\n\n";
+    const std::string noDeviceNeeded = "No supported devices found.\n";  // on standard error
     const dfutool::testing::ExpectedRun cases[] = {
-        {{}, 0, noDevice, ""},  // the identities of no device: complete
+        {{}, 0, noDevice, ""},  // the identities of every device there is: complete
         {{"-i"}, 0, noDevice, ""},
-        {{"-u"}, 255, noDevice, ""},
-        {{"-t"}, 255, noDevice, ""},
-        {{"-r", "V", "D", "0xB3", "0", "1", "4"}, 255, noDevice, ""},
-        {{"-w", "V", "D", "0x13", "0", "32", "0"}, 255, noDevice, ""},
+        {{"-d", "pmxm3-49", "-i"}, 1, "\n\n", noDeviceNeeded},  // the named device is not there
+        {{"-u"}, 1, "\n\n", noDeviceNeeded},
+        {{"-t"}, 1, "\n\n", noDeviceNeeded},
+        {{"-r", "V", "D", "0xB3", "0", "1", "4"}, 1, "\n\n", noDeviceNeeded},
+        {{"-w", "V", "D", "0x13", "0", "32", "0"}, 1, "\n\n", noDeviceNeeded},
     };
     for (auto const& c : cases)
         dfutool::testing::expectRun(tool(c.arguments), c);
@@ -69,7 +71,7 @@ TEST_F(USBToolTest, AFailedRequestFailsTheRun)
     auto& device = plug(keyboard());
     device.device().stallRequests(0xC0, 0x12);
     const auto run = tool({"-r", "V", "D", "0x12", "0", "0", "4"});
-    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.status, 1);
     EXPECT_THAT(run.out, HasSubstr("\nUSB Device Vendor Read 0x12 wValue: 0x0000 wIndex: 0x0000\nFAILED.\n"));
 }
 

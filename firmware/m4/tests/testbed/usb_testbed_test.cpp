@@ -328,7 +328,10 @@ TEST_F(FirmwareOnTheBus, DfuToolDetachesTheFirmwareAndWritesTheBootLoader) {
   const auto run = VQ::Kestrel2::Testing::runOnBus({VQ_DFUTOOL_PROGRAM, "-w", path});
   reboot.join();
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "\n-> sending DFU_DETACH...\n-> done.\n-> Waiting for device to re-enumerate...\n-> done.\n\n");
+  EXPECT_EQ(run.out, "\n\n");
+  EXPECT_EQ(run.err.rfind("-> sending DFU_DETACH...\n-> done.\n-> Waiting for device to re-enumerate...\n-> done.\n", 0),
+            0U)
+      << run.err;
   EXPECT_EQ(bridge.onFirmware([] { return eStateMainFSM; }), MAIN_STATE_SHUT_DOWN);
   EXPECT_EQ(bridge.onFirmware([] { return std::string(Sim_pcGetTrace()); }).find("Request reboot for DFU failed."),
             std::string::npos);

@@ -1,11 +1,11 @@
 #include "gp/system/cpu_caps.hpp"
 
+#include "gp/diagnostics/debug_notes.hpp"
 #include "gp/system/system_info.hpp"
 
 #include <unistd.h>
 
 #include <clocale>
-#include <iostream>
 #include <string_view>
 
 namespace VQ::GP {
@@ -54,8 +54,7 @@ bool getCPUCaps()
     SystemInfo::s_osVersionMinor = osVersion.minor;
     SystemInfo::s_osVersionPatch = osVersion.patch;
 
-    // Standard output carries the tools' dumps; notices go to standard error.
-    std::cerr << "IA32::getCPUCaps not implemented" << std::endl;
+    debugNote("IA32::getCPUCaps not implemented\n");
 
     const system_info& record = system_info::instance();
     SystemInfo::s_processorValues[0] = record.processorValues[1];

@@ -1,5 +1,6 @@
 #include "gp/system/system_info.hpp"
 
+#include "gp/diagnostics/debug_notes.hpp"
 #include "vqcore/board_root.hpp"
 
 #include <sys/sysinfo.h>
@@ -7,7 +8,6 @@
 #include <atomic>
 #include <ctime>
 #include <fstream>
-#include <iostream>
 
 namespace VQ::GP {
 
@@ -37,7 +37,7 @@ void system_info::retrieveCPUInfo()
 {
     static std::atomic<bool> reported{false};
     if (!reported.exchange(true))
-        std::cerr << "system_info Error: system_info::retrieveCPUInfo not implemented\n";
+        debugNote("system_info Error: system_info::retrieveCPUInfo not implemented\n");
 }
 
 void system_info::readOSVersion(const std::string& versionFilePath)

@@ -158,15 +158,20 @@ TEST(LoadTimeLocaleNote, Is73BytesWithoutLineEnd)
     EXPECT_EQ(std::string(kLocaleNote).size(), 73U);
 }
 
-TEST(ToolStartUp, NotesMissingPlatformFactsOnStandardError)
+TEST(ToolStartUp, NotesMissingPlatformFactsOnStandardErrorOnlyWhenDebugNotesAreShown)
 {
-    const auto result = testing::runProgram({VQ_GP_LOCALE_PROBE, "init"}, {"LANG=en_US.UTF-8"});
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.err,
+    const auto quiet = testing::runProgram({VQ_GP_LOCALE_PROBE, "init"}, {"LANG=en_US.UTF-8"});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, "main\n");
+    EXPECT_EQ(quiet.out, "LANG=en_US.UTF-8\n");
+
+    const auto noted = testing::runProgram({VQ_GP_LOCALE_PROBE, "init-debug"}, {"LANG=en_US.UTF-8"});
+    EXPECT_EQ(noted.exitCode, 0);
+    EXPECT_EQ(noted.err,
               "main\n"
               "system_info Error: system_info::retrieveCPUInfo not implemented\n"
               "IA32::getCPUCaps not implemented\n");
-    EXPECT_EQ(result.out, "LANG=en_US.UTF-8\n");
+    EXPECT_EQ(noted.out, "LANG=en_US.UTF-8\n");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "gp/diagnostics/debug_notes.hpp"
 #include "gp/system/cpu_caps.hpp"
 #include "gp/system/system_info.hpp"
 
@@ -79,10 +80,11 @@ TEST_F(SystemInfoRecord, AnOversizedVersionNumberThrows)
 
 class CPUCaps : public board_test {};
 
-TEST_F(CPUCaps, FillsHostFactsAndWritesItsNoticeToStandardError)
+TEST_F(CPUCaps, FillsHostFactsAndWritesItsNoticeToStandardErrorWhenNotesAreShown)
 {
     const auto result = testing::runInChild([] {
         ::setenv("LC_ALL", "C", 1);
+        setDebugNotesShown(true);
         if (!IA32::getCPUCaps() || SystemInfo::s_platform != IA32::kPlatformLinux)
             std::_Exit(2);
         const Version& version = system_info::instance().osVersion;

@@ -47,6 +47,8 @@ public:
     };
 
     using WaitFunction = std::function<void(std::chrono::milliseconds)>;
+    // Told after each block an image write has sent: bytes sent so far, of all.
+    using ProgressFunction = std::function<void(std::uint64_t written, std::uint64_t total)>;
 
     // The largest usable wTransferSize.
     static constexpr std::uint16_t kMaxTransferSize = 8191;
@@ -98,6 +100,8 @@ public:
 
     // Replaces the real sleep between polls and enumerations.
     void setWaitFunction(WaitFunction wait) { wait_ = std::move(wait); }
+    // Follows writeImage, writeVendorImage and writeSF2RImage; none: not told.
+    void setProgressFunction(ProgressFunction progress) { progress_ = std::move(progress); }
 
     // DFU class requests; a failed one is traced at level fault.
     // DFU_DETACH with wValue = wDetachTimeOut for a device that detaches by
@@ -182,7 +186,10 @@ private:
                              std::size_t limit);
     void wait(std::chrono::milliseconds duration);
 
+    void reportProgress(std::uint64_t written, std::uint64_t total) const;
+
     WaitFunction wait_;
+    ProgressFunction progress_;
     std::uint8_t manifestationState_ = DFU::dfuERROR;
 };
 

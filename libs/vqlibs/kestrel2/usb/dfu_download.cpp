@@ -106,6 +106,7 @@ bool DFUDevice::writeImage(std::uint8_t const* data, std::uint32_t length, DFU::
         std::copy_n(data + offset, payload->length, payload->data);
         if (!writeDFUData(*payload, status))
             return false;
+        reportProgress(std::uint64_t{offset} + payload->length, length);
     }
 
     // The end of the data: a zero-length block numbered as the next block.
@@ -119,6 +120,12 @@ bool DFUDevice::writeImage(std::uint8_t const* data, std::uint32_t length, DFU::
         return false;
     }
     return waitForManifestation(status);
+}
+
+void DFUDevice::reportProgress(std::uint64_t written, std::uint64_t total) const
+{
+    if (progress_)
+        progress_(written, total);
 }
 
 bool DFUDevice::waitForManifestation(DFU::GetStatus& status)

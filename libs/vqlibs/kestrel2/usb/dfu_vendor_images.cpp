@@ -68,6 +68,7 @@ bool DFUDevice::writeVendorBlocks(std::uint8_t requestType, std::uint8_t bReques
         if (!request(out, nullptr))
             return false;
         offset += blockLength;
+        reportProgress(offset, length);
         if (blockLength < kVendorBlockSize)
             return true;
     }

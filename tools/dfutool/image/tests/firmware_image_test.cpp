@@ -253,10 +253,20 @@ TEST(FirmwareImageRead, FilesThatCannotBeReadGiveFalse)
     EXPECT_FALSE(FirmwareImage::readFile(folder / "missing", image, FirmwareImage::eFormatBIN));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "-> ERROR: failed to open '" + (folder / "missing") + "'.\n");
 
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(FirmwareImage::readFile(folder / "empty", image, FirmwareImage::eFormatBIN));
-    EXPECT_FALSE(FirmwareImage::readFile(folder.path().string(), image, FirmwareImage::eFormatBIN));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "empty and unseekable files fail quietly";
+    // Each failure says why in one line naming the file.
+    const struct {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {folder / "empty", "-> ERROR: '" + (folder / "empty") + "' is empty.\n"},
+        {folder.path().string(), "-> ERROR: '" + folder.path().string() + "' is a folder.\n"},
+        {"/dev/null", "-> ERROR: '/dev/null' is not a regular file.\n"},
+    };
+    for (auto const& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(FirmwareImage::readFile(c.path, image, FirmwareImage::eFormatBIN));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);
+    }
     EXPECT_EQ(image->length(), 0U);
 }
 

@@ -67,36 +67,39 @@ TEST(BulkPipeValidatorCommandLine, HelpPrintsTheOptionDescriptionAndSucceeds)
     EXPECT_EQ(run_program({"-h"}).output, help.output);
 }
 
-TEST(BulkPipeValidatorCommandLine, RefusedCommandLinesPrintTheDescriptionAndExitWithOne)
+TEST(BulkPipeValidatorCommandLine, RefusedCommandLinesNameTheReasonPrintTheDescriptionAndExitWithOne)
 {
     vq::testing::log_capture log;
     const std::string help = run_program({"--help"}).output;
     struct refusal {
         std::vector<const char*> arguments;
-        std::string logged;  // what the log says, for sizes that cannot work
+        std::string reason;
     };
     for (const auto& r : std::vector<refusal>{
-             {{"--bogus"}, ""},
-             {{"stray"}, ""},
-             {{"-m", "many"}, ""},
-             {{"--min-transfer-size"}, ""},
-             {{"--help", "--bogus"}, ""},
+             {{"--bogus"}, "unrecognised option '--bogus'"},
+             {{"stray"}, "too many positional options have been specified on the command line"},
+             {{"-m", "many"}, "the argument ('many') for option '--max-transfer-size' is invalid"},
+             {{"--min-transfer-size"}, "the required argument for option '--min-transfer-size' is missing"},
+             {{"--help", "--bogus"}, "unrecognised option '--bogus'"},
              {{"--validate-sync-in", "--min-transfer-size", "5", "-m", "4"},
-              "error: min-transfer-size 5 is above max-transfer-size 4"},
-             {{"--min-transfer-size", "129"}, "error: min-transfer-size 129 is above max-transfer-size 128"},
-             {{"--min-transfer-size", "0", "-m", "0"}, "error: max-transfer-size must be at least 1"},
-             {{"-m", "536870912"}, "error: max-transfer-size 536870912 is above 536870911"},
+              "min-transfer-size 5 is above max-transfer-size 4"},
+             {{"--min-transfer-size", "129"}, "min-transfer-size 129 is above max-transfer-size 128"},
+             {{"--min-transfer-size", "0", "-m", "0"}, "max-transfer-size must be at least 1"},
+             {{"-m", "536870912"}, "max-transfer-size 536870912 is above 536870911"},
          }) {
         log.clear();
         const auto run = run_program(r.arguments);
         EXPECT_EQ(run.status, 1) << r.arguments.front();
-        EXPECT_EQ(run.output, "cannot parse command line:\n" + help) << r.arguments.front();
-        if (r.logged.empty()) {
-            EXPECT_TRUE(log.lines().empty()) << r.arguments.front();
-        } else {
-            EXPECT_TRUE(log.contains(r.logged)) << r.logged;
-        }
+        EXPECT_EQ(run.output, "cannot parse command line: " + r.reason + "\n" + help) << r.arguments.front();
+        EXPECT_TRUE(log.lines().empty()) << r.arguments.front();
     }
+}
+
+TEST(BulkPipeValidatorCommandLine, VersionNamesTheProgramAndTheProjectVersion)
+{
+    const auto run = run_program({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "vq-bulk-pipe-validator " VQ_PROJECT_VERSION "\n");
 }
 
 TEST(BulkPipeValidatorCommandLine, OptionsFillTheArguments)

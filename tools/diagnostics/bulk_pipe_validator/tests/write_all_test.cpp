@@ -40,6 +40,11 @@ TEST(WriteAll, WritesTheRestUntilEveryByteIsOutAndStopsAtTheFirstError)
          would_block,
          {10, 6},
          {continuing, "critical: validate sync in: write failed Resource temporarily unavailable (11)"}},
+        // Repeated retries of one block: one line with their count.
+        {{{1, no_error}, {2, no_error}, {3, no_error}, {4, no_error}},
+         no_error,
+         {10, 9, 7, 4},
+         {continuing + " (3 times)"}},
         // No progress and no error: not an endless retry.
         {{{0, no_error}},
          would_block,

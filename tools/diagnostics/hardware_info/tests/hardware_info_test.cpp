@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,22 @@ INSTANTIATE_TEST_SUITE_P(
         board_case{"LinesOfNoModelFail", {0, 0, 1}, nullptr, nullptr, with_serial.c_str(), 1, {serial_line},
                    "error: infer_hardware_version failed (gpiochip5 gives [1, 0, 0])"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class HardwareInfoOptions : public os::testing::board_test {};
+
+TEST_F(HardwareInfoOptions, HelpAndVersionAnswerWithoutProbingTheBoard)
+{
+    vq::testing::log_capture log;
+    for (const char* option : {"--help", "-h", "--version"}) {
+        std::ostringstream out;
+        const std::vector<const char*> arguments{"vq-pmx-mk3-hardware-info", option};
+        EXPECT_EQ(run_hardware_info(arguments, out), 0) << option;
+        const std::string expected = option == std::string("--version") ? "vq-pmx-mk3-hardware-info " : "Usage: ";
+        EXPECT_EQ(out.str().rfind(expected, 0), 0U) << out.str();
+    }
+    // No GPIO chip and no factory partition were asked for.
+    EXPECT_TRUE(log.lines().empty());
+}
 
 }  // namespace
 }  // namespace vq::diagnostics

@@ -21,9 +21,6 @@ namespace VQ::Kestrel2::Testing {
 
 namespace {
 
-const std::string kPlatformNote =
-    "system_info Error: system_info::retrieveCPUInfo not implemented\nIA32::getCPUCaps not implemented\n";
-
 std::vector<std::string> busEnvironment(bool foreign, int sleepDivisor)
 {
     std::vector<std::string> environment;
@@ -37,12 +34,6 @@ std::vector<std::string> busEnvironment(bool foreign, int sleepDivisor)
     if (foreign)
         environment.emplace_back("ASAN_OPTIONS=detect_leaks=0");
     return environment;
-}
-
-void dropPlatformNote(std::string& err)
-{
-    if (err.rfind(kPlatformNote, 0) == 0)
-        err.erase(0, kPlatformNote.size());
 }
 
 std::string temporaryFile()
@@ -76,7 +67,6 @@ std::vector<char*> pointers(std::vector<std::string> const& words)
 GP::testing::ChildResult runOnBus(std::vector<std::string> const& argv, bool foreign, int sleepDivisor)
 {
     auto result = GP::testing::runProgram(argv, busEnvironment(foreign, sleepDivisor));
-    dropPlatformNote(result.err);
     return result;
 }
 
@@ -135,7 +125,6 @@ GP::testing::ChildResult BackgroundProgram::stop()
         pid_ = -1;
         result_.out = contents(outPath_);
         result_.err = contents(errPath_);
-        dropPlatformNote(result_.err);
     }
     return result_;
 }

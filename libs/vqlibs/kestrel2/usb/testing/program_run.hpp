@@ -19,9 +19,8 @@ inline constexpr int kProgramSleepDivisor = 20;
 
 // `argv[0]` is the program's path. With `foreign`, for programs of others
 // (dfu-util, lsusb): the sanitizer's runtime, preloaded into every child,
-// does not look for their leaks. The note that the general-purpose library's
-// start-up writes on this processor is taken out of standard error. A program
-// that only paces what a person watches may sleep shorter still.
+// does not look for their leaks. A program that only paces what a person
+// watches may sleep shorter still.
 GP::testing::ChildResult runOnBus(std::vector<std::string> const& argv, bool foreign = false,
                                   int sleepDivisor = kProgramSleepDivisor);
 

@@ -69,6 +69,23 @@ TEST_F(DFUTransferTest, DownloadSendsNumberedBlocksAndAnEndBlockNumberedAsTheNex
     }
 }
 
+TEST_F(DFUTransferTest, ImageWritesTellTheirProgressAfterEachBlock)
+{
+    plugDFU(dfuSpec({kTolerant, 255, 64}));
+    connectHost();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> told;
+    host.setProgressFunction([&told](std::uint64_t written, std::uint64_t total) { told.emplace_back(written, total); });
+    ASSERT_TRUE(write(pattern(2 * 64 + 10)));
+    EXPECT_EQ(told, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{64, 138}, {128, 138}, {138, 138}}));
+    told.clear();
+    ASSERT_TRUE(host.writeVendorImage(pattern(300).data(), 300, 3));
+    EXPECT_EQ(told, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{256, 300}, {300, 300}}));
+    told.clear();
+    host.setProgressFunction(nullptr);
+    ASSERT_TRUE(host.writeSF2RImage(pattern(512).data(), 512));
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(DFUTransferTest, TheWholeRequestSequenceOfADownload)
 {
     plugDFU(dfuSpec({kTolerant, 255, 64}));

@@ -1,0 +1,256 @@
+#include "child_process.hpp"
+#include "tool_run.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using dfutool::testing::TemporaryFolder;
+using dfutool::testing::ToolRun;
+using ::testing::HasSubstr;
+
+constexpr uid_t kNobody = 65534;
+
+struct Program {
+    std::string name;
+    std::string path;
+};
+
+const std::vector<Program>& programs()
+{
+    static const std::vector<Program> all = {
+        {"VQDFUTool", VQ_PROGRAM_VQDFUTOOL},
+        {"VQHIDTool", VQ_PROGRAM_VQHIDTOOL},
+        {"VQUSBTool", VQ_PROGRAM_VQUSBTOOL},
+        {"VQDisplayTool", VQ_PROGRAM_VQDISPLAYTOOL},
+        {"BootFlashTool", VQ_PROGRAM_BOOTFLASHTOOL},
+        {"picdfu", VQ_PROGRAM_PICDFU},
+        {"rawdfu", VQ_PROGRAM_RAWDFU},
+        {"VQHex2bin", VQ_PROGRAM_VQHEX2BIN},
+        {"vq-bulk-pipe-validator", VQ_PROGRAM_VQ_BULK_PIPE_VALIDATOR},
+        {"vq-pmx-mk3-hardware-info", VQ_PROGRAM_VQ_PMX_MK3_HARDWARE_INFO},
+        {"TAMK3Updater", VQ_PROGRAM_TAMK3UPDATER},
+    };
+    return all;
+}
+
+std::string pathOf(std::string const& name)
+{
+    for (auto const& program : programs())
+        if (program.name == name)
+            return program.path;
+    throw std::invalid_argument(name);
+}
+
+// Runs the program in `folder` as the user `uid` (root keeps its own).
+ToolRun runAs(uid_t uid, std::string const& program, std::vector<std::string> const& arguments,
+              std::filesystem::path const& folder)
+{
+    const auto child = VQ::GP::testing::runInChild([&] {
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (auto const& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0))
+            _exit(126);
+        if (chdir(folder.c_str()) == 0)
+            execve(program.c_str(), argv.data(), environ);
+        _exit(127);
+    });
+    return {child.exitCode, child.out, child.err};
+}
+
+std::string replaced(std::string text, std::string const& path)
+{
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + path.size()))
+        text.replace(at, 1, path);
+    return text;
+}
+
+// The inputs a support engineer gives by mistake.
+enum class Input { eFolder, eUnreadable, eNotWhatItClaims, eEndsEarly };
+
+struct InputCase {
+    char const* program;
+    std::vector<std::string> arguments;  // "@" stands for the input
+    Input input;
+    int status;
+    std::string error;  // all of standard error, "@" for the input; a prefix when it ends in "*"
+};
+
+class ToolInputs : public ::testing::Test {
+protected:
+    ToolInputs()
+    {
+        // The unreadable file is read by another user, who may pass the folder.
+        ::chmod(folder.path().c_str(), 0755);
+        std::filesystem::create_directory(folder / "folder");
+        dfutool::testing::writeText(folder / "unreadable", "0x01 0x02\n");
+        ::chmod((folder / "unreadable").c_str(), 0);
+        dfutool::testing::writeText(folder / "text", "hello\n");
+        dfutool::testing::writeBytes(folder / "short.dfu", dfutool::testing::Bytes(10, 0x55));
+        dfutool::testing::writeText(folder / "cut.yaml", "bcdDevice: 1\nidProduct: [");
+        dfutool::testing::writeText(folder / "cut.cyacd", "0E8B069C0001\n:000000000A0102");
+        dfutool::testing::writeText(folder / "cut.hex", ":100000000102030405060708090A0B0C0D0E0F10");
+    }
+
+    std::string inputPath(InputCase const& c) const
+    {
+        switch (c.input) {
+        case Input::eFolder: return folder / "folder";
+        case Input::eUnreadable: return folder / "unreadable";
+        case Input::eNotWhatItClaims: return folder / "text";
+        case Input::eEndsEarly: break;
+        }
+        const std::string& program = c.program;
+        return folder / (program == "VQDFUTool" ? "short.dfu" : program == "picdfu" ? "cut.yaml"
+                         : program == "BootFlashTool" ? "cut.cyacd" : "cut.hex");
+    }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(ToolInputs, EveryProgramSaysInOneLineWhatIsWrongWithTheFileAndFails)
+{
+    using enum Input;
+    const std::string isFolder = "-> ERROR: '@' is a folder.\n";
+    const std::string notOpened = "-> ERROR: failed to open '@'.\n";
+    const std::vector<std::string> usbWrite = {"-w", "V", "D", "0x13", "0", "32", "@"};
+    const InputCase cases[] = {
+        {"VQDFUTool", {"-i", "@"}, eFolder, 1, isFolder},
+        {"VQDFUTool", {"-i", "@"}, eUnreadable, 1, notOpened},
+        {"VQDFUTool", {"-i", "@"}, eNotWhatItClaims, 1, "ERROR: not a valid DFU file!\n"},
+        {"VQDFUTool", {"-i", "@"}, eEndsEarly, 1, "ERROR: not a valid DFU file!\n"},
+        {"VQDFUTool", {"-w", "@"}, eFolder, 1, isFolder},
+        {"VQDFUTool", {"-b", "@"}, eFolder, 254, isFolder},
+        {"VQDFUTool", {"-b", "@"}, eUnreadable, 254, notOpened},
+        {"VQHIDTool", {"-w", "0x81", "@"}, eFolder, 255, "cannot read '@': is a folder\n"},
+        {"VQHIDTool", {"-w", "0x81", "@"}, eUnreadable, 255, "cannot read '@': Permission denied\n"},
+        {"VQHIDTool", {"-w", "0x81", "@"}, eNotWhatItClaims, 255, "***Error reading data from file '@'***\n"},
+        {"VQHIDTool", {"-l", "@"}, eFolder, 1, isFolder},
+        {"VQHIDTool", {"-l", "@"}, eUnreadable, 1, notOpened},
+        {"VQUSBTool", usbWrite, eFolder, 255, "cannot read '@': is a folder\n"},
+        {"VQUSBTool", usbWrite, eUnreadable, 255, "cannot read '@': Permission denied\n"},
+        {"VQUSBTool", usbWrite, eNotWhatItClaims, 255, "***Error reading data from file '@'***\n"},
+        {"VQDisplayTool", {"-w", "@"}, eFolder, 1, isFolder},
+        {"VQDisplayTool", {"-l", "@"}, eUnreadable, 1, notOpened},
+        {"BootFlashTool", {"-w", "@"}, eFolder, 1, isFolder},
+        {"BootFlashTool", {"-w", "@"}, eUnreadable, 1, notOpened},
+        {"BootFlashTool", {"-w", "@"}, eNotWhatItClaims, 1, "-> ERROR: '@' is no bootloadable file (line 1).\n"},
+        {"BootFlashTool", {"-w", "@"}, eEndsEarly, 1, "-> ERROR: '@' is no bootloadable file (line 2).\n"},
+        {"picdfu", {"@", "out.dfu"}, eFolder, 255, "Input file is a folder: '@'\n"},
+        {"picdfu", {"@", "out.dfu"}, eUnreadable, 255, "Input file cannot be read: '@' (Permission denied)\n"},
+        {"picdfu", {"@", "out.dfu"}, eNotWhatItClaims, 1, "Error in input file '@': *"},
+        {"picdfu", {"@", "out.dfu"}, eEndsEarly, 1, "Error in input file '@': *"},
+        {"rawdfu", {"@", "-o", "out.dfu"}, eFolder, 1, isFolder},
+        {"rawdfu", {"@", "-o", "out.dfu"}, eUnreadable, 1, notOpened},
+        {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eFolder, 255, "ERR: unable to read input file (@)\n"},
+        {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eUnreadable, 255, "ERR: unable to read input file (@)\n"},
+        {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eNotWhatItClaims, 254, "Error in line 1: missing start code (:)\n"},
+        {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eEndsEarly, 254, "Error in line 1: record too short\n"},
+    };
+    for (auto const& c : cases) {
+        const std::string input = inputPath(c);
+        std::vector<std::string> arguments;
+        for (auto const& argument : c.arguments)
+            arguments.push_back(argument == "@" ? input : argument);
+        const auto run = runAs(c.input == Input::eUnreadable ? kNobody : 0, pathOf(c.program), arguments, folder.path());
+        SCOPED_TRACE(std::string(c.program) + " " + arguments.front() + " " + input);
+        EXPECT_EQ(run.status, c.status);  // no crash, no success
+        const std::string error = replaced(c.error, input);
+        if (error.ends_with('*')) {
+            // The YAML library's own words end the line.
+            EXPECT_EQ(run.err.substr(0, error.size() - 1), error.substr(0, error.size() - 1)) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        } else {
+            EXPECT_EQ(run.err, error);
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.dfu") || std::filesystem::exists(folder / "out.bin"));
+    }
+}
+
+TEST(ToolUsageErrors, OneLineSaysWhatWasWrongBeforeTheUsageText)
+{
+    const struct {
+        char const* program;
+        std::vector<std::string> arguments;
+        int status;
+        std::string error;
+    } cases[] = {
+        {"VQDFUTool", {"-z"}, 255, "unknown option '-z'\n"},
+        {"VQDFUTool", {"-d", "pmxm3-62", "-l"}, 255, "unknown device 'pmxm3-62'\n"},
+        {"VQDFUTool", {"-c", "reboot"}, 255, "invalid value 'reboot' for option '-c'\n"},
+        {"VQHIDTool", {"-d", "pmxm3-62", "-i"}, 255, "unknown device 'pmxm3-62'\n"},
+        {"VQHIDTool", {"-i", "stray"}, 255, "unexpected argument 'stray'\n"},
+        {"VQHIDTool", {"-w", "0x81", "nothere.bin"}, 255, "cannot read 'nothere.bin': No such file or directory\n"},
+        {"VQHIDTool", {"-d", "pmxm3-61"}, 255, "no action given\n"},
+        {"VQUSBTool", {"-i", "-z"}, 255, "unknown option '-z'\n"},
+        {"VQUSBTool", {"-r", "V", "D", "1", "0", "0", "1025"}, 255, "invalid value '1025' for option '-r'\n"},
+        {"VQDisplayTool", {"-n", "16", "-i"}, 255, "invalid value '16' for option '-n'\n"},
+        {"VQDisplayTool", {"-i", "-b", "5"}, 255, "option '-b' after another action\n"},
+        {"BootFlashTool", {"-w"}, 255, "option '-w' needs a value\n"},
+        {"rawdfu", {"in.bin", "-z"}, 255, "unknown option '-z'\n"},
+        {"picdfu", {"a.yaml", "b.dfu", "c"}, 246, "unexpected argument 'c'\n"},
+    };
+    TemporaryFolder folder;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.arguments.front());
+        const auto run = runAs(0, pathOf(c.program), c.arguments, folder.path());
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.error);
+        EXPECT_THAT(run.out, HasSubstr("Usage: "));
+    }
+}
+
+TEST(ToolOptions, VersionNamesTheProgramAndTheProjectVersionAndHelpIsTheSameForBothSpellings)
+{
+    // The status of the help text: where a program's usage text ends its run
+    // as a usage error, the help does too.
+    const std::vector<std::pair<std::string, int>> helpStatus = {
+        {"VQDFUTool", 255}, {"VQHIDTool", 255}, {"VQUSBTool", 255},  {"VQDisplayTool", 255},
+        {"BootFlashTool", 255}, {"picdfu", 246}, {"rawdfu", 255},    {"VQHex2bin", 0},
+        {"vq-bulk-pipe-validator", 0}, {"vq-pmx-mk3-hardware-info", 0}, {"TAMK3Updater", 0},
+    };
+    TemporaryFolder folder;
+    for (auto const& [name, status] : helpStatus) {
+        SCOPED_TRACE(name);
+        const auto version = runAs(0, pathOf(name), {"--version"}, folder.path());
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, name + " " + VQ_PROJECT_VERSION + "\n");
+        EXPECT_EQ(version.err, "");
+
+        const auto longHelp = runAs(0, pathOf(name), {"--help"}, folder.path());
+        const auto shortHelp = runAs(0, pathOf(name), {"-h"}, folder.path());
+        EXPECT_EQ(longHelp.status, status);
+        EXPECT_EQ(shortHelp.status, status);
+        EXPECT_EQ(longHelp.out, shortHelp.out);
+        EXPECT_FALSE(longHelp.out.empty());
+        EXPECT_EQ(longHelp.err, "");
+    }
+}
+
+TEST(ToolManPages, EveryProgramsPageRenders)
+{
+    for (auto const& program : programs()) {
+        SCOPED_TRACE(program.name);
+        const std::string page = std::string(VQ_MAN_PAGE_FOLDER) + "/" + program.name + ".1";
+        const auto rendered = runAs(0, "/usr/bin/man", {"-l", "-P", "cat", page}, "/");
+        EXPECT_EQ(rendered.status, 0) << rendered.err;
+        EXPECT_EQ(rendered.err, "");
+        EXPECT_THAT(rendered.out, ::testing::ContainsRegex("NAME\n +" + program.name + " +- "));
+        EXPECT_THAT(rendered.out, HasSubstr("EXIT STATUS\n       0"));
+        EXPECT_THAT(rendered.out, HasSubstr(program.name + " " + VQ_PROJECT_VERSION));
+    }
+}
+
+}  // namespace
