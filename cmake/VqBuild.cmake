@@ -24,9 +24,11 @@ option(VQ_WERROR "Treat warnings in our own code as errors" OFF)
 function(vq_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     $<$<BOOL:${VQ_WERROR}>:-Werror>
-    # GCC's optimiser reports unset storage it only imagines (inside optional
-    # and variant moves): still shown, never fatal.
-    $<$<AND:$<BOOL:${VQ_WERROR}>,$<OR:$<COMPILE_LANG_AND_ID:CXX,GNU>,$<COMPILE_LANG_AND_ID:C,GNU>>>:-Wno-error=maybe-uninitialized>
+    # With the sanitizers' checks inlined, GCC reports unset storage it only
+    # imagines (inside optional and variant moves): still shown, fatal only
+    # in builds without them (the Release check), where the code must show
+    # the compiler that everything is set.
+    $<$<AND:$<BOOL:${VQ_WERROR}>,$<BOOL:${VQ_SANITIZE}>,$<OR:$<COMPILE_LANG_AND_ID:CXX,GNU>,$<COMPILE_LANG_AND_ID:C,GNU>>>:-Wno-error=maybe-uninitialized>
     $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 endfunction()
 
@@ -50,6 +52,18 @@ function(vq_library name)
   vq_warnings(${name})
 endfunction()
 
+# vq_test_program(<target>...)
+# Marks executables of the tests, benchmarks and fuzz targets, and the
+# programs of the board stand-in: they start with no board root, and resolving
+# a board path before they set one of their own aborts them, naming the path
+# (vqcore/board_root.hpp). The product's programs resolve board paths on the
+# machine, as on the board.
+function(vq_test_program)
+  foreach(target ${ARGN})
+    target_link_libraries(${target} PRIVATE vq_board_root_required)
+  endforeach()
+endfunction()
+
 # vq_test(<name> SOURCES ... LIBS ... [BOARD] [ENVIRONMENT VAR=value] [LAUNCHER command...]
 #         [RESOURCE_LOCK name])
 # A GoogleTest executable registered with CTest, one CTest test per test case;
@@ -65,6 +79,7 @@ function(vq_test name)
   cmake_parse_arguments(ARG "BOARD" "RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT;LAUNCHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_property(TARGET ${name} PROPERTY VQ_TEST ON)
+  vq_test_program(${name})
   if(ARG_BOARD)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} vq_board_test_main)
   else()
@@ -93,11 +108,32 @@ function(vq_test name)
 endfunction()
 
 # vq_benchmark(<name> SOURCES ... LIBS ...)
+# With the tests, CTest runs the benchmark once as <name>_smoke, briefly (a
+# tiny minimum time, offscreen, under a time limit): it fails when the
+# benchmark hangs, crashes or reports an error (a benchmark whose road no
+# longer answers as it expects ends with SkipWithError). Its figures are not
+# judged there.
 function(vq_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  vq_test_program(${name})
   vq_warnings(${name})
+  # Sanitized, they leave Qt Quick's kept textures to LeakSanitizer as the
+  # renderer's tests do.
+  if(VQ_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/renderer/app/testing/qt_quick_leak_suppressions.cpp)
+  endif()
+  if(NOT VQ_BUILD_TESTS)
+    return()
+  endif()
+  add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
+  set_tests_properties(${name}_smoke PROPERTIES TIMEOUT 90 LABELS benchmark
+    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+  if(VQ_MACHINE_PATHS_FIXTURE)
+    set_tests_properties(${name}_smoke PROPERTIES FIXTURES_REQUIRED ${VQ_MACHINE_PATHS_FIXTURE})
+  endif()
 endfunction()
 
 # A build that must build and test the firmware on its real instruction set

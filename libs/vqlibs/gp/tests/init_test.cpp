@@ -4,6 +4,7 @@
 
 #include "base/os/testing/board_test.hpp"
 #include "child_process.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,8 @@ TEST(LoadTimeLocaleNote, Is73BytesWithoutLineEnd)
 
 TEST(ToolStartUp, NotesMissingPlatformFactsOnStandardError)
 {
-    const auto result = testing::runProgram({VQ_GP_LOCALE_PROBE, "init"}, {"LANG=en_US.UTF-8"});
+    const auto result =
+        testing::runProgram({VQ_GP_LOCALE_PROBE, "init", vq::os::board_root()}, {"LANG=en_US.UTF-8"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err,
               "main\n"

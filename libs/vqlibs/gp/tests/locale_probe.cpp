@@ -1,6 +1,9 @@
 // Reports what the library's load-time locale check left for main:
 // "main" on standard error first, then LANG on standard output.
+// `locale_probe init <board root>` also starts the library as a tool does,
+// below that board root.
 #include "gp/init.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +14,8 @@ int main(int argc, char** argv)
     std::fputs("main\n", stderr);
     const char* lang = std::getenv("LANG");
     std::printf("LANG=%s\n", lang ? lang : "(unset)");
-    if (argc > 1 && std::strcmp(argv[1], "init") == 0) {
+    if (argc > 2 && std::strcmp(argv[1], "init") == 0) {
+        vq::os::detail::set_board_root(argv[2]);
         const bool ready = VQ::GP::init("vqdisplaytool");
         VQ::GP::deInit();
         return ready ? 0 : 1;
