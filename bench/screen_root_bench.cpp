@@ -13,7 +13,6 @@
 // resident memory then, "rss_kib".
 
 #include "qml_page_bench.hpp"
-#include "base/os/testing/board_environment.hpp"
 #include "qml/screen/display_renderer.hpp"
 
 #include <QCoreApplication>
@@ -105,7 +104,5 @@ BENCHMARK(BM_AllPagesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    // The display renderer keeps the host's pictures below the board root.
-    const vq::os::testing::board_environment board;
     return vq::odr::renderer::bench::run_page_benchmarks(argc, argv);
 }

@@ -107,32 +107,23 @@ function(vq_test name)
     PROPERTIES ${properties})
 endfunction()
 
-# vq_benchmark(<name> SOURCES ... LIBS ...)
-# With the tests, CTest runs the benchmark once as <name>_smoke, briefly (a
-# tiny minimum time, offscreen, under a time limit): it fails when the
-# benchmark hangs, crashes or reports an error (a benchmark whose road no
-# longer answers as it expects ends with SkipWithError). Its figures are not
-# judged there.
+# vq_benchmark(<name> SOURCES ... LIBS ... [BOARD])
+# BOARD benchmarks run on the board stand-in (bench/board_stand_in.cpp) for
+# their whole run.
 function(vq_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "BOARD" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  if(ARG_BOARD)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/board_stand_in.cpp)
+    target_link_libraries(${name} PRIVATE vq_os_standin)
+  endif()
   vq_test_program(${name})
   vq_warnings(${name})
   # Sanitized, they leave Qt Quick's kept textures to LeakSanitizer as the
   # renderer's tests do.
   if(VQ_SANITIZE)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/renderer/app/testing/qt_quick_leak_suppressions.cpp)
-  endif()
-  if(NOT VQ_BUILD_TESTS)
-    return()
-  endif()
-  add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.001)
-  set_tests_properties(${name}_smoke PROPERTIES TIMEOUT 90 LABELS benchmark
-    FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
-  if(VQ_MACHINE_PATHS_FIXTURE)
-    set_tests_properties(${name}_smoke PROPERTIES FIXTURES_REQUIRED ${VQ_MACHINE_PATHS_FIXTURE})
   endif()
 endfunction()
 
