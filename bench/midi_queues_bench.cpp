@@ -1,15 +1,16 @@
 // MIDI between the coprocessor and the renderer's threads, as the
 // application wires it: a note from the coprocessor goes through the I/O
-// mediator to the MIDI engine, which plays it straight back out (with a copy
-// for the DIN port, counted by the overload monitor), and through the
+// mediator to the MIDI engine, which only tracks it while no play engine is on
+// (the coprocessor sends the keybed's notes out itself), and through the
 // event-side MIDI queue to the Event thread, where a client answers it through
 // the mediator and the MIDI output queue.
 //
 // midi_round_trip: one note at a time from the coprocessor simulator until
-// both answers are back; items are notes, with the p99 latency in
-// microseconds.
+// its answer is back; items are notes, with the p99 latency in microseconds.
 // midi_queue_path: bursts of 64 notes into the mediator on the MIDI thread,
 // without the simulator; "allocations" per note after a warm-up (goal 0).
+// Every wait is bounded, and a run ends with an error when the answers do not
+// come back one a note, so that a changed road cannot hang or mislead it.
 
 #include "allocation_counter.hpp"
 #include "app/io/coprocessor_midi.hpp"
@@ -116,9 +117,15 @@ struct midi_roads {
     din_midi_overload_monitor monitor;
 };
 
-// Each note comes back three times: from the engine, its DIN copy, and the
-// client's answer.
-constexpr std::size_t answers_per_note = 3;
+// Each note comes back once: the client's answer (the engine only tracks it).
+constexpr std::size_t answers_per_note = 1;
+// The longest wait for answers, far above any latency measured here.
+constexpr auto answer_timeout = 5s;
+// How long answers that should not come are waited for at the end of a run.
+constexpr auto extra_answers_settle = 50ms;
+
+constexpr const char* missing_answer = "a note's answer did not come back";
+constexpr const char* extra_answers = "notes came back more than once: the MIDI road has changed";
 
 void midi_round_trip(benchmark::State& state)
 {
@@ -143,22 +150,38 @@ void midi_round_trip(benchmark::State& state)
 
         std::vector<double> latencies;
         std::uint32_t sent = 0;
-        const auto send_one = [&] {
+        // The microseconds until the note's answer is back; false when it does not come.
+        const auto send_one = [&](double& latency) {
             const auto word = note(sent++).words[0];
             const std::array<std::byte, 4> bytes{static_cast<std::byte>(word), static_cast<std::byte>(word >> 8),
                                                  static_cast<std::byte>(word >> 16),
                                                  static_cast<std::byte>(word >> 24)};
             const auto begin = std::chrono::steady_clock::now();
-            simulator.send_midi(bytes);
-            simulator.wait_for_midi_packets(sent * answers_per_note, 10s);
-            return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+            if (!simulator.send_midi(bytes) || !simulator.wait_for_midi_packets(sent * answers_per_note, answer_timeout)) {
+                return false;
+            }
+            latency = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
+            return true;
         };
-        send_one();  // the MIDI thread starts
-        for (auto _ : state) {
-            latencies.push_back(send_one());
+        double latency = 0;
+        if (!send_one(latency)) {  // the MIDI thread starts
+            state.SkipWithError(missing_answer);
         }
-        std::sort(latencies.begin(), latencies.end());
-        state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
+        for (auto _ : state) {
+            if (!send_one(latency)) {
+                state.SkipWithError(missing_answer);
+                break;
+            }
+            latencies.push_back(latency);
+        }
+        std::this_thread::sleep_for(extra_answers_settle);
+        if (!state.error_occurred() && simulator.midi_packets().size() != sent * answers_per_note) {
+            state.SkipWithError(extra_answers);
+        }
+        if (!latencies.empty()) {
+            std::sort(latencies.begin(), latencies.end());
+            state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
+        }
         state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
         io.stopIOThread();
         io.stopMIDIThread();
@@ -204,24 +227,42 @@ void midi_queue_path(benchmark::State& state)
         };
         boost::asio::post(midi.context(), feed);
         std::uint64_t expected = 0;
+        // False when the burst's answers do not all come back.
         const auto run_burst = [&] {
             trigger.notify();
             expected += burst * answers_per_note;
+            const auto deadline = std::chrono::steady_clock::now() + answer_timeout;
             while (link.packets.load() < expected) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    return false;
+                }
                 std::this_thread::yield();
             }
+            return true;
         };
         for (int i = 0; i < 100; ++i) {
-            run_burst();  // warm-up: the loops' handler memory, the queues' slots
+            if (!run_burst()) {  // warm-up: the loops' handler memory, the queues' slots
+                state.SkipWithError(missing_answer);
+                break;
+            }
         }
         const std::uint64_t before = vq::bench::allocation_count();
         for (auto _ : state) {
-            run_burst();
+            if (!run_burst()) {
+                state.SkipWithError(missing_answer);
+                break;
+            }
         }
-        const auto notesSent = static_cast<double>(state.iterations() * burst);
-        state.counters["allocations"] =
-            benchmark::Counter(static_cast<double>(vq::bench::allocation_count() - before) / notesSent);
+        if (state.iterations() > 0) {
+            const auto notesSent = static_cast<double>(state.iterations() * burst);
+            state.counters["allocations"] =
+                benchmark::Counter(static_cast<double>(vq::bench::allocation_count() - before) / notesSent);
+        }
         state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * burst));
+        std::this_thread::sleep_for(extra_answers_settle);
+        if (!state.error_occurred() && link.packets.load() != expected) {
+            state.SkipWithError(extra_answers);
+        }
         midi.stop(true);
         events.stop(true);
         mediator->setMIDIQueues(nullptr, nullptr);

@@ -24,9 +24,11 @@ option(VQ_WERROR "Treat warnings in our own code as errors" OFF)
 function(vq_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     $<$<BOOL:${VQ_WERROR}>:-Werror>
-    # GCC's optimiser reports unset storage it only imagines (inside optional
-    # and variant moves): still shown, never fatal.
-    $<$<AND:$<BOOL:${VQ_WERROR}>,$<OR:$<COMPILE_LANG_AND_ID:CXX,GNU>,$<COMPILE_LANG_AND_ID:C,GNU>>>:-Wno-error=maybe-uninitialized>
+    # With the sanitizers' checks inlined, GCC reports unset storage it only
+    # imagines (inside optional and variant moves): still shown, fatal only
+    # in builds without them (the Release check), where the code must show
+    # the compiler that everything is set.
+    $<$<AND:$<BOOL:${VQ_WERROR}>,$<BOOL:${VQ_SANITIZE}>,$<OR:$<COMPILE_LANG_AND_ID:CXX,GNU>,$<COMPILE_LANG_AND_ID:C,GNU>>>:-Wno-error=maybe-uninitialized>
     $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 endfunction()
 
@@ -50,6 +52,18 @@ function(vq_library name)
   vq_warnings(${name})
 endfunction()
 
+# vq_test_program(<target>...)
+# Marks executables of the tests, benchmarks and fuzz targets, and the
+# programs of the board stand-in: they start with no board root, and resolving
+# a board path before they set one of their own aborts them, naming the path
+# (vqcore/board_root.hpp). The product's programs resolve board paths on the
+# machine, as on the board.
+function(vq_test_program)
+  foreach(target ${ARGN})
+    target_link_libraries(${target} PRIVATE vq_board_root_required)
+  endforeach()
+endfunction()
+
 # vq_test(<name> SOURCES ... LIBS ... [BOARD] [ENVIRONMENT VAR=value] [LAUNCHER command...]
 #         [RESOURCE_LOCK name])
 # A GoogleTest executable registered with CTest, one CTest test per test case;
@@ -65,6 +79,7 @@ function(vq_test name)
   cmake_parse_arguments(ARG "BOARD" "RESOURCE_LOCK" "SOURCES;LIBS;ENVIRONMENT;LAUNCHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_property(TARGET ${name} PROPERTY VQ_TEST ON)
+  vq_test_program(${name})
   if(ARG_BOARD)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} vq_board_test_main)
   else()
@@ -92,12 +107,24 @@ function(vq_test name)
     PROPERTIES ${properties})
 endfunction()
 
-# vq_benchmark(<name> SOURCES ... LIBS ...)
+# vq_benchmark(<name> SOURCES ... LIBS ... [BOARD])
+# BOARD benchmarks run on the board stand-in (bench/board_stand_in.cpp) for
+# their whole run.
 function(vq_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "BOARD" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  if(ARG_BOARD)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/board_stand_in.cpp)
+    target_link_libraries(${name} PRIVATE vq_os_standin)
+  endif()
+  vq_test_program(${name})
   vq_warnings(${name})
+  # Sanitized, they leave Qt Quick's kept textures to LeakSanitizer as the
+  # renderer's tests do.
+  if(VQ_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/renderer/app/testing/qt_quick_leak_suppressions.cpp)
+  endif()
 endfunction()
 
 # A build that must build and test the firmware on its real instruction set

@@ -6,6 +6,12 @@
 #   machine-paths.sh record <listing>   writes the listing
 #   machine-paths.sh compare <listing>  fails, showing the differences, when
 #                                        the machine no longer matches it
+# The product's own paths (the data partition, the version file, the
+# firmware folder, the boot-loader files, the board's own programs) exist on
+# a build machine only where something made them:
+#   machine-paths.sh record-absent <listing>  writes those that are absent
+#   machine-paths.sh check-absent <listing>   fails, naming them, when any of
+#                                              those now exists
 set -eu
 
 # /var/lock: libubootenv's lock file. The rest: the board paths of the
@@ -17,6 +23,7 @@ paths="
 /usr/share/varquist
 /usr/bin/openocd
 /usr/bin/vq-update-fip
+/usr/bin/vq-pmx-mk3-self-tests
 /etc/fw_env.config
 /boot
 /dev/disk
@@ -31,9 +38,23 @@ paths="
 /sys/bus/rpmsg
 "
 
+product_paths="
+/vq
+/.lumeros-version
+/usr/share/varquist
+/etc/fw_env.config
+/boot/uboot-env.txt
+/usr/bin/vq-update-fip
+/usr/bin/vq-pmx-mk3-self-tests
+"
+
+exists() {
+    [ -e "$1" ] || [ -L "$1" ]
+}
+
 list() {
     for path in $paths; do
-        if [ -e "$path" ] || [ -L "$path" ]; then
+        if exists "$path"; then
             # -H: a symbolic link given here (/var/lock) is listed as what it points to.
             # Device and kernel files are listed by name only: their sizes
             # and times change with the machine, not with the tests.
@@ -60,8 +81,28 @@ compare:?*)
     fi
     echo "The machine's lock folder and board paths are as before the test run."
     ;;
+record-absent:?*)
+    for path in $product_paths; do
+        if ! exists "$path"; then
+            echo "$path"
+        fi
+    done > "$2"
+    ;;
+check-absent:?*)
+    made=""
+    while read -r path; do
+        if exists "$path"; then
+            made="$made $path"
+        fi
+    done < "$2"
+    if [ -n "$made" ]; then
+        echo "The build or the tests made the product's paths on this machine:$made"
+        exit 1
+    fi
+    echo "The product's paths absent before the build are still absent."
+    ;;
 *)
-    echo "usage: $0 record|compare <listing>" >&2
+    echo "usage: $0 record|compare|record-absent|check-absent <listing>" >&2
     exit 2
     ;;
 esac

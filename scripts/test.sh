@@ -6,6 +6,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The product's paths that this machine lacks before the build must still be
+# missing after the tests: no build step and no test may make them.
+mkdir -p build
+absent_before=build/product-paths-absent-before-build.txt
+scripts/machine-paths.sh record-absent "$absent_before"
+
 scripts/setup.sh
 
 # Clones in other folders share the compiler cache: paths below the checkout
@@ -30,7 +36,12 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVQ_SANITIZE=ON -DVQ_FUZZ=ON -DVQ_WERROR=ON -DVQ_FIRMWARE_CROSS_REQUIRED=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
 phase "the sanitized build"
-ctest --test-dir "$build" --parallel "$jobs" --output-on-failure --no-tests=error
+tests=0
+ctest --test-dir "$build" --parallel "$jobs" --output-on-failure --no-tests=error || tests=$?
+scripts/machine-paths.sh check-absent "$absent_before"
+if [ "$tests" -ne 0 ]; then
+  exit "$tests"
+fi
 phase "the tests"
 
 # Optimised builds see warnings (and compiler false positives) that -Og does

@@ -109,9 +109,11 @@ std::vector<setting_entry> make_setting_table()
         {"scale_model.scale",
          [](model_data& d, std::string_view text) {
              const auto colon = text.find(':');
+             if (colon == std::string_view::npos) {
+                 return false;
+             }
              const auto bank = number_of<std::size_t>(text.substr(0, colon));
-             const auto value = colon == std::string_view::npos ? std::nullopt
-                                                                 : number_of<std::uint32_t>(text.substr(colon + 1));
+             const auto value = number_of<std::uint32_t>(text.substr(colon + 1));
              if (!bank || *bank >= std::variant_size_v<scale_selection> || !value || *value > 14) {
                  return false;
              }

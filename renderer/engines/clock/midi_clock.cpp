@@ -76,14 +76,14 @@ midi_clock::~midi_clock()
 
 std::weak_ptr<midi_clock::scheduled_event> midi_clock::schedule(midi_time_point at, callback&& callable)
 {
-    const std::optional<midi_time_point> top =
-        events_.empty() ? std::nullopt : std::optional<midi_time_point>(events_.top()->due);
+    // The timer is set again only when the new event comes first.
+    const bool first = events_.empty() || events_.top()->due >= at;
     auto event = std::allocate_shared<scheduled_event>(tlsf::global_tlsf_allocator<scheduled_event>());
     event->due = at;
     event->callable = std::move(callable);
     event->node = events_.push(event);
     event->pending = true;
-    if (!top || *top >= at) {
+    if (first) {
         arm(at);
     }
     return event;

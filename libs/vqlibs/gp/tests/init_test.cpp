@@ -4,6 +4,7 @@
 
 #include "base/os/testing/board_test.hpp"
 #include "child_process.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <gtest/gtest.h>
 
@@ -160,12 +161,12 @@ TEST(LoadTimeLocaleNote, Is73BytesWithoutLineEnd)
 
 TEST(ToolStartUp, NotesMissingPlatformFactsOnStandardErrorOnlyWhenDebugNotesAreShown)
 {
-    const auto quiet = testing::runProgram({VQ_GP_LOCALE_PROBE, "init"}, {"LANG=en_US.UTF-8"});
+    const auto quiet = testing::runProgram({VQ_GP_LOCALE_PROBE, "init", vq::os::board_root()}, {"LANG=en_US.UTF-8"});
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.err, "main\n");
     EXPECT_EQ(quiet.out, "LANG=en_US.UTF-8\n");
 
-    const auto noted = testing::runProgram({VQ_GP_LOCALE_PROBE, "init-debug"}, {"LANG=en_US.UTF-8"});
+    const auto noted = testing::runProgram({VQ_GP_LOCALE_PROBE, "init-debug", vq::os::board_root()}, {"LANG=en_US.UTF-8"});
     EXPECT_EQ(noted.exitCode, 0);
     EXPECT_EQ(noted.err,
               "main\n"

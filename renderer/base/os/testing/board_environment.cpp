@@ -115,7 +115,7 @@ void board_environment::install(std::filesystem::path root)
 board_environment::~board_environment()
 {
     current = nullptr;
-    detail::set_board_root("");
+    detail::reset_board_root();
     std::error_code ignored;
     std::filesystem::remove_all(base_, ignored);
 }
