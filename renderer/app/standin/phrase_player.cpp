@@ -410,17 +410,34 @@ void phrase_player::send_reports(const std::vector<phrase_input_reports::report>
     }
 }
 
-bool phrase_player::take_screenshot(const phrase_screenshot& screenshot)
+bool phrase_player::log_received_until_set(const std::atomic<bool>& done)
 {
-    // The flag outlives a player stopped before the screenshot is taken.
-    const auto taken = std::make_shared<std::atomic<bool>>(false);
-    takeScreenshot_(screenshot.file, [taken] { *taken = true; });
-    while (!*taken) {
+    while (!done) {
         if (!log_received_until(std::chrono::steady_clock::now() + poll_slice)) {
             return false;
         }
     }
     return true;
+}
+
+bool phrase_player::take_screenshot(const phrase_screenshot& screenshot)
+{
+    // The flag outlives a player stopped before the screenshot is taken.
+    const auto taken = std::make_shared<std::atomic<bool>>(false);
+    takeScreenshot_(screenshot.file, [taken] { *taken = true; });
+    return log_received_until_set(*taken);
+}
+
+bool phrase_player::write_setting(const phrase_setting& setting)
+{
+    // The job and its flag outlive a player stopped before it runs; the model outlives both.
+    const auto written = std::make_shared<std::atomic<bool>>(false);
+    runOnEventThread_([&model = model_, setting, written] {
+        setting.write(model.data());
+        (model.*setting.notify)();
+        *written = true;
+    });
+    return log_received_until_set(*written);
 }
 
 void phrase_player::play()
@@ -444,13 +461,7 @@ void phrase_player::play()
                     }
                     return true;
                 },
-                [this](const phrase_setting& setting) {
-                    runOnEventThread_([this, setting] {
-                        setting.write(model_.data());
-                        (model_.*setting.notify)();
-                    });
-                    return true;
-                },
+                [this](const phrase_setting& setting) { return write_setting(setting); },
                 [&](const phrase_button& button) {
                     send_reports({reports_.button(button)}, step.at);
                     return true;

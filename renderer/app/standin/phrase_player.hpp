@@ -4,6 +4,7 @@
 #include "board/rpmsg/sim/coprocessor_simulator.hpp"
 #include "engines/models/fluxplay_engine_model.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -25,6 +26,8 @@
 //                                 the Event thread followed by that part's
 //                                 notification (values are true or false,
 //                                 numbers, and enumerations by their index);
+//                                 the lines after it wait for it, so that
+//                                 the MIDI they send plays with it;
 //   <ms> press <button>, <ms> release <button>
 //                                 a button held or let go;
 //   <ms> touch <encoder>, <ms> release <encoder>
@@ -79,7 +82,7 @@ public:
     phrase_player(std::vector<phrase_step> steps, vq::stm32mp1::sim::coprocessor_simulator& coprocessor,
                   models::fluxplay_engine_model& model, std::function<void(std::function<void()>)> run_on_event_thread,
                   screenshot_taker take_screenshot);
-    // Stops playing and logging; jobs already handed to the Event thread still run.
+    // Stops playing and logging; a job already handed to the Event thread still runs.
     ~phrase_player();
 
     phrase_player(const phrase_player&) = delete;
@@ -91,6 +94,10 @@ private:
     void send_reports(const std::vector<phrase_input_reports::report>& reports, std::chrono::milliseconds at);
     // Until the screenshot is written; false on a stop.
     bool take_screenshot(const phrase_screenshot& screenshot);
+    // Until the Event thread has written and notified the setting; false on a stop.
+    bool write_setting(const phrase_setting& setting);
+    // Logs what arrived until `done` is set or a stop; false on a stop.
+    bool log_received_until_set(const std::atomic<bool>& done);
     // Logs what arrived until `until` or a stop; false on a stop.
     bool log_received_until(std::chrono::steady_clock::time_point until);
 

@@ -75,6 +75,7 @@ void embedded_midi_engine::handle_universal_packet(const midi::universal_packet&
 
 void embedded_midi_engine::play_packet(const midi::universal_packet& packet)
 {
+    mediator_.apply_pending_settings();
     if (is_clock_message(packet)) {
         // Only for the outside clock's parser, while it is followed; never forwarded.
         if (fluxplayEngine_.uses_external_midi_clock()) {
@@ -110,6 +111,7 @@ void embedded_midi_engine::handle_sysex7(std::uint8_t group, const midi::sysex7&
         }
     }
     try {
+        mediator_.apply_pending_settings();
         fluxplayEngine_.handle_sysex(group, message);
     } catch (const std::exception& e) {
         spdlog::error("embedded_midi_engine: the message on group {} was not played: {}", group, e.what());

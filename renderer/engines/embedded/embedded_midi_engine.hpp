@@ -24,7 +24,8 @@
 // direct path). Everything the engine plays leaves through the tracking
 // sender, whose table of sounding notes reaches the Event thread
 // through the mediator, which also carries the settings from the Event
-// thread's controller to the Fluxplay engine. While the engine follows an
+// thread's controller to the Fluxplay engine: settings published before a
+// message arrived play it. While the engine follows an
 // outside clock, the system messages of that clock (timing clock, start,
 // continue, stop, song position) and every sysex go to its parser. The
 // engine answers the host's UMP stream discovery itself. Other messages

@@ -14,7 +14,10 @@
 // triple buffer for each kind of record and an eventfd that wakes the MIDI
 // thread, which then applies the newest record of each kind, in the order
 // scale, arpeggiator, MIDI configuration. A wake-up may cover several
-// publications; each kind is applied at most once, newest only. Builds the
+// publications; each kind is applied at most once, newest only. The MIDI
+// thread also applies them before it plays what arrived, so that settings
+// published before MIDI was sent play it whichever of the two the MIDI
+// thread's loop happens to see first. Builds the
 // active-note observer that carries the sounding notes the other way.
 namespace vq::odr::renderer {
 
@@ -38,12 +41,14 @@ public:
 
     const std::shared_ptr<midi_active_note_observer>& active_note_observer() const { return activeNoteObserver_; }
 
+    // MIDI thread: applies what was published since the last time, if anything.
+    void apply_pending_settings();
+
 private:
     friend class vq::asio::event_with_continuous_waiter<embedded_midi_engine_thread_mediator>;
 
     // MIDI thread.
     void handle_wake_up() { apply_pending_settings(); }
-    void apply_pending_settings();
 
     abstract_engine_settings_target& target_;
     triple_buffer<scale_engine_settings> scale_;

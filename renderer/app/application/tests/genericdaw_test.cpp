@@ -69,8 +69,11 @@ TEST_F(GenericDaw, ADawsHelloTakesTheFocusShowsItsTracksAndTheKeyboardPlaysIt)
 
     const auto tempo = generic_daw::tempo_payload(100.0F);
     message(25, 0, 0, std::vector<std::uint8_t>(tempo.begin(), tempo.end()));
-    EXPECT_TRUE(testing::process_events_until(
-        [&] { return application->fluxplayEngineModel().data().midi_configuration.tempo == 100.0F; }));
+    EXPECT_TRUE(testing::process_events_until([&] {
+        return testing::on_event_thread(
+                   *application, [&] { return application->fluxplayEngineModel().data().midi_configuration.tempo; }) ==
+               100.0F;
+    }));
 
     // The DAW's goodbye hands the focus to the standalone MIDI page.
     control_change(2, 0);

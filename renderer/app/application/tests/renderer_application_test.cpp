@@ -291,9 +291,12 @@ TEST_F(Application, KeyboardNotesComeBackThroughTheScaleEnginesAndTooManyOnTheDi
     const std::size_t probes = coprocessor.midi_packets().size();
     application->setMIDIOutputToDIN(true);
 
-    // 1000 notes at once: with their DIN copies far above 1000 a second.
+    // 2000 notes at once: with their DIN copies far above 1000 a second. The
+    // monitor's first window of 1000 copies starts with the application and
+    // takes in the start-up, which a loaded machine stretches past a second:
+    // the second window holds the burst alone.
     std::vector<midi::universal_packet> notes;
-    for (std::uint32_t i = 0; i < 1000; ++i) {
+    for (std::uint32_t i = 0; i < 2000; ++i) {
         notes.push_back({{0x24900064u | ((i % 128) << 8), 0, 0, 0}});
     }
     for (std::size_t first = 0; first < notes.size(); first += 100) {
@@ -301,10 +304,13 @@ TEST_F(Application, KeyboardNotesComeBackThroughTheScaleEnginesAndTooManyOnTheDi
                                notes.begin() + static_cast<std::ptrdiff_t>(first + 100));
         ASSERT_TRUE(coprocessor.send_midi(midi_stream(part)));
     }
-    ASSERT_TRUE(coprocessor.wait_for_midi_packets(probes + 2000, 10s));
-    const auto sent = coprocessor.midi_packets();
-    EXPECT_EQ(sent[probes], (midi::universal_packet{{0x20900064u, 0, 0, 0}}));
-    EXPECT_EQ(sent[probes + 1], (midi::universal_packet{{0x23900064u, 0, 0, 0}}));  // its copy for the DIN port
+    // All the notes and their copies have left once the endpoint's answer
+    // that follows them has.
+    const auto played = testing::midi_handled(coprocessor, probes, 20s);
+    ASSERT_TRUE(played);
+    ASSERT_GE(played->size(), 4000U);
+    EXPECT_EQ((*played)[0], (midi::universal_packet{{0x20900064u, 0, 0, 0}}));
+    EXPECT_EQ((*played)[1], (midi::universal_packet{{0x23900064u, 0, 0, 0}}));  // its copy for the DIN port
 
     constexpr const char* warning = "showGlobalNotification: MIDI output overload warning: "
                                     "MIDI DIN output is limited to 1000 messages per second";
@@ -312,12 +318,11 @@ TEST_F(Application, KeyboardNotesComeBackThroughTheScaleEnginesAndTooManyOnTheDi
     std::this_thread::sleep_for(50ms);
     EXPECT_THAT(lines_with({warning}), ElementsAre(warning));
     // Every note played has its copy.
-    const auto played = coprocessor.midi_packets();
     const auto on_group = [&](std::uint8_t group) {
-        return std::count_if(played.begin() + static_cast<std::ptrdiff_t>(probes), played.end(),
+        return std::count_if(played->begin(), played->end(),
                              [group](const midi::universal_packet& packet) { return packet.group() == group; });
     };
-    EXPECT_GE(on_group(3), 1000);
+    EXPECT_GE(on_group(3), 2000);
     EXPECT_EQ(on_group(3), on_group(0));
 }
 

@@ -109,10 +109,15 @@ TEST_F(SettingsAndTempoPages, TheTempoButtonOpensTheTempoPageAndTapsSetTheEngine
     std::this_thread::sleep_for(1s);
     hold({shift_button, metro_button});
     hold({});
+    // The engine model lives on the Event thread: read there.
+    const auto tempo = [&] {
+        return testing::on_event_thread(*application,
+                                        [&] { return application->fluxplayEngineModel().data().midi_configuration.tempo; });
+    };
     ASSERT_TRUE(testing::process_events_until([&] {
-        const float tempo = application->fluxplayEngineModel().data().midi_configuration.tempo;
-        return tempo > 20.0F && tempo <= 100.0F;
-    })) << application->fluxplayEngineModel().data().midi_configuration.tempo;
+        const float now = tempo();
+        return now > 20.0F && now <= 100.0F;
+    })) << tempo();
 }
 
 TEST_F(SettingsAndTempoPages, TheScreensOnScreenKeyboardHasTwentySixColumnsAndFourRows)
@@ -156,7 +161,10 @@ TEST_F(SettingsAndTempoPages, TheHardwareTabsMidiClockSendsOnceExperimentalFeatu
 TEST_F(SettingsAndTempoPages, TheHardwareTabsEncodersSetTheLedBrightnessAndRecolourTheRing)
 {
     openSettings();
-    const auto& settings = application->settingsModel();
+    // The settings model lives on the Event thread: read there.
+    const auto settings = [&] {
+        return testing::on_event_thread(*application, [&] { return application->settingsModel().get_data(); });
+    };
 
     // Encoder 1 turned down a tenth: the coprocessor gets the LEDs'
     // brightness in report 0xF3, 127 at full.
@@ -164,24 +172,26 @@ TEST_F(SettingsAndTempoPages, TheHardwareTabsEncodersSetTheLedBrightnessAndRecol
     touchAndTurn(1, -100);
     const auto brightness = reportAfter(seen, [](const auto& report) { return report.size() == 2 && report[0] == 0xF3; });
     ASSERT_EQ(brightness.size(), 2U);
-    EXPECT_LT(settings.get_data().led_brightness, 1.0F);
-    EXPECT_EQ(brightness[1], static_cast<std::uint8_t>(settings.get_data().led_brightness * 127.0F));
+    const float led_brightness = settings().led_brightness;
+    EXPECT_LT(led_brightness, 1.0F);
+    EXPECT_EQ(brightness[1], static_cast<std::uint8_t>(led_brightness * 127.0F));
     EXPECT_LT(brightness[1], 127);
 
     // Encoder 3 a tenth on: the next colour of the palette, in which the
     // ring's segments light.
-    const vq::symbol before = settings.get_data().global_led_color;
+    const vq::symbol before = settings().global_led_color;
     seen = reportsSoFar();
     touchAndTurn(3, 100);
-    ASSERT_TRUE(testing::process_events_until([&] { return settings.get_data().global_led_color != before; }));
-    const auto colour = led_color_code_from_symbol(settings.get_data().global_led_color);
+    vq::symbol after = before;
+    ASSERT_TRUE(testing::process_events_until([&] { return (after = settings().global_led_color) != before; }));
+    const auto colour = led_color_code_from_symbol(after);
     ASSERT_TRUE(colour.has_value());
-    EXPECT_EQ(stm32mp1::pmx_mk3::led_color_index_from_symbol(settings.get_data().global_led_color),
+    EXPECT_EQ(stm32mp1::pmx_mk3::led_color_index_from_symbol(after),
               *stm32mp1::pmx_mk3::led_color_index_from_symbol(before) + 1);
     const auto ring = reportAfter(seen, [&](const auto& report) {
         return report.size() == 43 && report[0] == 0x80 && report[1 + 26] / 4 == *colour;
     });
-    EXPECT_FALSE(ring.empty()) << "no ring report in " << settings.get_data().global_led_color.view();
+    EXPECT_FALSE(ring.empty()) << "no ring report in " << after.view();
 }
 
 TEST_F(SettingsAndTempoPages, TheMidiVersionDialogHoldsTheFocusUntilCancelled)
@@ -199,7 +209,8 @@ TEST_F(SettingsAndTempoPages, TheMidiVersionDialogHoldsTheFocusUntilCancelled)
     // Screen button 7 cancels: MIDI 1.0 stays, and the Tempo button works.
     press(display_button_7);
     ASSERT_TRUE(testing::process_events_until([&] { return (view.viewState() & (1U << 8U)) == 0; }));
-    EXPECT_FALSE(application->settingsModel().get_data().usb_midi_2_enabled);
+    EXPECT_FALSE(
+        testing::on_event_thread(*application, [&] { return application->settingsModel().get_data().usb_midi_2_enabled; }));
     press_shifted(metro_button);
     EXPECT_TRUE(testing::process_events_until([&] { return page() == tempo_page; }));
 }

@@ -62,14 +62,12 @@ protected:
                                     .encoded()));
         ASSERT_TRUE(::vq::odr::renderer::testing::process_events_until([&] { return !agent->received().empty(); }));
     }
-    // The model's LED brightness, read on the Event thread.
-    float brightness()
+    // The settings model, read on the Event thread where it lives.
+    odr::pmx::settings::settings_model_data settings()
     {
-        std::promise<float> value;
-        application->dispatchOnEventThread(
-            [&] { value.set_value(application->settingsModel().get_data().led_brightness); });
-        return value.get_future().get();
+        return on_event_thread(*application, [&] { return application->settingsModel().get_data(); });
     }
+    float brightness() { return settings().led_brightness; }
     void setBrightness(double brightness)
     {
         using models::testing::array;
@@ -100,7 +98,7 @@ TEST_F(SettingsStore, AStoredUsbMidi2SwitchIsSentToTheCoprocessorAtStart)
 
     start();
 
-    EXPECT_EQ(application->settingsModel().get_data(), stored);
+    EXPECT_EQ(settings(), stored);
     auto& coprocessor = simulated->coprocessor();
     ASSERT_TRUE(coprocessor.wait_for_control_frames(2, 10s));
     EXPECT_EQ(coprocessor.control_frames()[1], (frame{std::byte{9}, {}, {}, {}, std::byte{6}, {}, {}, {}, std::byte{1}}));
@@ -138,7 +136,7 @@ TEST_F(SettingsStore, ACorruptUserFileLogsItsErrorWhileTheOtherFilesLoad)
     start();
 
     EXPECT_TRUE(log.contains("error: DeviceSettings: cannot load user data"));
-    EXPECT_EQ(application->settingsModel().get_data(), make_default_settings_model_data());
+    EXPECT_EQ(settings(), make_default_settings_model_data());
     EXPECT_EQ(application->deviceSettings().pedal_calibration_model()->entries(),
               (entries{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
     EXPECT_TRUE(application->deviceSettings().fluxplay_engine_model()->data().arpeggiator_model.enabled);
@@ -162,7 +160,7 @@ TEST_F(SettingsStore, AnAgentsSettingReachesTheUserFileASecondLaterAndTheNextSta
     EXPECT_GE(std::chrono::steady_clock::now() - sent, 500ms);
 
     restart();
-    EXPECT_EQ(application->settingsModel().get_data().led_brightness, 0.25F);
+    EXPECT_EQ(brightness(), 0.25F);
 }
 
 TEST_F(SettingsStore, AChangeJustBeforeTheEndIsStillWritten)
@@ -176,7 +174,7 @@ TEST_F(SettingsStore, AChangeJustBeforeTheEndIsStillWritten)
     EXPECT_TRUE(read_registry_file("UserData.msgpack").has_value());
 
     restart();
-    EXPECT_EQ(application->settingsModel().get_data().led_brightness, 0.75F);
+    EXPECT_EQ(brightness(), 0.75F);
 }
 
 }  // namespace

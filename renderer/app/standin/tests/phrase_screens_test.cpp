@@ -116,7 +116,9 @@ TEST_F(PhraseScreens, ControlLinesReachThePagesAndScreenshotLinesDrawThem)
          "2600 turn encoder_1 200\n"
          "3200 screenshot " + scale + "\n");
     ASSERT_TRUE(testing::process_events_until([&] { return std::filesystem::exists(scale); }, 60s));
-    EXPECT_EQ(application->fluxplayEngineModel().data().scale_model.root_note, models::root_note::d);
+    EXPECT_EQ(testing::on_event_thread(*application,
+                                       [&] { return application->fluxplayEngineModel().data().scale_model.root_note; }),
+              models::root_note::d);
 
     const QImage hardwareImage = QImage(QString::fromStdString(hardware)).convertToFormat(QImage::Format_RGB32);
     const QImage keybedImage = QImage(QString::fromStdString(keybed)).convertToFormat(QImage::Format_RGB32);

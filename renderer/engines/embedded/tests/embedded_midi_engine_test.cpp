@@ -216,6 +216,22 @@ TEST_F(EmbeddedMidiEngine, ScaleSettingsFromTheModelMapTheKeys)
     EXPECT_EQ(sent(), (std::vector<midi::universal_packet>{{{0x20903E64, 0, 0, 0}}, {{0x20803E40, 0, 0, 0}}}));
 }
 
+// The MIDI loop may see a note before the wake-up of settings published
+// before it was sent: the note is still played with them.
+TEST_F(EmbeddedMidiEngine, SettingsPublishedBeforeANoteArrivedPlayItBeforeTheirWakeUpRuns)
+{
+    model->data().scale_model.scale = main_scale{1};
+    model->data().scale_model.enabled = true;
+    model->notify_scale_changed();
+    engine.handle_universal_packet({{0x20903D64, 0, 0, 0}});
+    model->data().scale_model.enabled = false;
+    model->notify_scale_changed();
+    // So is a system-exclusive message.
+    engine.handle_sysex7(0, midi::sysex7{0x7D0000, {0x01}});
+    EXPECT_FALSE(engine.fluxplay_engine().is_active());
+    EXPECT_EQ(sent(), (std::vector<midi::universal_packet>{{{0x20903E64, 0, 0, 0}}}));
+}
+
 TEST_F(EmbeddedMidiEngine, HoldsTheMainAndTheDawMidiCiFunctions)
 {
     EXPECT_EQ(engine.main_function().group(), 0);
