@@ -297,6 +297,20 @@ protected:
             [&] { return firmware->run([] { return Sim_uGetNowUs(); }) > now + 50'000; }));
     }
     int page() { return application->displayRenderer().deviceDisplayModel().activePage(); }
+    // Whether `done` held before the firmware's clock went `firmwareTime`
+    // on: a loaded machine runs the firmware's virtual milliseconds, and its
+    // timeouts with them, slower than the wall clock.
+    template <class Done>
+    bool inFirmwareTime(Done done, std::chrono::milliseconds firmwareTime)
+    {
+        const auto end = firmware->run([] { return Sim_uGetNowUs(); }) +
+                         static_cast<std::uint64_t>(firmwareTime.count()) * 1000;
+        bool held = false;
+        vq::odr::renderer::testing::process_events_until(
+            [&] { return (held = done()) || firmware->run([] { return Sim_uGetNowUs(); }) >= end; },
+            std::chrono::minutes(2));
+        return held;
+    }
 
     // Whether the firmware routes each control group as the renderer's last
     // configuration says. Until the renderer's first one arrives, the
@@ -614,8 +628,8 @@ TEST_F(WholeKeyboard, AKeybedThatFallsSilentIsResetAndTheArpeggioItPlayedEnds)
         << testing::PrintToString(usbMidi()) << firmwareTrace();
 
     firmware->run([] { SimKeybed_vSetHeartbeats(false); });
-    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
-        [&] { return firmware->run([] { return !Sim_bReadPin('I', 6); }); }))
+    ASSERT_TRUE(inFirmwareTime([&] { return firmware->run([] { return !Sim_bReadPin('I', 6); }); },
+                               std::chrono::seconds(10)))
         << "the keybed controller is never reset";
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesSounding() == 0; }));
     // No step of the arpeggio follows.

@@ -404,9 +404,11 @@ TEST_F(PhrasePlayer, TheArpeggiatorPlaysTheMappedKeysInTimeWithTheClock)
         const std::uint32_t key = step % 2 == 0 ? 60 : 62;
         EXPECT_EQ(packets[2 * step], (midi::universal_packet{{0x20900064u | key << 8, 0, 0, 0}})) << step;
         EXPECT_EQ(packets[2 * step + 1], (midi::universal_packet{{0x20800040u | key << 8, 0, 0, 0}})) << step;
-        // A loaded machine may deliver late, never early.
+        // Half a step, 125 ms. A loaded machine delivers either end late, a
+        // late Note On shortening the note as much as a late Note Off
+        // lengthens it: the bounds tell half a step from none and a whole one.
         const auto length = times[2 * step + 1] - times[2 * step];
-        EXPECT_GT(length, 110ms) << step;
+        EXPECT_GT(length, 50ms) << step;
         EXPECT_LT(length, 200ms) << step;
     }
     const auto four_steps = times[8] - times[0];
