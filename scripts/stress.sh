@@ -93,7 +93,9 @@ for binary in "$@"; do
   echo "stress: $name: $failures of $((copies * rounds)) runs failed in $((SECONDS - start)) s"
   for log in "$out/$name".*.log; do
     [ -e "$log" ] || continue
-    tests=$(grep -ho '^\[  FAILED  \] [A-Za-z0-9_/.]*' "$log" | sort -u | sed 's/^\[  FAILED  \] //' | paste -sd' ' -)
+    # A run that ended without a failed test has no line for grep to find.
+    tests=$({ grep -ho '^\[  FAILED  \] [A-Za-z_][A-Za-z0-9_/.]*' "$log" || true; } | sort -u | sed 's/^\[  FAILED  \] //' |
+      paste -sd' ' -)
     echo "stress:   $(basename "$log"): ${tests:-ended without a failed test (crash or timeout)}"
   done
   failed_runs=$((failed_runs + failures))
