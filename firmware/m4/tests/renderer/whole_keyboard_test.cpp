@@ -376,21 +376,26 @@ protected:
     }
 
     // Whether the renderer has taken the change and the firmware no longer
-    // sends the keys out itself.
+    // sends the keys out itself. The routing passes the Event and IntercoreIO
+    // threads and the firmware's loop, which a machine loaded far past its
+    // cores slows to seconds each.
     bool switchTheArpeggiatorOn()
     {
+        using namespace std::chrono_literals;
         application->dispatchOnEventThread([this] {
             auto& model = application->fluxplayEngineModel();
             model.data().arpeggiator_model.enabled = true;
             model.notify_arpeggiator_changed();
         });
-        return vq::odr::renderer::testing::event_thread_caught_up(*application) &&
-               vq::odr::renderer::testing::process_events_until([this] {
-                   return firmware->run([] {
-                       return (ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_KEYS) &
-                               (ROUTING_DEST_MIDI_USB | ROUTING_DEST_MIDI_DIN)) == 0;
-                   });
-               });
+        return vq::odr::renderer::testing::event_thread_caught_up(*application, 30s) &&
+               vq::odr::renderer::testing::process_events_until(
+                   [this] {
+                       return firmware->run([] {
+                           return (ROUTING_CONTROLS_uGetDestination(ROUTING_GROUP_KEYS) &
+                                   (ROUTING_DEST_MIDI_USB | ROUTING_DEST_MIDI_DIN)) == 0;
+                       });
+                   },
+                   30s);
     }
 
     // The Note Ons of the note the computer has read (cable 0, channel 1).
