@@ -19,8 +19,8 @@
 // The arpeggiator: a note through the chord set with automatic position into
 // the arpeggiator, its first step and its scheduled note-off dispatched by
 // advancing the clock, against the same pair on the direct path: "median_ns"
-// and "p99_ns" per note (goal median at most 2 us, allocations 0), once with
-// each note alone (the arpeggiator starts and stops with every key) and once
+// and "p99_ns" per note (goal median at most 2 us, allocations 0;
+// "timer_sets" counts the timerfd settings per note), once with each note alone (the arpeggiator starts and stops with every key) and once
 // legato with the arpeggio running on (the steady state: a key in and out,
 // one step's note and its note-off). And its
 // steps on the real timerfd at the fastest rate, 120 and 300 bpm, 1 and 16
@@ -30,6 +30,7 @@
 // (goal 1).
 
 #include "allocation_counter.hpp"
+#include "timer_set_counter.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/midi/delegating_midi_sender.hpp"
 #include "engines/arpeggiator/arpeggiator_engine.hpp"
@@ -445,6 +446,7 @@ void time_notes(benchmark::State& state, Play&& play)
         play();
     }
     const auto before = vq::bench::allocation_count();
+    const auto timer_sets_before = vq::bench::timer_set_count();
     for (auto _ : state) {
         const auto start = clock_type::now();
         play();
@@ -454,6 +456,8 @@ void time_notes(benchmark::State& state, Play&& play)
         }
     }
     report_allocations(state, before);
+    state.counters["timer_sets"] = benchmark::Counter(
+        static_cast<double>(vq::bench::timer_set_count() - timer_sets_before) / static_cast<double>(state.iterations()));
     state.counters["median_ns"] = percentile(notes, 50);
     state.counters["p99_ns"] = percentile(notes, 99);
 }
