@@ -15,6 +15,7 @@
 // of a msgpack-rpc notification's handler by method id and by name.
 
 #include "allocation_counter.hpp"
+#include "smoke_run.hpp"
 #include "timer_set_counter.hpp"
 #include "base/msgpack_support/message_unpacker.hpp"
 #include "base/msgpack_support/symbol_registry.hpp"
@@ -207,7 +208,7 @@ void frame_sizes_and_chunks(benchmark::internal::Benchmark* b)
             b->Args({frame, chunk});
         }
     }
-    b->ArgNames({"frame", "chunk"})->Repetitions(3)->ReportAggregatesOnly(true);
+    b->ArgNames({"frame", "chunk"})->Repetitions(vq::bench::full_or_smoke(3, 1))->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(receive_path)->Apply(frame_sizes_and_chunks);
