@@ -75,24 +75,45 @@ bool vq::bench::counts_c_heap() noexcept
 
 namespace {
 
-void* counted_new(std::size_t size)
+void* counted_new_or_null(std::size_t size) noexcept
 {
     count();
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
+    return std::malloc(size == 0 ? 1 : size);
 }
 
-void* counted_new(std::size_t size, std::align_val_t alignment)
+void* counted_new_or_null(std::size_t size, std::align_val_t alignment) noexcept
 {
     count();
     const auto align = static_cast<std::size_t>(alignment);
-    if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align))
+    return std::aligned_alloc(align, (size + align - 1) / align * align);
+}
+
+template <class... Alignment>
+void* counted_new(std::size_t size, Alignment... alignment)
+{
+    if (void* p = counted_new_or_null(size, alignment...))
         return p;
     throw std::bad_alloc();
 }
 
 }  // namespace
+
+// Every form of operator new is replaced, the nothrow ones too: a block that
+// one of AddressSanitizer's own forms made must never reach the free() below.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return counted_new_or_null(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return counted_new_or_null(size); }
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return counted_new_or_null(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept
+{
+    return counted_new_or_null(size, alignment);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 void* operator new(std::size_t size) { return counted_new(size); }
 void* operator new[](std::size_t size) { return counted_new(size); }

@@ -9,6 +9,7 @@
 // again before each iteration. Arguments: file count.
 
 #include "allocation_counter.hpp"
+#include "smoke_run.hpp"
 #include "device/data_tracking/data_tracking_hub.hpp"
 
 #include <benchmark/benchmark.h>
@@ -133,7 +134,19 @@ void data_tracking_reconnect(benchmark::State& state)
     hub.reset();
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(data_tracking_reconnect)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+void folder_sizes(benchmark::internal::Benchmark* b)
+{
+    for (const int files : {10, 100, 1000}) {
+        if (files == 10 || !vq::bench::smoke_run()) {
+            b->Arg(files);
+        }
+    }
+}
+BENCHMARK(data_tracking_reconnect)
+    ->Apply(folder_sizes)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(vq::bench::full_or_smoke(3, 1));
 
 }  // namespace
 

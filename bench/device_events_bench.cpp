@@ -9,6 +9,7 @@
 // and "allocations" per event once warmed up (goal 0).
 
 #include "allocation_counter.hpp"
+#include "smoke_run.hpp"
 #include "counting_report_sender.hpp"
 #include "app/parser/testing/null_parser_renderer_mediator.hpp"
 #include "app/threads/event_thread.hpp"
@@ -170,7 +171,7 @@ void erp_events_to_clients(benchmark::State& state)
     device_road road(state.range(0));
     run_erp_bursts(state, road);
 }
-BENCHMARK(erp_events_to_clients)->Arg(9)->Arg(40)->Iterations(5000);
+BENCHMARK(erp_events_to_clients)->Arg(9)->Arg(40)->Iterations(vq::bench::full_or_smoke(5000, 50));
 
 void erp_events_through_global_state(benchmark::State& state)
 {
@@ -179,7 +180,7 @@ void erp_events_through_global_state(benchmark::State& state)
     device_road road(9, state.range(0));
     run_erp_bursts(state, road);
 }
-BENCHMARK(erp_events_through_global_state)->Arg(30)->Iterations(5000);
+BENCHMARK(erp_events_through_global_state)->Arg(30)->Iterations(vq::bench::full_or_smoke(5000, 50));
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 // objcopy's ("vs_objcopy", goal: at most 1) and by srec_cat's ("vs_srec_cat").
 
 #include "hex_file_generator.hpp"
+#include "smoke_run.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +27,8 @@ extern char** environ;
 
 namespace {
 
-constexpr std::uint32_t kImageSize = 16U << 20;
+// 1 MiB in a smoke run.
+const std::uint32_t kImageSize = vq::bench::full_or_smoke(16U << 20, 1U << 20);
 
 // The HEX file, written once into a private folder that goes at exit.
 class Workspace {
@@ -63,8 +66,10 @@ std::vector<std::string> commandFor(const std::string& program)
 {
     const auto& files = workspace();
     const std::string end = std::to_string(kImageSize);
+    char length[16] = "0x";
+    *std::to_chars(length + 2, length + sizeof length - 1, kImageSize, 16).ptr = '\0';
     if (program == "VQHex2bin")
-        return {VQ_HEX2BIN_PROGRAM, "-x", files.input(), "-b", files.output(), "-l", "0x1000000"};
+        return {VQ_HEX2BIN_PROGRAM, "-x", files.input(), "-b", files.output(), "-l", length};
     if (program == "objcopy")
         return {VQ_OBJCOPY, "-I", "ihex", "-O", "binary", "--gap-fill", "0xFF", files.input(), files.output()};
     return {VQ_SREC_CAT, files.input(), "-intel", "-fill", "0xFF", "0", end, "-o", files.output(), "-binary"};
@@ -133,9 +138,10 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("convert/") + program).c_str(), convert, std::string(program))
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+            ->Iterations(vq::bench::full_or_smoke(5, 1));
     }
-    benchmark::RegisterBenchmark("ratio", ratio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("ratio", ratio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(
+        vq::bench::full_or_smoke(5, 1));
     return true;
 }();
 

@@ -15,14 +15,14 @@
 // of a msgpack-rpc notification's handler by method id and by name.
 
 #include "allocation_counter.hpp"
+#include "smoke_run.hpp"
+#include "timer_set_counter.hpp"
 #include "base/msgpack_support/message_unpacker.hpp"
 #include "base/msgpack_support/symbol_registry.hpp"
 #include "base/rpc/dispatcher.hpp"
 #include "base/rpc/message.hpp"
 #include "base/transport/message_stream_processor.hpp"
 
-#include <sys/syscall.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -31,7 +31,6 @@
 #include <msgpack.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -40,19 +39,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace {
-
-std::atomic<std::uint64_t> timer_sets{0};
-
-}  // namespace
-
-// Every timerfd_settime of the program (Boost.Asio's timer queue) comes here.
-extern "C" int timerfd_settime(int fd, int flags, const itimerspec* new_value, itimerspec* old_value) noexcept
-{
-    timer_sets.fetch_add(1, std::memory_order_relaxed);
-    return static_cast<int>(::syscall(SYS_timerfd_settime, fd, flags, new_value, old_value));
-}
 
 namespace {
 
@@ -143,7 +129,7 @@ private:
 
 class pass_counters {
 public:
-    pass_counters() : allocations_(vq::bench::allocation_count()), timer_sets_(timer_sets.load()) {}
+    pass_counters() : allocations_(vq::bench::allocation_count()), timer_sets_(vq::bench::timer_set_count()) {}
 
     void report(benchmark::State& state, const test_stream& stream) const
     {
@@ -152,7 +138,8 @@ public:
         state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         state.counters["allocations"] =
             benchmark::Counter(static_cast<double>(vq::bench::allocation_count() - allocations_) / frames);
-        state.counters["timer_sets"] = benchmark::Counter(static_cast<double>(timer_sets.load() - timer_sets_) / frames);
+        state.counters["timer_sets"] =
+            benchmark::Counter(static_cast<double>(vq::bench::timer_set_count() - timer_sets_) / frames);
     }
 
 private:
@@ -221,7 +208,7 @@ void frame_sizes_and_chunks(benchmark::internal::Benchmark* b)
             b->Args({frame, chunk});
         }
     }
-    b->ArgNames({"frame", "chunk"})->Repetitions(3)->ReportAggregatesOnly(true);
+    b->ArgNames({"frame", "chunk"})->Repetitions(vq::bench::full_or_smoke(3, 1))->ReportAggregatesOnly(true);
 }
 
 BENCHMARK(receive_path)->Apply(frame_sizes_and_chunks);

@@ -13,23 +13,28 @@
 // The MIDI clock: `schedule_at` and `cancel` with 2,000 pending note-offs
 // (16 channels x 128 notes), cost per operation (goal median at most 1 us,
 // allocations 0: events and heap nodes come from the TLSF pool); and its
-// Timing Clock output on the real timerfd over 10 s at 120 bpm: "clocks"
-// per quarter (goal exactly 24) and the interval jitter p50/p99 in us (goal
-// p99 under 1 ms on a quiet machine).
+// Timing Clock output on the real timerfd over 10 s at 120 and 300 bpm:
+// "clocks" per quarter (goal exactly 24), the interval jitter p50/p99 in us
+// (goal p99 under 1 ms on a quiet machine), "late_wakes" (intervals longer
+// than one and a half clocks) and "lost_clocks" (clocks a receiver counting
+// them is short of at the end; goal 0).
 // The arpeggiator: a note through the chord set with automatic position into
 // the arpeggiator, its first step and its scheduled note-off dispatched by
 // advancing the clock, against the same pair on the direct path: "median_ns"
-// and "p99_ns" per note (goal median at most 2 us, allocations 0), once with
-// each note alone (the arpeggiator starts and stops with every key) and once
+// and "p99_ns" per note (goal median at most 2 us, allocations 0;
+// "timer_sets" counts the timerfd settings per note), once with each note alone (the arpeggiator starts and stops with every key) and once
 // legato with the arpeggio running on (the steady state: a key in and out,
 // one step's note and its note-off). And its
 // steps on the real timerfd at the fastest rate, 120 and 300 bpm, 1 and 16
 // channels holding a three-note chord, 2,000 steps: each step's lateness
 // against the ideal grid ("late_mean_us", "late_p99_us", "late_max_us"; goal
 // p99 under 1 ms on a quiet machine) and "sends_per_step" of the note-ons
-// (goal 1).
+// (goal 1); beside them, a bare timerfd read on the same grid gives the
+// scheduler's part of the lateness (timerfd_wake_reference).
 
 #include "allocation_counter.hpp"
+#include "smoke_run.hpp"
+#include "timer_set_counter.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/midi/delegating_midi_sender.hpp"
 #include "engines/arpeggiator/arpeggiator_engine.hpp"
@@ -42,6 +47,9 @@
 #include "engines/scales/scale_engine_set.hpp"
 #include "engines/scales/scale_engine_settings.hpp"
 #include "engines/tracking/midi_note_on_state_tracking_sender.hpp"
+
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -211,7 +219,7 @@ void settings_and_notes_across_threads(benchmark::State& state)
     state.counters["settings_p99_us"] = percentile(settings_latency, 99);
     state.counters["notes_p99_us"] = percentile(notes_latency, 99);
 }
-BENCHMARK(settings_and_notes_across_threads)->UseRealTime()->Iterations(2000);
+BENCHMARK(settings_and_notes_across_threads)->UseRealTime()->Iterations(vq::bench::full_or_smoke(2000, 20));
 
 // An octave up and down, so that automatic position keeps steering.
 constexpr std::uint32_t key_walk[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
@@ -330,7 +338,7 @@ BENCHMARK(clock_schedule_and_cancel);
 // Notes when each Timing Clock leaves.
 class clock_timing_sender final : public vq::midi_support::abstract_midi_sender {
 public:
-    clock_timing_sender() { times.reserve(1000); }
+    clock_timing_sender() { times.reserve(4000); }
     void send_universal_packet(const midi::universal_packet& packet) override
     {
         send_universal_packets(std::span(&packet, 1));
@@ -350,37 +358,46 @@ public:
 
 void clock_output_on_the_timerfd(benchmark::State& state)
 {
+    const auto tempo = static_cast<float>(state.range(0));
     for (auto _ : state) {
         boost::asio::io_context midi;
         const auto output = std::make_shared<clock_timing_sender>();
         const auto clock = std::make_shared<midi_clock>(midi, output);
-        clock->set_tempo(120.0F);
+        clock->set_tempo(tempo);
         const auto sender = std::make_shared<midi_clock_sender>(clock);
         sender->set_send_clock(true);
         clock->add_observer(sender);
         const auto request = clock->make_transport_controller();
         request->start();
-        midi.run_for(std::chrono::seconds(10));
+        using std::chrono::milliseconds;
+        midi.run_for(vq::bench::full_or_smoke<milliseconds>(std::chrono::seconds(10), milliseconds(200)));
         request->stop();
         clock->remove_observer(sender);
 
-        constexpr double nominal_us = 1e6 / 48.0;  // 120 bpm, 24 a quarter
+        const double nominal_us = 60e6 / tempo / 24.0;  // 24 a quarter
         std::vector<double> jitter;
+        std::size_t late_wakes = 0;
         for (std::size_t i = 1; i < output->times.size(); ++i) {
             const auto interval =
                 std::chrono::duration<double, std::micro>(output->times[i] - output->times[i - 1]).count();
             jitter.push_back(std::abs(interval - nominal_us));
+            late_wakes += interval > 1.5 * nominal_us ? 1 : 0;
         }
-        // The first clock leaves at the start: the others fall 24 to each half second.
-        const double elapsed_quarters =
-            std::chrono::duration<double>(output->times.back() - output->times.front()).count() * 2.0;
+        // The first clock leaves at the start: the others fall 24 to each quarter.
+        const double elapsed_us =
+            std::chrono::duration<double, std::micro>(output->times.back() - output->times.front()).count();
+        const double elapsed_quarters = elapsed_us / (24.0 * nominal_us);
         state.counters["clocks_per_quarter"] = static_cast<double>(output->times.size() - 1) / elapsed_quarters;
         state.counters["clocks"] = static_cast<double>(output->times.size());
+        // Wakes more than half a clock late, and the clocks a receiver counting them lost.
+        state.counters["late_wakes"] = static_cast<double>(late_wakes);
+        state.counters["lost_clocks"] =
+            std::floor(elapsed_us / nominal_us) - static_cast<double>(output->times.size() - 1);
         state.counters["jitter_p50_us"] = percentile(jitter, 50);
         state.counters["jitter_p99_us"] = percentile(jitter, 99);
     }
 }
-BENCHMARK(clock_output_on_the_timerfd)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(clock_output_on_the_timerfd)->Arg(120)->Arg(300)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 // The scale engines' output into the arpeggiator, as while it is on.
 class into_arpeggiator final : public vq::midi_support::abstract_midi_sender {
@@ -445,6 +462,7 @@ void time_notes(benchmark::State& state, Play&& play)
         play();
     }
     const auto before = vq::bench::allocation_count();
+    const auto timer_sets_before = vq::bench::timer_set_count();
     for (auto _ : state) {
         const auto start = clock_type::now();
         play();
@@ -454,6 +472,8 @@ void time_notes(benchmark::State& state, Play&& play)
         }
     }
     report_allocations(state, before);
+    state.counters["timer_sets"] = benchmark::Counter(
+        static_cast<double>(vq::bench::timer_set_count() - timer_sets_before) / static_cast<double>(state.iterations()));
     state.counters["median_ns"] = percentile(notes, 50);
     state.counters["p99_ns"] = percentile(notes, 99);
 }
@@ -516,7 +536,7 @@ void arpeggiator_on_the_timerfd(benchmark::State& state)
 {
     const auto tempo = static_cast<float>(state.range(0));
     const auto channels = static_cast<std::uint32_t>(state.range(1));
-    constexpr std::size_t steps = 2000;
+    const std::size_t steps = vq::bench::full_or_smoke<std::size_t>(2000, 20);
     for (auto _ : state) {
         boost::asio::io_context midi;
         const auto output = std::make_shared<note_on_timing_sender>();
@@ -559,6 +579,39 @@ BENCHMARK(arpeggiator_on_the_timerfd)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
+
+// The scheduler's part of the steps' lateness: a bare timerfd set for the
+// same grid (absolute times, one step at a time) and read by a blocked
+// thread; what the arpeggiator's steps are late beyond this is the clock's.
+void timerfd_wake_reference(benchmark::State& state)
+{
+    const auto tempo = static_cast<double>(state.range(0));
+    const std::size_t steps = vq::bench::full_or_smoke<std::size_t>(2000, 20);
+    const auto step = std::chrono::nanoseconds(static_cast<std::int64_t>(294.0 / 9408.0 * 60e9 / tempo));
+    const int fd = ::timerfd_create(CLOCK_MONOTONIC, 0);
+    for (auto _ : state) {
+        std::vector<double> late;
+        const auto start = clock_type::now() + step;
+        for (std::size_t i = 0; i < steps; ++i) {
+            const auto due = (start + i * step).time_since_epoch().count();
+            itimerspec value{};
+            value.it_value.tv_sec = static_cast<time_t>(due / 1'000'000'000);
+            value.it_value.tv_nsec = static_cast<long>(due % 1'000'000'000);
+            ::timerfd_settime(fd, TFD_TIMER_ABSTIME, &value, nullptr);
+            std::uint64_t expirations = 0;
+            if (::read(fd, &expirations, sizeof expirations) != sizeof expirations) {
+                state.SkipWithError("the timerfd could not be read");
+                break;
+            }
+            late.push_back(static_cast<double>(clock_type::now().time_since_epoch().count() - due) / 1000.0);
+        }
+        state.counters["late_p50_us"] = percentile(late, 50);
+        state.counters["late_p99_us"] = percentile(late, 99);
+        state.counters["late_max_us"] = late.empty() ? 0.0 : late.back();
+    }
+    ::close(fd);
+}
+BENCHMARK(timerfd_wake_reference)->Arg(120)->Arg(300)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 // notification on the Event thread for the first change of a burst (compare
 // with the stored record, copy it, post the timer start; goal under 1 ms).
 
+#include "smoke_run.hpp"
+
 #include "base/msgpack_support/size_prefixed_buffer.hpp"
 #include "base/os/testing/board_environment.hpp"
 #include "models/settings/settings_model_data.hpp"
@@ -95,7 +97,10 @@ void BM_LoadLargeUserSettings(benchmark::State& state)
         benchmark::DoNotOptimize(loaded.midi_templates.data());
     }
 }
-BENCHMARK(BM_LoadLargeUserSettings)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadLargeUserSettings)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(vq::bench::full_or_smoke(5, 1))
+    ->ReportAggregatesOnly(true);
 
 // Each timed notification finds an empty slot and a stored record that
 // differs only in its last template's last knob name, as a burst's first
@@ -122,7 +127,7 @@ void BM_SaverModelChanged(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SaverModelChanged)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_SaverModelChanged)->Unit(benchmark::kMicrosecond)->Iterations(vq::bench::full_or_smoke(200, 2));
 
 }  // namespace
 

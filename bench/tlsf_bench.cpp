@@ -1,8 +1,10 @@
 // The TLSF pool against glibc malloc and the new/delete resource, all three
 // behind the memory-resource interface the play engines use, each step
 // releasing one live block and allocating a new one into its slot. Workloads:
-// small mixed blocks with 256 and 1,536 live blocks and sizes log-uniform from
-// 16 B to 32 KiB with 128 live blocks, then small mixed blocks filling 10 %
+// the goals' mixed blocks (7 in 8 of 16-255 bytes, 1 in 8 of 16-4,095) with
+// 256 and 1,536 live blocks, small mixed blocks (16-256 bytes and 1 in 8 of
+// 256-2,048) with 256 and 1,536 live blocks and sizes log-uniform from 16 B to
+// 32 KiB with 128 live blocks, then small mixed blocks filling 10 %
 // and 55 % of the 1 MiB pool and log-uniform sizes filling 40 %. Every
 // resource runs the same precomputed steps.
 //
@@ -26,6 +28,8 @@
 // (last in its list), and times one request for the larger size with cold
 // caches (a request the pool refuses goes to an upstream that costs next to
 // nothing): a pool that walked its lists would take microseconds more here.
+
+#include "smoke_run.hpp"
 
 #include "base/tlsf/tlsf_memory_resource.hpp"
 
@@ -51,8 +55,8 @@ namespace {
 
 using pool_resource = vq::tlsf::tlsf_memory_resource<1048576>;
 constexpr std::size_t pool_size = 1048576;
-constexpr std::size_t steps = 1000000;
-constexpr std::size_t warm_up_steps = 20000;
+const std::size_t steps = vq::bench::full_or_smoke<std::size_t>(1000000, 20000);
+const std::size_t warm_up_steps = vq::bench::full_or_smoke<std::size_t>(20000, 2000);
 constexpr std::size_t batch = 100;
 
 // A clock fine enough for single allocations: the time-stamp counter where
@@ -166,33 +170,45 @@ std::unique_ptr<pool_resource> touched_pool(std::pmr::memory_resource* upstream)
 
 enum class resource_kind { tlsf, malloc, new_delete };
 
+// Small mixed: 7 in 8 requests from 16 to 256 bytes, the rest up to 2 KiB;
+// goal mixed: 7 in 8 from 16 to 255 bytes, the rest from 16 to 4,095 (the
+// workloads the pool's goals were set on); log-uniform from 16 B to 32 KiB.
+enum class size_mix { small_mixed, goal_mixed, log_uniform };
+
 struct workload {
     const char* name;
-    bool log_uniform;         // sizes log-uniform from 16 B to 32 KiB, else small mixed blocks
+    size_mix sizes;
     std::size_t live_blocks;  // a fixed number of live blocks, or
     double fill;              // live bytes as a share of the pool
 };
 
 const workload workloads[] = {
-    {"mixed_256_blocks", false, 256, 0.0},
-    {"mixed_1536_blocks", false, 1536, 0.0},
-    {"log_uniform_128_blocks", true, 128, 0.0},
-    {"small_10%", false, 0, 0.10},
-    {"small_55%", false, 0, 0.55},
-    {"log_uniform_40%", true, 0, 0.40},
+    {"goal_mixed_256_blocks", size_mix::goal_mixed, 256, 0.0},
+    {"goal_mixed_1536_blocks", size_mix::goal_mixed, 1536, 0.0},
+    {"mixed_256_blocks", size_mix::small_mixed, 256, 0.0},
+    {"mixed_1536_blocks", size_mix::small_mixed, 1536, 0.0},
+    {"log_uniform_128_blocks", size_mix::log_uniform, 128, 0.0},
+    {"small_10%", size_mix::small_mixed, 0, 0.10},
+    {"small_55%", size_mix::small_mixed, 0, 0.55},
+    {"log_uniform_40%", size_mix::log_uniform, 0, 0.40},
 };
 
 class random_sizes {
 public:
-    random_sizes(bool log_uniform, std::uint32_t seed) : log_uniform_(log_uniform), state_(seed) {}
+    random_sizes(size_mix mix, std::uint32_t seed) : mix_(mix), state_(seed) {}
 
-    // Small mixed: 7 in 8 from 16 to 256 bytes, the rest up to 2 KiB.
     std::uint32_t next()
     {
         const std::uint32_t r = step();
-        if (log_uniform_) {
+        switch (mix_) {
+        case size_mix::log_uniform: {
             const double unit = static_cast<double>(r) / 4294967296.0;
             return static_cast<std::uint32_t>(16.0 * std::exp2(unit * 11.0));  // 2^4 .. 2^15
+        }
+        case size_mix::goal_mixed:
+            return r % 8 == 0 ? 16 + (r >> 8) % 4080 : 16 + (r >> 8) % 240;
+        case size_mix::small_mixed:
+            break;
         }
         return r % 8 == 0 ? 256 + (r >> 8) % 1793 : 16 + (r >> 8) % 241;
     }
@@ -205,7 +221,7 @@ public:
     }
 
 private:
-    bool log_uniform_;
+    size_mix mix_;
     std::uint32_t state_;
 };
 
@@ -222,7 +238,7 @@ struct plan {
 
     plan(const workload& w, std::size_t step_count, std::uint32_t seed = 0x9e3779b9u)
     {
-        random_sizes sizes(w.log_uniform, seed);
+        random_sizes sizes(w.sizes, seed);
         std::size_t live_bytes = 0;
         while (w.live_blocks != 0 ? initial.size() < w.live_blocks
                                   : live_bytes < static_cast<std::size_t>(w.fill * pool_size)) {
@@ -500,7 +516,8 @@ int main(int argc, char** argv)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("list_walk_state", list_walk_state)->Iterations(20)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("list_walk_state", list_walk_state)->Iterations(vq::bench::full_or_smoke(20, 2))
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

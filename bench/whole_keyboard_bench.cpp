@@ -30,6 +30,7 @@
 // The stand-in's system calls keep no records here: kept, they would grow
 // with every write, and allocate on the writing thread.
 #include "allocation_counter.hpp"
+#include "smoke_run.hpp"
 
 #include "app/application/renderer_application.hpp"
 #include "app/standin/firmware_board.hpp"
@@ -75,7 +76,7 @@ using clock_type = std::chrono::steady_clock;
 constexpr std::uint8_t k61_first_key = 27;
 constexpr std::uint8_t k61_keys = 61;
 constexpr std::uint32_t lowest_note = 36;
-constexpr int presses = 10'000;
+const int presses = vq::bench::full_or_smoke(10'000, 200);
 constexpr auto note_deadline = std::chrono::seconds(2);
 // The keybed's scan period: the aftertouch scan period's default, 20 units
 // of 20 scan-timer counts (1.0003 ms each).
@@ -442,7 +443,7 @@ void BM_SustainedNotes(benchmark::State& state)
 {
     keyboard& keys = *the_keyboard;
     const bool engines = state.range(0) != 0;
-    constexpr int notes = 2000;
+    const int notes = vq::bench::full_or_smoke(2000, 200);
     for (auto _ : state) {
         keys.engines(engines);
         double lossless_virtual = 0;
@@ -455,7 +456,7 @@ void BM_SustainedNotes(benchmark::State& state)
             const auto words_lost_before = keys.firmware().run(SimKeybed_uGetWordsLost);
             int heard = 0;
             for (int sent = 0; sent < notes; sent += batch) {
-                keys.firmware().run([&keys, &heard, sent, batch] {
+                keys.firmware().run([&keys, &heard, sent, batch, notes] {
                     for (int n = sent; n < sent + batch && n < notes; ++n) {
                         keyboard::send(KEYBED_EVENT_KEY_DOWN, static_cast<std::uint8_t>(n % k61_keys));
                         keyboard::send(KEYBED_EVENT_KEY_UP, static_cast<std::uint8_t>(n % k61_keys));

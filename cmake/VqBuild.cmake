@@ -107,12 +107,24 @@ function(vq_test name)
     PROPERTIES ${properties})
 endfunction()
 
-# vq_benchmark(<name> SOURCES ... LIBS ... [BOARD])
+# vq_benchmark(<name> SOURCES ... LIBS ... [BOARD] [SMOKE_ENVIRONMENT VAR=value ...]
+#              [SMOKE_LAUNCHER command ...])
 # BOARD benchmarks run on the board stand-in (bench/board_stand_in.cpp) for
-# their whole run.
+# their whole run. With the tests, each benchmark is also a CTest test
+# <name>_smoke (label bench_smoke): one brief run (bench/smoke_run.hpp) that
+# fails when the benchmark crashes, hangs past its time limit or reports an
+# error; its figures are not judged. SMOKE_ENVIRONMENT is added to that run's
+# environment, and SMOKE_LAUNCHER runs it (an X server for a benchmark that
+# needs one).
+# The target vq_benchmarks builds them all.
 function(vq_benchmark name)
-  cmake_parse_arguments(ARG "BOARD" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "BOARD" "" "SOURCES;LIBS;SMOKE_ENVIRONMENT;SMOKE_LAUNCHER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # Every benchmark, for scripts/run.sh --benchmarks.
+  if(NOT TARGET vq_benchmarks)
+    add_custom_target(vq_benchmarks)
+  endif()
+  add_dependencies(vq_benchmarks ${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   if(ARG_BOARD)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/board_stand_in.cpp)
@@ -124,6 +136,16 @@ function(vq_benchmark name)
   # renderer's tests do.
   if(VQ_SANITIZE)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/renderer/app/testing/qt_quick_leak_suppressions.cpp)
+  endif()
+  if(VQ_BUILD_TESTS)
+    add_test(NAME ${name}_smoke COMMAND ${ARG_SMOKE_LAUNCHER} $<TARGET_FILE:${name}> --benchmark_min_time=0.001)
+    # The reporter's line for a benchmark that called SkipWithError.
+    set_tests_properties(${name}_smoke PROPERTIES LABELS bench_smoke TIMEOUT 90
+      FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+    set_property(TEST ${name}_smoke PROPERTY ENVIRONMENT VQ_BENCH_SMOKE=1 ${ARG_SMOKE_ENVIRONMENT})
+    if(VQ_MACHINE_PATHS_FIXTURE)
+      set_property(TEST ${name}_smoke PROPERTY FIXTURES_REQUIRED ${VQ_MACHINE_PATHS_FIXTURE})
+    endif()
   endif()
 endfunction()
 

@@ -12,9 +12,11 @@ jobs=${VQ_JOBS:-$(nproc)}
 if [ "${1:-}" = "--benchmarks" ]; then
   shift
   build=build/bench
+  # Some benchmarks drive their subject with the tests' doubles: the tests are
+  # configured, and only the benchmarks built.
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVQ_BUILD_TESTS=OFF -DVQ_BUILD_BENCHMARKS=ON -DVQ_BUILD_STANDIN=ON >/dev/null
-  cmake --build "$build" --parallel "$jobs"
+    -DVQ_BUILD_TESTS=ON -DVQ_BUILD_BENCHMARKS=ON -DVQ_BUILD_STANDIN=ON >/dev/null
+  cmake --build "$build" --parallel "$jobs" --target vq_benchmarks
   for benchmark in "$build"/bench/bench_*; do
     [ -x "$benchmark" ] && "$benchmark" "$@"
   done

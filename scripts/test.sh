@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test (the libFuzzer targets, built
-# with clang, run for a short fixed time each). VQ_JOBS sets the number of
-# parallel jobs (default: every core).
+# with clang, run for a short fixed time each; every benchmark runs once,
+# briefly, as the CTest test <name>_smoke with the label bench_smoke). VQ_JOBS
+# sets the number of parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

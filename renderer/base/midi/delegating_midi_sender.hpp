@@ -21,6 +21,9 @@ public:
     void send_sysex7(std::uint8_t group, midi::sysex7&& message) override;
     void send_sysex7(std::uint8_t group, const midi::sysex7& message) override;
 
+protected:
+    abstract_midi_sender& target() const noexcept { return *target_; }
+
 private:
     std::shared_ptr<abstract_midi_sender> target_;
 };

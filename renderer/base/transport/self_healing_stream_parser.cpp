@@ -86,14 +86,21 @@ void self_healing_stream_parser::on_timer(const boost::system::error_code& error
                       error.value());
         return;
     }
-    if (!timer_armed_) {
-        return;
-    }
-    if (vq::system::coarse_monotonic_now() - last_activity_ >= timing_.silence_limit.count()) {
-        reset();
-        timer_armed_ = false;
-    } else {
-        arm();
+    const bool quiet = vq::system::coarse_monotonic_now() - last_activity_ >= timing_.silence_limit.count();
+    if (timer_armed_) {
+        if (quiet) {
+            reset();
+            timer_armed_ = false;
+        } else {
+            arm();
+        }
+    } else if (buffer_capacity() > initial_buffer_capacity) {
+        // A buffer grown for large frames is kept while they keep coming.
+        if (quiet) {
+            release_grown_buffer();
+        } else {
+            arm();
+        }
     }
 }
 

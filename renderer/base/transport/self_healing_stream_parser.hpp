@@ -24,6 +24,10 @@
 // again (it checks the silence when it expires and waits once more if bytes
 // came meanwhile).
 //
+// A buffer that grew for a large frame is given back by the same timer once
+// the stream has been silent for the silence limit; with self-healing switched
+// off it is kept, as by a plain stream_parser.
+//
 // The parser, its timer and its hooks belong to the event loop given at
 // construction and are used only on that loop's thread.
 namespace vq::odr::transport {

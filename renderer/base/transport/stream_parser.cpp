@@ -45,20 +45,31 @@ void stream_parser::on_buffered_message(const std::vector<std::byte>& payload)
     on_message(payload.data(), payload.size());
 }
 
-void stream_parser::reset()
+void stream_parser::forget_frame() noexcept
 {
     header_count_ = 0;
     received_ = 0;
     skipping_ = false;
     reported_ = false;
     buffer_.clear();
-    if (buffer_.capacity() > shrink_threshold) {
-        std::vector<std::byte>().swap(buffer_);
-        try {
-            buffer_.reserve(initial_buffer_capacity);
-        } catch (const std::bad_alloc&) {
-            // The next frame that needs the buffer reserves it.
-        }
+}
+
+void stream_parser::reset()
+{
+    forget_frame();
+    release_grown_buffer();
+}
+
+void stream_parser::release_grown_buffer()
+{
+    if (frame_in_progress() || buffer_.capacity() <= initial_buffer_capacity) {
+        return;
+    }
+    std::vector<std::byte>().swap(buffer_);
+    try {
+        buffer_.reserve(initial_buffer_capacity);
+    } catch (const std::bad_alloc&) {
+        // The next frame that needs the buffer reserves it.
     }
 }
 
@@ -102,11 +113,12 @@ void stream_parser::store(const std::byte* data, std::size_t size)
 
 void stream_parser::complete_stored_frame()
 {
-    // The frame is forgotten whatever happens, so that it is never delivered twice.
-    struct reset_on_exit {
+    // The frame is forgotten whatever happens, so that it is never delivered
+    // twice; the buffer stays grown for the next large frame.
+    struct forget_on_exit {
         stream_parser& parser;
-        ~reset_on_exit() { parser.reset(); }
-    } const reset_guard{*this};
+        ~forget_on_exit() { parser.forget_frame(); }
+    } const forget_guard{*this};
     on_frame_completed();
     if (!skipping_) {
         guarded(buffer_.size(), [this] { on_buffered_message(buffer_); });

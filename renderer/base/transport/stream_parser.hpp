@@ -19,8 +19,6 @@ class stream_parser {
 public:
     static constexpr std::size_t length_word_size = 4;
     static constexpr std::size_t initial_buffer_capacity = 262144;
-    // A buffer that grew beyond this is given back once its frame is done.
-    static constexpr std::size_t shrink_threshold = 1048576;
     // The longest payload accepted: well above the largest legitimate message
     // (an asset upload of the whole 100 MiB asset space). A longer announced
     // length can only be a corrupt or hostile stream: it is logged and the rest
@@ -42,9 +40,15 @@ public:
     // skipped, so the frames after it are read in step.
     void parse(const std::byte* data, std::size_t size);
 
-    // Forgets the frame being read. The buffer keeps its storage unless a
-    // frame made it grow beyond shrink_threshold.
+    // Forgets the frame being read and gives back what the buffer grew beyond
+    // its initial capacity.
     void reset();
+
+    // Gives back what the buffer grew beyond its initial capacity, unless a
+    // frame is in progress. A buffer grown for a large frame is otherwise
+    // kept for the next one (it never grows beyond max_frame_length), so that
+    // back-to-back large frames allocate nothing.
+    void release_grown_buffer();
 
     // True while part of a frame (some of its length word at least) has arrived.
     bool frame_in_progress() const noexcept { return header_count_ != 0; }
@@ -63,6 +67,8 @@ protected:
     virtual void on_frame_completed() {}
 
 private:
+    // Forgets the frame being read; the buffer keeps its storage.
+    void forget_frame() noexcept;
     // Reads the length word; false (logged, parser reset) when it is too long.
     bool take_length(const std::uint8_t* word, std::size_t rest_of_chunk);
     // Calls on_message for a frame that lies whole in the chunk.

@@ -103,9 +103,10 @@ void midi_clock::cancel(const std::weak_ptr<scheduled_event>& handle)
     }
     events_.erase(event->node);
     event->pending = false;
-    // A timer set for an earlier event stays; its wake sets it for the next.
+    // A timer set for an earlier event stays; its wake sets it for the next,
+    // or disarms it when nothing is left.
     if (events_.empty()) {
-        disarm();
+        armedFor_.reset();
     }
 }
 
@@ -185,6 +186,10 @@ void midi_clock::arm(midi_time_point due)
     if (armedFor_ && *armedFor_ <= absolute) {
         return;
     }
+    if (timerfdExpiry_ && *timerfdExpiry_ <= absolute) {
+        armedFor_ = timerfdExpiry_;
+        return;
+    }
     set_timer(absolute);
 }
 
@@ -193,6 +198,7 @@ void midi_clock::disarm()
     const itimerspec none{};
     ::timerfd_settime(timer_.native_handle(), 0, &none, nullptr);
     armedFor_.reset();
+    timerfdExpiry_.reset();
 }
 
 void midi_clock::set_timer(std::chrono::nanoseconds absolute)
@@ -208,6 +214,7 @@ void midi_clock::set_timer(std::chrono::nanoseconds absolute)
     value.it_value.tv_nsec = static_cast<long>(rest);
     ::timerfd_settime(timer_.native_handle(), TFD_TIMER_ABSTIME, &value, nullptr);
     armedFor_ = absolute;
+    timerfdExpiry_ = absolute;
 }
 
 void midi_clock::wait()
@@ -229,6 +236,7 @@ void midi_clock::handle_timer(const boost::system::error_code& error)
     // The timer has expired; it stays readable until it is set again, so
     // with nothing left to run it is disarmed, or the loop would spin on it.
     armedFor_.reset();
+    timerfdExpiry_.reset();
     advance_to(ticks_of(steady_now() - origin_, tempo_), true);
     if (!armedFor_) {
         disarm();

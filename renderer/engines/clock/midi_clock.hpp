@@ -150,6 +150,11 @@ private:
     run_request_set runRequests_;
     observer_set observers_;
     std::optional<std::chrono::nanoseconds> armedFor_;
+    // The timerfd's own expiry while it has not expired. Cancelling the last
+    // event leaves it set (its wake, finding nothing due, disarms it), so that
+    // the next event due no earlier costs no system call: a key played alone
+    // into the arpeggiator cancels everything on its release.
+    std::optional<std::chrono::nanoseconds> timerfdExpiry_;
     bool waitFailed_ = false;
     bool eventFailed_ = false;
 };

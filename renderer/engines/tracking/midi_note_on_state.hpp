@@ -25,7 +25,7 @@ struct midi_note_on_state {
     {
         std::uint32_t& word = channels[channel & 0x0F][(note & 0x7F) / 32];
         const std::uint32_t bit = 1U << (note % 32);
-        word = on ? (word | bit) : (word & ~bit);
+        word = (word & ~bit) | (on ? bit : 0U);
     }
 
     std::array<row, 16> channels{};

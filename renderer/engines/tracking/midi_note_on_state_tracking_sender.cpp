@@ -6,7 +6,6 @@ namespace vq::odr::renderer {
 namespace {
 
 constexpr std::uint32_t note_off = 0x80;
-constexpr std::uint32_t note_on = 0x90;
 
 }  // namespace
 
@@ -21,26 +20,24 @@ void midi_note_on_state_tracking_sender::set_observer(std::shared_ptr<midi_note_
     observer_ = std::move(observer);
 }
 
-bool midi_note_on_state_tracking_sender::update(const midi::universal_packet& packet)
+// The sender's whole cost on the MIDI thread: kept inline in its callers.
+inline bool midi_note_on_state_tracking_sender::update(const midi::universal_packet& packet) noexcept
 {
     const std::uint32_t word = packet.words[0];
-    const auto type = packet.message_type();
-    if (type != midi::message_type_midi1_channel_voice && type != midi::message_type_midi2_channel_voice) {
+    const std::uint32_t type = word >> 28;
+    // The status's top three bits are 100 for a note off (0x8n) and a note on (0x9n) alone.
+    if ((type != midi::message_type_midi1_channel_voice && type != midi::message_type_midi2_channel_voice) ||
+        ((word >> 21) & 0x7) != (note_off >> 5)) {
         return false;
     }
-    const std::uint32_t status = (word >> 16) & 0xF0;
-    if (status != note_on && status != note_off) {
-        return false;
-    }
-    const auto channel = static_cast<std::uint8_t>((word >> 16) & 0x0F);
-    const auto note = static_cast<std::uint8_t>((word >> 8) & 0x7F);
+    const bool on = ((word >> 20) & 0x1) != 0;
     // MIDI 2.0 note ons sound whatever their velocity.
-    const bool sounding = status == note_on && (type == midi::message_type_midi2_channel_voice || (word & 0xFF) != 0);
-    state_.set(channel, note, sounding);
+    const bool sounding = on && (type == midi::message_type_midi2_channel_voice || (word & 0xFF) != 0);
+    state_.set(static_cast<std::uint8_t>((word >> 16) & 0x0F), static_cast<std::uint8_t>((word >> 8) & 0x7F), sounding);
     return true;
 }
 
-void midi_note_on_state_tracking_sender::notify()
+inline void midi_note_on_state_tracking_sender::notify()
 {
     if (observer_) {
         observer_->note_on_state_changed(state_);
@@ -56,8 +53,10 @@ void midi_note_on_state_tracking_sender::track(const midi::universal_packet& pac
 
 void midi_note_on_state_tracking_sender::send_universal_packet(const midi::universal_packet& packet)
 {
-    track(packet);
-    delegating_midi_sender::send_universal_packet(packet);
+    if (update(packet)) {
+        notify();
+    }
+    target().send_universal_packet(packet);
 }
 
 void midi_note_on_state_tracking_sender::send_universal_packets(std::span<const midi::universal_packet> packets)
@@ -69,7 +68,7 @@ void midi_note_on_state_tracking_sender::send_universal_packets(std::span<const 
     if (changed) {
         notify();
     }
-    delegating_midi_sender::send_universal_packets(packets);
+    target().send_universal_packets(packets);
 }
 
 }  // namespace vq::odr::renderer

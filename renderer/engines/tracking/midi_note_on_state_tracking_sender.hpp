@@ -34,7 +34,7 @@ public:
 
 private:
     // True when the packet was a note change.
-    bool update(const midi::universal_packet& packet);
+    bool update(const midi::universal_packet& packet) noexcept;
     void notify();
 
     midi_note_on_state state_;

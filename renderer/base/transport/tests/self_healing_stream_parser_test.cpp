@@ -99,6 +99,23 @@ TEST_F(SelfHealingStreamParser, APendingWaitGuardsTheNextUnfinishedFrame)
     EXPECT_EQ(parser.payloads, strings{"first"});
 }
 
+TEST_F(SelfHealingStreamParser, ABufferGrownForALargeFrameIsGivenBackAfterSilence)
+{
+    const std::string large = frame(std::string(2 * stream_parser::initial_buffer_capacity, 'x'));
+    // Before the frame's bytes, so that the silence after them lies within.
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t at = 0; at < large.size(); at += 4096) {
+        parser.feed(large.substr(at, 4096));
+    }
+    ASSERT_EQ(parser.payloads.size(), 1U);
+    EXPECT_GT(parser.buffer_capacity(), stream_parser::initial_buffer_capacity);
+
+    ASSERT_TRUE(run_until(
+        loop, [&] { return parser.buffer_capacity() == stream_parser::initial_buffer_capacity; }, 5s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, short_timing.silence_limit - 10ms);
+    EXPECT_EQ(loop.run(), 0U);  // and the timer rests
+}
+
 TEST(SelfHealingStreamParserLifetime, APendingWaitOutlivesItsParser)
 {
     boost::asio::io_context loop;

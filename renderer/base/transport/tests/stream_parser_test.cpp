@@ -156,7 +156,7 @@ TEST(StreamParser, HooksAndCopiesFollowHowTheFramesArrive)
     }
 }
 
-TEST(StreamParser, ALargeFrameIsDeliveredWholeAndTheBufferShrinksBack)
+TEST(StreamParser, ALargeFrameGrowsTheBufferWhichTheNextOneReusesUntilItIsReleased)
 {
     const std::string payload = [] {
         std::string p(2 << 20, '\0');
@@ -177,10 +177,27 @@ TEST(StreamParser, ALargeFrameIsDeliveredWholeAndTheBufferShrinksBack)
     }
     EXPECT_EQ(parser.buffer_capacity(), payload.size());
     parser.feed(chunks.back());
-
     ASSERT_EQ(parser.payloads.size(), 2u);
     EXPECT_TRUE(parser.payloads[0] == payload);
     EXPECT_EQ(parser.payloads[1], "next");
+    EXPECT_EQ(parser.buffer_capacity(), payload.size());
+
+    // The next large frame fills the same storage; a frame in progress keeps it.
+    for (std::size_t i = 0; i + 1 < chunks.size(); ++i) {
+        parser.feed(chunks[i]);
+        if (i == 0) {
+            parser.release_grown_buffer();
+        }
+    }
+    EXPECT_EQ(parser.buffer_capacity(), payload.size());
+    parser.feed(chunks.back());
+    ASSERT_EQ(parser.payloads.size(), 4u);
+    EXPECT_TRUE(parser.payloads[2] == payload);
+
+    parser.release_grown_buffer();
+    EXPECT_EQ(parser.buffer_capacity(), stream_parser::initial_buffer_capacity);
+    parser.feed(chunks.front());
+    parser.reset();
     EXPECT_EQ(parser.buffer_capacity(), stream_parser::initial_buffer_capacity);
 }
 

@@ -130,6 +130,32 @@ TEST_F(MidiClock, CancellingTheOnlyEventDisarmsAndARunEventIsGoneForItsHandles)
     EXPECT_EQ(clock->pending_events(), 1U);
 }
 
+TEST_F(MidiClock, TheTimerLeftSetByTheLastCancelServesTheNextEventOrIsDisarmedAtItsWake)
+{
+    clock->set_tempo(120.0F);
+    clock->update_position(false);
+    const auto step = clock->position() + 588;  // 31.25 ms
+    clock->cancel(clock->schedule_at(step, [] {}));
+    EXPECT_FALSE(armed());
+
+    // An event due no earlier is served by the timer still set, not set again.
+    int runs = 0;
+    clock->schedule_at(step + 588, [&runs] { ++runs; });
+    EXPECT_EQ(armed(), nanoseconds_of(step, 120.0F));
+    const auto start = std::chrono::steady_clock::now();
+    while (runs == 0 && std::chrono::steady_clock::now() - start < 2s) {
+        context.run_one_for(100ms);
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(armed());
+
+    // Nothing follows: the wake of the timer left set disarms it, and the loop sleeps.
+    clock->update_position(false);
+    clock->cancel(clock->schedule_at(clock->position() + 588, [] {}));
+    EXPECT_GE(context.run_for(300ms), 1U);
+    EXPECT_EQ(context.run_for(50ms), 0U);
+}
+
 TEST_F(MidiClock, EventsDueTogetherSendTheirPacketsInOneBatch)
 {
     clock->schedule_packet_at(100, {{0x20903C64, 0, 0, 0}});
