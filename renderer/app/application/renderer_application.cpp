@@ -153,7 +153,6 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
     } else {
         syncCoproUpdate(std::move(std::get<1>(startup)));
     }
-    // Then the accessibility hub learns its owning thread, the Event thread.
 }
 
 RendererApplication::~RendererApplication()
@@ -343,11 +342,13 @@ void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::fact
     midiOutputQueue_.start();
     // The start-up job: the loaded settings are announced again, which
     // switches usage-data tracking on or off, then "Device Booted" is
-    // recorded. Here the first boot is detected.
+    // recorded, the stored pedal ranges go to the coprocessor and the engines
+    // start from the whole engine model. Here the first boot is detected.
     boost::asio::post(eventLoop(), [this] {
         settingsModel_->notify_model_changed();
         clientManager_.trackDeviceBooted();
-        // The engines start from the whole engine model.
+        // On the GUI thread, where the calibrations are kept.
+        mainThreadQueue().post([this] { deviceSettings_->pedal_calibration_model()->notify_calibrations_changed(); });
         fluxplayEngineModel().notify_model_changed();
     });
     detectAndHandleFirstBoot();
