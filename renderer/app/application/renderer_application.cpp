@@ -347,8 +347,7 @@ void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::fact
     boost::asio::post(eventLoop(), [this] {
         settingsModel_->notify_model_changed();
         clientManager_.trackDeviceBooted();
-        // On the GUI thread, where the calibrations are kept.
-        mainThreadQueue().post([this] { deviceSettings_->pedal_calibration_model()->notify_calibrations_changed(); });
+        deviceSettings_->pedal_calibration_model()->notify_calibrations_changed();
         fluxplayEngineModel().notify_model_changed();
     });
     detectAndHandleFirstBoot();
