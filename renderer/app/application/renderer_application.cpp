@@ -10,6 +10,7 @@
 #include "board/info/midi_function_data_provider.hpp"
 #include "board/system/remoteproc.hpp"
 #include "device/pmx_mk3/device_specific_settings.hpp"
+#include "device/pmx_mk3/fluxplay_engine_adaptor.hpp"
 #include "device/pmx_mk3/global_play_assist_adaptor.hpp"
 #include "display/observers/browser_observer.hpp"
 #include "display/observers/device_plugin_chain_observer.hpp"
@@ -18,6 +19,7 @@
 #include "display/observers/plugin_chain_observer.hpp"
 #include "display/instance_observer/instance_state_observer.hpp"
 #include "display/standalone_midi_observer/standalone_midi_observer.hpp"
+#include "display/settings_observers/midi_template_observers.hpp"
 #include "display/settings_observers/settings_observers.hpp"
 #include "display/text_input_observer/text_input_observer.hpp"
 #include "qml/accessible/display_accessible_mediator.hpp"
@@ -54,8 +56,9 @@ std::shared_ptr<accessibility_hub> makeAccessibilityHub(RendererApplication* app
 }
 
 // What the device application drives without making it: the screen's
-// observers that it moves between the models of the page shown; and the
-// firmware controller, with which it makes its key-glow engine.
+// observers that it moves between the models of the page shown (only the
+// page shown has them); and the firmware controller, with which it makes its
+// key-glow engine.
 pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayController> display,
                                          std::shared_ptr<AbstractFirmwareController> firmware)
 {
@@ -65,6 +68,11 @@ pmx_mk3::PMX_MK3::parts makeDeviceParts(std::shared_ptr<AbstractDeviceDisplayCon
     parts.displayObservers.parameter = std::make_shared<DeviceDisplayParameterModelObserver>(display);
     parts.displayObservers.fluxplay = std::make_shared<DeviceDisplayFluxplayModelObserver>(display);
     parts.displayObservers.browser = std::make_shared<DeviceDisplayBrowserDataObserver>(display);
+    auto settings = std::make_shared<DeviceDisplaySettingsModelObserver>(display);
+    parts.displayObservers.settings = {settings, settings};
+    parts.displayObservers.midi_template_browser = std::make_shared<DeviceDisplayMidiTemplateBrowserObserver>(display);
+    parts.displayObservers.midi_template_editor = std::make_shared<DeviceDisplayMidiTemplateEditorObserver>(display);
+    parts.displayObservers.fluxplay_engine = std::make_shared<DeviceDisplayFluxplayEngineModelObserver>(display);
     parts.displayObservers.instance_client_state = std::make_shared<DeviceDisplayInstanceClientStateObserver>(display);
     parts.displayObservers.midi_parameter = std::make_shared<DeviceDisplayMIDIParameterModelObserver>(display);
     parts.displayObservers.text_input = std::make_shared<DeviceDisplayTextInputObserver>(display);
@@ -105,7 +113,8 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
       deviceSettings_(std::make_shared<DeviceSettings>(std::make_unique<pmx_mk3::DeviceSpecificSettings>())),
       settingsModel_(deviceSettings_->settings_model()),
       deviceApplication_(std::make_shared<pmx_mk3::PMX_MK3>(
-          displayController_, ledInterface_, parserMediator_, settingsModel_, nullptr,
+          displayController_, ledInterface_, parserMediator_, settingsModel_,
+          std::make_shared<pmx_mk3::fluxplay_engine_adaptor>(deviceSettings_->fluxplay_engine_model()),
           std::make_shared<pmx_mk3::global_play_assist_adaptor>(deviceSettings_->global_play_assist_model()),
           sharedAccessibilityHub(), [this](bool toDevice) { setEngineOutputToDevice(toDevice); },
           withAccessibleDisplay(makeDeviceParts(displayController_, firmwareController_), accessibleDisplay_))),
@@ -138,20 +147,12 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
     ioMediator_->setSelfTester(&selfTester_);
     connectMIDIQueues();
     firmwareController_->setLedHardwareController(deviceApplication_->ledHardwareController());
-    // The settings and play-assist pages follow the settings and the
-    // keyboard's own engines.
-    auto settingsObserver = std::make_shared<DeviceDisplaySettingsModelObserver>(displayController_);
-    settingsModel_->add_observer(settingsObserver);
-    fluxplayEngineModel().add_observer(settingsObserver);
-    fluxplayEngineModel().add_observer(std::make_shared<DeviceDisplayFluxplayEngineModelObserver>(displayController_));
-    fluxplayEngineModel().add_observer(deviceApplication_->keyglowFluxplayObserver());
     midiEngine_->controller()->set_active_note_observer(deviceApplication_->keyglowEngine());
     if (auto* factoryData = std::get_if<0>(&startup)) {
         handleFactoryDataFuture(std::move(*factoryData));
     } else {
         syncCoproUpdate(std::move(std::get<1>(startup)));
     }
-    // Then the accessibility hub learns its owning thread, the Event thread.
 }
 
 RendererApplication::~RendererApplication()
@@ -341,11 +342,12 @@ void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::fact
     midiOutputQueue_.start();
     // The start-up job: the loaded settings are announced again, which
     // switches usage-data tracking on or off, then "Device Booted" is
-    // recorded. Here the first boot is detected.
+    // recorded, the stored pedal ranges go to the coprocessor and the engines
+    // start from the whole engine model. Here the first boot is detected.
     boost::asio::post(eventLoop(), [this] {
         settingsModel_->notify_model_changed();
         clientManager_.trackDeviceBooted();
-        // The engines start from the whole engine model.
+        deviceSettings_->pedal_calibration_model()->notify_calibrations_changed();
         fluxplayEngineModel().notify_model_changed();
     });
     detectAndHandleFirstBoot();

@@ -1,11 +1,13 @@
 #include "clients/settings/settings_client.hpp"
 
 #include "clients/utilities/joycoder_focus.hpp"
+#include "device/actions/client_action_text.hpp"
 #include "qml/screen/device_display_model.hpp"
 
 #include <spdlog/spdlog.h>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -82,7 +84,7 @@ void settings_client::handle_client_action(const client_action& action, bool foc
     } else if (const auto* shift = std::get_if<client_actions::button_shift>(&action)) {
         tab->handle_shift(shift->pressed);
     } else {
-        spdlog::error("Unhandled action: {}", action);
+        spdlog::error("Unhandled action: {}", client_action_text(action).value_or(std::string()));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "device/client_manager/instance_client.hpp"
 
+#include "app/tables/usage_data_names.hpp"
 #include "clients/instance/instance_button_tables.hpp"
 #include "device/data_tracking/focus_changed_event.hpp"
 #include "device/global_state/client_names.hpp"
@@ -584,8 +585,10 @@ void instance_client::record_focus_event(instance_page page, std::string_view pr
                                                    page_name(page).view(), previous_page, button);
     event.extra_values.emplace("Instance Name", protocol::property_value{info.name});
     event.extra_values.emplace("Instance Version", protocol::property_value{info.version});
-    event.extra_values.emplace("PlugIn Type", protocol::property_value{std::string(plugin_format_name(info.type))});
-    event.extra_values.emplace("Instance ID", protocol::property_value{std::string(name().value().view())});
+    event.extra_values.emplace(usage_data::plugin_type_key,
+                               protocol::property_value{std::string(plugin_format_name(info.type))});
+    event.extra_values.emplace(usage_data::instance_id_key,
+                               protocol::property_value{std::string(name().value().view())});
     links_.tracker->record_event(event);
 }
 
@@ -820,7 +823,8 @@ void instance_client::record_added_plugins(const models::plugin_chain_model_data
             "Plugin Added to Instance Client", protocol::property_value{chain.plugins[entry].name}, {}};
         event.extra_values.emplace("Instance Name", protocol::property_value{info.name});
         event.extra_values.emplace("Instance Version", protocol::property_value{info.version});
-        event.extra_values.emplace("PlugIn Type", protocol::property_value{std::string(plugin_format_name(info.type))});
+        event.extra_values.emplace(usage_data::plugin_type_key,
+                                   protocol::property_value{std::string(plugin_format_name(info.type))});
         event.extra_values.emplace("Plugin Chain Size",
                                    protocol::property_value{static_cast<std::uint64_t>(new_count - 1)});
         links_.tracker->record_event(event);

@@ -1,6 +1,7 @@
 #include "device/data_tracking/data_tracking_hub.hpp"
 
 #include "base/system/system.hpp"
+#include "app/tables/usage_data_names.hpp"
 #include "device/data_tracking/property_value_text.hpp"
 
 #include <spdlog/spdlog.h>
@@ -59,7 +60,7 @@ void data_tracking_hub::record_event(protocol::data_tracking_event& event)
         spdlog::trace("data_tracking_hub::record_event: {} {}", event.name, property_value_text(event.value));
     }
     constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
-    event.extra_values.try_emplace("Time since app start (seconds)",
+    event.extra_values.try_emplace(usage_data::time_since_start_key,
                                    protocol::property_value{(now_() - startTime_) / nanoseconds_per_second});
     event.extra_values.try_emplace("Device session id", protocol::property_value{sessionId_});
     event.extra_values.try_emplace("Device obra machine id", protocol::property_value{machineId_});
@@ -105,7 +106,7 @@ void data_tracking_hub::set_active(bool active)
         store_.open_output_stream();
     }
     // The agent must learn of the opt-out, so the event keeps its stamps.
-    record_named("Opt out");
+    record_named(usage_data::opt_out_event.c_str());
     store_.close_output_stream();
     active_ = false;
     if (sender_) {

@@ -515,8 +515,9 @@ void global_state_client::active_instance_client_changed(std::optional<client_od
             client->take_play_assist();
         }
     } else {
+        // The play-assist pages show the device's own engines again; the
+        // device application keeps no slot of its own for them.
         play_assist_->set_host_fluxplay_model(nullptr);
-        focus_->handle_device_action(actions::device_actions::set_odr_model{vq::symbol("play_assist"), {}});
     }
     play_assist_->update_focus();
     refresh_chain_owner(plugin_chain_->get_data().owner);

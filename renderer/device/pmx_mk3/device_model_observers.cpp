@@ -51,11 +51,6 @@ void DevicePropertyObserver::model_changed(const models::device_properties_model
     mediator_->sendDeviceProperties(model.get_data());
 }
 
-void KeyglowEngineFluxplayObserver::model_changed(const abstract_fluxplay_engine_model& model)
-{
-    model_changed(model.data());
-}
-
 void KeyglowEngineFluxplayObserver::model_changed(const vq::odr::models::fluxplay_engine_model_data& engine)
 {
     if (keyglow_) {

@@ -59,21 +59,17 @@ private:
     std::shared_ptr<AbstractParserRendererMediator> mediator_;
 };
 
-// Hands the engine model's changes to the key-glow engine: those of the
-// device application's view of the model and those of the model itself,
-// where the scale and arpeggiator parts count too (the play-assist controls
-// change only them). The tempo and the focus part change no key light.
-class KeyglowEngineFluxplayObserver final : public abstract_fluxplay_engine_model::observer,
-                                            public vq::odr::models::fluxplay_engine_model::observer {
+// Hands the engine model's changes to the key-glow engine; the scale and
+// arpeggiator parts count too (the play-assist controls change only them).
+// The MIDI configuration and the focus part change no key light.
+class KeyglowEngineFluxplayObserver final : public vq::odr::models::fluxplay_engine_model::observer {
 public:
     explicit KeyglowEngineFluxplayObserver(std::shared_ptr<abstract_keyglow_engine> keyglow)
         : keyglow_(std::move(keyglow))
     {
     }
 
-    void model_changed(const abstract_fluxplay_engine_model& model) override;
     void model_changed(const vq::odr::models::fluxplay_engine_model_data& engine) override;
-    void midi_configuration_changed(const abstract_fluxplay_engine_model&) override {}
     void midi_configuration_changed(const vq::odr::models::fluxplay_engine_model_data&) override {}
     void focus_changed(const vq::odr::models::fluxplay_engine_model_data&) override {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engines/models/fluxplay_engine_model.hpp"
 #include "engines/models/fluxplay_engine_model_data.hpp"
 #include "engines/models/global_play_assist_model.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
@@ -15,12 +16,9 @@ namespace vq::odr::renderer::pmx_mk3 {
 
 class abstract_fluxplay_engine_model {
 public:
-    class observer {
-    public:
-        virtual ~observer() = default;
-        virtual void model_changed(const abstract_fluxplay_engine_model& model) = 0;
-        virtual void midi_configuration_changed(const abstract_fluxplay_engine_model& model) { model_changed(model); }
-    };
+    // The engine model's own observers: what the model announces reaches
+    // them as well.
+    using observer = vq::odr::models::fluxplay_engine_model::observer;
 
     // How the engines send their output; the values are the engines'.
     enum class engine_mode : std::uint8_t {
@@ -39,6 +37,7 @@ public:
     virtual const vq::odr::models::fluxplay_engine_model_data& data() const = 0;
     virtual engine_mode mode() const = 0;
     virtual void set_mode(engine_mode mode) = 0;
+    // Tell the observers added here, not the model's other observers.
     virtual void notify_model_changed() = 0;
     virtual void notify_midi_configuration_changed() = 0;
 };

@@ -3,8 +3,11 @@
 #include "device/pmx_mk3/device_event_format.hpp"
 #include "device/pmx_mk3/engine_routing.hpp"
 
+#include "qml/screen/device_display_model.hpp"
+
 #include <spdlog/spdlog.h>
 
+#include <stdexcept>
 #include <utility>
 
 namespace vq::odr::renderer::pmx_mk3 {
@@ -31,6 +34,30 @@ std::uint32_t held_display_buttons(const button_states& buttons)
     return held;
 }
 
+// A collaborator the device application cannot work without.
+template <class Part>
+std::shared_ptr<Part> required(std::shared_ptr<Part> part, const char* name)
+{
+    if (!part) {
+        throw std::invalid_argument(std::string("PMX_MK3: no ") + name);
+    }
+    return part;
+}
+
+// The key lights: those given, else the keyboard's own with the firmware
+// controller; one of the two is required.
+std::shared_ptr<abstract_keyglow_engine> make_keyglow(PMX_MK3::parts& parts,
+                                                      const std::shared_ptr<led_hardware_controller>& leds,
+                                                      std::uint8_t keyCount,
+                                                      const midi_mappings::midi_template& activeTemplate)
+{
+    if (parts.keyglowEngine) {
+        return std::move(parts.keyglowEngine);
+    }
+    return std::make_shared<keyglow_engine>(leds, required(std::move(parts.firmwareController), "firmware controller"),
+                                            first_key_light_led, keyCount, activeTemplate);
+}
+
 }  // namespace
 
 PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayController,
@@ -40,14 +67,12 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
                  std::shared_ptr<abstract_fluxplay_engine_model> fluxplayEngineModel,
                  std::shared_ptr<abstract_global_play_assist_model> globalPlayAssistModel,
                  std::shared_ptr<accessibility_hub> accessibilityHub, engine_output_hook engineOutput, parts parts)
-    : displayController_(std::move(displayController)),
-      leds_(std::move(leds)),
-      ledController_(std::make_shared<led_hardware_controller>(leds_, accessibilityHub, leds_->key_count())),
-      keyglow_(parts.keyglowEngine || !parts.firmwareController
-                   ? std::move(parts.keyglowEngine)
-                   : std::make_shared<keyglow_engine>(
-                         ledController_, std::move(parts.firmwareController), first_key_light_led,
-                         leds_->key_count(), settingsModel->get_data().find_active_midi_template())),
+    : displayController_(required(std::move(displayController), "display controller")),
+      leds_(required(std::move(leds), "LED interface")),
+      ledController_(std::make_shared<led_hardware_controller>(
+          leds_, required(accessibilityHub, "accessibility hub"), leds_->key_count())),
+      keyglow_(make_keyglow(parts, ledController_, leds_->key_count(),
+                            required(settingsModel, "settings model")->get_data().find_active_midi_template())),
       buttons_(std::make_shared<button_states>()),
       touches_(std::make_shared<erp_touch_state>()),
       delegates_(buttons_, ledController_, touches_, std::make_shared<models::device_plugin_chain_model>()),
@@ -55,13 +80,13 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
       display_(std::move(parts.displayObservers)),
       globalPlayAssistObserver_(std::make_shared<GlobalPlayAssistModelObserver>(displayController_, display_.fluxplay)),
       settingsModel_(std::move(settingsModel)),
-      fluxplayEngineModel_(std::move(fluxplayEngineModel)),
-      globalPlayAssistModel_(std::move(globalPlayAssistModel)),
+      fluxplayEngineModel_(required(std::move(fluxplayEngineModel), "Fluxplay engine model")),
+      globalPlayAssistModel_(required(std::move(globalPlayAssistModel), "global play-assist model")),
       properties_(std::make_shared<models::device_properties_model>()),
       settingsObserver_(std::make_shared<SettingsObserver>(keyglow_, *this)),
       keyglowFluxplayObserver_(std::make_shared<KeyglowEngineFluxplayObserver>(keyglow_)),
       accessibilityHub_(std::move(accessibilityHub)),
-      accessibleDisplay_(std::move(parts.accessibleDisplay)),
+      accessibleDisplay_(required(std::move(parts.accessibleDisplay), "accessible-display mediator")),
       keyHandler_(accessibilityHub_, settingsModel_, touches_),
       engineOutput_(std::move(engineOutput)),
       displayPartsObserver_(std::make_shared<accessibility_display_parts_observer>(
@@ -69,35 +94,15 @@ PMX_MK3::PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayControl
       displayParts_(std::make_shared<pmx::global_display_parts_model>()),
       displayPartsModelObserver_(std::make_shared<DeviceDisplayDisplayPartsModelObserver>(displayController_))
 {
-    const auto& activeTemplate = settingsModel_->get_data().find_active_midi_template();
-    if (keyglow_) {
-        keyglow_->set_midi_template(activeTemplate);
-    } else {
-        spdlog::debug("PMX_MK3: no key-glow engine");
-    }
-    if (!fluxplayEngineModel_) {
-        spdlog::debug("PMX_MK3: no Fluxplay engine model");
-    }
-    if (!globalPlayAssistModel_) {
-        spdlog::debug("PMX_MK3: no global play-assist model");
-    }
-    if (display_.empty()) {
-        spdlog::debug("PMX_MK3: no display observers");
-    }
+    keyglow_->set_midi_template(settingsModel_->get_data().find_active_midi_template());
     properties_->set_observer(std::make_shared<DevicePropertyObserver>(std::move(parserMediator)));
     settingsModel_->add_observer(settingsObserver_);
     displayParts_->set_observer(displayPartsModelObserver_);
-    if (fluxplayEngineModel_) {
-        fluxplayEngineModel_->add_observer(keyglowFluxplayObserver_);
-    }
-    if (accessibleDisplay_) {
-        accessibleDisplay_->addButtonRowObserver(displayPartsObserver_);
-        accessibleDisplay_->addErpRowObserver(displayPartsObserver_);
-        accessibleDisplay_->addScreenObserver(displayPartsObserver_);
-        accessibleDisplay_->forceUpdate();
-    } else {
-        spdlog::debug("PMX_MK3: no accessible-display mediator");
-    }
+    fluxplayEngineModel_->add_observer(keyglowFluxplayObserver_);
+    accessibleDisplay_->addButtonRowObserver(displayPartsObserver_);
+    accessibleDisplay_->addErpRowObserver(displayPartsObserver_);
+    accessibleDisplay_->addScreenObserver(displayPartsObserver_);
+    accessibleDisplay_->forceUpdate();
     if (display_.device_plugin_chain) {
         delegates_.device_plugin_chain_model()->add_observer(display_.device_plugin_chain);
     }
@@ -137,9 +142,7 @@ void PMX_MK3::handleDeviceEvent(const DeviceEvent& event)
         properties_->set_property(property->name, protocol::device_property_value{property->value});
         if (property->name == modal_event_converter::properties().root_key) {
             spdlog::trace("PMX_MK3: root key changed to: {}", property->value);
-            if (keyglow_) {
-                keyglow_->set_root_key(static_cast<std::uint8_t>(property->value));
-            }
+            keyglow_->set_root_key(static_cast<std::uint8_t>(property->value));
         }
     }
     keyHandler_.handle(*action);
@@ -190,27 +193,30 @@ void PMX_MK3::recomputeEngineMode()
     const bool portDual = settings.midi_output_port == odr::pmx::settings::midi_output_port::dual;
     const engine_routing routing = route_engine_output(portDual, controlTargetPresent_, usbHostConnected_,
                                                        settings.find_active_midi_template().midi_output_preference);
-    if (fluxplayEngineModel_) {
-        fluxplayEngineModel_->set_mode(routing.mode);
-    }
+    fluxplayEngineModel_->set_mode(routing.mode);
     if (engineOutput_) {
         engineOutput_(routing.output_to_device);
     }
-    if (fluxplayEngineModel_) {
-        fluxplayEngineModel_->notify_model_changed();
-    }
+    fluxplayEngineModel_->notify_model_changed();
 }
 
+// The Speak Preset button of an instance's browser page is there while the
+// accessibility is on.
 void PMX_MK3::updateAccessibilityEnabled()
 {
-    spdlog::debug("PMX_MK3::updateAccessibilityEnabled: {} (no browser view model to show it)",
-                  settingsModel_->get_data().accessibility_enabled);
+    displayController_->updateDeviceModel([enabled = settingsModel_->get_data().accessibility_enabled](
+                                              DeviceDisplayModel& model) {
+        model.browserModel()->setSpeakPresetVisible(enabled);
+    });
 }
 
+// Checked, the screen reader reads the browser page's text.
 void PMX_MK3::updateSpeakBrowserPresetState()
 {
-    spdlog::debug("PMX_MK3::updateSpeakBrowserPresetState: {} (no browser view model to show it)",
-                  settingsModel_->get_data().speak_browser_preset);
+    displayController_->updateDeviceModel([speak = settingsModel_->get_data().speak_browser_preset](
+                                              DeviceDisplayModel& model) {
+        model.browserModel()->setSpeakPresetState(speak);
+    });
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

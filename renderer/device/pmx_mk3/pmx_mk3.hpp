@@ -46,9 +46,10 @@ public:
 
     // What the device application drives without making it: the key-glow
     // engine, the screen's observers and the accessible-display mediator,
-    // which reports what the screen shows to the accessibility observer. Any
-    // of them may be missing. Without a key-glow engine but with the firmware
-    // controller, the device application makes the keyboard's own engine.
+    // which reports what the screen shows to the accessibility observer (a
+    // screen observer may be missing; the mediator may not). Without a
+    // key-glow engine it makes the keyboard's own with the firmware
+    // controller; one of the two is required.
     struct parts {
         std::shared_ptr<abstract_keyglow_engine> keyglowEngine;
         display_observers displayObservers;
@@ -56,8 +57,10 @@ public:
         std::shared_ptr<AbstractFirmwareController> firmwareController;
     };
 
-    // The engine models may be missing; the settings model must hold an
-    // active MIDI template (throws missing_midi_template otherwise).
+    // Every shared argument is required (throws std::invalid_argument
+    // without one; the engine-output hook may be empty); the settings model
+    // must hold an active MIDI template (throws missing_midi_template
+    // otherwise).
     PMX_MK3(std::shared_ptr<AbstractDeviceDisplayController> displayController,
             std::shared_ptr<vq::stm32mp1::pmx_mk3::led_interface> leds,
             std::shared_ptr<AbstractParserRendererMediator> parserMediator,
@@ -75,13 +78,8 @@ public:
     void resendDeviceProperties();
     const std::shared_ptr<led_hardware_controller>& ledHardwareController() const { return ledController_; }
     // The key lights; they also take the sounding notes when they are the
-    // keyboard's own engine. May be null.
+    // keyboard's own engine.
     const std::shared_ptr<abstract_keyglow_engine>& keyglowEngine() const { return keyglow_; }
-    // Hands the engine model's changes to the key-glow engine.
-    const std::shared_ptr<KeyglowEngineFluxplayObserver>& keyglowFluxplayObserver() const
-    {
-        return keyglowFluxplayObserver_;
-    }
     accessibility_hub& accessibilityHub() { return *accessibilityHub_; }
     const protocol::device_properties& deviceProperties() const { return properties_->get_data(); }
 

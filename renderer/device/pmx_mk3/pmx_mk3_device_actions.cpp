@@ -83,7 +83,7 @@ void PMX_MK3::setOdrModel(const set_odr_model& action)
         replace(pluginChainModel_);
         break;
     case model_kind::keyglow:
-        if (replace(keyglowModel_) && keyglow_) {
+        if (replace(keyglowModel_)) {
             if (keyglowModel_) {
                 keyglowModel_->set_observer(keyglow_);
                 keyglow_->client_keyglow_changed(keyglowModel_->get_data());
@@ -121,11 +121,7 @@ void PMX_MK3::setOdrModel(const set_odr_model& action)
         break;
     }
     case model_kind::midi_parameter:
-        if (replace(parameterPagesModel_) && parameterPagesModel_ && display_.midi_parameter) {
-            parameterPagesModel_->set_observer(display_.midi_parameter);
-            parameterPagesModel_->notify_model_changed();
-            flush(display_.midi_parameter);
-        }
+        replace(parameterPagesModel_);
         break;
     case model_kind::text_input:
         if (auto model = model_for_slot<text_input_model>(action.model)) {
@@ -182,23 +178,20 @@ void PMX_MK3::detachPageObservers()
     clearObserver(browserModel_);
     clearObserver(mixerModel_);
     clearObserver(parameterModel_);
+    clearObserver(parameterPagesModel_);
     for (const auto& observer : {display_.settings.settings, display_.midi_template_browser,
                                  display_.midi_template_editor}) {
         if (observer) {
             settingsModel_->remove_observer(observer);
         }
     }
-    if (fluxplayEngineModel_) {
-        const std::shared_ptr<abstract_fluxplay_engine_model::observer> keyglow = keyglowFluxplayObserver_;
-        for (const auto& observer : {display_.fluxplay_engine, display_.settings.engine, keyglow}) {
-            if (observer) {
-                fluxplayEngineModel_->remove_observer(observer);
-            }
+    const std::shared_ptr<abstract_fluxplay_engine_model::observer> keyglow = keyglowFluxplayObserver_;
+    for (const auto& observer : {display_.fluxplay_engine, display_.settings.engine, keyglow}) {
+        if (observer) {
+            fluxplayEngineModel_->remove_observer(observer);
         }
     }
-    if (globalPlayAssistModel_) {
-        globalPlayAssistModel_->remove_observer(globalPlayAssistObserver_);
-    }
+    globalPlayAssistModel_->remove_observer(globalPlayAssistObserver_);
     globalPlayAssistObserver_->detach();
 }
 
@@ -239,16 +232,12 @@ void PMX_MK3::attachPageObservers(page_number page)
         }
         showGlobalPlayAssist();
         addFluxplayEngineObserver(display_.fluxplay_engine);
-        if (fluxplayEngineModel_) {
-            fluxplayEngineModel_->notify_model_changed();
-        }
+        fluxplayEngineModel_->notify_model_changed();
         break;
     case settings_page:
         addSettingsObserver(display_.settings.settings);
         addFluxplayEngineObserver(display_.settings.engine);
-        if (fluxplayEngineModel_) {
-            fluxplayEngineModel_->notify_midi_configuration_changed();
-        }
+        fluxplayEngineModel_->notify_midi_configuration_changed();
         break;
     case midi_template_browser_page:
         addSettingsObserver(display_.midi_template_browser);
@@ -261,15 +250,17 @@ void PMX_MK3::attachPageObservers(page_number page)
         showGlobalPlayAssist();
         addFluxplayEngineObserver(display_.fluxplay_engine);
         addFluxplayEngineObserver(keyglowFluxplayObserver_);
-        if (fluxplayEngineModel_) {
-            fluxplayEngineModel_->notify_model_changed();
-        }
+        fluxplayEngineModel_->notify_model_changed();
         break;
     case notification_page:
         // Its queue has no observer: set_odr_model shows the front one.
         break;
     case midi_parameter_page:
-        // Its pages model got the screen's observer with set_odr_model.
+        if (parameterPagesModel_ && display_.midi_parameter) {
+            parameterPagesModel_->set_observer(display_.midi_parameter);
+            parameterPagesModel_->notify_model_changed();
+            flush(display_.midi_parameter);
+        }
         break;
     case undefined_page:
     case text_input_page:
@@ -291,7 +282,7 @@ void PMX_MK3::attachLimitedMixerObserver()
 template <class Observer>
 void PMX_MK3::addFluxplayEngineObserver(const std::shared_ptr<Observer>& observer)
 {
-    if (fluxplayEngineModel_ && observer) {
+    if (observer) {
         fluxplayEngineModel_->add_observer(observer);
     }
 }
@@ -307,10 +298,8 @@ void PMX_MK3::addSettingsObserver(const std::shared_ptr<Observer>& observer)
 
 void PMX_MK3::showGlobalPlayAssist()
 {
-    if (globalPlayAssistModel_) {
-        globalPlayAssistModel_->add_observer(globalPlayAssistObserver_);
-        globalPlayAssistModel_->notify_model_changed();
-    }
+    globalPlayAssistModel_->add_observer(globalPlayAssistObserver_);
+    globalPlayAssistModel_->notify_model_changed();
 }
 
 }  // namespace vq::odr::renderer::pmx_mk3

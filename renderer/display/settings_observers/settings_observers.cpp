@@ -20,8 +20,6 @@ void DeviceDisplaySettingsModelObserver::model_changed(const odr::pmx::settings:
 {
     display_->updateDeviceModel([settings](DeviceDisplayModel& model) {
         model.settings()->setModelData(settings);
-        model.midiTemplateBrowser()->setTemplateList(settings);
-        model.midiTemplateEditor()->setTemplateData(settings);
     });
 }
 

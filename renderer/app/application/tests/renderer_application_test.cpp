@@ -266,6 +266,68 @@ TEST_F(Application, TheDinMirrorFollowsItsSwitchAndEventJobsRunOnTheEventThread)
     EXPECT_TRUE(answer.get());
 }
 
+// The engines play by the USB host and the active template's MIDI output
+// preference: with a host and a template that prefers both ports, what they
+// play also leaves by the DIN port; a template that prefers the DIN port
+// keeps them to the keyboard's own output.
+TEST_F(Application, AHostAndTheTemplatesOutputPreferenceChooseWhetherTheEnginesAlsoPlayOnTheDinPort)
+{
+    start(chooseStartPath({}));
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
+    const auto prefer = [this](midi_mappings::midi_output_preference preference) {
+        application->dispatchOnEventThread([this, preference] {
+            auto& settings = application->settingsModel();
+            settings.data().get_active_midi_template().midi_output_preference = preference;
+            settings.notify_active_midi_template_changed();
+        });
+    };
+    const auto mirror_becomes = [this](bool on) {
+        return testing::process_events_until([&] { return application->midiOutputToDIN() == on; });
+    };
+    // The scale engines on, in C major: once a probe key of the keybed's
+    // group 4 comes back, the keybed plays through them.
+    application->dispatchOnEventThread([this] {
+        auto& model = application->fluxplayEngineModel();
+        model.data().scale_model.scale = main_scale{1};
+        model.data().scale_model.enabled = true;
+        model.notify_scale_changed();
+    });
+    const std::vector<std::byte> key = midi_stream({{{0x24903C64, 0, 0, 0}}, {{0x24803C00, 0, 0, 0}}});
+    ASSERT_TRUE(testing::process_events_until(
+        [&] { return coprocessor.send_midi(key) && coprocessor.wait_for_midi_packets(1, 100ms); }));
+    // Whether a key played now also comes back on the DIN port's group.
+    const auto playedOnDin = [&coprocessor, &key] {
+        const std::size_t from = coprocessor.midi_packets().size();
+        EXPECT_TRUE(coprocessor.send_midi(key));
+        const auto back = testing::midi_handled(coprocessor, from);
+        EXPECT_TRUE(back);
+        return back && std::ranges::any_of(*back, [](const midi::universal_packet& packet) {
+                   return packet.group() == midi_thread_midi_sender::din_group && packet.status() == 0x90;
+               });
+    };
+
+    prefer(midi_mappings::midi_output_preference::dual);
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
+    EXPECT_FALSE(playedOnDin());
+    const std::array connected{std::byte{1}};
+    ASSERT_TRUE(coprocessor.send_control_frame(0, connected));
+    ASSERT_TRUE(mirror_becomes(true));
+    EXPECT_TRUE(playedOnDin());
+
+    prefer(midi_mappings::midi_output_preference::din_priority);
+    ASSERT_TRUE(mirror_becomes(false));
+    EXPECT_FALSE(playedOnDin());
+
+    prefer(midi_mappings::midi_output_preference::dual);
+    ASSERT_TRUE(mirror_becomes(true));
+    const std::array disconnected{std::byte{0}};
+    ASSERT_TRUE(coprocessor.send_control_frame(0, disconnected));
+    ASSERT_TRUE(mirror_becomes(false));
+    EXPECT_FALSE(playedOnDin());
+}
+
 TEST_F(Application, KeyboardNotesComeBackThroughTheScaleEnginesAndTooManyOnTheDinPortWarnOnce)
 {
     start(chooseStartPath({}));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <future>
@@ -32,6 +33,15 @@ using entries = std::vector<pedal_calibration_entry>;
 bytes pedal_file(const entries& calibrations)
 {
     return models::testing::written([&](auto& packer) { pack_pedal_calibrations(packer, calibrations); });
+}
+
+// The control frame that gives the coprocessor one pedal's range: command 2,
+// the pedal, a zero, then the low and the high end.
+frame pedal_range_frame(std::uint8_t pedal, std::uint16_t low, std::uint16_t high)
+{
+    const auto byte = [](unsigned value) { return static_cast<std::byte>(value & 0xFFU); };
+    return frame{byte(14),    {}, {}, {}, byte(2), {}, {}, {},
+                 byte(pedal), {}, byte(low), byte(low >> 8U), byte(high), byte(high >> 8U)};
 }
 
 class SettingsStore : public testing::standin_application_test {
@@ -117,6 +127,25 @@ TEST_F(SettingsStore, ACalibrationFromTheCoprocessorIsWrittenAtOnceAndReadAtTheN
 
     restart();
     EXPECT_EQ(application->deviceSettings().pedal_calibration_model()->entries(), expected);
+    // And it goes to the coprocessor again.
+    const frame sent = pedal_range_frame(3, 12, 4000);
+    EXPECT_TRUE(::vq::odr::renderer::testing::process_events_until([&] {
+        return std::ranges::count(simulated->coprocessor().control_frames(), sent) == 1;
+    }));
+}
+
+TEST_F(SettingsStore, TheStoredPedalRangesGoToTheCoprocessorAtStart)
+{
+    write_registry_file("PedalCalibration.msgpack", pedal_file({{1, 2}, {3, 4}, {5, 6}, {700, 8000}}));
+
+    start();
+
+    for (const frame& sent : {pedal_range_frame(0, 1, 2), pedal_range_frame(1, 3, 4), pedal_range_frame(2, 5, 6),
+                              pedal_range_frame(3, 700, 8000)}) {
+        EXPECT_TRUE(::vq::odr::renderer::testing::process_events_until([&] {
+            return std::ranges::count(simulated->coprocessor().control_frames(), sent) == 1;
+        }));
+    }
 }
 
 TEST_F(SettingsStore, ACorruptUserFileLogsItsErrorWhileTheOtherFilesLoad)

@@ -1,3 +1,4 @@
+#include "app/testing/midi_handled.hpp"
 #include "app/testing/midi_stream.hpp"
 #include "app/testing/standin_application.hpp"
 #include "app/testing/waiting.hpp"
@@ -14,7 +15,8 @@
 // The renderer as the stand-in runs it without a host: the keyboard plays
 // the active MIDI template on the standalone MIDI page, whose knobs follow
 // the MIDI that reaches it and whose page buttons tell the coprocessor the
-// template page its controls play.
+// template page its controls play. Only the page shown gets screen updates:
+// the MIDI template pages are filled when they are opened.
 namespace vq::odr::renderer {
 namespace {
 
@@ -24,6 +26,10 @@ using namespace std::chrono_literals;
 constexpr unsigned page_right_button = 0;
 constexpr unsigned page_left_button = 1;
 constexpr int midi_parameter_page = 4;
+constexpr int settings_page = 5;
+constexpr int midi_template_browser_page = 6;
+constexpr unsigned midi_button = 6;
+constexpr unsigned browser_button = 32;
 
 class StandaloneMidiPage : public testing::standin_application_test {
 protected:
@@ -40,13 +46,17 @@ protected:
             return report.size() >= 2 && report[0] == vq::stm32mp1::pmx_mk3::midi_page_report_id && report[1] == page;
         });
     }
+    void waitForTheStandaloneMidiPage()
+    {
+        // Without a host the standalone MIDI client takes the focus at start.
+        ASSERT_TRUE(testing::process_events_until([&] { return page() == midi_parameter_page; }));
+        ASSERT_TRUE(testing::process_events_until([&] { return midi().name() == "Default MIDI Template"; }));
+    }
 };
 
 TEST_F(StandaloneMidiPage, AControlChangeOnTheControlsGroupMovesItsKnobAndPageRightMovesThePage)
 {
-    // Without a host the standalone MIDI client takes the focus at start.
-    ASSERT_TRUE(testing::process_events_until([&] { return page() == midi_parameter_page; }));
-    ASSERT_TRUE(testing::process_events_until([&] { return midi().name() == "Default MIDI Template"; }));
+    waitForTheStandaloneMidiPage();
     EXPECT_EQ(knob(0), 0);
 
     // The first knob of the default template sends controller 14 on channel
@@ -63,6 +73,47 @@ TEST_F(StandaloneMidiPage, AControlChangeOnTheControlsGroupMovesItsKnobAndPageRi
     press(page_left_button);
     ASSERT_TRUE(testing::process_events_until([&] { return midi().parameters()->currentPage() == 0; }));
     EXPECT_EQ(knob(0), 0x55);
+}
+
+// The client keeps following the MIDI while the settings page is shown, but
+// its knobs reach the screen only once their page is shown again.
+TEST_F(StandaloneMidiPage, ItsKnobsReachTheScreenOnlyWhileItsPageIsShown)
+{
+    waitForTheStandaloneMidiPage();
+    press_shifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == settings_page; }));
+
+    // A stream of the first knob's controller, 14 on channel 1.
+    std::vector<midi::universal_packet> turns;
+    for (std::uint32_t value = 1; value <= 0x55; ++value) {
+        turns.push_back({{0x24B00E00U | value, 0, 0, 0}});
+    }
+    ASSERT_TRUE(simulated->coprocessor().send_midi(midi_stream(turns)));
+    ASSERT_TRUE(testing::midi_handled(simulated->coprocessor(), 0));
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
+    // What the GUI thread still has queued runs meanwhile.
+    EXPECT_FALSE(testing::process_events_until([] { return false; }, 300ms));
+    EXPECT_EQ(knob(0), 0);
+
+    press_shifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == midi_parameter_page; }));
+    EXPECT_TRUE(testing::process_events_until([&] { return knob(0) == 0x55; }));
+}
+
+TEST_F(StandaloneMidiPage, TheTemplateBrowserIsFilledWhenItIsOpened)
+{
+    waitForTheStandaloneMidiPage();
+    const MidiTemplateListModel& templates =
+        *application->displayRenderer().deviceDisplayModel().midiTemplateBrowser()->midiTemplates();
+    // The settings announced at start reach no page that is not shown.
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
+    EXPECT_FALSE(testing::process_events_until([] { return false; }, 300ms));
+    EXPECT_EQ(templates.numberOfMidiTemplates(), 0);
+
+    press_shifted(browser_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == midi_template_browser_page; }));
+    EXPECT_TRUE(testing::process_events_until([&] { return templates.numberOfMidiTemplates() == 1; }));
+    EXPECT_EQ(templates.selectedTemplateName(), QStringLiteral("Default MIDI Template"));
 }
 
 }  // namespace

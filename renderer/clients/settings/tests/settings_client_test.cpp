@@ -211,7 +211,7 @@ TEST_F(SettingsClient, KindsNoTabTakesAreLoggedAsUnhandled)
     client.handle_client_action(actions::button_midi{true}, true);
     EXPECT_THAT(captured.lines(), IsEmpty());
     client.handle_client_action(actions::button_play{true}, true);
-    EXPECT_TRUE(captured.contains("Unhandled action: "));
+    EXPECT_THAT(captured.lines(), ElementsAre("error: Unhandled action: pressed: \"true\""));
 }
 
 TEST_F(SettingsClient, TheJoycodersSecondaryFocusOnceAndOnlyForItsDomain)

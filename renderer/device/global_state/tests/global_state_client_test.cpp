@@ -565,11 +565,12 @@ TEST_F(GlobalStateClient, WithoutAnActiveInstanceTheDevicePlaysItsOwnPlayAssist)
     device->actions.clear();
     switcher.unregister_device_client(named("instance_a"));
     EXPECT_EQ(model->active_instance_client(), std::nullopt);
-    ASSERT_EQ(device->actions.size(), 1U);
-    const auto* cleared = std::get_if<da::set_odr_model>(&device->actions.front());
-    ASSERT_NE(cleared, nullptr);
-    EXPECT_EQ(cleared->name, vq::symbol("play_assist"));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(cleared->model));
+    EXPECT_EQ(play_assist->data().host_model, nullptr);
+    // No model of a name the device does not know.
+    for (const auto& action : device->actions) {
+        const auto* published = std::get_if<da::set_odr_model>(&action);
+        EXPECT_TRUE(published == nullptr || published->name != vq::symbol("play_assist"));
+    }
 }
 
 // The key lights go with the control target: a focused instance, or the

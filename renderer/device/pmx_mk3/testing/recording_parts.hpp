@@ -51,14 +51,14 @@ public:
     {
         log_.push_back("engine: notify");
         for (const auto observers = observers_; const auto& observer : observers) {
-            observer->model_changed(*this);
+            observer->model_changed(data_);
         }
     }
     void notify_midi_configuration_changed() override
     {
         log_.push_back("engine: notify MIDI configuration");
         for (const auto observers = observers_; const auto& observer : observers) {
-            observer->midi_configuration_changed(*this);
+            observer->midi_configuration_changed(data_);
         }
     }
 
@@ -145,6 +145,7 @@ private:
 class recording_display_observer final
     : public rate_limited_display_observer<models::mixer_viewmodel::observer>,
       public rate_limited_display_observer<models::device_parameter_page_model::observer>,
+      public rate_limited_display_observer<pmx::midi::parameter_pages_model::observer>,
       public models::plugin_chain_model::observer,
       public models::device_browser_model::observer,
       public odr::pmx::settings::settings_model::observer,
@@ -187,6 +188,8 @@ public:
     {
         note(fmt::format("page_list_offset_changed {} {}", state.page_list_offset, state.shift_held));
     }
+    // MIDI parameter pages
+    void model_changed(const pmx::midi::parameter_pages_model&) override { note("model_changed"); }
     // plug-in chain
     void model_changed(const models::plugin_chain_model&) override { note("model_changed"); }
     void current_plugin_index_changed(std::int32_t) override { note("current_plugin_index_changed"); }
@@ -203,8 +206,8 @@ public:
         note("model_changed");
     }
     // engine model
-    void model_changed(const abstract_fluxplay_engine_model&) override { note("model_changed"); }
-    void midi_configuration_changed(const abstract_fluxplay_engine_model&) override
+    void model_changed(const vq::odr::models::fluxplay_engine_model_data&) override { note("model_changed"); }
+    void midi_configuration_changed(const vq::odr::models::fluxplay_engine_model_data&) override
     {
         note("midi_configuration_changed");
     }
@@ -242,6 +245,7 @@ inline display_observers make_recording_display_observers(event_log& log)
     observers.fluxplay = make("fluxplay");
     observers.fluxplay_engine = make("fluxplay engine");
     observers.instance_client_state = make("instance state");
+    observers.midi_parameter = make("midi parameter");
     return observers;
 }
 

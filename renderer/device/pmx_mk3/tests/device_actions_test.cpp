@@ -30,6 +30,7 @@ protected:
         publish("browser", browser);
         publish("parameter", parameter);
         publish("plugin_chain", pluginChain);
+        publish("midi_parameter", parameterPages);
         log.clear();
     }
 
@@ -40,16 +41,18 @@ protected:
         browser->notify_data_changed();
         parameter->notify_model_changed();
         pluginChain->notify_model_changed();
+        parameterPages->notify_model_changed();
         settings->notify_usb_midi_2_changed();
         engineModel->notify_model_changed();
         playAssist->notify_model_changed();
     }
 
-    // What the full reaction of the settings observer logs.
-    lines settings_reaction() const
+    // What the full reaction of the settings observer logs, its two changes
+    // of the browser page posted while `shown` is the page.
+    lines settings_reaction(const std::string& shown) const
     {
         return {"key glow: colour Blue", "key glow: template " + settings->get_data().active_midi_template,
-                "engine: mode 3", "engine: notify"};
+                "engine: mode 3", "engine: notify", shown, shown};
     }
 
     std::shared_ptr<models::mixer_viewmodel> mixer = std::make_shared<models::mixer_viewmodel>();
@@ -57,6 +60,8 @@ protected:
     std::shared_ptr<models::device_parameter_page_model> parameter =
         std::make_shared<models::device_parameter_page_model>();
     std::shared_ptr<models::plugin_chain_model> pluginChain = std::make_shared<models::plugin_chain_model>();
+    std::shared_ptr<pmx::midi::parameter_pages_model> parameterPages =
+        std::make_shared<pmx::midi::parameter_pages_model>();
 };
 
 lines joined(std::initializer_list<lines> parts)
@@ -94,15 +99,16 @@ TEST_F(DeviceActions, EachPageDetachesEverythingThenAttachesNotifiesAndFlushesIt
                   "parameter: page_list_offset_changed 0 false", "plugin chain: model_changed", "parameter: flush",
                   "play assist +", "play assist: notify", "page 2", "engine + fluxplay engine", "engine: notify", "fluxplay engine: model_changed"},
                  limited, {"page 3"}})},
-        {"midi_parameter", joined({detach, limited, {"page 4"}})},
-        {"settings", joined({detach, settings_reaction(),
+        {"midi_parameter",
+         joined({detach, {"midi parameter: model_changed", "midi parameter: flush"}, limited, {"page 4"}})},
+        {"settings", joined({detach, settings_reaction("page 4"),
                              {"settings: model_changed", "engine + settings engine",
                               "engine: notify MIDI configuration", "settings: midi_configuration_changed"},
                              limited, {"page 5"}})},
         {"midi_template_browser",
-         joined({detach, settings_reaction(), {"template browser: model_changed"}, limited, {"page 6"}})},
+         joined({detach, settings_reaction("page 5"), {"template browser: model_changed"}, limited, {"page 6"}})},
         {"midi_template_editor",
-         joined({detach, settings_reaction(), {"template editor: model_changed"}, limited, {"page 7"}})},
+         joined({detach, settings_reaction("page 6"), {"template editor: model_changed"}, limited, {"page 7"}})},
         {"notification", joined({detach, limited, {"page 8"}})},
         {"fluxplay", joined({detach, engine_pages("page 8"), limited, {"page 10"}})},
         {"tempo_config", joined({detach, engine_pages("page 10"), limited, {"page 11"}})},

@@ -1,5 +1,7 @@
 #include "device/pmx_mk3/engine_routing.hpp"
 #include "device/pmx_mk3/tests/device_fixture.hpp"
+#include "viewmodels/browser/browser_model.hpp"
+#include "viewmodels/screen/screen_view_model.hpp"
 
 #include <gmock/gmock.h>
 
@@ -81,8 +83,10 @@ TEST_F(DeviceModelObservers, EachSettingsNotificationHasItsOwnReaction)
 {
     using odr::pmx::settings::settings_model;
     const std::string template_line = "key glow: template " + settings->get_data().active_midi_template;
+    // The recording controller logs each screen change with the page shown.
+    const std::string screen = "page 0";
     const std::vector<std::string> full{"key glow: colour Blue", template_line, "engine: mode 3", "engine: notify",
-                                        "key glow: engine model"};
+                                        "key glow: engine model", screen, screen};
     std::vector<std::string> full_then_engine = full;
     full_then_engine.insert(full_then_engine.end(), {"engine: mode 3", "engine: notify", "key glow: engine model"});
     const std::vector<std::string> engine_only{"engine: mode 3", "engine: notify", "key glow: engine model"};
@@ -94,38 +98,52 @@ TEST_F(DeviceModelObservers, EachSettingsNotificationHasItsOwnReaction)
         const char* name;
         void (settings_model::observer::*notification)(const odr::pmx::settings::settings_model_data&);
         std::vector<std::string> expected;
-        const char* debug_line;
     };
     const slot_reaction reactions[] = {
-        {"model changed", &settings_model::observer::model_changed, full, "updateAccessibilityEnabled: false"},
-        {"brightness", &settings_model::observer::brightness_changed, nothing, nullptr},
-        {"LED colour", &settings_model::observer::global_led_color_changed, {"key glow: colour Blue"}, nullptr},
-        {"slot 5", &settings_model::observer::unassigned_notification, nothing, nullptr},
-        {"templates", &settings_model::observer::midi_templates_changed, full, "updateSpeakBrowserPresetState: true"},
-        {"active template", &settings_model::observer::active_midi_template_changed, full_then_engine,
-         "updateAccessibilityEnabled: false"},
-        {"velocity curve", &settings_model::observer::velocity_curve_changed, nothing, nullptr},
-        {"aftertouch mode", &settings_model::observer::aftertouch_mode_changed, nothing, nullptr},
-        {"usage data", &settings_model::observer::usage_data_tracking_changed, nothing, nullptr},
-        {"accessibility", &settings_model::observer::accessibility_changed, nothing,
-         "updateAccessibilityEnabled: false"},
-        {"aftertouch configuration", &settings_model::observer::aftertouch_configuration_changed, nothing, nullptr},
-        {"USB MIDI 2.0", &settings_model::observer::usb_midi_2_changed, nothing, nullptr},
-        {"MIDI output routing", &settings_model::observer::midi_output_routing_changed, engine_only, nullptr},
-        {"speak preset", &settings_model::observer::speak_browser_preset_changed, nothing,
-         "updateSpeakBrowserPresetState: true"},
+        {"model changed", &settings_model::observer::model_changed, full},
+        {"brightness", &settings_model::observer::brightness_changed, nothing},
+        {"LED colour", &settings_model::observer::global_led_color_changed, {"key glow: colour Blue"}},
+        {"slot 5", &settings_model::observer::unassigned_notification, nothing},
+        {"templates", &settings_model::observer::midi_templates_changed, full},
+        {"active template", &settings_model::observer::active_midi_template_changed, full_then_engine},
+        {"velocity curve", &settings_model::observer::velocity_curve_changed, nothing},
+        {"aftertouch mode", &settings_model::observer::aftertouch_mode_changed, nothing},
+        {"usage data", &settings_model::observer::usage_data_tracking_changed, nothing},
+        {"accessibility", &settings_model::observer::accessibility_changed, {screen}},
+        {"aftertouch configuration", &settings_model::observer::aftertouch_configuration_changed, nothing},
+        {"USB MIDI 2.0", &settings_model::observer::usb_midi_2_changed, nothing},
+        {"MIDI output routing", &settings_model::observer::midi_output_routing_changed, engine_only},
+        {"speak preset", &settings_model::observer::speak_browser_preset_changed, {screen}},
     };
-    for (const auto& [name, notification, expected, debug_line] : reactions) {
+    for (const auto& [name, notification, expected] : reactions) {
         SCOPED_TRACE(name);
         log.clear();
-        captured.clear();
         (observer.*notification)(data);
         EXPECT_THAT(log, ElementsAreArray(expected));
-        if (debug_line != nullptr) {
-            EXPECT_TRUE(captured.contains(debug_line));
-        } else {
-            EXPECT_FALSE(captured.contains("PMX_MK3::update"));
-        }
+    }
+}
+
+// The browser page of an instance: Speak Preset is there while the
+// accessibility is on, and while it is checked the screen reader reads the
+// page's text.
+TEST_F(DeviceModelObservers, TheAccessibilityAndSpeakPresetSettingsReachTheBrowserPage)
+{
+    SettingsObserver observer(keyglow, *device);
+    BrowserModel* browser = nullptr;
+    displayController->withDeviceModel([&browser](DeviceDisplayModel& model) { browser = model.browserModel(); });
+    constexpr int speak_preset_button = 3;
+    SingleScreenButton& speak = *browser->shiftRow()->button(speak_preset_button);
+    const auto& screen = *qobject_cast<ScreenViewModel*>(browser->screenModel());
+    auto& data = settings->data();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        data.accessibility_enabled = on;
+        observer.accessibility_changed(data);
+        EXPECT_EQ(speak.visible(), on);
+        data.speak_browser_preset = on;
+        observer.speak_browser_preset_changed(data);
+        EXPECT_EQ(speak.checked(), on);
+        EXPECT_EQ(screen.bypassScreenTextReadout(), !on);
     }
 }
 

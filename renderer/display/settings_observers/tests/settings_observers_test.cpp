@@ -44,46 +44,6 @@ TEST_F(SettingsObservers, EverySettingsNotificationPostsOneJobWithTheWholeRecord
     EXPECT_EQ(display->updates, 3);
 }
 
-TEST_F(SettingsObservers, TheTemplateBrowserListsTheSettingsTemplates)
-{
-    auto observer = std::make_shared<DeviceDisplaySettingsModelObserver>(display);
-    const auto settings = odr::pmx::settings::make_default_settings_model_data();
-    ASSERT_FALSE(settings.midi_templates.empty());
-    observer->model_changed(settings);
-    const MidiTemplateListModel& list = *display->model.midiTemplateBrowser()->midiTemplates();
-    EXPECT_EQ(list.numberOfMidiTemplates(), static_cast<int>(settings.midi_templates.size()));
-    EXPECT_EQ(list.selectedTemplateName().toStdString(), settings.midi_templates.front().template_name);
-    EXPECT_EQ(list.activeIndex(), static_cast<int>(*settings.get_active_midi_template_index()));
-}
-
-// The jobs wait until the GUI thread runs them: each applies the record as
-// it was when the model notified.
-TEST_F(SettingsObservers, AJobAppliesTheRecordOfItsNotification)
-{
-    class deferring_controller final : public AbstractDeviceDisplayController {
-    public:
-        void updateDeviceModel(vq::nonnull_function<void(DeviceDisplayModel&)> change) override
-        {
-            jobs.push_back(std::move(change));
-        }
-        void withDeviceModel(const std::function<void(DeviceDisplayModel&)>& use) override { use(model); }
-
-        DeviceDisplayModel model{std::make_shared<DeviceInfoModel>("1.0", "os", "fw", "K61", "serial")};
-        std::vector<vq::nonnull_function<void(DeviceDisplayModel&)>> jobs;
-    };
-    auto deferred = std::make_shared<deferring_controller>();
-    auto observer = std::make_shared<DeviceDisplaySettingsModelObserver>(deferred);
-    auto settings = odr::pmx::settings::make_default_settings_model_data();
-    ASSERT_FALSE(settings.midi_templates.empty());
-    const std::string notified = settings.midi_templates.front().template_name;
-    observer->active_midi_template_changed(settings);
-    settings.midi_templates.front().template_name = notified + " renamed";
-    for (auto& job : deferred->jobs) {
-        job(deferred->model);
-    }
-    EXPECT_EQ(deferred->model.midiTemplateBrowser()->midiTemplates()->selectedTemplateName().toStdString(), notified);
-}
-
 TEST_F(SettingsObservers, TheEnginesMidiConfigurationShowsTheClockButton)
 {
     auto observer = std::make_shared<DeviceDisplaySettingsModelObserver>(display);
