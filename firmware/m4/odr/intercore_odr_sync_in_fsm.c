@@ -5,6 +5,7 @@
 #include "fsm/fsm.h"
 #include "odr/intercore_odr_streams.h"
 #include "odr/intercore_odr_sync_callbacks.h"
+#include "odr/intercore_odr_sync_in_guard.h"
 #include "system/error_handler.h"
 #include "system/trace_log.h"
 #include "usb/usbd_odr_if.h"
@@ -18,6 +19,7 @@ static void vDropPiece(void) {
   VirtStreamPiece *psPiece = ODR_SyncIn_psGetPiece();
   if (psPiece->puData != NULL) {
     (void)VIRT_STREAM_eNotifyReadComplete(ODR_Sync_psGetStream(), psPiece->uLength);
+    ODR_SyncIn_vPieceConsumed();
   }
   *psPiece = (VirtStreamPiece){0};
 }
@@ -42,12 +44,15 @@ static void ODR_SyncIn_vUSBTx(SchEvent *psEvent) {
   }
   if (ODR_DataTXSync(psPiece->puData, psPiece->uLength) != 0u) {
     vPost(ODR_SYNC_IN_SIGNAL_USB_TX_REFUSED);
+  } else {
+    ODR_SyncIn_vTransferStarted();
   }
 }
 
 /* A transfer that ended short (cut off by the bus) cannot be resumed: the
  * rest of the piece is dropped so the next one can go. */
 static void ODR_SyncIn_vUSBTxComplete(SchEvent *psEvent) {
+  ODR_SyncIn_vTransferEnded();
   const VirtStreamPiece *psPiece = ODR_SyncIn_psGetPiece();
   if (psEvent->uValue != psPiece->uLength) {
     TraceLog_vError("ODR Sync In: %ld of %ld bytes sent.\n", (long)psEvent->uValue, (long)psPiece->uLength);
@@ -64,6 +69,7 @@ static void ODR_SyncIn_vUSBTxRefused(SchEvent *psEvent) {
 /* The host went away: the piece is dropped and the pipe starts over. */
 static void ODR_SyncIn_vHostGone(SchEvent *psEvent) {
   (void)psEvent;
+  ODR_SyncIn_vTransferEnded();
   vDropPiece();
   if (ODR_Sync_bLinuxOpen()) {
     vPost(ODR_SYNC_IN_SIGNAL_LINUX_OPEN);

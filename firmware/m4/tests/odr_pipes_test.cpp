@@ -15,6 +15,7 @@ extern "C" {
 #include "odr/intercore_odr_async_out_fsm.h"
 #include "odr/intercore_odr_pipes.h"
 #include "odr/intercore_odr_sync_in_fsm.h"
+#include "odr/intercore_odr_sync_in_guard.h"
 #include "odr/intercore_odr_sync_out_fsm.h"
 #include "usb/usbd_odr_if.h"
 }
@@ -38,6 +39,10 @@ Bytes pattern(size_t length, uint8_t seed) {
   std::iota(bytes.begin(), bytes.end(), seed);
   return bytes;
 }
+
+// One frame of the host protocol: a 4-byte little-endian length, then that
+// many bytes.
+Bytes frame(size_t length, uint8_t seed) { return concat({u32le(static_cast<uint32_t>(length)), pattern(length, seed)}); }
 
 #define ODR_PIPES M4_SUITE(OdrPipes)
 class ODR_PIPES : public LinkTest {
@@ -239,6 +244,69 @@ TEST_F(ODR_PIPES, RefusedOrShortSyncInTransfersLeaveThePipeWorking) {
   ASSERT_TRUE(linuxSend(kOdr, {10}));
   runFor(1);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+}
+
+// A computer that stops reading 0x83 keeps the piece on USB; once it has
+// waited too long, what Linux holds behind it is given back and every frame
+// is dropped whole, so Linux keeps its buffers for the other channels. Read
+// again, the pipe goes on at the next frame.
+TEST_F(ODR_PIPES, SyncInDropsWholeFramesWhileTheComputerDoesNotRead) {
+  linuxOpen(kOdr);
+  hostConnects();
+  const Bytes onUsb = frame(100, 1);
+  ASSERT_TRUE(linuxSend(kOdr, onUsb));
+  runFor(1);
+  const Bytes behind = frame(1200, 2);  // three messages, held while the computer may still read
+  ASSERT_EQ(linuxWrite(kOdr, behind), behind.size());
+  runFor(ODR_SYNC_IN_STALL_MS - 10);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 12u);
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 0u);
+
+  runFor(20);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+  EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: computer not reading, frames dropped."), 1u);
+  for (uint8_t i = 0; i < 30; ++i) {
+    ASSERT_TRUE(linuxSend(kOdr, frame(40, i)));
+    runFor(1);
+  }
+  const Bytes cut = frame(600, 3);  // its first message while the computer does not read
+  ASSERT_TRUE(linuxSend(kOdr, Bytes(cut.begin(), cut.begin() + 496)));
+  runFor(1);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 32u);
+
+  EXPECT_EQ(usbIn(kSyncIn), onUsb);
+  runFor(1);
+  EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: computer reading again, 32 frames dropped."), 1u);
+  const Bytes next = frame(10, 4);
+  ASSERT_TRUE(linuxSend(kOdr, Bytes(cut.begin() + 496, cut.end())));
+  ASSERT_TRUE(linuxSend(kOdr, next));
+  runFor(1);
+  EXPECT_EQ(usbIn(kSyncIn), next);
+  runFor(1);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+}
+
+// Pieces held behind the frame on USB are kept while it is the same frame,
+// up to a few buffers: a long frame arriving while the computer does not
+// read is cut there and counted.
+TEST_F(ODR_PIPES, SyncInKeepsAFewPiecesOfTheFrameOnUsbForAComputerThatDoesNotRead) {
+  linuxOpen(kOdr);
+  hostConnects();
+  const Bytes longFrame = frame(496 * 8, 5);
+  ASSERT_TRUE(linuxSend(kOdr, Bytes(longFrame.begin(), longFrame.begin() + 496)));
+  runFor(ODR_SYNC_IN_STALL_MS + 1);
+  for (size_t at = 496; at < longFrame.size(); at += 496) {
+    ASSERT_TRUE(linuxSend(kOdr, Bytes(longFrame.begin() + at, longFrame.begin() + std::min(at + 496, longFrame.size()))));
+    runFor(1);
+  }
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u - ODR_SYNC_IN_HELD_STALLED);
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 1u);
+  for (uint32_t i = 0; i < ODR_SYNC_IN_HELD_STALLED; ++i) {
+    EXPECT_EQ(usbIn(kSyncIn), Bytes(longFrame.begin() + 496 * i, longFrame.begin() + 496 * (i + 1)));
+    runFor(1);
+  }
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
 }
 
 // Registration in order fills the ring; each transfer lands in Linux's
