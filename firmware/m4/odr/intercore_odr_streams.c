@@ -28,6 +28,7 @@ VirtStreamRecord *ODR_Async_psGetStream(void) { return &sODRSdbStream; }
 
 static void vServiceSyncStream(void) {
   ODR_SyncIn_vWatchStall();
+  ODR_SyncIn_vOfferCompletion();
   VIRT_STREAM_vServiceRx(&sODRSyncStream);
   VIRT_STREAM_vServiceTx(&sODRSyncStream);
 }

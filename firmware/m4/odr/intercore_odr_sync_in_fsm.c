@@ -14,10 +14,11 @@ uint32_t eStateODRSyncInFSM = ODR_SYNC_IN_STATE_WAITING;
 
 static void vPost(uint32_t uSignal) { (void)Sch_ePostEvent(ODR_SYNC_IN_PRIORITY, uSignal, 0); }
 
-/* Consumes the piece from the stream, which offers the next one. */
-static void vDropPiece(void) {
+/* Consumes the piece from the stream, which offers the next one; of the
+ * bytes completing a cut frame, uSent went to the computer. */
+static void vDropPiece(uint32_t uSent) {
   VirtStreamPiece *psPiece = ODR_SyncIn_psGetPiece();
-  if (psPiece->puData != NULL) {
+  if (psPiece->puData != NULL && !ODR_SyncIn_bCompletionSent(psPiece->puData, uSent)) {
     (void)VIRT_STREAM_eNotifyReadComplete(ODR_Sync_psGetStream(), psPiece->uLength);
     ODR_SyncIn_vPieceConsumed();
   }
@@ -32,7 +33,7 @@ static void ODR_SyncIn_vInit(SchEvent *psEvent) {
 static void ODR_SyncIn_vIgnoreRemoteRx(SchEvent *psEvent) {
   (void)psEvent;
   TraceLog_vWarn("ODR Sync In: Received message when USB not ready.\n");
-  vDropPiece();
+  vDropPiece(ODR_SyncIn_psGetPiece()->uLength);
 }
 
 static void ODR_SyncIn_vUSBTx(SchEvent *psEvent) {
@@ -57,20 +58,20 @@ static void ODR_SyncIn_vUSBTxComplete(SchEvent *psEvent) {
   if (psEvent->uValue != psPiece->uLength) {
     TraceLog_vError("ODR Sync In: %ld of %ld bytes sent.\n", (long)psEvent->uValue, (long)psPiece->uLength);
   }
-  vDropPiece();
+  vDropPiece(psEvent->uValue);
 }
 
 static void ODR_SyncIn_vUSBTxRefused(SchEvent *psEvent) {
   (void)psEvent;
   TraceLog_vWarn("ODR Sync In: USB transfer refused.\n");
-  vDropPiece();
+  vDropPiece(0);
 }
 
 /* The host went away: the piece is dropped and the pipe starts over. */
 static void ODR_SyncIn_vHostGone(SchEvent *psEvent) {
   (void)psEvent;
   ODR_SyncIn_vTransferEnded();
-  vDropPiece();
+  vDropPiece(0);
   if (ODR_Sync_bLinuxOpen()) {
     vPost(ODR_SYNC_IN_SIGNAL_LINUX_OPEN);
   }

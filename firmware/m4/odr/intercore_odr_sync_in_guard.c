@@ -1,22 +1,46 @@
 #include "odr/intercore_odr_sync_in_guard.h"
 
+#include <stddef.h>
+
 #include "odr/intercore_odr_streams.h"
+#include "odr/intercore_odr_sync_callbacks.h"
+#include "odr/intercore_odr_sync_in_fsm.h"
 #include "port/port.h"
 #include "scheduler/scheduler_core.h"
 #include "system/trace_log.h"
 
-/* Whether each held piece starts a frame, oldest first, in step with the
- * stream's held ring. */
-static bool abStartsFrame[VIRT_STREAM_HELD_MAX];
-static uint32_t uFlagsRead;
-static uint32_t uFlagsCount;
+/* Where a byte lies in the frames: length bytes seen of the frame (4: its
+ * length known), its length, and its payload bytes still to come. */
+typedef struct {
+  uint32_t uHeaderSeen;
+  uint32_t uLength;
+  uint32_t uPayloadLeft;
+} FramePosition;
 
-/* The frame being received: length bytes seen (4: known), its length, and
- * the payload bytes still to come. */
-static uint32_t uHeaderSeen;
-static uint32_t uFrameLength;
-static uint32_t uPayloadLeft;
+/* Each held piece, oldest first, in step with the stream's held ring. */
+typedef struct {
+  FramePosition sStart;
+  const uint8_t *puData;
+  uint32_t uLength;
+} HeldPiece;
+
+static HeldPiece asHeld[VIRT_STREAM_HELD_MAX];
+static uint32_t uHeldRead;
+static uint32_t uHeldCount;
+
+/* Where the next byte from Linux lies. */
+static FramePosition sNext;
 static bool bDroppingFrame;
+
+/* The bytes owed to the computer for the frame cut last: the first length
+ * byte it has not had (4: none owed), the length bytes known (the rest
+ * arrive after the cut), the frame's length and the filler still to go. */
+static bool bCompletionOwed;
+static uint32_t uOwedHeaderFrom;
+static uint32_t uOwedHeaderKnown;
+static uint32_t uOwedLength;
+static uint32_t uOwedFiller;
+static uint8_t auCompletion[ODR_SYNC_IN_FILLER_CHUNK];
 
 static bool bTransferPending;
 static uint32_t uTransferStartMs;
@@ -25,12 +49,11 @@ static uint32_t uDroppedTotal;
 static uint32_t uDroppedEpisode;
 
 void ODR_SyncIn_vResetGuard(void) {
-  uFlagsRead = 0;
-  uFlagsCount = 0;
-  uHeaderSeen = 0;
-  uFrameLength = 0;
-  uPayloadLeft = 0;
+  uHeldRead = 0;
+  uHeldCount = 0;
+  sNext = (FramePosition){0};
   bDroppingFrame = false;
+  bCompletionOwed = false;
   bTransferPending = false;
   uTransferStartMs = 0;
   bStalled = false;
@@ -45,36 +68,50 @@ static void vCountDropped(void) {
   uDroppedEpisode++;
 }
 
-static bool bAtFrameStart(void) { return uHeaderSeen == 0u && uPayloadLeft == 0u; }
+static bool bAtFrameStart(FramePosition sAt) { return sAt.uHeaderSeen == 0u && sAt.uPayloadLeft == 0u; }
 
-/* Follows the frames through one message. */
-static void vTrackFrames(const uint8_t *puData, uint32_t uLength) {
+/* Moves the position over one message. */
+static void vFollow(FramePosition *psAt, const uint8_t *puData, uint32_t uLength) {
   uint32_t uAt = 0;
   while (uAt < uLength) {
-    if (uHeaderSeen < 4u) {
-      uFrameLength |= (uint32_t)puData[uAt++] << (8u * uHeaderSeen);
-      if (++uHeaderSeen == 4u) {
-        uPayloadLeft = uFrameLength;
+    if (psAt->uHeaderSeen < 4u) {
+      psAt->uLength |= (uint32_t)puData[uAt++] << (8u * psAt->uHeaderSeen);
+      if (++psAt->uHeaderSeen == 4u) {
+        psAt->uPayloadLeft = psAt->uLength;
       }
     } else {
-      uint32_t uSkip = uLength - uAt < uPayloadLeft ? uLength - uAt : uPayloadLeft;
+      uint32_t uSkip = uLength - uAt < psAt->uPayloadLeft ? uLength - uAt : psAt->uPayloadLeft;
       uAt += uSkip;
-      uPayloadLeft -= uSkip;
+      psAt->uPayloadLeft -= uSkip;
     }
-    if (uHeaderSeen == 4u && uPayloadLeft == 0u) {
-      uHeaderSeen = 0;
-      uFrameLength = 0;
+    if (psAt->uHeaderSeen == 4u && psAt->uPayloadLeft == 0u) {
+      *psAt = (FramePosition){0};
     }
   }
 }
 
-/* Keeps the oldest uKeep held pieces and gives the rest back. */
-static void vKeepHeld(uint32_t uKeep) {
-  VIRT_STREAM_vReleaseHeldFrom(ODR_Sync_psGetStream(), uKeep);
-  if (uFlagsCount > uKeep) {
-    uFlagsCount = uKeep;
+/* Length bytes of the cut frame from the bytes that followed the cut. */
+static void vLearnOwedHeader(const uint8_t *puData, uint32_t uLength) {
+  for (uint32_t uAt = 0; uAt < uLength && uOwedHeaderKnown < 4u; uAt++) {
+    uOwedLength |= (uint32_t)puData[uAt] << (8u * uOwedHeaderKnown++);
+    if (uOwedHeaderKnown == 4u) {
+      uOwedFiller = uOwedLength;
+    }
   }
 }
+
+/* The frame in progress at sAt loses its bytes from there on: they are
+ * owed to the computer. */
+static void vCut(FramePosition sAt) {
+  vCountDropped();
+  bCompletionOwed = true;
+  uOwedHeaderFrom = sAt.uHeaderSeen;
+  uOwedHeaderKnown = sAt.uHeaderSeen;
+  uOwedLength = sAt.uLength;
+  uOwedFiller = sAt.uHeaderSeen == 4u ? sAt.uPayloadLeft : 0u;
+}
+
+static HeldPiece *psHeld(uint32_t uIndex) { return &asHeld[(uHeldRead + uIndex) % VIRT_STREAM_HELD_MAX]; }
 
 /* The computer stopped reading: what is held behind the frame on USB goes,
  * and that frame keeps at most ODR_SYNC_IN_HELD_STALLED pieces. */
@@ -83,22 +120,25 @@ static void vEnterStall(void) {
   uDroppedEpisode = 0;
   TraceLog_vWarn("ODR Sync In: computer not reading, frames dropped.\n");
   uint32_t uKeep = 1;
-  while (uKeep < uFlagsCount && uKeep < ODR_SYNC_IN_HELD_STALLED &&
-         !abStartsFrame[(uFlagsRead + uKeep) % VIRT_STREAM_HELD_MAX]) {
+  while (uKeep < uHeldCount && uKeep < ODR_SYNC_IN_HELD_STALLED && !bAtFrameStart(psHeld(uKeep)->sStart)) {
     uKeep++;
   }
-  if (uKeep >= uFlagsCount) {
+  if (uKeep >= uHeldCount) {
     return;
   }
-  for (uint32_t uAt = uKeep; uAt < uFlagsCount; uAt++) {
-    if (abStartsFrame[(uFlagsRead + uAt) % VIRT_STREAM_HELD_MAX]) {
+  if (!bAtFrameStart(psHeld(uKeep)->sStart)) {
+    vCut(psHeld(uKeep)->sStart);
+  }
+  for (uint32_t uAt = uKeep; uAt < uHeldCount; uAt++) {
+    if (bAtFrameStart(psHeld(uAt)->sStart)) {
       vCountDropped();
     }
+    if (bCompletionOwed) {
+      vLearnOwedHeader(psHeld(uAt)->puData, psHeld(uAt)->uLength);
+    }
   }
-  if (!abStartsFrame[(uFlagsRead + uKeep) % VIRT_STREAM_HELD_MAX]) {
-    vCountDropped(); /* the frame on USB is cut short */
-  }
-  vKeepHeld(uKeep);
+  VIRT_STREAM_vReleaseHeldFrom(ODR_Sync_psGetStream(), uKeep);
+  uHeldCount = uKeep;
   bDroppingFrame = true;
 }
 
@@ -112,30 +152,33 @@ static void vCheckStall(void) {
 bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
   vCheckStall();
   uint32_t uHeld = VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream());
-  bool bStartsFrame = bAtFrameStart();
-  if (bStartsFrame) {
-    bDroppingFrame = bStalled || uHeld == VIRT_STREAM_HELD_MAX;
+  FramePosition sStart = sNext;
+  if (bAtFrameStart(sStart)) {
+    bDroppingFrame = bStalled || bCompletionOwed || uHeld == VIRT_STREAM_HELD_MAX;
     if (bDroppingFrame) {
       vCountDropped();
     }
   } else if (!bDroppingFrame && (uHeld == VIRT_STREAM_HELD_MAX || (bStalled && uHeld >= ODR_SYNC_IN_HELD_STALLED))) {
     bDroppingFrame = true;
-    vCountDropped(); /* cut short: more than a stalled pipe holds */
+    vCut(sStart);
   }
-  vTrackFrames(puData, uLength);
+  vFollow(&sNext, puData, uLength);
   if (bDroppingFrame) {
+    if (bCompletionOwed) {
+      vLearnOwedHeader(puData, uLength);
+    }
     return false;
   }
-  abStartsFrame[(uFlagsRead + uFlagsCount) % VIRT_STREAM_HELD_MAX] = bStartsFrame;
-  uFlagsCount++;
+  *psHeld(uHeldCount) = (HeldPiece){sStart, puData, uLength};
+  uHeldCount++;
   return true;
 }
 
 void ODR_SyncIn_vPieceConsumed(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
-  if (uFlagsCount != 0u) {
-    uFlagsRead = (uFlagsRead + 1u) % VIRT_STREAM_HELD_MAX;
-    uFlagsCount--;
+  if (uHeldCount != 0u) {
+    uHeldRead = (uHeldRead + 1u) % VIRT_STREAM_HELD_MAX;
+    uHeldCount--;
   }
   Sch_vUnlockMutex(uPrevious);
 }
@@ -161,4 +204,39 @@ void ODR_SyncIn_vWatchStall(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
   vCheckStall();
   Sch_vUnlockMutex(uPrevious);
+}
+
+void ODR_SyncIn_vOfferCompletion(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  VirtStreamPiece *psPiece = ODR_SyncIn_psGetPiece();
+  if (bCompletionOwed && uOwedHeaderKnown == 4u && uHeldCount == 0u && psPiece->puData == NULL &&
+      eStateODRSyncInFSM == ODR_SYNC_IN_STATE_IDLE) {
+    uint32_t uFill = 0;
+    for (uint32_t uByte = uOwedHeaderFrom; uByte < 4u; uByte++) {
+      auCompletion[uFill++] = (uint8_t)(uOwedLength >> (8u * uByte));
+    }
+    uint32_t uFiller = ODR_SYNC_IN_FILLER_CHUNK - uFill;
+    if (uFiller > uOwedFiller) {
+      uFiller = uOwedFiller;
+    }
+    for (uint32_t uByte = 0; uByte < uFiller; uByte++) {
+      auCompletion[uFill++] = ODR_SYNC_IN_FILLER;
+    }
+    ODR_SyncIn_vRemoteRxCallback(auCompletion, uFill);
+  }
+  Sch_vUnlockMutex(uPrevious);
+}
+
+bool ODR_SyncIn_bCompletionSent(const uint8_t *puData, uint32_t uSent) {
+  if (puData != auCompletion) {
+    return false;
+  }
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  uint32_t uHeader = 4u - uOwedHeaderFrom < uSent ? 4u - uOwedHeaderFrom : uSent;
+  uOwedHeaderFrom += uHeader;
+  uint32_t uFiller = uSent - uHeader;
+  uOwedFiller -= uFiller < uOwedFiller ? uFiller : uOwedFiller;
+  bCompletionOwed = uOwedHeaderFrom < 4u || uOwedFiller != 0u;
+  Sch_vUnlockMutex(uPrevious);
+  return true;
 }

@@ -8,9 +8,17 @@
  * counts as not reading: the pipe keeps the frame now on USB (at most
  * ODR_SYNC_IN_HELD_STALLED pieces of it) and drops every other frame whole,
  * counting them, until the computer reads again; it then goes on at the
- * next frame. Frames are followed by their 4-byte little-endian length
- * prefix, so the computer never gets part of a frame spliced to another,
- * unless one frame alone outgrows what a stalled pipe holds.
+ * next frame.
+ *
+ * Frames start with their 4-byte little-endian length, and the computer's
+ * parser has nothing else to find them by: it must never get part of a
+ * frame spliced to another. A frame that has to be cut once part of it is
+ * on its way (longer than what a stalled pipe holds, or arriving with the
+ * held ring full) is therefore completed on USB up to its announced length:
+ * the rest of its length word, then ODR_SYNC_IN_FILLER bytes, sent once the
+ * pieces kept before the cut have gone and before any later frame. The
+ * filler is a byte no msgpack value contains, so the computer rejects that
+ * one frame's payload and reads the next frame in step.
  */
 #ifndef INTERCORE_ODR_SYNC_IN_GUARD_H
 #define INTERCORE_ODR_SYNC_IN_GUARD_H
@@ -20,6 +28,9 @@
 
 #define ODR_SYNC_IN_STALL_MS 1000u
 #define ODR_SYNC_IN_HELD_STALLED 4u
+#define ODR_SYNC_IN_FILLER 0xC1u
+/* The most filler one transfer carries: one rpmsg message's worth. */
+#define ODR_SYNC_IN_FILLER_CHUNK 496u
 
 /* The stream's admission of a message from Linux, under its mutex. */
 bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength);
@@ -33,7 +44,15 @@ void ODR_SyncIn_vTransferEnded(void);
  * Linux sends nothing more. */
 void ODR_SyncIn_vWatchStall(void);
 
-/* Frames dropped for a computer that did not read, since start. */
+/* From the idle loop: once what was kept of a cut frame has gone, offers
+ * the bytes that complete it as the Sync IN task's next piece. */
+void ODR_SyncIn_vOfferCompletion(void);
+/* For the piece the Sync IN task is done with and the bytes USB sent of
+ * it: true when it was such a completion (it then goes on from there),
+ * false for a piece of the stream. */
+bool ODR_SyncIn_bCompletionSent(const uint8_t *puData, uint32_t uSent);
+
+/* Frames dropped or cut for a computer that did not read, since start. */
 uint32_t ODR_SyncIn_uGetFramesDropped(void);
 
 void ODR_SyncIn_vResetGuard(void);

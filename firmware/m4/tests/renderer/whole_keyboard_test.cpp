@@ -684,6 +684,7 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
     using namespace std::chrono_literals;
     using vq::odr::models::testing::array;
     using vq::odr::models::testing::map;
+    vq::testing::log_capture log;
     connectTheComputer();
     UsbAgent agent(*firmware);
     ASSERT_TRUE(agent.handshake()) << firmwareTrace();
@@ -727,6 +728,9 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
         << firmware->run([] { return VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream()); }) << ", messages "
         << agent.messagesReceived() << "\n"
         << firmwareTrace();
+    // A frame cut on its way reaches the agent filled up to its length, so
+    // the agent's parser reads every frame in step.
+    EXPECT_FALSE(log.contains("exceeds the limit"));
 }
 
 // The keybed goes silent while a key plays the arpeggio: the firmware resets
@@ -826,7 +830,9 @@ TEST_F(WholeKeyboard, AnAgentSilentForTenSecondsIsGivenUpAndItsNextHeartbeatBrin
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
         agent.pump();
         return agent.handshakesAnswered() == 2;
-    })) << firmwareTrace();
+    })) << "requests " << agent.handshakeRequests() << ", messages " << agent.messagesReceived() << ", dropped "
+        << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << "\n"
+        << firmwareTrace();
     EXPECT_EQ(agent.handshakeRequests(), 1);
     EXPECT_TRUE(
         log.contains("AgentHeartbeatMonitor::handleHeartbeatReply: unexpected heartbeat. Asking for handshake"));
