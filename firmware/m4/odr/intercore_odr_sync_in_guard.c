@@ -32,10 +32,12 @@ static uint32_t uHeldCount;
 static FramePosition sNext;
 static bool bDroppingFrame;
 
-/* The bytes owed to the computer for the frame cut last: the first length
- * byte it has not had (4: none owed), the length bytes known (the rest
- * arrive after the cut), the frame's length and the filler still to go. */
+/* The bytes owed to the computer for the frame cut last: the held pieces
+ * that go before them, the first length byte it has not had, the length
+ * bytes known (the rest arrive after the cut), the frame's length and the
+ * filler still to go. */
 static bool bCompletionOwed;
+static uint32_t uPiecesBeforeCompletion;
 static uint32_t uOwedHeaderFrom;
 static uint32_t uOwedHeaderKnown;
 static uint32_t uOwedLength;
@@ -54,6 +56,7 @@ void ODR_SyncIn_vResetGuard(void) {
   sNext = (FramePosition){0};
   bDroppingFrame = false;
   bCompletionOwed = false;
+  uPiecesBeforeCompletion = 0;
   bTransferPending = false;
   uTransferStartMs = 0;
   bStalled = false;
@@ -100,11 +103,12 @@ static void vLearnOwedHeader(const uint8_t *puData, uint32_t uLength) {
   }
 }
 
-/* The frame in progress at sAt loses its bytes from there on: they are
- * owed to the computer. */
-static void vCut(FramePosition sAt) {
+/* The frame in progress at sAt, behind uPiecesBefore held pieces, loses
+ * its bytes from there on: they are owed to the computer. */
+static void vCut(FramePosition sAt, uint32_t uPiecesBefore) {
   vCountDropped();
   bCompletionOwed = true;
+  uPiecesBeforeCompletion = uPiecesBefore;
   uOwedHeaderFrom = sAt.uHeaderSeen;
   uOwedHeaderKnown = sAt.uHeaderSeen;
   uOwedLength = sAt.uLength;
@@ -113,13 +117,21 @@ static void vCut(FramePosition sAt) {
 
 static HeldPiece *psHeld(uint32_t uIndex) { return &asHeld[(uHeldRead + uIndex) % VIRT_STREAM_HELD_MAX]; }
 
+/* Gives back the held pieces from uKeep on. */
+static void vKeepHeld(uint32_t uKeep) {
+  VIRT_STREAM_vReleaseHeldFrom(ODR_Sync_psGetStream(), uKeep);
+  uHeldCount = uKeep;
+}
+
 /* The computer stopped reading: what is held behind the frame on USB goes,
  * and that frame keeps at most ODR_SYNC_IN_HELD_STALLED pieces. */
 static void vEnterStall(void) {
   bStalled = true;
   uDroppedEpisode = 0;
   TraceLog_vWarn("ODR Sync In: computer not reading, frames dropped.\n");
-  uint32_t uKeep = 1;
+  /* With the completion of a cut frame on USB, every held piece is behind
+   * it and starts or continues a frame not yet begun there. */
+  uint32_t uKeep = bCompletionOwed && uPiecesBeforeCompletion == 0u ? 0u : 1u;
   while (uKeep < uHeldCount && uKeep < ODR_SYNC_IN_HELD_STALLED && !bAtFrameStart(psHeld(uKeep)->sStart)) {
     uKeep++;
   }
@@ -127,7 +139,7 @@ static void vEnterStall(void) {
     return;
   }
   if (!bAtFrameStart(psHeld(uKeep)->sStart)) {
-    vCut(psHeld(uKeep)->sStart);
+    vCut(psHeld(uKeep)->sStart, uKeep);
   }
   for (uint32_t uAt = uKeep; uAt < uHeldCount; uAt++) {
     if (bAtFrameStart(psHeld(uAt)->sStart)) {
@@ -137,9 +149,32 @@ static void vEnterStall(void) {
       vLearnOwedHeader(psHeld(uAt)->puData, psHeld(uAt)->uLength);
     }
   }
-  VIRT_STREAM_vReleaseHeldFrom(ODR_Sync_psGetStream(), uKeep);
-  uHeldCount = uKeep;
+  vKeepHeld(uKeep);
   bDroppingFrame = true;
+}
+
+/* The held piece where the frame in progress begins, or uHeldCount when it
+ * is not held any more. */
+static uint32_t uFirstPieceOfFrameInProgress(void) {
+  for (uint32_t uAt = uHeldCount; uAt > 0u; uAt--) {
+    if (bAtFrameStart(psHeld(uAt - 1u)->sStart)) {
+      return uAt - 1u;
+    }
+  }
+  return uHeldCount;
+}
+
+/* The frame in progress cannot go on: dropped whole while none of it has
+ * gone to USB, else cut. */
+static void vStopFrameInProgress(FramePosition sAt) {
+  uint32_t uFirst = uFirstPieceOfFrameInProgress();
+  bool bStarted = uFirst == 0u && !(bCompletionOwed && uPiecesBeforeCompletion == 0u);
+  if (uFirst < uHeldCount && !bStarted) {
+    vKeepHeld(uFirst);
+    vCountDropped();
+  } else {
+    vCut(sAt, uHeldCount);
+  }
 }
 
 /* Under the stream's mutex. */
@@ -154,13 +189,13 @@ bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
   uint32_t uHeld = VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream());
   FramePosition sStart = sNext;
   if (bAtFrameStart(sStart)) {
-    bDroppingFrame = bStalled || bCompletionOwed || uHeld == VIRT_STREAM_HELD_MAX;
+    bDroppingFrame = bStalled || uHeld == VIRT_STREAM_HELD_MAX;
     if (bDroppingFrame) {
       vCountDropped();
     }
   } else if (!bDroppingFrame && (uHeld == VIRT_STREAM_HELD_MAX || (bStalled && uHeld >= ODR_SYNC_IN_HELD_STALLED))) {
     bDroppingFrame = true;
-    vCut(sStart);
+    vStopFrameInProgress(sStart);
   }
   vFollow(&sNext, puData, uLength);
   if (bDroppingFrame) {
@@ -179,6 +214,9 @@ void ODR_SyncIn_vPieceConsumed(void) {
   if (uHeldCount != 0u) {
     uHeldRead = (uHeldRead + 1u) % VIRT_STREAM_HELD_MAX;
     uHeldCount--;
+    if (bCompletionOwed && uPiecesBeforeCompletion != 0u) {
+      uPiecesBeforeCompletion--;
+    }
   }
   Sch_vUnlockMutex(uPrevious);
 }
@@ -206,10 +244,12 @@ void ODR_SyncIn_vWatchStall(void) {
   Sch_vUnlockMutex(uPrevious);
 }
 
+bool ODR_SyncIn_bCompletionDue(void) { return bCompletionOwed && uPiecesBeforeCompletion == 0u; }
+
 void ODR_SyncIn_vOfferCompletion(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
   VirtStreamPiece *psPiece = ODR_SyncIn_psGetPiece();
-  if (bCompletionOwed && uOwedHeaderKnown == 4u && uHeldCount == 0u && psPiece->puData == NULL &&
+  if (ODR_SyncIn_bCompletionDue() && uOwedHeaderKnown == 4u && psPiece->puData == NULL &&
       eStateODRSyncInFSM == ODR_SYNC_IN_STATE_IDLE) {
     uint32_t uFill = 0;
     for (uint32_t uByte = uOwedHeaderFrom; uByte < 4u; uByte++) {
@@ -222,7 +262,8 @@ void ODR_SyncIn_vOfferCompletion(void) {
     for (uint32_t uByte = 0; uByte < uFiller; uByte++) {
       auCompletion[uFill++] = ODR_SYNC_IN_FILLER;
     }
-    ODR_SyncIn_vRemoteRxCallback(auCompletion, uFill);
+    *psPiece = (VirtStreamPiece){.puData = auCompletion, .uLength = uFill};
+    (void)Sch_ePostEvent(ODR_SYNC_IN_PRIORITY, ODR_SYNC_IN_SIGNAL_REMOTE_RX, 0);
   }
   Sch_vUnlockMutex(uPrevious);
 }

@@ -16,7 +16,8 @@
  * on its way (longer than what a stalled pipe holds, or arriving with the
  * held ring full) is therefore completed on USB up to its announced length:
  * the rest of its length word, then ODR_SYNC_IN_FILLER bytes, sent once the
- * pieces kept before the cut have gone and before any later frame. The
+ * pieces kept before the cut have gone and before the later frames. A frame
+ * none of which has gone to USB is dropped whole instead. The
  * filler is a byte no msgpack value contains, so the computer rejects that
  * one frame's payload and reads the next frame in step.
  */
@@ -44,6 +45,8 @@ void ODR_SyncIn_vTransferEnded(void);
  * Linux sends nothing more. */
 void ODR_SyncIn_vWatchStall(void);
 
+/* Whether the completion of a cut frame goes before the stream's next piece. */
+bool ODR_SyncIn_bCompletionDue(void);
 /* From the idle loop: once what was kept of a cut frame has gone, offers
  * the bytes that complete it as the Sync IN task's next piece. */
 void ODR_SyncIn_vOfferCompletion(void);

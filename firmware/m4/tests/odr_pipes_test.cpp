@@ -295,9 +295,9 @@ struct ComputerView {
   Bytes unfinished;
 };
 
-ComputerView readSyncIn() {
+ComputerView readSyncIn(Bytes readBefore = {}) {
   const auto runFor = [](uint32_t milliseconds) { Sim_vRunUntil(Sim_uGetNowUs() + milliseconds * 1000u); };
-  ComputerView view;
+  ComputerView view{{}, std::move(readBefore)};
   for (int quiet = 0; quiet < 3; ++quiet) {
     runFor(1);
     for (Bytes chunk = usbIn(kSyncIn); !chunk.empty(); chunk = usbIn(kSyncIn)) {
@@ -350,8 +350,8 @@ std::vector<Bytes> messagesOf(const std::vector<Bytes> &frames, const std::vecto
 // A frame cut while the computer does not read: `before` of Linux's messages
 // arrive before the pipe takes the computer for one that does not read, the
 // rest after. What a stalled pipe keeps goes first, then the cut frame is
-// filled up to its length, and the next frame arrives whole: the computer's
-// parser stays in step.
+// filled up to its length, and the next frame, sent once the computer reads
+// again, arrives whole behind it: the computer's parser stays in step.
 struct StalledCut {
   const char *name;
   std::vector<size_t> frameLengths;
@@ -385,16 +385,17 @@ TEST_P(ODR_PIPES_CUT, TheComputerGetsTheCutFrameFilledUpAndTheNextOneWhole) {
   EXPECT_LE(16u - SimRpmsg_uGetLinuxBuffersFree(), ODR_SYNC_IN_HELD_STALLED);
   EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), cut.frameLengths.size() - cut.cutFrame);
 
-  ComputerView view = readSyncIn();
+  Bytes readFirst = usbIn(kSyncIn);
+  runFor(1);
   const Bytes next = frame(30, 9);
   ASSERT_TRUE(linuxSend(kOdr, next));
-  const ComputerView after = readSyncIn();
-  view.frames.insert(view.frames.end(), after.frames.begin(), after.frames.end());
+  const ComputerView view = readSyncIn(std::move(readFirst));
   std::vector<Bytes> expected(frames.begin(), frames.begin() + static_cast<ptrdiff_t>(cut.cutFrame));
   expected.push_back(completed(frames[cut.cutFrame], cut.keptOfIt));
   expected.push_back(next);
   EXPECT_EQ(view.frames, expected);
-  EXPECT_TRUE(after.unfinished.empty());
+  EXPECT_TRUE(view.unfinished.empty());
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), cut.frameLengths.size() - cut.cutFrame);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
 }
 
