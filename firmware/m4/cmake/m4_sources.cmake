@@ -87,6 +87,7 @@ set(M4_PROGRAM_SOURCES
   odr/intercore_odr_streams.c
   odr/intercore_odr_sync_callbacks.c
   odr/intercore_odr_sync_in_fsm.c
+  odr/intercore_odr_sync_in_guard.c
   odr/intercore_odr_sync_out_fsm.c
   openamp/openamp.c
   routing/routing.c

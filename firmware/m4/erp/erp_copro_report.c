@@ -75,6 +75,7 @@ static uint32_t uCompare(const uint8_t *puReference, const uint8_t *puSnapshot) 
   if ((uPedals & ERP_DEST_HID) != 0u) {
     Pedals_vProcessHID(puReference, puSnapshot, &uGroups);
   }
+  Pedals_vProcessDetection(puReference, puSnapshot, &uGroups);
   return uGroups;
 }
 

@@ -120,6 +120,7 @@ static void vCompare(const uint8_t *puReference, uint8_t *puSnapshot) {
   if ((uPedals & MAIN_DEST_HID) != 0u) {
     Pedals_vProcessHID(puReference, puSnapshot, &uGroups);
   }
+  Pedals_vProcessDetection(puReference, puSnapshot, &uGroups);
   if (uGroups != 0u) {
     (void)ROUTING_CONTROLS_iHIDReportTx(puSnapshot, K32_REPORT_MAIN_LENGTH, uGroups);
   }

@@ -38,30 +38,26 @@ void LEDs_HIDInterface_vResetState(void) {
   uQueued = 0;
 }
 
+/* Queued and told to the LED task in one step with interrupts disabled, so
+ * that the other sender cannot queue in between: a report whose event the
+ * task's queue refuses is still the last one queued and nobody has seen it,
+ * and it is taken back before the sender hears of the refusal. */
 int32_t LEDs_HIDInterface_eReportRxCallback(const uint8_t *puReport, uint32_t uLayer, HidAcknowledge pfAcknowledge) {
   uint32_t uMask = Port_uIrqSaveDisable();
-  bool bFull = uQueued == LEDS_REPORT_QUEUE_LENGTH;
-  uint32_t uWritten = (uIndexRead + uQueued) % LEDS_REPORT_QUEUE_LENGTH;
-  if (!bFull) {
-    asBufferLEDsHIDIntf[uWritten] = (LedsQueuedReport){puReport, uLayer, pfAcknowledge};
-    uQueued++;
-  }
-  Port_vIrqRestore(uMask);
-  if (bFull) {
+  if (uQueued == LEDS_REPORT_QUEUE_LENGTH) {
+    Port_vIrqRestore(uMask);
     (void)Sch_ePostEvent(LEDS_TASK_PRIORITY, LEDS_SIGNAL_REPORT_ERROR, 0);
     return 1;
   }
-  if (Sch_ePostEvent(LEDS_TASK_PRIORITY, LEDS_SIGNAL_REPORT_RECEIVED, 0) != SCH_OK) {
-    /* Nobody would apply or acknowledge it: taken back and refused, unless
-     * the LED task took it meanwhile. */
-    uMask = Port_uIrqSaveDisable();
-    if (uQueued != 0u && (uIndexRead + uQueued - 1u) % LEDS_REPORT_QUEUE_LENGTH == uWritten) {
-      uQueued--;
-    }
-    Port_vIrqRestore(uMask);
-    return 1;
+  asBufferLEDsHIDIntf[(uIndexRead + uQueued) % LEDS_REPORT_QUEUE_LENGTH] =
+      (LedsQueuedReport){puReport, uLayer, pfAcknowledge};
+  uQueued++;
+  bool bPosted = Sch_ePostEvent(LEDS_TASK_PRIORITY, LEDS_SIGNAL_REPORT_RECEIVED, 0) == SCH_OK;
+  if (!bPosted) {
+    uQueued--; /* nobody would apply or acknowledge it */
   }
-  return 0;
+  Port_vIrqRestore(uMask);
+  return bPosted ? 0 : 1;
 }
 
 uint32_t LEDs_HIDInterface_uGetQueued(void) { return uQueued; }

@@ -15,14 +15,22 @@ typedef struct {
 } MidiEmbeddedReport;
 
 static SchEvent asQueueMIDIEmbedded[MIDI_EMBEDDED_QUEUE_LENGTH];
+/* Slots are reserved in order with interrupts disabled, filled with them
+ * enabled and then marked ready: the task applies the ready slots from the
+ * oldest on and stops at one still being filled (a sender interrupted by
+ * the other). */
 static MidiEmbeddedReport asReports[MIDI_EMBEDDED_REPORT_SLOTS];
+static volatile bool abReportReady[MIDI_EMBEDDED_REPORT_SLOTS];
 static uint32_t uReportRead;
-static volatile uint32_t uReportsWaiting;
+static volatile uint32_t uReportsReserved;
 static uint8_t auCurrentValuesReport[MIDI_EMBEDDED_REPORT_LENGTH];
 
 void MIDI_Embedded_vResetInterface(void) {
   uReportRead = 0;
-  uReportsWaiting = 0;
+  uReportsReserved = 0;
+  for (uint32_t i = 0; i < MIDI_EMBEDDED_REPORT_SLOTS; i++) {
+    abReportReady[i] = false;
+  }
   MIDI_Template_vInit();
   MIDI_Keys_vInit();
 }
@@ -33,28 +41,41 @@ int32_t HID_Out_iMIDIAssignmentRxCallback(const uint8_t *puReport, uint32_t uLen
     return 1;
   }
   uint32_t uMask = Port_uIrqSaveDisable();
-  bool bFull = uReportsWaiting == MIDI_EMBEDDED_REPORT_SLOTS;
+  bool bFull = uReportsReserved == MIDI_EMBEDDED_REPORT_SLOTS;
+  uint32_t uSlot = (uReportRead + uReportsReserved) % MIDI_EMBEDDED_REPORT_SLOTS;
   if (!bFull) {
-    memcpy(asReports[(uReportRead + uReportsWaiting) % MIDI_EMBEDDED_REPORT_SLOTS].auData, puReport, uSize);
-    uReportsWaiting++;
+    abReportReady[uSlot] = false;
+    uReportsReserved++;
   }
   Port_vIrqRestore(uMask);
   if (bFull) {
     return 1;
   }
+  memcpy(asReports[uSlot].auData, puReport, uSize);
+  uMask = Port_uIrqSaveDisable(); /* the copy is whole before the slot is ready */
+  abReportReady[uSlot] = true;
+  Port_vIrqRestore(uMask);
   /* When the queue is full, the report is applied with the next event. */
   (void)Sch_ePostEvent(MIDI_EMBEDDED_PRIORITY, MIDI_EMBEDDED_SIGNAL_REPORT, 0);
   return 0;
 }
 
-/* The waiting reports in order; only this task changes the template's
+/* The ready reports in order; only this task changes the template's
  * records, and no control task maps while it runs. */
+static bool bOldestReady(void) {
+  uint32_t uMask = Port_uIrqSaveDisable();
+  bool bReady = uReportsReserved != 0u && abReportReady[uReportRead];
+  Port_vIrqRestore(uMask);
+  return bReady;
+}
+
 static void vApplyWaitingReports(void) {
-  while (uReportsWaiting != 0u) {
+  while (bOldestReady()) {
     MIDI_Template_vApplyReport(asReports[uReportRead].auData);
     uint32_t uMask = Port_uIrqSaveDisable();
+    abReportReady[uReportRead] = false;
     uReportRead = (uReportRead + 1u) % MIDI_EMBEDDED_REPORT_SLOTS;
-    uReportsWaiting--;
+    uReportsReserved--;
     Port_vIrqRestore(uMask);
     MIDI_Embedded_vRefreshLEDs();
   }

@@ -8,6 +8,7 @@
 #include "midi_jack/midi_jack_out_merge.h"
 #include "midi_jack/midi_jack_out_ring.h"
 #include "midi_jack/midi_jack_uart.h"
+#include "port/port.h"
 #include "scheduler/scheduler_project.h"
 #include "system/error_handler.h"
 #include "system/trace_log.h"
@@ -17,11 +18,14 @@
 uint32_t eStateMidiJackOutFSM = MIDI_JACK_OUT_STATE_CREATED;
 static UmpToMidi1 sMidiJackOutConverter;
 static bool bSetUp;
+/* The restart after an overrun waits for room in the task's queue. */
+static bool bRestartPending;
 static SchEvent asQueueMidiJackOut[MIDI_JACK_OUT_QUEUE_LENGTH];
 
 void MIDI_Jack_Out_vResetState(void) {
   eStateMidiJackOutFSM = MIDI_JACK_OUT_STATE_CREATED;
   bSetUp = false;
+  bRestartPending = false;
   MIDI_Jack_Out_vResetRing();
   MIDI_Jack_Out_Merge_vInit(NULL);
 }
@@ -30,10 +34,15 @@ void MIDI_Jack_Out_vResetState(void) {
 static int32_t eConvertUMP(const Ump *psUmp) { return UMP_TO_MIDI1_eConvertUMP(&sMidiJackOutConverter, psUmp); }
 
 /* The restart after an overrun finds everything set up: what was appended
- * since the ring drained waits there, its data-ready event queued behind. */
+ * since the ring drained waits there. Its data-ready event may have come
+ * before the restart, while the task still ignored everything, so it is
+ * told again (a second one finds nothing to send). */
 static void MIDI_Jack_Out_vInit(SchEvent *psEvent) {
   (void)psEvent;
   if (bSetUp) {
+    if (MIDI_Jack_Out_uGetBytesWaiting() != 0u) {
+      (void)Sch_ePostEvent(MIDI_JACK_OUT_PRIORITY, MIDI_JACK_OUT_SIGNAL_DATA_READY, 0);
+    }
     return;
   }
   MIDI_Jack_vRegisterUartCallbacks();
@@ -52,9 +61,12 @@ static void MIDI_Jack_Out_vCallbackTick(SchEvent *psEvent) {
   MIDI_Jack_Out_Merge_vTick();
 }
 
+/* A data-ready event with nothing waiting (told twice) goes back to idle. */
 static void MIDI_Jack_Out_vSendBuffer(SchEvent *psEvent) {
   (void)psEvent;
-  (void)MIDI_Jack_Out_iSendNextChunk();
+  if (MIDI_Jack_Out_iSendNextChunk() == MIDI_JACK_OUT_NOTHING_WAITING) {
+    (void)Sch_ePostEvent(MIDI_JACK_OUT_PRIORITY, MIDI_JACK_OUT_SIGNAL_TRANSMITTED, 0);
+  }
 }
 
 #define RESET_TO_FIRST [MIDI_JACK_OUT_SIGNAL_RESET] = MIDI_JACK_OUT_STATE_CREATED
@@ -102,7 +114,14 @@ static const FsmMachine csMidiJackOutFSM = {
     .bFatalOnInvalid = false,
 };
 
-void vMidiJackOutFSMTask(SchEvent *psEvent) { Fsm_vDispatch(&csMidiJackOutFSM, psEvent); }
+/* Its queue had no room for the restart: it takes its events until there
+ * is (a full queue makes it run). */
+void vMidiJackOutFSMTask(SchEvent *psEvent) {
+  Fsm_vDispatch(&csMidiJackOutFSM, psEvent);
+  if (bRestartPending) {
+    MIDI_Jack_Out_vRecover();
+  }
+}
 
 void MIDI_Jack_Out_vCreateTask(void) {
   if (Sch_eCreateTask(vMidiJackOutFSMTask, MIDI_JACK_OUT_PRIORITY, asQueueMidiJackOut, MIDI_JACK_OUT_QUEUE_LENGTH,
@@ -113,7 +132,15 @@ void MIDI_Jack_Out_vCreateTask(void) {
 
 int32_t MIDI_Jack_Out_eQueueTx(const Ump *psUmp) { return MIDI_Jack_Out_Merge_ePushUMP(psUmp) == 0 ? 0 : 1; }
 
+/* Reset and init go together or not at all: a reset alone would leave the
+ * task created, where data-ready is invalid. Without room for both the task
+ * posts them itself once it has room (its running event still counts). */
 void MIDI_Jack_Out_vRecover(void) {
-  (void)Sch_ePostEvent(MIDI_JACK_OUT_PRIORITY, SCH_SIGNAL_RESET, 0);
-  (void)Sch_ePostEvent(MIDI_JACK_OUT_PRIORITY, SCH_SIGNAL_INIT, 0);
+  uint32_t uMask = Port_uIrqSaveDisable();
+  bRestartPending = Sch_uGetLevelQueue(MIDI_JACK_OUT_PRIORITY) + 2u > MIDI_JACK_OUT_QUEUE_LENGTH;
+  if (!bRestartPending) {
+    (void)Sch_ePostEvent(MIDI_JACK_OUT_PRIORITY, SCH_SIGNAL_RESET, 0);
+    (void)Sch_ePostEvent(MIDI_JACK_OUT_PRIORITY, SCH_SIGNAL_INIT, 0);
+  }
+  Port_vIrqRestore(uMask);
 }

@@ -98,7 +98,7 @@ int32_t MIDI_Jack_Out_iSendNextChunk(void) {
   uLengthInFlight = uEnd - uStart;
   Port_vIrqRestore(uMask);
   if (uLengthInFlight == 0u) {
-    return 0;
+    return MIDI_JACK_OUT_NOTHING_WAITING;
   }
   int32_t iResult = Port_iUartTransmit(MIDI_JACK_UART, &asBufferMidiJackOut[uStart], uLengthInFlight);
   if (iResult != 0) {

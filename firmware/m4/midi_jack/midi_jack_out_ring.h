@@ -16,8 +16,10 @@
  * fit beside the unsent bytes (not written; logged, the task told). The
  * first bytes into an empty ring tell the task that data is ready. */
 int32_t MIDI_Jack_Out_iAppend(const uint8_t *puBytes, uint32_t uLength);
-/* Starts sending the next contiguous chunk: 0 (also when there is none), or
- * the UART's result (logged, the task told). */
+#define MIDI_JACK_OUT_NOTHING_WAITING (-1)
+/* Starts sending the next contiguous chunk: 0 (also while a chunk is in
+ * flight, whose completion sends the next), MIDI_JACK_OUT_NOTHING_WAITING,
+ * or the UART's result (logged, the task told). */
 int32_t MIDI_Jack_Out_iSendNextChunk(void);
 /* UART callback (interrupt): the chunk has been sent. */
 void MIDI_Jack_Out_vTxCompleteCallback(uint32_t uBytesSent);

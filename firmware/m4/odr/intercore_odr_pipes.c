@@ -5,6 +5,7 @@
 #include "odr/intercore_odr_streams.h"
 #include "odr/intercore_odr_sync_callbacks.h"
 #include "odr/intercore_odr_sync_in_fsm.h"
+#include "odr/intercore_odr_sync_in_guard.h"
 #include "odr/intercore_odr_sync_out_fsm.h"
 #include "scheduler/scheduler_core.h"
 #include "usb/usbd_odr_if.h"
@@ -30,6 +31,7 @@ void ODR_vResetState(void) {
   ODR_Async_vResetState();
   ODR_SyncOut_vResetState();
   ODR_SyncIn_vResetState();
+  ODR_SyncIn_vResetGuard();
   ODR_Async_vResetTask();
   USBD_ODR_vResetState();
 }

@@ -3,6 +3,7 @@
 #include "intercore/intercore_stream.h"
 #include "odr/intercore_odr_async_callbacks.h"
 #include "odr/intercore_odr_sync_callbacks.h"
+#include "odr/intercore_odr_sync_in_guard.h"
 
 #define ODR_SYNC_TX_SIZE 1024u
 #define ODR_SYNC_TX_CRITICAL 512u
@@ -26,6 +27,8 @@ VirtStreamRecord *ODR_Sync_psGetStream(void) { return &sODRSyncStream; }
 VirtStreamRecord *ODR_Async_psGetStream(void) { return &sODRSdbStream; }
 
 static void vServiceSyncStream(void) {
+  ODR_SyncIn_vWatchStall();
+  ODR_SyncIn_vOfferCompletion();
   VIRT_STREAM_vServiceRx(&sODRSyncStream);
   VIRT_STREAM_vServiceTx(&sODRSyncStream);
 }
@@ -52,6 +55,7 @@ void ODR_Sync_vOpenStream(void) {
       .pfTxLow = ODR_SyncOut_vStreamLowCallback,
   };
   Intercore_vOpenStream(&sODRSyncStream, &csConfig, &csCallbacks, vServiceSyncStream, "ODR Sync");
+  VIRT_STREAM_vSetAdmit(&sODRSyncStream, ODR_SyncIn_bAdmit);
 }
 
 void ODR_Async_vOpenStream(void) {

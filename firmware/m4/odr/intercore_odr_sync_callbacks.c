@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "odr/intercore_odr_sync_in_fsm.h"
+#include "odr/intercore_odr_sync_in_guard.h"
 #include "odr/intercore_odr_sync_out_fsm.h"
 #include "scheduler/scheduler_core.h"
 
@@ -28,9 +29,10 @@ void ODR_Sync_vStreamOpenCallback(void) {
   (void)Sch_ePostEvent(ODR_SYNC_OUT_PRIORITY, ODR_SYNC_OUT_SIGNAL_LINUX_OPEN, 0);
 }
 
-/* Offered again on every idle pass until consumed: taken once. */
+/* Offered again on every idle pass until consumed: taken once, and not
+ * before the completion of a cut frame that goes first. */
 void ODR_SyncIn_vRemoteRxCallback(uint8_t *puData, uint32_t uLength) {
-  if (sBufODRSyncIn.puData != NULL || puData == NULL || uLength == 0u) {
+  if (sBufODRSyncIn.puData != NULL || puData == NULL || uLength == 0u || ODR_SyncIn_bCompletionDue()) {
     return;
   }
   sBufODRSyncIn = (VirtStreamPiece){.puData = puData, .uLength = uLength};

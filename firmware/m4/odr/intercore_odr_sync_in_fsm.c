@@ -5,6 +5,7 @@
 #include "fsm/fsm.h"
 #include "odr/intercore_odr_streams.h"
 #include "odr/intercore_odr_sync_callbacks.h"
+#include "odr/intercore_odr_sync_in_guard.h"
 #include "system/error_handler.h"
 #include "system/trace_log.h"
 #include "usb/usbd_odr_if.h"
@@ -13,11 +14,13 @@ uint32_t eStateODRSyncInFSM = ODR_SYNC_IN_STATE_WAITING;
 
 static void vPost(uint32_t uSignal) { (void)Sch_ePostEvent(ODR_SYNC_IN_PRIORITY, uSignal, 0); }
 
-/* Consumes the piece from the stream, which offers the next one. */
-static void vDropPiece(void) {
+/* Consumes the piece from the stream, which offers the next one; of the
+ * bytes completing a cut frame, uSent went to the computer. */
+static void vDropPiece(uint32_t uSent) {
   VirtStreamPiece *psPiece = ODR_SyncIn_psGetPiece();
-  if (psPiece->puData != NULL) {
+  if (psPiece->puData != NULL && !ODR_SyncIn_bCompletionSent(psPiece->puData, uSent)) {
     (void)VIRT_STREAM_eNotifyReadComplete(ODR_Sync_psGetStream(), psPiece->uLength);
+    ODR_SyncIn_vPieceConsumed();
   }
   *psPiece = (VirtStreamPiece){0};
 }
@@ -30,7 +33,7 @@ static void ODR_SyncIn_vInit(SchEvent *psEvent) {
 static void ODR_SyncIn_vIgnoreRemoteRx(SchEvent *psEvent) {
   (void)psEvent;
   TraceLog_vWarn("ODR Sync In: Received message when USB not ready.\n");
-  vDropPiece();
+  vDropPiece(ODR_SyncIn_psGetPiece()->uLength);
 }
 
 static void ODR_SyncIn_vUSBTx(SchEvent *psEvent) {
@@ -42,29 +45,33 @@ static void ODR_SyncIn_vUSBTx(SchEvent *psEvent) {
   }
   if (ODR_DataTXSync(psPiece->puData, psPiece->uLength) != 0u) {
     vPost(ODR_SYNC_IN_SIGNAL_USB_TX_REFUSED);
+  } else {
+    ODR_SyncIn_vTransferStarted();
   }
 }
 
 /* A transfer that ended short (cut off by the bus) cannot be resumed: the
  * rest of the piece is dropped so the next one can go. */
 static void ODR_SyncIn_vUSBTxComplete(SchEvent *psEvent) {
+  ODR_SyncIn_vTransferEnded();
   const VirtStreamPiece *psPiece = ODR_SyncIn_psGetPiece();
   if (psEvent->uValue != psPiece->uLength) {
     TraceLog_vError("ODR Sync In: %ld of %ld bytes sent.\n", (long)psEvent->uValue, (long)psPiece->uLength);
   }
-  vDropPiece();
+  vDropPiece(psEvent->uValue);
 }
 
 static void ODR_SyncIn_vUSBTxRefused(SchEvent *psEvent) {
   (void)psEvent;
   TraceLog_vWarn("ODR Sync In: USB transfer refused.\n");
-  vDropPiece();
+  vDropPiece(0);
 }
 
 /* The host went away: the piece is dropped and the pipe starts over. */
 static void ODR_SyncIn_vHostGone(SchEvent *psEvent) {
   (void)psEvent;
-  vDropPiece();
+  ODR_SyncIn_vTransferEnded();
+  vDropPiece(0);
   if (ODR_Sync_bLinuxOpen()) {
     vPost(ODR_SYNC_IN_SIGNAL_LINUX_OPEN);
   }

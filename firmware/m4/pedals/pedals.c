@@ -10,11 +10,13 @@
 #if defined(M4_MODEL_K32)
 #define PEDALS_INPUTS 2u
 #define PEDALS_FIRST_VALUE 17u
+#define PEDALS_DETECTION_BYTE 21u
 #define PEDALS_FOOTSWITCH_BYTE 22u
 #define PEDALS_BYTES 6u /* 17-22 */
 #else
 #define PEDALS_INPUTS 4u
 #define PEDALS_FIRST_VALUE 18u
+#define PEDALS_DETECTION_BYTE 26u
 #define PEDALS_FOOTSWITCH_BYTE 27u
 #define PEDALS_BYTES 10u /* 18-27 */
 #endif
@@ -38,6 +40,12 @@ void Pedals_vProcessMIDI(const uint8_t *puReference, const uint8_t *puSnapshot) 
     if ((uChanged & uMask) != 0u && Pedals_iCreateMIDIMessageFootswitch(uBit, uNew & uMask, &sUmp) == 0) {
       vSend(&sUmp);
     }
+  }
+}
+
+void Pedals_vProcessDetection(const uint8_t *puReference, const uint8_t *puSnapshot, uint32_t *puGroups) {
+  if (puReference[PEDALS_DETECTION_BYTE] != puSnapshot[PEDALS_DETECTION_BYTE]) {
+    *puGroups |= 1u << ROUTING_GROUP_OTHER_BUTTONS;
   }
 }
 

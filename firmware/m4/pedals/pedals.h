@@ -11,6 +11,11 @@
 
 /* Analog inputs 0-3 in order, then footswitch bits from the lowest. */
 void Pedals_vProcessMIDI(const uint8_t *puReference, const uint8_t *puSnapshot);
+/* A pedal plugged in or out is the keyboard's state, like the fixed
+ * velocity: groups |= the bit of group 7, whatever the pedals' own
+ * destination, so that the owner of the keyboard's state learns of it
+ * while the pedals play MIDI only. */
+void Pedals_vProcessDetection(const uint8_t *puReference, const uint8_t *puSnapshot, uint32_t *puGroups);
 /* Groups |= the pedals' bit when any of the pedal bytes changed. */
 void Pedals_vProcessHID(const uint8_t *puReference, const uint8_t *puSnapshot, uint32_t *puGroups);
 

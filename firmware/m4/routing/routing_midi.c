@@ -20,6 +20,13 @@ static int32_t eDeliver(int32_t eResult, int32_t eSinkResult) {
   return eSinkResult != 0 ? ROUTING_MIDI_REFUSED : eResult;
 }
 
+/* For MIDI passing through from Linux or the DIN input, a closed USB MIDI
+ * function (no computer, or not configured) is no destination: nothing is
+ * due there, as for an unset destination bit. */
+static int32_t eToUSBHost(const Ump *psUmp) {
+  return USBD_MIDI_GetTxState() == USBD_MIDI_TX_CLOSED ? 0 : USBD_MIDI_In_Event_Callback(psUmp);
+}
+
 static bool bIsSystemOrMIDI1(const Ump *psUmp) {
   uint32_t uType = UMP_uGetMessageType(psUmp->auWords[0]);
   return uType == UMP_TYPE_SYSTEM || uType == UMP_TYPE_MIDI1_CHANNEL_VOICE || uType == UMP_TYPE_SYSEX7;
@@ -55,11 +62,11 @@ int32_t ROUTING_MIDI_eRemoteRx(const Ump *psUmp) {
   if (UMP_uGetGroup(psUmp->auWords[0]) == UMP_GROUP_DIN_OUT) {
     return eDeliver(0, MIDI_Jack_Out_eQueueTx(psUmp));
   }
-  return eDeliver(0, USBD_MIDI_In_Event_Callback(psUmp));
+  return eDeliver(0, eToUSBHost(psUmp));
 }
 
 int32_t ROUTING_MIDI_eJackExtRx(const Ump *psUmp) {
-  return bRoutingOn ? eDeliver(0, USBD_MIDI_In_Event_Callback(psUmp)) : 0;
+  return bRoutingOn ? eDeliver(0, eToUSBHost(psUmp)) : 0;
 }
 
 int32_t ROUTING_MIDI_eControlTx(const Ump *psUmp, uint32_t uControlGroup) {

@@ -288,6 +288,9 @@ static void vReceiveLocked(VirtStreamRecord *psStream, uint8_t *puPayload, uint3
   if (psStream->pfData == NULL || uLength == 0u) {
     return;
   }
+  if (psStream->pfAdmit != NULL && !psStream->pfAdmit(puPayload, uLength)) {
+    return;
+  }
   switch (psStream->eStateRx) {
     case VIRT_STREAM_RX_NOTHING:
       if (uLength <= psStream->uRxSize) {
@@ -384,7 +387,7 @@ int32_t VIRT_STREAM_eNotifyReadComplete(VirtStreamRecord *psStream, uint32_t uLe
 }
 
 /* Gives back every held message from the uKeep-th oldest on. */
-static void vReleaseHeldFrom(VirtStreamRecord *psStream, uint32_t uKeep) {
+static void vReleaseHeldFromLocked(VirtStreamRecord *psStream, uint32_t uKeep) {
   while (psStream->uHeldCount > uKeep) {
     psStream->uHeldWrite = (psStream->uHeldWrite + VIRT_STREAM_HELD_MAX - 1u) % VIRT_STREAM_HELD_MAX;
     rpmsg_release_rx_buffer(&psStream->sEndpoint, psStream->asHeld[psStream->uHeldWrite].puData);
@@ -398,7 +401,7 @@ void VIRT_STREAM_vFlushRx(VirtStreamRecord *psStream) {
   psStream->puRxWrite = psStream->puRxBase;
   psStream->sCurrent = (VirtStreamPiece){NULL, 0};
   psStream->eStateRx = VIRT_STREAM_RX_NOTHING;
-  vReleaseHeldFrom(psStream, 0);
+  vReleaseHeldFromLocked(psStream, 0);
   psStream->uHeldRead = 0;
   psStream->uHeldWrite = 0;
   vUnlock(uPrevious);
@@ -410,8 +413,24 @@ void VIRT_STREAM_vFlushRxBehindCurrent(VirtStreamRecord *psStream) {
     return;
   }
   uint32_t uPrevious = uLock();
-  vReleaseHeldFrom(psStream, psStream->eStateRx == VIRT_STREAM_RX_HELD ? 1u : 0u);
+  vReleaseHeldFromLocked(psStream, psStream->eStateRx == VIRT_STREAM_RX_HELD ? 1u : 0u);
   vUnlock(uPrevious);
 }
 
+void VIRT_STREAM_vReleaseHeldFrom(VirtStreamRecord *psStream, uint32_t uKeep) {
+  uint32_t uPrevious = uLock();
+  vReleaseHeldFromLocked(psStream, uKeep);
+  if (psStream->uHeldCount == 0u && psStream->eStateRx == VIRT_STREAM_RX_HELD) {
+    psStream->sCurrent = (VirtStreamPiece){NULL, 0};
+    psStream->eStateRx = VIRT_STREAM_RX_NOTHING;
+  }
+  vUnlock(uPrevious);
+}
+
+void VIRT_STREAM_vSetAdmit(VirtStreamRecord *psStream, VirtStreamAdmitCallback pfAdmit) {
+  psStream->pfAdmit = pfAdmit;
+}
+
 uint8_t VIRT_STREAM_uIsCritical(const VirtStreamRecord *psStream) { return psStream->uCritical; }
+
+uint32_t VIRT_STREAM_uGetHeldCount(const VirtStreamRecord *psStream) { return psStream->uHeldCount; }

@@ -114,6 +114,34 @@ TEST_F(DIN_PORTS, AnOverrunStopsTheOutputUntilTheRingHasDrained) {
   EXPECT_EQ(dinBytes().size(), 1026u);
 }
 
+// The ring drains while the output task's queue is full: its restart waits
+// until the task has room, and the output runs again.
+TEST_F(DIN_PORTS, AnOverrunRecoversAlsoWithTheTasksQueueFullWhenTheRingHasDrained) {
+  Sch_vLockTask(MIDI_JACK_OUT_PRIORITY);
+  const uint8_t message[3] = {0xB0, 0x07, 0x64};
+  while (MIDI_Jack_Out_iAppend(message, 3) == 0) {
+  }
+  while (Sch_uGetLevelQueue(MIDI_JACK_OUT_PRIORITY) < MIDI_JACK_OUT_QUEUE_LENGTH) {
+    ASSERT_EQ(Sch_ePostEvent(MIDI_JACK_OUT_PRIORITY, SCH_SIGNAL_TICK, 0), SCH_OK);
+  }
+  runFor(1023 * 0.32 + 5);
+  EXPECT_EQ(dinBytes().size(), 1023u);
+  EXPECT_EQ(MIDI_Jack_Out_uGetBytesWaiting(), 0u);
+  const uint8_t note[3] = {0x90, 0x3C, 0x40};
+  ASSERT_EQ(MIDI_Jack_Out_iAppend(note, 3), 0);  // its data-ready has no room either
+  Sch_vUnlockTask(MIDI_JACK_OUT_PRIORITY);
+  runFor(5);
+  EXPECT_EQ(eStateMidiJackOutFSM, MIDI_JACK_OUT_STATE_IDLE);
+  Bytes sent = dinBytes();
+  ASSERT_EQ(sent.size(), 1026u);
+  EXPECT_EQ(Bytes(sent.end() - 3, sent.end()), (Bytes{0x90, 0x3C, 0x40}));
+  const Ump later = {{0x23803C00u}};
+  EXPECT_EQ(MIDI_Jack_Out_eQueueTx(&later), 0);
+  runFor(2);
+  EXPECT_EQ(dinBytes().size(), 1029u);
+  EXPECT_EQ(eStateMidiJackOutFSM, MIDI_JACK_OUT_STATE_IDLE);
+}
+
 // Between the drained ring's restart events and the task taking them, a task
 // above the DIN output (at the USB MIDI task's priority, not yet created
 // here) appends a note.

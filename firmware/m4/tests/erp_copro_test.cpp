@@ -189,6 +189,24 @@ TEST_F(ERP_COPRO, PedalsSendAnalogBeforeFootswitchesFromTheLowestBit) {
   EXPECT_EQ(ERP_Copro_iGetCurrValuePedal(1), 4095);
 }
 
+// The renderer's routing sends the pedals as MIDI only, and the other
+// buttons' reports to Linux: a pedal plugged in reaches Linux with them.
+TEST_F(ERP_COPRO, APedalPluggedInReachesWhereTheKeyboardsStateGoes) {
+  start();
+  const uint8_t renderer[ROUTING_CONTROL_GROUPS] = {0x06, 0x06, 0x06, 0x06, 0x30, 0x10, 0x10, 0x10};
+  ASSERT_EQ(ROUTING_CONTROLS_eUpdateDestinations(renderer), 0);
+  runFor(10);
+  controls()[25] = 0x01;  // sustain pedal plugged in
+  runFor(10);
+  ASSERT_EQ(reports().size(), 1u);
+  EXPECT_EQ(reports()[0][26], 0x01);
+  EXPECT_TRUE(midiWords().empty());
+  controls()[25] = 0x00;  // and out
+  runFor(10);
+  ASSERT_EQ(reports().size(), 2u);
+  EXPECT_EQ(reports()[1][26], 0x00);
+}
+
 TEST_F(ERP_COPRO, RawModeReadsRawDataInsteadOfTheControls) {
   start();
   destinations(0x10, 0x10);

@@ -65,6 +65,25 @@ TEST_F(CHANNELS, A64BitPacketSplitOverTwoMessagesIsRoutedOnce) {
   EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
 }
 
+// With no computer the USB MIDI function is closed: Linux's MIDI for it is
+// due nowhere and keeps the trace clean; once the host has configured the
+// device, a message the function refuses is a routing error again.
+TEST_F(CHANNELS, LinuxMidiForAClosedUsbFunctionIsNoRoutingError) {
+  linuxOpen(kMidi);
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(linuxSend(kMidi, umpBytes({0x20903C40u, 0x20803C00u})));
+    runFor(1);
+  }
+  EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+
+  usbConfigure();
+  runFor(1);
+  ASSERT_TRUE(linuxSend(kMidi, umpBytes({0x25903C40u})));  // group 5 has no cable
+  runFor(1);
+  EXPECT_EQ(linesContaining("[ERR  ]vRemoteRxCallback: Routing error."), 1u);
+}
+
 TEST_F(CHANNELS, TrailingBytesThatAreNoWholeWordAreDropped) {
   linuxOpen(kMidi);
   Bytes bytes = umpBytes({0x13F80000u});  // a clock for the DIN output

@@ -93,6 +93,41 @@ TEST_F(LEDS, AFullQueueRefusesTheNewReportAndLosesNone) {
   EXPECT_EQ(acknowledged.size(), LEDS_REPORT_QUEUE_LENGTH + 1u);
 }
 
+// The LED task's event queue fills up from both senders: the USB host's
+// report arrives (an interrupt) while Linux's is being queued, and the one
+// place left goes to one of them. The other is refused and taken back, so
+// nothing is acknowledged that was refused, nor twice.
+TEST_F(LEDS, ReportsFromBothSendersIntoAFullTaskQueue) {
+  static uint8_t linuxReport[43] = {0x80, 0x11};
+  static uint8_t usbReport[43] = {0x80, 0x12};
+  static int32_t usbResult;
+  usbResult = -1;
+  Sch_vLockTask(LEDS_TASK_PRIORITY);
+  while (Sch_uGetLevelQueue(LEDS_TASK_PRIORITY) < LEDS_QUEUE_LENGTH - 1u) {
+    // with nothing queued: taken as nothing to apply
+    ASSERT_EQ(Sch_ePostEvent(LEDS_TASK_PRIORITY, LEDS_SIGNAL_REPORT_RECEIVED, 0), SCH_OK);
+  }
+  Sim_vInterruptWhenEnabled([] {
+    usbResult = LEDs_HIDInterface_eReportRxCallback(usbReport, HID_SOURCE_USB, acknowledge);
+  });
+  const int32_t linuxResult = LEDs_HIDInterface_eReportRxCallback(linuxReport, HID_SOURCE_LINUX, acknowledge);
+  ASSERT_NE(usbResult, -1);
+  EXPECT_EQ(linuxResult, 0);  // the first to queue keeps its place
+  EXPECT_EQ(usbResult, 1);
+  EXPECT_EQ(LEDs_HIDInterface_uGetQueued(), 1u);
+  Sch_vUnlockTask(LEDS_TASK_PRIORITY);
+  runMs(1);
+  EXPECT_EQ(acknowledged, std::vector<int32_t>{0});
+  EXPECT_EQ(LEDs_HIDInterface_uGetQueued(), 0u);
+  EXPECT_EQ(layerOf(HID_SOURCE_LINUX)[0].uCode, 0x11);
+
+  // Both senders go on.
+  EXPECT_EQ(send({0x80, 0x20}, HID_SOURCE_USB), 0);
+  EXPECT_EQ(send({0x80, 0x21}, HID_SOURCE_LINUX), 0);
+  runCycle();
+  EXPECT_EQ(acknowledged.size(), 3u);
+}
+
 // One frame per chip in group order, the broadcast latch after each
 // group's last chip; chips that could not start are left out.
 TEST_F(LEDS, UpdateCycleSendsGroupByGroupWithLatches) {

@@ -15,6 +15,7 @@ extern "C" {
 #include "odr/intercore_odr_async_out_fsm.h"
 #include "odr/intercore_odr_pipes.h"
 #include "odr/intercore_odr_sync_in_fsm.h"
+#include "odr/intercore_odr_sync_in_guard.h"
 #include "odr/intercore_odr_sync_out_fsm.h"
 #include "usb/usbd_odr_if.h"
 }
@@ -38,6 +39,10 @@ Bytes pattern(size_t length, uint8_t seed) {
   std::iota(bytes.begin(), bytes.end(), seed);
   return bytes;
 }
+
+// One frame of the host protocol: a 4-byte little-endian length, then that
+// many bytes.
+Bytes frame(size_t length, uint8_t seed) { return concat({u32le(static_cast<uint32_t>(length)), pattern(length, seed)}); }
 
 #define ODR_PIPES M4_SUITE(OdrPipes)
 class ODR_PIPES : public LinkTest {
@@ -239,6 +244,204 @@ TEST_F(ODR_PIPES, RefusedOrShortSyncInTransfersLeaveThePipeWorking) {
   ASSERT_TRUE(linuxSend(kOdr, {10}));
   runFor(1);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+}
+
+// A computer that stops reading 0x83 keeps the piece on USB; once it has
+// waited too long, what Linux holds behind it is given back and every frame
+// is dropped whole, so Linux keeps its buffers for the other channels. Read
+// again, the pipe goes on at the next frame.
+TEST_F(ODR_PIPES, SyncInDropsWholeFramesWhileTheComputerDoesNotRead) {
+  linuxOpen(kOdr);
+  hostConnects();
+  const Bytes onUsb = frame(100, 1);
+  ASSERT_TRUE(linuxSend(kOdr, onUsb));
+  runFor(1);
+  const Bytes behind = frame(1200, 2);  // three messages, held while the computer may still read
+  ASSERT_EQ(linuxWrite(kOdr, behind), behind.size());
+  runFor(ODR_SYNC_IN_STALL_MS - 10);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 12u);
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 0u);
+
+  runFor(20);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+  EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: computer not reading, frames dropped."), 1u);
+  for (uint8_t i = 0; i < 30; ++i) {
+    ASSERT_TRUE(linuxSend(kOdr, frame(40, i)));
+    runFor(1);
+  }
+  const Bytes cut = frame(600, 3);  // its first message while the computer does not read
+  ASSERT_TRUE(linuxSend(kOdr, Bytes(cut.begin(), cut.begin() + 496)));
+  runFor(1);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 32u);
+
+  EXPECT_EQ(usbIn(kSyncIn), onUsb);
+  runFor(1);
+  EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: computer reading again, 32 frames dropped."), 1u);
+  const Bytes next = frame(10, 4);
+  ASSERT_TRUE(linuxSend(kOdr, Bytes(cut.begin() + 496, cut.end())));
+  ASSERT_TRUE(linuxSend(kOdr, next));
+  runFor(1);
+  EXPECT_EQ(usbIn(kSyncIn), next);
+  runFor(1);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+}
+
+// What the computer's parser makes of Sync IN: the frames cut by their
+// length words from every byte read until the pipe has nothing more, and
+// the bytes of a frame not yet whole.
+struct ComputerView {
+  std::vector<Bytes> frames;
+  Bytes unfinished;
+};
+
+ComputerView readSyncIn(Bytes readBefore = {}) {
+  const auto runFor = [](uint32_t milliseconds) { Sim_vRunUntil(Sim_uGetNowUs() + milliseconds * 1000u); };
+  ComputerView view{{}, std::move(readBefore)};
+  for (int quiet = 0; quiet < 3; ++quiet) {
+    runFor(1);
+    for (Bytes chunk = usbIn(kSyncIn); !chunk.empty(); chunk = usbIn(kSyncIn)) {
+      view.unfinished.insert(view.unfinished.end(), chunk.begin(), chunk.end());
+      quiet = 0;
+      runFor(1);
+    }
+  }
+  for (;;) {
+    const Bytes &rest = view.unfinished;
+    if (rest.size() < 4) {
+      break;
+    }
+    const size_t length = rest[0] | rest[1] << 8 | rest[2] << 16 | static_cast<size_t>(rest[3]) << 24;
+    if (rest.size() < 4 + length) {
+      break;
+    }
+    view.frames.emplace_back(rest.begin(), rest.begin() + 4 + static_cast<ptrdiff_t>(length));
+    view.unfinished.erase(view.unfinished.begin(), view.unfinished.begin() + 4 + static_cast<ptrdiff_t>(length));
+  }
+  return view;
+}
+
+// The frame as the computer gets it once cut after `kept` of its bytes:
+// the announced length, filled up with filler.
+Bytes completed(const Bytes &sent, size_t kept) {
+  Bytes bytes(sent.begin(), sent.begin() + static_cast<ptrdiff_t>(kept));
+  bytes.resize(sent.size(), ODR_SYNC_IN_FILLER);
+  return bytes;
+}
+
+// The frames of `frames` as one stream in Linux's messages of these sizes
+// (the last runs to the end).
+std::vector<Bytes> messagesOf(const std::vector<Bytes> &frames, const std::vector<size_t> &sizes) {
+  Bytes stream;
+  for (const Bytes &one : frames) {
+    stream.insert(stream.end(), one.begin(), one.end());
+  }
+  std::vector<Bytes> messages;
+  size_t at = 0;
+  for (size_t i = 0; at < stream.size(); ++i) {
+    const size_t size = i < sizes.size() ? sizes[i] : 496;
+    messages.emplace_back(stream.begin() + static_cast<ptrdiff_t>(at),
+                          stream.begin() + static_cast<ptrdiff_t>(std::min(at + size, stream.size())));
+    at += size;
+  }
+  return messages;
+}
+
+// A frame cut while the computer does not read: `before` of Linux's messages
+// arrive before the pipe takes the computer for one that does not read, the
+// rest after. What a stalled pipe keeps goes first, then the cut frame is
+// filled up to its length, and the next frame, sent once the computer reads
+// again, arrives whole behind it: the computer's parser stays in step.
+struct StalledCut {
+  const char *name;
+  std::vector<size_t> frameLengths;
+  std::vector<size_t> messageSizes;
+  size_t before;
+  size_t cutFrame;
+  size_t keptOfIt;  // bytes of the cut frame before the filler, its length word counted
+};
+
+#define ODR_PIPES_CUT M4_SUITE(OdrPipesCut)
+class ODR_PIPES_CUT : public ODR_PIPES, public ::testing::WithParamInterface<StalledCut> {};
+
+TEST_P(ODR_PIPES_CUT, TheComputerGetsTheCutFrameFilledUpAndTheNextOneWhole) {
+  const StalledCut &cut = GetParam();
+  linuxOpen(kOdr);
+  hostConnects();
+  std::vector<Bytes> frames;
+  for (size_t i = 0; i < cut.frameLengths.size(); ++i) {
+    frames.push_back(frame(cut.frameLengths[i], static_cast<uint8_t>(i + 1)));
+  }
+  const std::vector<Bytes> messages = messagesOf(frames, cut.messageSizes);
+  for (size_t i = 0; i <= messages.size(); ++i) {
+    if (i == cut.before) {
+      runFor(ODR_SYNC_IN_STALL_MS + 1);
+    }
+    if (i < messages.size()) {
+      ASSERT_TRUE(linuxSend(kOdr, messages[i])) << i;
+      runFor(1);
+    }
+  }
+  EXPECT_LE(16u - SimRpmsg_uGetLinuxBuffersFree(), ODR_SYNC_IN_HELD_STALLED);
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), cut.frameLengths.size() - cut.cutFrame);
+
+  Bytes readFirst = usbIn(kSyncIn);
+  runFor(1);
+  const Bytes next = frame(30, 9);
+  ASSERT_TRUE(linuxSend(kOdr, next));
+  const ComputerView view = readSyncIn(std::move(readFirst));
+  std::vector<Bytes> expected(frames.begin(), frames.begin() + static_cast<ptrdiff_t>(cut.cutFrame));
+  expected.push_back(completed(frames[cut.cutFrame], cut.keptOfIt));
+  expected.push_back(next);
+  EXPECT_EQ(view.frames, expected);
+  EXPECT_TRUE(view.unfinished.empty());
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), cut.frameLengths.size() - cut.cutFrame);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ODR_PIPES_CUT,
+    ::testing::Values(
+        // Kept as it arrives up to what a stalled pipe holds.
+        StalledCut{"FrameLongerThanAStalledPipeHolds", {496 * 8 - 4}, {}, 1, 0, 496 * ODR_SYNC_IN_HELD_STALLED},
+        // More of it already held when the stall begins: the rest is given back.
+        StalledCut{"MoreOfTheFrameOnUsbHeldThanAStalledPipeKeeps", {496 * 8 - 4}, {}, 6, 0,
+                   496 * ODR_SYNC_IN_HELD_STALLED},
+        // The cut falls inside the next frame's length word: its other two
+        // bytes, from the message after the cut, still go, then the filler.
+        StalledCut{"CutInsideALengthWordAsItArrives", {1600, 900}, {496, 496, 496, 118}, 1, 1, 4},
+        StalledCut{"CutInsideALengthWordWhenTheStallBegins", {1600, 900}, {496, 496, 496, 118}, 6, 1, 4}),
+    [](const ::testing::TestParamInfo<StalledCut> &info) { return std::string(info.param.name); });
+
+// The held ring full while the computer still reads: Linux's 16 buffers
+// cannot bring a seventeenth message, so its admission is called as the
+// stream would. The frame is cut there and filled up once the 16 pieces
+// have gone.
+TEST_F(ODR_PIPES, SyncInFillsUpAFrameCutWithTheHeldRingFull) {
+  linuxOpen(kOdr);
+  hostConnects();
+  const Bytes longFrame = frame(496 * 20 - 4, 5);
+  const std::vector<Bytes> messages = messagesOf({longFrame}, {});
+  for (size_t i = 0; i < 16; ++i) {
+    ASSERT_TRUE(linuxSend(kOdr, messages[i])) << i;
+  }
+  runFor(1);
+  ASSERT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 0u);
+  EXPECT_FALSE(ODR_SyncIn_bAdmit(messages[16].data(), static_cast<uint32_t>(messages[16].size())));
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 1u);
+
+  ComputerView view = readSyncIn();
+  for (size_t i = 17; i < messages.size(); ++i) {
+    ASSERT_TRUE(linuxSend(kOdr, messages[i]));  // the rest of the cut frame goes too
+    runFor(1);
+  }
+  const Bytes next = frame(30, 9);
+  ASSERT_TRUE(linuxSend(kOdr, next));
+  const ComputerView after = readSyncIn();
+  view.frames.insert(view.frames.end(), after.frames.begin(), after.frames.end());
+  EXPECT_EQ(view.frames, (std::vector<Bytes>{completed(longFrame, 496 * 16), next}));
+  EXPECT_TRUE(after.unfinished.empty());
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
 }
 
 // Registration in order fills the ring; each transfer lands in Linux's

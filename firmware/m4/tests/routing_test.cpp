@@ -97,8 +97,9 @@ TEST_F(ROUTING, MidiFollowsTheFixedRules) {
       {"host, MIDI 2.0 note on the DIN group", ROUTING_MIDI_eUSBRx, {{0x43903C00u, 0x80000000u}}, 0, true, {}, false},
       {"host, unknown group", ROUTING_MIDI_eUSBRx, {{0x25903C40u}}, ROUTING_MIDI_UNKNOWN_GROUP, true, {}, false},
       {"Linux, DIN group", ROUTING_MIDI_eRemoteRx, {{0x23803C00u}}, 0, false, {0x80, 0x3C, 0x00}, false},
-      {"Linux, main group: the host", ROUTING_MIDI_eRemoteRx, {{0x20903C40u}}, ROUTING_MIDI_REFUSED, false, {}, false},
-      {"DIN input: the host", ROUTING_MIDI_eJackExtRx, {{0x22903C40u}}, ROUTING_MIDI_REFUSED, false, {}, false},
+      // No computer has configured the device: nothing is due there.
+      {"Linux, main group: the host", ROUTING_MIDI_eRemoteRx, {{0x20903C40u}}, 0, false, {}, false},
+      {"DIN input: the host", ROUTING_MIDI_eJackExtRx, {{0x22903C40u}}, 0, false, {}, false},
   };
   for (const MidiRule &rule : rules) {
     SCOPED_TRACE(rule.name);

@@ -465,6 +465,26 @@ TEST_F(TEMPLATE_MODE, AReportArrivingWhileAControlMapsWaitsForTheTask) {
   EXPECT_EQ(tmpl().arrERPs[0].uValueCurrent, 100u);
 }
 
+// The USB host's report (an interrupt) arrives while Linux's is being
+// copied: each is copied whole into its own place, and they are applied in
+// the order they took their places.
+TEST_F(TEMPLATE_MODE, AReportFromTheHostWhileLinuxsIsCopiedIsAppliedAfterIt) {
+  static Bytes fromLinux;
+  static Bytes fromHost;
+  static int32_t hostResult;
+  fromLinux = zonesReport({{59}, {0x80}});
+  fromHost = zonesReport({{20}, {0x80}});
+  hostResult = -1;
+  Sim_vInterruptWhenEnabled([] {
+    hostResult = HID_Out_iMIDIAssignmentRxCallback(fromHost.data(), static_cast<uint32_t>(fromHost.size()));
+  });
+  EXPECT_EQ(HID_Out_iMIDIAssignmentRxCallback(fromLinux.data(), static_cast<uint32_t>(fromLinux.size())), 0);
+  EXPECT_EQ(hostResult, 0);
+  runFor(1);
+  EXPECT_EQ(tmpl().arrNoteInfo[20].uZone, 0u);
+  EXPECT_EQ(tmpl().arrNoteInfo[59].uZone, 1u);
+}
+
 TEST_F(TEMPLATE_MODE, AFullQueueHoldsMidiInputBack) {
   Sch_vLockTask(MIDI_EMBEDDED_PRIORITY);
   for (uint32_t i = 0; i < MIDI_EMBEDDED_QUEUE_ROOM_LEVEL; ++i) {

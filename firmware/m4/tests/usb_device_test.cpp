@@ -374,10 +374,22 @@ TEST_F(USB_DEVICE, ImageWritesStayInRamUntilStoredAndThenApply) {
   Bytes check = {'s', 't', '3', '2'};
   EXPECT_EQ(control(0x40, 0x13, 0, 28, check), SIM_USB_ACK);
   EXPECT_EQ(descriptor(3, 3), stringDescriptor("XXXXXXXX"));
-  Bytes none;
-  EXPECT_EQ(control(0x40, 0x10, 0, 2, none), SIM_USB_ACK);
+  // The items are applied again once the status stage has reached the host.
+  SimUsbSetup store{0x40, 0x10, 0, 2, 0};
+  uint32_t length = 0;
+  ASSERT_EQ(SimUsb_eControlNoStatus(&store, nullptr, &length), SIM_USB_ACK);
+  EXPECT_NE(PERSISTENT_DATA_eGetState(), PERSISTENT_DATA_STATE_VALID);
+  ASSERT_EQ(SimUsb_eControlStatus(&store), SIM_USB_ACK);
   EXPECT_EQ(PERSISTENT_DATA_eGetState(), PERSISTENT_DATA_STATE_VALID);
   EXPECT_EQ(descriptor(3, 3), stringDescriptor("0BADBEEF"));
+
+  // No data to write: the status stage, and the image stays.
+  for (uint8_t bRequest : {0x12, 0x13}) {
+    Bytes none;
+    EXPECT_EQ(control(0x40, bRequest, 0, 4, none), SIM_USB_ACK) << int(bRequest);
+    EXPECT_EQ(control(0x40, bRequest, 0, 2, none), SIM_USB_STALL) << int(bRequest);  // offset refused still
+  }
+  EXPECT_EQ(Bytes(image, image + 9), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 0}));
 }
 
 bool traceHas(const std::string &text) { return std::string(Sim_pcGetTrace()).find(text) != std::string::npos; }

@@ -144,12 +144,20 @@ static uint8_t eEP0RxReady(void) {
   return USBD_OK;
 }
 
+static void vEP0StatusSent(const UsbdSetupRequest *psRequest) {
+  if ((psRequest->bmRequestType & USBD_REQ_RECIPIENT_MASK) == USBD_REQ_RECIPIENT_DEVICE &&
+      (psRequest->bmRequestType & USBD_REQ_TYPE_MASK) == USBD_REQ_TYPE_VENDOR) {
+    USBD_COMPOSITE_Device_Vendor_RequestEnded(psRequest);
+  }
+}
+
 const UsbdClass USBD_COMPOSITE = {
     .pfInit = eInit,
     .pfDeInit = eDeInit,
     .pfSetup = USBD_COMPOSITE_Setup,
     .pfEP0TxSent = eEP0TxSent,
     .pfEP0RxReady = eEP0RxReady,
+    .pfEP0StatusSent = vEP0StatusSent,
     .pfDataIn = eDataIn,
     .pfDataOut = eDataOut,
     .pfGetHSConfigDescriptor = puGetHSConfigDescriptor,

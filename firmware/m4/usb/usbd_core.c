@@ -428,6 +428,9 @@ static void vDataIn(uint8_t uEndpoint) {
     vDataInStage();
   } else if (sCore.uEP0State == USBD_EP0_STATUS_IN) {
     sCore.uEP0State = USBD_EP0_IDLE;
+    if (sCore.psClass->pfEP0StatusSent != NULL) {
+      sCore.psClass->pfEP0StatusSent(&sCore.sRequest);
+    }
   }
 }
 

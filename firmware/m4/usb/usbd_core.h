@@ -86,6 +86,9 @@ typedef struct {
   const uint8_t *(*pfGetOtherSpeedConfigDescriptor)(uint16_t *puLength);
   const uint8_t *(*pfGetDeviceQualifierDescriptor)(uint16_t *puLength);
   const uint8_t *(*pfGetUserStringDescriptor)(uint8_t uIndex, uint16_t *puLength);
+  /* The status stage of a request without data, or with data from the
+   * host, has reached the host: the request has ended. */
+  void (*pfEP0StatusSent)(const UsbdSetupRequest *psRequest);
 } UsbdClass;
 
 /* The device's own descriptors; a NULL result stalls the request. */

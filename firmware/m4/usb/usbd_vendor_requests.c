@@ -147,24 +147,28 @@ static const VendorRequest casRequestsIn[] = {
 
 /* ---- host to device ------------------------------------------------------ */
 
+/* The persistent items are applied again once the request has ended
+ * (USBD_COMPOSITE_Device_Vendor_RequestEnded): what they set up, the LEDs'
+ * brightness say, then follows the status stage the host waits for. */
 static uint8_t eStoreImage(const UsbdSetupRequest *psRequest) {
   if (psRequest->wIndex <= 1u) {
     (void)Intercore_Control_eStorePersistentDataRange(psRequest->wIndex * VENDOR_IMAGE_HALF, VENDOR_IMAGE_HALF);
   }
-  PERSISTENT_DATA_vRefresh();
   return USBD_OK;
 }
 
 /* The data stage lands in the RAM copy; nothing is stored before 0x10.
- * Refused while Linux's image is arriving, which would overwrite it. */
+ * Refused while Linux's image is arriving, which would overwrite it. No
+ * bytes at an offset that may be written: nothing to write, the status
+ * stage follows. */
 static uint8_t eWriteImage(const UsbdSetupRequest *psRequest) {
   uint32_t uAvailable = 0;
   uint8_t *puImage = puImageAt(psRequest, &uAvailable);
-  if (puImage == NULL || Intercore_Control_bPersistentDataTransferOpen() || psRequest->wLength == 0u || (psRequest->wLength % VENDOR_IMAGE_ALIGN) != 0u ||
-      psRequest->wLength > uAvailable) {
+  if (puImage == NULL || Intercore_Control_bPersistentDataTransferOpen() ||
+      (psRequest->wLength % VENDOR_IMAGE_ALIGN) != 0u || psRequest->wLength > uAvailable) {
     return USBD_FAIL;
   }
-  return USBD_eCtlPrepareRx(puImage, psRequest->wLength);
+  return psRequest->wLength == 0u ? USBD_OK : USBD_eCtlPrepareRx(puImage, psRequest->wLength);
 }
 
 static uint8_t eClearStatistics(const UsbdSetupRequest *psRequest) {
@@ -203,6 +207,12 @@ static VendorHandler pfFind(bool bIn, uint8_t uRequest) {
     }
   }
   return NULL;
+}
+
+void USBD_COMPOSITE_Device_Vendor_RequestEnded(const UsbdSetupRequest *psRequest) {
+  if ((psRequest->bmRequestType & PORT_USB_EP_IN) == 0u && psRequest->bRequest == 0x10u) {
+    PERSISTENT_DATA_vRefresh();
+  }
 }
 
 uint8_t USBD_COMPOSITE_Device_Vendor_Request(const UsbdSetupRequest *psRequest) {

@@ -13,5 +13,7 @@
 
 /* Starts the data or status stage of the request, or stalls it (USBD_FAIL). */
 uint8_t USBD_COMPOSITE_Device_Vendor_Request(const UsbdSetupRequest *psRequest);
+/* The request's status stage has reached the host. */
+void USBD_COMPOSITE_Device_Vendor_RequestEnded(const UsbdSetupRequest *psRequest);
 
 #endif

@@ -46,7 +46,10 @@ extern "C" {
 #include "routing/routing.h"
 #include "main/main_fsm.h"
 #include "main/main_startup.h"
+#include "odr/intercore_odr_sync_in_fsm.h"
+#include "odr/intercore_odr_sync_in_guard.h"
 #include "odr/intercore_odr_sync_out_fsm.h"
+#include "odr/intercore_odr_streams.h"
 #include "sim/sim.h"
 #include "sim/sim_copro.h"
 #include "sim/sim_buttons.h"
@@ -122,10 +125,16 @@ public:
     // One period of the heartbeat passes: the heartbeat goes out.
     void beat() { executor_.advance(pmx::heartbeat_timer::period); }
 
+    // The agent stops reading Sync IN, with the cable in, and starts again.
+    void stopReading() { paused_ = true; }
+    void readAgain() { paused_ = false; }
+
     // The renderer's handshake replies handled so far.
     int handshakesAnswered() const { return answers_->count; }
     // The renderer's requests for a new handshake received so far.
     int handshakeRequests() const { return handshakeRequests_; }
+    // Every message received so far.
+    int messagesReceived() const { return messagesReceived_; }
 
     // A message the host endpoint has no call for, framed as it frames its own.
     bool send(const vq::odr::models::testing::msgpack_literal& message)
@@ -185,6 +194,10 @@ private:
     void read()
     {
         while (reading_) {
+            if (paused_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
             const std::vector<std::uint8_t> chunk = firmware_.run([] { return usbIn(0x83); });
             if (chunk.empty()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -200,6 +213,7 @@ private:
         // The host names no methods by id: the request comes by its name.
         using vq::odr::models::testing::array;
         static const auto request = array({2, "agent_heartbeat_request_handshake", array({})}).encoded();
+        ++messagesReceived_;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
         if (std::equal(bytes, bytes + size, request.begin(), request.end())) {
             ++handshakeRequests_;
@@ -211,10 +225,12 @@ private:
     pmx::testing::manual_host_executor executor_;
     const std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();
     int handshakeRequests_ = 0;
+    int messagesReceived_ = 0;
     pmx::host endpoint_;
     std::mutex mutex_;
     std::vector<std::uint8_t> arrived_;
     std::atomic<bool> reading_{true};
+    std::atomic<bool> paused_{false};
     std::thread reader_;
 };
 
@@ -229,6 +245,17 @@ bool isSet(const Value& value)
     } else {
         return false;
     }
+}
+
+// Whether the agent's device properties, with what arrived handed over,
+// have the sustain pedal plugged in.
+bool agentHearsOfTheSustainPedal(UsbAgent& agent)
+{
+    agent.pump();
+    const auto& properties = agent.endpoint().device_properties_model().get_data();
+    const auto found = properties.find(vq::symbol("pedal_sustain_connected"));
+    return found != properties.end() &&
+           std::visit([](const auto& value) { return isSet(value); }, found->second.value);
 }
 
 class WholeKeyboard : public vq::os::testing::board_test {
@@ -257,7 +284,8 @@ protected:
         ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
             [] { return vq::odr::renderer::testing::thread_exists("MIDI"); }));
         ASSERT_TRUE(vq::odr::renderer::testing::event_thread_caught_up(*application));
-        ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([this] { return routingSettled(); }));
+        ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([this] { return routingSettled(); }))
+            << routingShown() << firmwareTrace();
     }
     void TearDown() override
     {
@@ -327,6 +355,24 @@ protected:
             }
             return true;
         });
+    }
+
+    // The renderer's configuration and the firmware's destinations, for a
+    // failure's message.
+    std::string routingShown()
+    {
+        const auto sent = application->firmwareController().controlGroupConfiguration();
+        std::ostringstream shown;
+        shown << std::hex << "renderer";
+        for (std::uint32_t group = 0; group < ROUTING_CONTROL_GROUPS; ++group) {
+            shown << ' ' << int{sent[group]};
+        }
+        shown << ", firmware";
+        for (std::uint32_t group = 0; group < ROUTING_CONTROL_GROUPS; ++group) {
+            shown << ' ' << int{firmware->run([group] { return ROUTING_CONTROLS_uGetDestination(group); })};
+        }
+        shown << '\n';
+        return shown.str();
     }
 
     // The computer configures the USB device; the renderer, told of the
@@ -425,6 +471,81 @@ protected:
         return velocity;
     }
 
+    // The Note Ons the computer has read (cable 0, channel 1: code index 9
+    // with a note on, 8 with a note off).
+    std::vector<std::uint32_t> usbNotes()
+    {
+        std::vector<std::uint32_t> notes;
+        for (const std::uint32_t packet : usbMidi()) {
+            if ((packet & 0xFFF00000U) == 0x09900000U) {
+                notes.push_back((packet >> 8) & 0x7FU);
+            }
+        }
+        return notes;
+    }
+    // The Note Ons on channel 1 of the DIN port's bytes, running status read.
+    std::vector<std::uint32_t> dinNotes()
+    {
+        const Bytes bytes = firmware->run([] { return dinBytes(); });
+        std::vector<std::uint32_t> notes;
+        std::uint8_t status = 0;
+        std::vector<std::uint8_t> data;
+        for (const std::uint8_t byte : bytes) {
+            if (byte >= 0xF8) {
+                continue;  // real time, between any two bytes
+            }
+            if (byte & 0x80U) {
+                status = byte;
+                data.clear();
+                continue;
+            }
+            data.push_back(byte);
+            if ((status & 0xE0U) == 0x80U && data.size() == 2) {
+                if (status == 0x90 && data[1] != 0) {
+                    notes.push_back(data[0]);
+                }
+                data.clear();
+            }
+        }
+        return notes;
+    }
+    // Whether the arpeggio of C, E and G went round twice in these notes.
+    static bool twoRoundsOfTheChord(const std::vector<std::uint32_t>& notes)
+    {
+        static const std::vector<std::uint32_t> twoRounds{36, 40, 43, 36, 40, 43};
+        return std::search(notes.begin(), notes.end(), twoRounds.begin(), twoRounds.end()) != notes.end();
+    }
+    // The lights of E and G of the chord, and of D, not held, as the
+    // firmware's LED drivers show them.
+    std::vector<ShownLed> keyLights()
+    {
+        constexpr std::uint32_t first_key_led = 76;
+        return firmware->run([] {
+            return std::vector<ShownLed>{shownLed(first_key_led + 4), shownLed(first_key_led + 7),
+                                         shownLed(first_key_led + 2)};
+        });
+    }
+    // Holds C, E and G with the arpeggiator on until the arpeggio has gone
+    // round twice on USB and on DIN and the held keys' lights glowed.
+    ::testing::AssertionResult playTheChordTwoRounds()
+    {
+        bool eGlowed = false;
+        bool gGlowed = false;
+        keys(KEYBED_EVENT_KEY_DOWN, {0, 4, 7});  // C, E and G from the default root key
+        const bool played = vq::odr::renderer::testing::process_events_until([&] {
+            const auto lights = keyLights();
+            eGlowed = eGlowed || lights[0] != lights[2];
+            gGlowed = gGlowed || lights[1] != lights[2];
+            return twoRoundsOfTheChord(usbNotes()) && twoRoundsOfTheChord(dinNotes()) && eGlowed && gGlowed;
+        });
+        if (played) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << testing::PrintToString(usbNotes()) << "\nDIN "
+                                             << testing::PrintToString(dinNotes()) << "\nE glowed " << eGlowed
+                                             << ", G glowed " << gGlowed;
+    }
+
     std::vector<std::uint32_t> usbPackets;
     std::size_t velocitiesRead = 0;
 
@@ -484,66 +605,7 @@ TEST_F(WholeKeyboardOnBothOutputs, AChordHeldWithTheArpeggiatorOnComesBackFromTh
     connectTheComputer();
     ASSERT_TRUE(switchTheArpeggiatorOn());
 
-    // Cable 0, channel 1: code index 9 with a note on, 8 with a note off.
-    const auto usbNotes = [this] {
-        std::vector<std::uint32_t> notes;
-        for (const std::uint32_t packet : usbMidi()) {
-            if ((packet & 0xFFF00000U) == 0x09900000U) {
-                notes.push_back((packet >> 8) & 0x7FU);
-            }
-        }
-        return notes;
-    };
-    // Note Ons on channel 1 of the DIN port's bytes, running status read.
-    const auto dinNotes = [this] {
-        const Bytes bytes = firmware->run([] { return dinBytes(); });
-        std::vector<std::uint32_t> notes;
-        std::uint8_t status = 0;
-        std::vector<std::uint8_t> data;
-        for (const std::uint8_t byte : bytes) {
-            if (byte >= 0xF8) {
-                continue;  // real time, between any two bytes
-            }
-            if (byte & 0x80U) {
-                status = byte;
-                data.clear();
-                continue;
-            }
-            data.push_back(byte);
-            if ((status & 0xE0U) == 0x80U && data.size() == 2) {
-                if (status == 0x90 && data[1] != 0) {
-                    notes.push_back(data[0]);
-                }
-                data.clear();
-            }
-        }
-        return notes;
-    };
-    const std::vector<std::uint32_t> twoRounds{36, 40, 43, 36, 40, 43};
-    const auto holdTwoRounds = [&](const std::vector<std::uint32_t>& notes) {
-        return std::search(notes.begin(), notes.end(), twoRounds.begin(), twoRounds.end()) != notes.end();
-    };
-    // The lights of E and G, held, and of D, not held, as the firmware's
-    // LED drivers show them.
-    constexpr std::uint32_t first_key_led = 76;
-    const auto keyLights = [this] {
-        return firmware->run([] {
-            return std::vector<ShownLed>{shownLed(first_key_led + 4), shownLed(first_key_led + 7),
-                                         shownLed(first_key_led + 2)};
-        });
-    };
-    bool eGlowed = false;
-    bool gGlowed = false;
-    const auto playedTwoRounds = [&] {
-        const auto lights = keyLights();
-        eGlowed = eGlowed || lights[0] != lights[2];
-        gGlowed = gGlowed || lights[1] != lights[2];
-        return holdTwoRounds(usbNotes()) && holdTwoRounds(dinNotes()) && eGlowed && gGlowed;
-    };
-    keys(KEYBED_EVENT_KEY_DOWN, {0, 4, 7});  // C, E and G from the default root key
-    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(playedTwoRounds))
-        << testing::PrintToString(usbNotes()) << "\nDIN " << testing::PrintToString(dinNotes()) << "\nE glowed "
-        << eGlowed << ", G glowed " << gGlowed;
+    ASSERT_TRUE(playTheChordTwoRounds());
 
     // Let go, every note that sounded ends and the lights go back.
     keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
@@ -598,13 +660,7 @@ TEST_F(WholeKeyboardWithAPedal, TheAgentHearsOfThePedalAndTheVelocityCurveItSets
     UsbAgent agent(*firmware);
     ASSERT_TRUE(agent.handshake()) << firmwareTrace();
     EXPECT_EQ(agent.endpoint().device()->hw_model, "Tamsor K61 MK3");
-    const auto sustainPlugged = [&] {
-        agent.pump();
-        const auto& properties = agent.endpoint().device_properties_model().get_data();
-        const auto found = properties.find(vq::symbol("pedal_sustain_connected"));
-        return found != properties.end() &&
-               std::visit([](const auto& value) { return isSet(value); }, found->second.value);
-    };
+    const auto sustainPlugged = [&] { return agentHearsOfTheSustainPedal(agent); };
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until(sustainPlugged));
 
     ASSERT_TRUE(agent.send(array({2, "settings_set", array({map({{"velocity_curve", "soft3"}})})})));
@@ -618,6 +674,82 @@ TEST_F(WholeKeyboardWithAPedal, TheAgentHearsOfThePedalAndTheVelocityCurveItSets
     const auto soft = velocityOfAKey();
     ASSERT_TRUE(soft);
     EXPECT_GT(*soft, *linear);
+}
+
+// A pedal plugged in while the keyboard runs: the renderer's routing sends
+// the pedals as MIDI only, and the detection reaches it with the keyboard's
+// other state; the agent hears of it among the device's properties.
+TEST_F(WholeKeyboard, APedalPluggedInWhileTheKeyboardRunsReachesTheRendererAndTheAgent)
+{
+    connectTheComputer();
+    UsbAgent agent(*firmware);
+    ASSERT_TRUE(agent.handshake()) << firmwareTrace();
+    const auto sustainPlugged = [&] { return agentHearsOfTheSustainPedal(agent); };
+    ASSERT_FALSE(sustainPlugged());
+    firmware->run([] { SimCopro_puRegister(SIM_COPRO_SAMD20, 5)[25] = 0x01; });
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until(sustainPlugged)) << firmwareTrace();
+    firmware->run([] { SimCopro_puRegister(SIM_COPRO_SAMD20, 5)[25] = 0x00; });
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return !sustainPlugged(); }));
+}
+
+// The computer's agent stops reading Sync IN with the cable in while the
+// renderer goes on answering it. The firmware drops what the agent does not
+// take, so Linux keeps buffers for everything else: the keys' lights follow
+// the keys, the arpeggio plays on USB and DIN and a setting the agent sends
+// reaches the firmware's template. Reading again, the agent's next
+// handshake is answered.
+TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboard)
+{
+    using namespace std::chrono_literals;
+    using vq::odr::models::testing::array;
+    using vq::odr::models::testing::map;
+    vq::testing::log_capture log;
+    connectTheComputer();
+    UsbAgent agent(*firmware);
+    ASSERT_TRUE(agent.handshake()) << firmwareTrace();
+    agent.stopReading();
+    for (int i = 0; i < 24; ++i) {
+        agent.endpoint().send_handshake();
+    }
+    // Long enough for the firmware to take the agent for one that does not
+    // read (the firmware's clock runs slower than ours on a loaded machine).
+    const auto sent = firmware->run([] { return Sim_uGetNowUs(); });
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+        [&] { return firmware->run([] { return Sim_uGetNowUs(); }) > sent + ODR_SYNC_IN_STALL_MS * 1500; }, 60s));
+
+    ASSERT_TRUE(switchTheArpeggiatorOn());
+    ASSERT_TRUE(playTheChordTwoRounds());
+    keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([this] { return notesSounding() == 0; }));
+    ASSERT_TRUE(agent.send(array({2, "settings_set", array({map({{"velocity_curve", "soft3"}})})})));
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([this] {
+        return firmware->run([] { return MIDI_ZONE_CURVE(MIDI_Template_psGet()->arrKeyzones[0].uSettings); }) == 0;
+    }));
+    EXPECT_LE(firmware->run([] { return VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream()); }), ODR_SYNC_IN_HELD_STALLED);
+    EXPECT_GT(firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }), 0u);
+
+    // What the renderer sends before the firmware has seen the agent read
+    // again is dropped: the handshake follows.
+    agent.readAgain();
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+        [&] { return firmwareTrace().find("ODR Sync In: computer reading again") != std::string::npos; }, 60s));
+    agent.pump();  // what it read of the time before
+    const int beforeReadingAgain = agent.handshakesAnswered();
+    agent.endpoint().send_handshake();
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until(
+        [&] {
+            agent.pump();
+            return agent.handshakesAnswered() > beforeReadingAgain;
+        },
+        60s))
+        << "dropped " << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << ", Sync IN state "
+        << firmware->run([] { return eStateODRSyncInFSM; }) << ", held "
+        << firmware->run([] { return VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream()); }) << ", messages "
+        << agent.messagesReceived() << "\n"
+        << firmwareTrace();
+    // A frame cut on its way reaches the agent filled up to its length, so
+    // the agent's parser reads every frame in step.
+    EXPECT_FALSE(log.contains("exceeds the limit"));
 }
 
 // The keybed goes silent while a key plays the arpeggio: the firmware resets
@@ -717,7 +849,9 @@ TEST_F(WholeKeyboard, AnAgentSilentForTenSecondsIsGivenUpAndItsNextHeartbeatBrin
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until([&] {
         agent.pump();
         return agent.handshakesAnswered() == 2;
-    })) << firmwareTrace();
+    })) << "requests " << agent.handshakeRequests() << ", messages " << agent.messagesReceived() << ", dropped "
+        << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << "\n"
+        << firmwareTrace();
     EXPECT_EQ(agent.handshakeRequests(), 1);
     EXPECT_TRUE(
         log.contains("AgentHeartbeatMonitor::handleHeartbeatReply: unexpected heartbeat. Asking for handshake"));

@@ -339,5 +339,29 @@ TEST_F(FirmwareOnTheBus, DfuToolDetachesTheFirmwareAndWritesTheBootLoader) {
   EXPECT_EQ(bootLoader->flash(), firmware);
 }
 
+// dfu-util, a DFU host of its own, finds the firmware's DFU runtime
+// interface and detaches it as the project's tool does: the firmware asks
+// Linux for DFU mode and shuts down.
+TEST_F(FirmwareOnTheBus, DfuUtilListsTheRuntimeInterfaceAndDetachesIt) {
+  FirmwareUSBBridge bridge(testbed);
+  const auto &device = bridge.deviceDescriptor();
+  char ids[16];
+  std::snprintf(ids, sizeof ids, "%02x%02x:%02x%02x", device[9], device[8], device[11], device[10]);
+  const std::string serial = firmwareString(bridge, 3);
+
+  const auto listing = VQ::Kestrel2::Testing::runOnBus({"/usr/bin/dfu-util", "-l"}, true);
+  ASSERT_EQ(listing.exitCode, 0) << listing.err;
+  EXPECT_NE(listing.out.find(std::string("Found Runtime: [") + ids + "]"), std::string::npos) << listing.out;
+  EXPECT_NE(listing.out.find("cfg=1, intf=4"), std::string::npos) << listing.out;
+  EXPECT_NE(listing.out.find("serial=\"" + serial + "\""), std::string::npos) << listing.out;
+
+  const auto detach = VQ::Kestrel2::Testing::runOnBus({"/usr/bin/dfu-util", "-d", ids, "-e"}, true);
+  EXPECT_EQ(detach.exitCode, 0) << detach.out << detach.err;
+  EXPECT_TRUE(bridge.waitUntilHidden(std::chrono::seconds(10))) << detach.out << detach.err;
+  EXPECT_EQ(bridge.onFirmware([] { return eStateMainFSM; }), MAIN_STATE_SHUT_DOWN);
+  EXPECT_EQ(bridge.onFirmware([] { return std::string(Sim_pcGetTrace()); }).find("Request reboot for DFU failed."),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace m4_test

@@ -1,0 +1,283 @@
+#include "odr/intercore_odr_sync_in_guard.h"
+
+#include <stddef.h>
+
+#include "odr/intercore_odr_streams.h"
+#include "odr/intercore_odr_sync_callbacks.h"
+#include "odr/intercore_odr_sync_in_fsm.h"
+#include "port/port.h"
+#include "scheduler/scheduler_core.h"
+#include "system/trace_log.h"
+
+/* Where a byte lies in the frames: length bytes seen of the frame (4: its
+ * length known), its length, and its payload bytes still to come. */
+typedef struct {
+  uint32_t uHeaderSeen;
+  uint32_t uLength;
+  uint32_t uPayloadLeft;
+} FramePosition;
+
+/* Each held piece, oldest first, in step with the stream's held ring. */
+typedef struct {
+  FramePosition sStart;
+  const uint8_t *puData;
+  uint32_t uLength;
+} HeldPiece;
+
+static HeldPiece asHeld[VIRT_STREAM_HELD_MAX];
+static uint32_t uHeldRead;
+static uint32_t uHeldCount;
+
+/* Where the next byte from Linux lies. */
+static FramePosition sNext;
+static bool bDroppingFrame;
+
+/* The bytes owed to the computer for the frame cut last: the held pieces
+ * that go before them, the first length byte it has not had, the length
+ * bytes known (the rest arrive after the cut), the frame's length and the
+ * filler still to go. */
+static bool bCompletionOwed;
+static uint32_t uPiecesBeforeCompletion;
+static uint32_t uOwedHeaderFrom;
+static uint32_t uOwedHeaderKnown;
+static uint32_t uOwedLength;
+static uint32_t uOwedFiller;
+static uint8_t auCompletion[ODR_SYNC_IN_FILLER_CHUNK];
+
+static bool bTransferPending;
+static uint32_t uTransferStartMs;
+static bool bStalled;
+static uint32_t uDroppedTotal;
+static uint32_t uDroppedEpisode;
+
+void ODR_SyncIn_vResetGuard(void) {
+  uHeldRead = 0;
+  uHeldCount = 0;
+  sNext = (FramePosition){0};
+  bDroppingFrame = false;
+  bCompletionOwed = false;
+  uPiecesBeforeCompletion = 0;
+  bTransferPending = false;
+  uTransferStartMs = 0;
+  bStalled = false;
+  uDroppedTotal = 0;
+  uDroppedEpisode = 0;
+}
+
+uint32_t ODR_SyncIn_uGetFramesDropped(void) { return uDroppedTotal; }
+
+static void vCountDropped(void) {
+  uDroppedTotal++;
+  uDroppedEpisode++;
+}
+
+static bool bAtFrameStart(FramePosition sAt) { return sAt.uHeaderSeen == 0u && sAt.uPayloadLeft == 0u; }
+
+/* Moves the position over one message. */
+static void vFollow(FramePosition *psAt, const uint8_t *puData, uint32_t uLength) {
+  uint32_t uAt = 0;
+  while (uAt < uLength) {
+    if (psAt->uHeaderSeen < 4u) {
+      psAt->uLength |= (uint32_t)puData[uAt++] << (8u * psAt->uHeaderSeen);
+      if (++psAt->uHeaderSeen == 4u) {
+        psAt->uPayloadLeft = psAt->uLength;
+      }
+    } else {
+      uint32_t uSkip = uLength - uAt < psAt->uPayloadLeft ? uLength - uAt : psAt->uPayloadLeft;
+      uAt += uSkip;
+      psAt->uPayloadLeft -= uSkip;
+    }
+    if (psAt->uHeaderSeen == 4u && psAt->uPayloadLeft == 0u) {
+      *psAt = (FramePosition){0};
+    }
+  }
+}
+
+/* Length bytes of the cut frame from the bytes that followed the cut. */
+static void vLearnOwedHeader(const uint8_t *puData, uint32_t uLength) {
+  for (uint32_t uAt = 0; uAt < uLength && uOwedHeaderKnown < 4u; uAt++) {
+    uOwedLength |= (uint32_t)puData[uAt] << (8u * uOwedHeaderKnown++);
+    if (uOwedHeaderKnown == 4u) {
+      uOwedFiller = uOwedLength;
+    }
+  }
+}
+
+/* The frame in progress at sAt, behind uPiecesBefore held pieces, loses
+ * its bytes from there on: they are owed to the computer. */
+static void vCut(FramePosition sAt, uint32_t uPiecesBefore) {
+  vCountDropped();
+  bCompletionOwed = true;
+  uPiecesBeforeCompletion = uPiecesBefore;
+  uOwedHeaderFrom = sAt.uHeaderSeen;
+  uOwedHeaderKnown = sAt.uHeaderSeen;
+  uOwedLength = sAt.uLength;
+  uOwedFiller = sAt.uHeaderSeen == 4u ? sAt.uPayloadLeft : 0u;
+}
+
+static HeldPiece *psHeld(uint32_t uIndex) { return &asHeld[(uHeldRead + uIndex) % VIRT_STREAM_HELD_MAX]; }
+
+/* Gives back the held pieces from uKeep on. */
+static void vKeepHeld(uint32_t uKeep) {
+  VIRT_STREAM_vReleaseHeldFrom(ODR_Sync_psGetStream(), uKeep);
+  uHeldCount = uKeep;
+}
+
+/* The computer stopped reading: what is held behind the frame on USB goes,
+ * and that frame keeps at most ODR_SYNC_IN_HELD_STALLED pieces. */
+static void vEnterStall(void) {
+  bStalled = true;
+  uDroppedEpisode = 0;
+  TraceLog_vWarn("ODR Sync In: computer not reading, frames dropped.\n");
+  /* With the completion of a cut frame on USB, every held piece is behind
+   * it and starts or continues a frame not yet begun there. */
+  uint32_t uKeep = bCompletionOwed && uPiecesBeforeCompletion == 0u ? 0u : 1u;
+  while (uKeep < uHeldCount && uKeep < ODR_SYNC_IN_HELD_STALLED && !bAtFrameStart(psHeld(uKeep)->sStart)) {
+    uKeep++;
+  }
+  if (uKeep >= uHeldCount) {
+    return;
+  }
+  if (!bAtFrameStart(psHeld(uKeep)->sStart)) {
+    vCut(psHeld(uKeep)->sStart, uKeep);
+  }
+  for (uint32_t uAt = uKeep; uAt < uHeldCount; uAt++) {
+    if (bAtFrameStart(psHeld(uAt)->sStart)) {
+      vCountDropped();
+    }
+    if (bCompletionOwed) {
+      vLearnOwedHeader(psHeld(uAt)->puData, psHeld(uAt)->uLength);
+    }
+  }
+  vKeepHeld(uKeep);
+  bDroppingFrame = true;
+}
+
+/* The held piece where the frame in progress begins, or uHeldCount when it
+ * is not held any more. */
+static uint32_t uFirstPieceOfFrameInProgress(void) {
+  for (uint32_t uAt = uHeldCount; uAt > 0u; uAt--) {
+    if (bAtFrameStart(psHeld(uAt - 1u)->sStart)) {
+      return uAt - 1u;
+    }
+  }
+  return uHeldCount;
+}
+
+/* The frame in progress cannot go on: dropped whole while none of it has
+ * gone to USB, else cut. */
+static void vStopFrameInProgress(FramePosition sAt) {
+  uint32_t uFirst = uFirstPieceOfFrameInProgress();
+  bool bStarted = uFirst == 0u && !(bCompletionOwed && uPiecesBeforeCompletion == 0u);
+  if (uFirst < uHeldCount && !bStarted) {
+    vKeepHeld(uFirst);
+    vCountDropped();
+  } else {
+    vCut(sAt, uHeldCount);
+  }
+}
+
+/* Under the stream's mutex. */
+static void vCheckStall(void) {
+  if (!bStalled && bTransferPending && Port_uGetTickMs() - uTransferStartMs >= ODR_SYNC_IN_STALL_MS) {
+    vEnterStall();
+  }
+}
+
+bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
+  vCheckStall();
+  uint32_t uHeld = VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream());
+  FramePosition sStart = sNext;
+  if (bAtFrameStart(sStart)) {
+    bDroppingFrame = bStalled || uHeld == VIRT_STREAM_HELD_MAX;
+    if (bDroppingFrame) {
+      vCountDropped();
+    }
+  } else if (!bDroppingFrame && (uHeld == VIRT_STREAM_HELD_MAX || (bStalled && uHeld >= ODR_SYNC_IN_HELD_STALLED))) {
+    bDroppingFrame = true;
+    vStopFrameInProgress(sStart);
+  }
+  vFollow(&sNext, puData, uLength);
+  if (bDroppingFrame) {
+    if (bCompletionOwed) {
+      vLearnOwedHeader(puData, uLength);
+    }
+    return false;
+  }
+  *psHeld(uHeldCount) = (HeldPiece){sStart, puData, uLength};
+  uHeldCount++;
+  return true;
+}
+
+void ODR_SyncIn_vPieceConsumed(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  if (uHeldCount != 0u) {
+    uHeldRead = (uHeldRead + 1u) % VIRT_STREAM_HELD_MAX;
+    uHeldCount--;
+    if (bCompletionOwed && uPiecesBeforeCompletion != 0u) {
+      uPiecesBeforeCompletion--;
+    }
+  }
+  Sch_vUnlockMutex(uPrevious);
+}
+
+void ODR_SyncIn_vTransferStarted(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  bTransferPending = true;
+  uTransferStartMs = Port_uGetTickMs();
+  Sch_vUnlockMutex(uPrevious);
+}
+
+void ODR_SyncIn_vTransferEnded(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  bTransferPending = false;
+  if (bStalled) {
+    bStalled = false;
+    TraceLog_vWarn("ODR Sync In: computer reading again, %lu frames dropped.\n", (unsigned long)uDroppedEpisode);
+  }
+  Sch_vUnlockMutex(uPrevious);
+}
+
+void ODR_SyncIn_vWatchStall(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  vCheckStall();
+  Sch_vUnlockMutex(uPrevious);
+}
+
+bool ODR_SyncIn_bCompletionDue(void) { return bCompletionOwed && uPiecesBeforeCompletion == 0u; }
+
+void ODR_SyncIn_vOfferCompletion(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  VirtStreamPiece *psPiece = ODR_SyncIn_psGetPiece();
+  if (ODR_SyncIn_bCompletionDue() && uOwedHeaderKnown == 4u && psPiece->puData == NULL &&
+      eStateODRSyncInFSM == ODR_SYNC_IN_STATE_IDLE) {
+    uint32_t uFill = 0;
+    for (uint32_t uByte = uOwedHeaderFrom; uByte < 4u; uByte++) {
+      auCompletion[uFill++] = (uint8_t)(uOwedLength >> (8u * uByte));
+    }
+    uint32_t uFiller = ODR_SYNC_IN_FILLER_CHUNK - uFill;
+    if (uFiller > uOwedFiller) {
+      uFiller = uOwedFiller;
+    }
+    for (uint32_t uByte = 0; uByte < uFiller; uByte++) {
+      auCompletion[uFill++] = ODR_SYNC_IN_FILLER;
+    }
+    *psPiece = (VirtStreamPiece){.puData = auCompletion, .uLength = uFill};
+    (void)Sch_ePostEvent(ODR_SYNC_IN_PRIORITY, ODR_SYNC_IN_SIGNAL_REMOTE_RX, 0);
+  }
+  Sch_vUnlockMutex(uPrevious);
+}
+
+bool ODR_SyncIn_bCompletionSent(const uint8_t *puData, uint32_t uSent) {
+  if (puData != auCompletion) {
+    return false;
+  }
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  uint32_t uHeader = 4u - uOwedHeaderFrom < uSent ? 4u - uOwedHeaderFrom : uSent;
+  uOwedHeaderFrom += uHeader;
+  uint32_t uFiller = uSent - uHeader;
+  uOwedFiller -= uFiller < uOwedFiller ? uFiller : uOwedFiller;
+  bCompletionOwed = uOwedHeaderFrom < 4u || uOwedFiller != 0u;
+  Sch_vUnlockMutex(uPrevious);
+  return true;
+}

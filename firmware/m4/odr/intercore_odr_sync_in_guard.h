@@ -1,0 +1,63 @@
+/*
+ * What Sync IN may hold of Linux's buffers. Every piece Linux sends for the
+ * computer is held in its rpmsg buffer until USB has sent it, and Linux's 16
+ * buffers serve all its channels: a computer that stops reading 0x83 must
+ * not take them all. While the computer reads, the pipe holds what Linux
+ * sends (Linux waits for buffers: nothing is lost). Once a transfer has
+ * waited for the computer longer than ODR_SYNC_IN_STALL_MS, the computer
+ * counts as not reading: the pipe keeps the frame now on USB (at most
+ * ODR_SYNC_IN_HELD_STALLED pieces of it) and drops every other frame whole,
+ * counting them, until the computer reads again; it then goes on at the
+ * next frame.
+ *
+ * Frames start with their 4-byte little-endian length, and the computer's
+ * parser has nothing else to find them by: it must never get part of a
+ * frame spliced to another. A frame that has to be cut once part of it is
+ * on its way (longer than what a stalled pipe holds, or arriving with the
+ * held ring full) is therefore completed on USB up to its announced length:
+ * the rest of its length word, then ODR_SYNC_IN_FILLER bytes, sent once the
+ * pieces kept before the cut have gone and before the later frames. A frame
+ * none of which has gone to USB is dropped whole instead. The
+ * filler is a byte no msgpack value contains, so the computer rejects that
+ * one frame's payload and reads the next frame in step.
+ */
+#ifndef INTERCORE_ODR_SYNC_IN_GUARD_H
+#define INTERCORE_ODR_SYNC_IN_GUARD_H
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#define ODR_SYNC_IN_STALL_MS 1000u
+#define ODR_SYNC_IN_HELD_STALLED 4u
+#define ODR_SYNC_IN_FILLER 0xC1u
+/* The most filler one transfer carries: one rpmsg message's worth. */
+#define ODR_SYNC_IN_FILLER_CHUNK 496u
+
+/* The stream's admission of a message from Linux, under its mutex. */
+bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength);
+/* The piece on offer was consumed whole. */
+void ODR_SyncIn_vPieceConsumed(void);
+
+/* The Sync IN task's transfer of a piece to the computer. */
+void ODR_SyncIn_vTransferStarted(void);
+void ODR_SyncIn_vTransferEnded(void);
+/* From the idle loop: notices a computer that stopped reading even while
+ * Linux sends nothing more. */
+void ODR_SyncIn_vWatchStall(void);
+
+/* Whether the completion of a cut frame goes before the stream's next piece. */
+bool ODR_SyncIn_bCompletionDue(void);
+/* From the idle loop: once what was kept of a cut frame has gone, offers
+ * the bytes that complete it as the Sync IN task's next piece. */
+void ODR_SyncIn_vOfferCompletion(void);
+/* For the piece the Sync IN task is done with and the bytes USB sent of
+ * it: true when it was such a completion (it then goes on from there),
+ * false for a piece of the stream. */
+bool ODR_SyncIn_bCompletionSent(const uint8_t *puData, uint32_t uSent);
+
+/* Frames dropped or cut for a computer that did not read, since start. */
+uint32_t ODR_SyncIn_uGetFramesDropped(void);
+
+void ODR_SyncIn_vResetGuard(void);
+
+#endif
