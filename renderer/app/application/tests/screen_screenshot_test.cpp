@@ -372,7 +372,7 @@ TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
         odr::pmx::settings::settings_model_data settings;
         auto& shown = settings.midi_templates.emplace_back();
         shown.template_name = "Studio Keys";
-        (*shown.pages.emplace_back().buttons.emplace())[0] =
+        shown.pages.emplace_back().buttons.emplace()[0] =
             midi_mappings::midi_template_button{{}, vq::symbol("White"), "Play", true};
         settings.active_midi_template = "Studio Keys";
         editor.setTemplateData(settings);
