@@ -186,11 +186,11 @@ void DeviceDisplayBrowserDataObserver::performModelUpdates()
     }
     withDeviceModel([&batch](DeviceDisplayModel& display) {
         BrowserModel& page = *display.browserModel();
-        if (batch.focusedFilter) {
-            page.setActiveMenu(*batch.focusedFilter);
-        }
         if (batch.settingsChanged) {
             page.setSettings(batch.settings);
+        }
+        if (batch.focusedFilter) {
+            page.setActiveMenu(*batch.focusedFilter);
         }
         if (batch.data) {
             page.setData({std::move(batch.filters), {std::move(batch.sounds), batch.soundSelection}});

@@ -168,6 +168,8 @@ void midi_function::handle_get_property_data(const midi::sysex7& inquiry)
     case ms::resource_id::program_list:
     case ms::resource_id::all_ctrl_list:
     case ms::resource_id::json_schema:
+        // Known resources that this keyboard does not serve.
+        send_property_reply(inquiry, 404, {});
         break;
     }
 }

@@ -85,6 +85,13 @@ host_owned_instance_client_state_data convert_host_owned_instance_client_state_d
     return codec::read_record<host_owned_instance_client_state_data>(object, registry);
 }
 
+void pack_host_owned_instance_client_state_data(codec::record_packer& packer,
+                                                const msgpack_support::symbol_registry* registry,
+                                                const host_owned_instance_client_state_data& state)
+{
+    codec::write_record(packer, registry, state);
+}
+
 void pack_device_owned_instance_client_state_data(codec::record_packer& packer,
                                                   const msgpack_support::symbol_registry* registry,
                                                   const device_owned_instance_client_state_data& state)

@@ -81,6 +81,13 @@ struct device_owned_instance_client_state_data {
 host_owned_instance_client_state_data convert_host_owned_instance_client_state_data(
     const msgpack::object& object, const msgpack_support::symbol_registry* registry);
 
+// A map of the 13 keys in declaration order, absent values as nil; the keys
+// and the enumerations as registry ids where the registry has them, else as
+// text.
+void pack_host_owned_instance_client_state_data(codec::record_packer& packer,
+                                                const msgpack_support::symbol_registry* registry,
+                                                const host_owned_instance_client_state_data& state);
+
 // A map of 2, "page" then "has_keyglow_focus"; the keys and the page name as
 // registry ids where the registry has them, else as text.
 void pack_device_owned_instance_client_state_data(codec::record_packer& packer,

@@ -20,6 +20,10 @@ struct field_codec<pmx::keyglow::device_owned_keyglow> {
             throw msgpack::type_error();
         }
     }
+    static void write(record_packer& packer, const symbol_registry*, pmx::keyglow::device_owned_keyglow)
+    {
+        packer.pack_nil();
+    }
 };
 
 // An array of [note, LED value] pairs; one bad pair refuses the whole list.
@@ -46,6 +50,15 @@ struct field_codec<pmx::keyglow::key_lights> {
         }
         field = std::move(lights);
     }
+    static void write(record_packer& packer, const symbol_registry*, const pmx::keyglow::key_lights& field)
+    {
+        packer.pack_array(static_cast<std::uint32_t>(field.size()));
+        for (const auto& [note, value] : field) {
+            packer.pack_array(2);
+            packer.pack(note.value());
+            packer.pack(value.value());
+        }
+    }
 };
 
 }  // namespace vq::odr::codec
@@ -58,6 +71,12 @@ keyglow_model_data convert_keyglow_model(const msgpack::object& object,
     keyglow_model_data model;
     codec::read_field(object, registry, model);
     return model;
+}
+
+void pack_keyglow_model(codec::record_packer& packer, const msgpack_support::symbol_registry* registry,
+                        const keyglow_model_data& model)
+{
+    codec::write_field(packer, registry, model);
 }
 
 }  // namespace vq::odr::pmx::keyglow

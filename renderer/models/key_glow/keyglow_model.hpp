@@ -2,6 +2,7 @@
 
 #include "base/msgpack_support/symbol_registry.hpp"
 #include "base/rpc/message.hpp"
+#include "models/codec/record_packer.hpp"
 
 #include <boost/container/small_vector.hpp>
 #include <msgpack.hpp>
@@ -49,5 +50,9 @@ using keyglow_model_data = std::variant<device_owned_keyglow, key_lights>;
 // refused. Throws msgpack::type_error.
 keyglow_model_data convert_keyglow_model(const msgpack::object& object,
                                          const msgpack_support::symbol_registry* registry);
+
+// The same map; the name as a registry id where the registry has it.
+void pack_keyglow_model(codec::record_packer& packer, const msgpack_support::symbol_registry* registry,
+                        const keyglow_model_data& model);
 
 }  // namespace vq::odr::pmx::keyglow

@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::uint8_t last_channel = 15;
 constexpr std::uint8_t last_data_value = 127;
-constexpr std::uint8_t last_key = 127;
 
 void require(bool valid)
 {
@@ -303,7 +302,8 @@ struct record_layout<midi_template_page> {
                                        field{"buttons", &midi_template_page::buttons}};
 };
 
-// Key zones.
+// Key zones: any byte the file holds is read; where a zone is used, its keys
+// and channel are kept within the keybed's notes and the 16 channels.
 
 template <>
 struct record_layout<midi_template_keyzone> {
@@ -316,11 +316,6 @@ struct record_layout<midi_template_keyzone> {
                                        field{"velocity_curve", &record::velocity_curve},
                                        field{"disable", &record::disable},
                                        field{"priority", &record::priority}};
-    static void check(const record& zone)
-    {
-        require(zone.upper_key <= last_key);
-        require_channel(zone.midi_channel);
-    }
 };
 
 template <>
@@ -337,14 +332,6 @@ struct record_layout<midi_template> {
                                        field{"image_data", &record::image_data},
                                        field{"hide_template_name", &record::hide_template_name},
                                        field{"midi_output_preference", &record::midi_output_preference}};
-    // Every zone keeps at least one key: the upper keys rise from zone to zone.
-    static void check(const record& midi_template)
-    {
-        const auto& zones = midi_template.keyboard_assignments;
-        for (std::size_t i = 1; i < zones.size(); ++i) {
-            require(zones[i].upper_key > zones[i - 1].upper_key);
-        }
-    }
 };
 
 }  // namespace vq::odr::codec

@@ -173,6 +173,19 @@ bool take_by_property(Record& record, Property property, Value& value)
     return visit_field(record, property, [&](auto& field) { return codec::take_alternative(field, value); });
 }
 
+// Calls use(member) with the pointer to the member of mixer_track that
+// `property` names: the track's keys follow the order of the properties.
+template <typename Use>
+void with_track_member(track_info_property property, Use&& use)
+{
+    std::size_t position = 0;
+    std::apply(
+        [&](const auto&... field) {
+            ((position++ == static_cast<std::size_t>(property) ? use(field.member) : void()), ...);
+        },
+        codec::record_layout<mixer_track>::fields);
+}
+
 }  // namespace
 
 std::string_view property_name(mixer_track_data_property property)
@@ -252,16 +265,19 @@ void pack_track_infos(codec::record_packer& packer, const msgpack_support::symbo
 void pack_track_property(codec::record_packer& packer, const msgpack_support::symbol_registry* registry,
                          const mixer_track& track, track_info_property property)
 {
-    // The track's keys follow the order of the properties.
-    const auto& fields = codec::record_layout<mixer_track>::fields;
-    std::size_t position = 0;
-    std::apply(
-        [&](const auto&... field) {
-            ((position++ == static_cast<std::size_t>(property) ? codec::write_field(packer, registry, track.*field.member)
-                                                                : void()),
-             ...);
-        },
-        fields);
+    with_track_member(property, [&](auto member) { codec::write_field(packer, registry, track.*member); });
+}
+
+bool same_track_property(const mixer_track& a, const mixer_track& b, track_info_property property)
+{
+    bool same = false;
+    with_track_member(property, [&](auto member) { same = a.*member == b.*member; });
+    return same;
+}
+
+void copy_track_property(mixer_track& into, const mixer_track& from, track_info_property property)
+{
+    with_track_member(property, [&](auto member) { into.*member = from.*member; });
 }
 
 bool apply_mixer_property(mixer_model_track_data& data, mixer_track_data_property property,

@@ -137,6 +137,10 @@ void pack_mixer_model_track_data(codec::record_packer& packer, const msgpack_sup
 // An array of track maps of 15 entries each.
 void pack_track_infos(codec::record_packer& packer, const msgpack_support::symbol_registry* registry,
                       const std::vector<mixer_track>& tracks);
+// Whether the field that `property` names is equal in both tracks.
+bool same_track_property(const mixer_track& a, const mixer_track& b, track_info_property property);
+// Copies the field that `property` names.
+void copy_track_property(mixer_track& into, const mixer_track& from, track_info_property property);
 // The one field of `track` that `property` names, as inside a track map.
 void pack_track_property(codec::record_packer& packer, const msgpack_support::symbol_registry* registry,
                          const mixer_track& track, track_info_property property);

@@ -179,7 +179,10 @@ void host::device_connected(device_info info, std::vector<handshake_asset> devic
         spdlog::trace("host: handshake_reply - restoring device state");
         updater_.forget_sent();
         updater_.for_each_instance(
-            [this](client_odr_client_name client, const instance_info& instance) { send_instance_add(client, instance); });
+            [this](client_odr_client_name client, const instance_info& instance) {
+                send_instance_add(client, instance);
+                updater_.resend_instance_state(client);
+            });
         if (const auto focused = updater_.focused_client()) {
             send_focus(*focused, true);
         }

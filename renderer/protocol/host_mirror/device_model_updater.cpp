@@ -58,6 +58,13 @@ void device_model_updater::forget_sent()
     }
 }
 
+void device_model_updater::resend_instance_state(client_odr_client_name client)
+{
+    if (const auto found = instances_.find(client); found != instances_.end()) {
+        found->second.observers->resend_instance_state();
+    }
+}
+
 void device_model_updater::hold_focused_assets()
 {
     if (focused_ != instances_.end()) {

@@ -31,6 +31,9 @@ public:
     std::optional<client_odr_client_name> focused_client() const;
     // Forgets what was sent for every instance (the device lost it all).
     void forget_sent();
+    // Sends the instance's client state and key glow again as far as they
+    // were sent before (the device knows the instance again).
+    void resend_instance_state(client_odr_client_name client);
     // Takes the pictures that the focused instance's models name into use on
     // the device.
     void hold_focused_assets();

@@ -12,13 +12,17 @@ instance_observers::instance_observers(const std::shared_ptr<host_msgpack_sender
       plugin_chain_(std::make_shared<plugin_chain_observer>(sender, client)),
       mixer_(std::make_shared<mixer_viewmodel_observer>(sender, client)),
       browser_(std::make_shared<browser_model_observer>(sender, client, registrar)),
-      parameter_page_(std::make_shared<parameter_page_observer>(sender, client, registrar))
+      parameter_page_(std::make_shared<parameter_page_observer>(sender, client, registrar)),
+      client_state_(std::make_shared<instance_client_state_observer>(sender, client)),
+      keyglow_(std::make_shared<keyglow_observer>(sender, client))
 {
     models_.fluxplay->set_observer(fluxplay_);
     models_.plugin_chain->set_observer(plugin_chain_);
     models_.mixer->set_observer(mixer_);
     models_.browser->set_observer(browser_);
     models_.parameter_page->set_observer(parameter_page_);
+    models_.client_state->set_observer(client_state_);
+    models_.keyglow->set_observer(keyglow_);
 }
 
 instance_observers::~instance_observers()
@@ -28,6 +32,8 @@ instance_observers::~instance_observers()
     models_.mixer->set_observer(nullptr);
     models_.browser->set_observer(nullptr);
     models_.parameter_page->set_observer(nullptr);
+    models_.client_state->set_observer(nullptr);
+    models_.keyglow->set_observer(nullptr);
 }
 
 void instance_observers::set_focused(bool focused)
@@ -46,6 +52,12 @@ void instance_observers::forget_sent()
     mixer_->forget_sent();
     browser_->forget_sent();
     parameter_page_->forget_sent();
+}
+
+void instance_observers::resend_instance_state()
+{
+    client_state_->resend(models_.client_state->get_host_owned_state());
+    keyglow_->resend(*models_.keyglow);
 }
 
 void instance_observers::hold_assets()

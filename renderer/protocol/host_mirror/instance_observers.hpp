@@ -1,10 +1,14 @@
 #pragma once
 
 #include "models/fluxplay/fluxplay_model.hpp"
+#include "models/instance/instance_client_state.hpp"
+#include "models/key_glow/client_keyglow_model.hpp"
 #include "models/mixer/mixer_viewmodel.hpp"
 #include "models/plugin_chain/plugin_chain_model.hpp"
 #include "protocol/host_mirror/browser_model_observer.hpp"
 #include "protocol/host_mirror/fluxplay_model_observer.hpp"
+#include "protocol/host_mirror/instance_client_state_observer.hpp"
+#include "protocol/host_mirror/keyglow_observer.hpp"
 #include "protocol/host_mirror/mixer_viewmodel_observer.hpp"
 #include "protocol/host_mirror/parameter_page_observer.hpp"
 #include "protocol/host_mirror/plugin_chain_observer.hpp"
@@ -12,7 +16,8 @@
 #include <memory>
 
 // One host plug-in instance's models on the host side, and the observers
-// that mirror them onto the device while the instance has the focus.
+// that mirror them onto the device: its pages while the instance has the
+// focus, its client state and key glow at any time.
 namespace vq::odr::protocol::host_model_observers {
 
 struct instance_models {
@@ -21,6 +26,10 @@ struct instance_models {
     std::shared_ptr<models::mixer_viewmodel> mixer = std::make_shared<models::mixer_viewmodel>();
     std::shared_ptr<host_browser_model> browser = std::make_shared<host_browser_model>();
     std::shared_ptr<host_parameter_page_model> parameter_page = std::make_shared<host_parameter_page_model>();
+    std::shared_ptr<::vq::odr::pmx::instance::instance_client_state> client_state =
+        std::make_shared<::vq::odr::pmx::instance::instance_client_state>();
+    std::shared_ptr<::vq::odr::pmx::client_keyglow_model> keyglow =
+        std::make_shared<::vq::odr::pmx::client_keyglow_model>();
 };
 
 class instance_observers {
@@ -41,9 +50,12 @@ public:
     // plug-in chain, mixer, browser (data, then settings), parameter page
     // (plug-in data, then host-owned view state).
     void push_models();
-    // Forgets what each observer sent: after a new handshake the device holds
-    // none of it.
+    // Forgets what each focus-bound observer sent: after a new handshake the
+    // device holds none of it.
     void forget_sent();
+    // Sends the instance's client state and key glow again as far as they
+    // were sent before, once the device knows the instance again.
+    void resend_instance_state();
     // Takes the pictures the models name into use on the device.
     void hold_assets();
 
@@ -54,6 +66,8 @@ private:
     std::shared_ptr<mixer_viewmodel_observer> mixer_;
     std::shared_ptr<browser_model_observer> browser_;
     std::shared_ptr<parameter_page_observer> parameter_page_;
+    std::shared_ptr<instance_client_state_observer> client_state_;
+    std::shared_ptr<keyglow_observer> keyglow_;
 };
 
 }  // namespace vq::odr::protocol::host_model_observers

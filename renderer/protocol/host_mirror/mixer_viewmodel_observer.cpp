@@ -24,7 +24,7 @@ models::mixer_meters meters_of(const models::mixer_model_track_data& data)
 void mixer_viewmodel_observer::model_changed(const models::mixer_viewmodel& model)
 {
     const models::mixer_model_track_data& data = model.get_data();
-    if (!focused() || (sent_is_exact_ && sent_ == data)) {
+    if (!focused() || sent_ == data) {
         return;
     }
     static const vq::symbol method = static_symbol("client_instance_mixer_set_track_data");
@@ -32,7 +32,6 @@ void mixer_viewmodel_observer::model_changed(const models::mixer_viewmodel& mode
         models::pack_mixer_model_track_data(packer, registry, data);
     });
     sent_ = data;
-    sent_is_exact_ = true;
 }
 
 void mixer_viewmodel_observer::meters_changed(const models::mixer_viewmodel& model)
@@ -61,7 +60,17 @@ void mixer_viewmodel_observer::track_property_changed(const models::mixer_viewmo
     if (!focused() || track < 0 || static_cast<std::size_t>(track) >= tracks.size()) {
         return;
     }
-    const models::mixer_track& changed = tracks[static_cast<std::size_t>(track)];
+    const auto position = static_cast<std::size_t>(track);
+    if (!sent_ || position >= sent_->track_infos.size()) {
+        // The device does not hold the track yet.
+        model_changed(model);
+        return;
+    }
+    const models::mixer_track& changed = tracks[position];
+    models::mixer_track& sent = sent_->track_infos[position];
+    if (models::same_track_property(changed, sent, property)) {
+        return;
+    }
     static const vq::symbol method = static_symbol("client_instance_mixer_update_track_property");
     send_params(
         method, [&](codec::record_packer& packer, const symbol_registry*) { packer.pack(track); },
@@ -71,8 +80,7 @@ void mixer_viewmodel_observer::track_property_changed(const models::mixer_viewmo
         [&](codec::record_packer& packer, const symbol_registry* registry) {
             models::pack_track_property(packer, registry, changed, property);
         });
-    // The device now holds something between the copy and the model.
-    sent_is_exact_ = false;
+    models::copy_track_property(sent, changed, property);
 }
 
 }  // namespace vq::odr::protocol::host_model_observers

@@ -8,7 +8,8 @@
 
 // Mirrors an instance's mixer page: the whole track data when it differs from
 // what was sent last, the meters while the device knows as many tracks as the
-// model has, and single track properties.
+// model has, and single track properties; meters and properties only when
+// they differ from what was sent last for that track.
 namespace vq::odr::protocol::host_model_observers {
 
 class mixer_viewmodel_observer final : public models::mixer_viewmodel::observer, public impl::focused_observer_base {
@@ -21,16 +22,12 @@ public:
                                 models::track_info_property property) override;
 
     // The device has lost what was sent: the next change sends in full.
-    void forget_sent() noexcept
-    {
-        sent_.reset();
-        sent_is_exact_ = false;
-    }
+    void forget_sent() noexcept { sent_.reset(); }
 
 private:
+    // What the device holds: the track data last sent, with the meters and
+    // the track properties sent since.
     std::optional<models::mixer_model_track_data> sent_;
-    // Whether sent_ is what the device holds, or only its track count is.
-    bool sent_is_exact_ = false;
 };
 
 }  // namespace vq::odr::protocol::host_model_observers

@@ -19,56 +19,79 @@ constexpr std::array<Changed, ButtonsAndKnobsSelector::controlCount> button_sign
     &ButtonsAndKnobsSelector::button5Changed, &ButtonsAndKnobsSelector::button6Changed,
     &ButtonsAndKnobsSelector::button7Changed, &ButtonsAndKnobsSelector::button8Changed};
 
-bool is_control(int control)
+template <typename Control>
+QString label_of(const std::optional<Control>& control)
 {
-    return control >= 1 && control <= ButtonsAndKnobsSelector::controlCount;
+    return control ? QString::fromStdString(control->label) : QString();
 }
 
 }  // namespace
 
-void ButtonsAndKnobsSelector::setKnobLabel(int control, const QString& label)
-{
-    if (!is_control(control) || knobs_[control - 1] == label) {
-        return;
-    }
-    knobs_[control - 1] = label;
-    emit(this->*knob_signals[control - 1])();
-    if (currentRow_ == Knobs && currentColumn_ == control) {
-        emit currentItemTextChanged();
-    }
-}
-
-void ButtonsAndKnobsSelector::setButtonLabel(int control, const QString& label)
-{
-    if (!is_control(control) || buttons_[control - 1] == label) {
-        return;
-    }
-    buttons_[control - 1] = label;
-    emit(this->*button_signals[control - 1])();
-    if (currentRow_ == Buttons && currentColumn_ == control) {
-        emit currentItemTextChanged();
-    }
-}
-
 QString ButtonsAndKnobsSelector::currentItemText() const
 {
-    if (!is_control(currentColumn_)) {
+    if (state_.control < 1 || state_.control > controlCount) {
         spdlog::error("Addressing label with out-of-bound index");
         return {};
     }
-    const auto position = static_cast<std::size_t>(currentColumn_ - 1);
-    return currentRow_ == Knobs ? knobs_[position] : buttons_[position];
+    const auto position = static_cast<std::size_t>(state_.control - 1);
+    return currentRow() == Knobs ? knobs_[position] : buttons_[position];
 }
 
-void ButtonsAndKnobsSelector::setCurrent(int row, int column)
+void ButtonsAndKnobsSelector::setPages(const Pages& pages)
 {
-    if (row == currentRow_ && column == currentColumn_) {
+    if (pages == pages_) {
         return;
     }
-    currentRow_ = row;
-    currentColumn_ = column;
+    pages_ = pages;
+    showLabels();
+}
+
+void ButtonsAndKnobsSelector::setViewState(const buttons_and_knobs_view_state& state)
+{
+    if (state == state_) {
+        return;
+    }
+    const bool sameLabels = state.layer == state_.layer && state.control == state_.control &&
+                            state.template_page == state_.template_page &&
+                            state.template_page_count == state_.template_page_count;
+    state_ = state;
     emit viewStateModelChanged();
-    emit currentItemTextChanged();
+    if (!sameLabels) {
+        showLabels();
+    }
+}
+
+void ButtonsAndKnobsSelector::showLabels()
+{
+    if (state_.template_page >= pages_.size()) {
+        for (std::size_t position = 0; position < controlCount; ++position) {
+            setLabel(Buttons, position, {});
+        }
+        for (std::size_t position = 0; position < controlCount; ++position) {
+            setLabel(Knobs, position, {});
+        }
+        return;
+    }
+    const midi_mappings::midi_template_page& page = pages_[state_.template_page];
+    for (std::size_t position = 0; position < controlCount; ++position) {
+        setLabel(Knobs, position, label_of(page.knobs[position]));
+    }
+    for (std::size_t position = 0; position < controlCount; ++position) {
+        setLabel(Buttons, position, page.buttons ? label_of((*page.buttons)[position]) : QString());
+    }
+}
+
+void ButtonsAndKnobsSelector::setLabel(CurrentLayer layer, std::size_t position, const QString& label)
+{
+    QString& shown = layer == Knobs ? knobs_[position] : buttons_[position];
+    if (shown == label) {
+        return;
+    }
+    shown = label;
+    emit(this->*(layer == Knobs ? knob_signals : button_signals)[position])();
+    if (currentRow() == layer && static_cast<std::size_t>(state_.control) == position + 1) {
+        emit currentItemTextChanged();
+    }
 }
 
 }  // namespace vq::odr::renderer

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "models/midi_mappings/midi_template.hpp"
+#include "viewmodels/midi_templates/buttons_and_knobs_view_state.hpp"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
 
-// The labels of a template's eight knobs and eight buttons (numbered from 1,
-// empty while unassigned) and the control being edited: its row (buttons or
-// knobs) and its column 1 to 8. GUI thread.
+// The labels of the eight knobs and eight buttons of the template page in
+// view (numbered from 1, empty while unassigned or past the last page) and
+// the control being edited: its row (buttons or knobs) and its column 1 to 8.
+// GUI thread.
 namespace vq::odr::renderer {
 
 class ButtonsAndKnobsSelector : public QObject {
@@ -39,6 +43,7 @@ public:
     Q_ENUM(CurrentLayer)
 
     static constexpr int controlCount = 8;
+    using Pages = decltype(midi_mappings::midi_template::pages);
 
     explicit ButtonsAndKnobsSelector(QObject* parent = nullptr) : QObject(parent) {}
 
@@ -58,19 +63,21 @@ public:
     QString button6() const { return buttons_[5]; }
     QString button7() const { return buttons_[6]; }
     QString button8() const { return buttons_[7]; }
-    int currentRow() const { return currentRow_; }
-    int currentColumn() const { return currentColumn_; }
+    int currentRow() const { return state_.layer == Knobs ? Knobs : Buttons; }
+    int currentColumn() const { return state_.control; }
     // The label of the current control; empty (and an error logged) for a
     // column outside 1 to 8.
     QString currentItemText() const;
 
-    // Controls are numbered 1 to 8; any other number is ignored.
-    void setKnobLabel(int control, const QString& label);
-    void setButtonLabel(int control, const QString& label);
-    // Announces the pair once when either differs. The current control's
-    // text is announced whenever the selection or that control's label
-    // changes.
-    void setCurrent(int row, int column);
+    const Pages& pages() const { return pages_; }
+    // The template's pages; identical pages change nothing, others show the
+    // labels of the page in view.
+    void setPages(const Pages& pages);
+    // An identical state changes nothing. Another announces itself, and the
+    // labels are shown again when the layer, the control, the page or the
+    // page count changed. Each label that changes announces itself, and the
+    // current control's text too when it is that control's.
+    void setViewState(const buttons_and_knobs_view_state& state);
 
 signals:
     void knob1Changed();
@@ -93,10 +100,13 @@ signals:
     void currentItemTextChanged();
 
 private:
+    void showLabels();
+    void setLabel(CurrentLayer layer, std::size_t position, const QString& label);
+
+    buttons_and_knobs_view_state state_;
+    Pages pages_;
     std::array<QString, controlCount> knobs_;
     std::array<QString, controlCount> buttons_;
-    int currentRow_ = Buttons;
-    int currentColumn_ = 1;
 };
 
 }  // namespace vq::odr::renderer

@@ -62,13 +62,9 @@ void ButtonsAndKnobsSettingsModel::setViewState(const buttons_and_knobs_view_sta
     if (state == state_) {
         return;
     }
-    selector_.setCurrent(state.layer == 0 ? ButtonsAndKnobsSelector::Buttons : ButtonsAndKnobsSelector::Knobs,
-                         state.control);
+    selector_.setViewState(state);
     const buttons_and_knobs_view_state old = state_;
     state_ = state;
-    if (old.template_page != state.template_page) {
-        showLabels();
-    }
     emit viewStateModelChanged();
     if (old.layer != state.layer || old.property_page != state.property_page) {
         emit erpRowModelChanged();
@@ -93,11 +89,10 @@ void ButtonsAndKnobsSettingsModel::setViewState(const buttons_and_knobs_view_sta
 
 void ButtonsAndKnobsSettingsModel::setTemplate(const midi_mappings::midi_template& edited)
 {
-    if (edited.pages == pages_) {
+    if (edited.pages == selector_.pages()) {
         return;
     }
-    pages_ = edited.pages;
-    showLabels();
+    selector_.setPages(edited.pages);
     updateControlAssigned();
     updateButtons();
     refreshRows();
@@ -105,20 +100,8 @@ void ButtonsAndKnobsSettingsModel::setTemplate(const midi_mappings::midi_templat
 
 const midi_mappings::midi_template_page* ButtonsAndKnobsSettingsModel::currentPage() const
 {
-    return state_.template_page < pages_.size() ? &pages_[state_.template_page] : nullptr;
-}
-
-void ButtonsAndKnobsSettingsModel::showLabels()
-{
-    const midi_mappings::midi_template_page* page = currentPage();
-    for (std::size_t position = 0; position < midi_mappings::controls_per_page; ++position) {
-        const auto control = static_cast<int>(position + 1);
-        const bool knob = page && page->knobs[position];
-        selector_.setKnobLabel(control, knob ? QString::fromStdString(page->knobs[position]->label) : QString());
-        const bool button = page && page->buttons && (*page->buttons)[position];
-        selector_.setButtonLabel(control,
-                                 button ? QString::fromStdString((*page->buttons)[position]->label) : QString());
-    }
+    const Pages& pages = selector_.pages();
+    return state_.template_page < pages.size() ? &pages[state_.template_page] : nullptr;
 }
 
 void ButtonsAndKnobsSettingsModel::updateControlAssigned()
@@ -136,7 +119,7 @@ void ButtonsAndKnobsSettingsModel::updateControlAssigned()
 
 void ButtonsAndKnobsSettingsModel::refreshRows()
 {
-    if (pages_.empty() || !rows_[ButtonMidiRow] || !rows_[ButtonColourRow] || !rows_[KnobRow]) {
+    if (selector_.pages().empty() || !rows_[ButtonMidiRow] || !rows_[ButtonColourRow] || !rows_[KnobRow]) {
         return;
     }
     const midi_mappings::midi_template_page* page = currentPage();
@@ -172,7 +155,7 @@ void ButtonsAndKnobsSettingsModel::updateButtons()
         return;
     }
     const int page = state_.template_page + 1;
-    const int count = static_cast<int>(pages_.size());
+    const int count = static_cast<int>(selector_.pages().size());
     const bool earlier = state_.template_page != 0;
     const bool later = page < count;
     defaultButtons_->setDualButtonState(pages_button, QStringLiteral("Page %1").arg(page), true, earlier, later);

@@ -4,6 +4,7 @@
 #include "viewmodels/buttons/button_view_model.hpp"
 #include "viewmodels/erp/erp_row_model.hpp"
 #include "viewmodels/midi_templates/buttons_and_knobs_selector.hpp"
+#include "viewmodels/midi_templates/buttons_and_knobs_view_state.hpp"
 #include "viewmodels/pages/abstract_page_view_model.hpp"
 #include "viewmodels/pages/dialog.hpp"
 #include "viewmodels/screen/screen_view_model.hpp"
@@ -14,7 +15,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 // The Buttons & Knobs tab of the MIDI template editor: the selector of the
 // control being edited, the encoder rows of that control (a button's MIDI
@@ -22,24 +22,6 @@
 // buttons (with Shift: add, duplicate, move, delete) and the question
 // before a page is deleted. GUI thread.
 namespace vq::odr::renderer {
-
-// The editor's selection on this tab.
-struct buttons_and_knobs_view_state {
-    // A button's property page: 0 MIDI, 1 colour.
-    std::uint8_t property_page = 0;
-    std::uint8_t property_page_count = 0;
-    std::uint8_t template_page = 0;
-    std::uint8_t template_page_count = 0;
-    // 0 the buttons, 1 the knobs.
-    std::uint8_t layer = 0;
-    // 1 to 8.
-    std::uint8_t control = 1;
-    // The 1-based number of the page being moved, while it moves.
-    std::optional<std::uint8_t> moved_from;
-    bool delete_dialog = false;
-
-    friend bool operator==(const buttons_and_knobs_view_state&, const buttons_and_knobs_view_state&) = default;
-};
 
 class ButtonsAndKnobsSettingsModel : public AbstractPageViewModel {
     Q_OBJECT
@@ -49,7 +31,7 @@ class ButtonsAndKnobsSettingsModel : public AbstractPageViewModel {
     Q_PROPERTY(ErpRowModel* erpRowModel READ erpRows NOTIFY viewStateModelChanged FINAL)
 
 public:
-    using Pages = decltype(midi_mappings::midi_template::pages);
+    using Pages = ButtonsAndKnobsSelector::Pages;
 
     explicit ButtonsAndKnobsSettingsModel(QObject* parent = nullptr);
 
@@ -79,13 +61,11 @@ private:
     void updateButtons();
     void updateItemButton();
     void updateControlAssigned();
-    void showLabels();
     // The rows of the control being edited.
     void refreshRows();
     const midi_mappings::midi_template_page* currentPage() const;
 
     buttons_and_knobs_view_state state_;
-    Pages pages_;
     ButtonsAndKnobsSelector selector_;
     bool controlAssigned_ = false;
     ButtonViewModel* defaultButtons_;

@@ -5,14 +5,16 @@
 #include "viewmodels/lists/color_list.hpp"
 #include "viewmodels/store_and_notify.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace vq::odr::renderer {
 namespace {
 
+// A key past the keybed's notes names its last.
 QString note_text(std::uint8_t note)
 {
-    const std::string_view name = vq::midi_support::note_name(note);
+    const std::string_view name = vq::midi_support::note_name(std::min<std::uint8_t>(note, 127));
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
 
@@ -41,13 +43,15 @@ KeyzoneAssignment::KeyzoneAssignment(QObject* parent) : QObject(parent)
 void KeyzoneAssignment::buildVelocityCurveList()
 {
     if (velocityCurves_.isEmpty()) {
-        velocityCurves_.append(global(curve_name(globalVelocityCurve_)));
         for (std::uint8_t curve = 0; curve < 8; ++curve) {
             velocityCurves_.append(curve_name(curve));
         }
+        // "Fixed" is no curve of a key zone.
+        velocityCurves_.removeLast();
     } else {
-        velocityCurves_[0] = global(curve_name(globalVelocityCurve_));
+        velocityCurves_.removeFirst();
     }
+    velocityCurves_.prepend(global(curve_name(globalVelocityCurve_)));
     emit velocityCurveListChanged();
 }
 
@@ -70,9 +74,11 @@ QString KeyzoneAssignment::colorText() const
     return ownColor_ ? ColorList::colorNameForIndex(*ownColor_) : global(ColorList::colorNameForIndex(globalColor_));
 }
 
-void KeyzoneAssignment::setAssignment(const midi_mappings::midi_template_keyzone& zone, std::uint8_t lowestKey,
-                                      std::uint8_t globalColor, std::uint8_t globalVelocityCurve)
+void KeyzoneAssignment::setData(const midi_mappings::midi_template_keyzone& zone, std::uint32_t packed)
 {
+    const auto lowestKey = static_cast<std::uint8_t>(packed & 0xFF);
+    const auto templateColor = static_cast<std::uint8_t>(packed >> 8 & 0xFF);
+    const auto templateCurve = static_cast<std::uint8_t>(packed >> 16 & 0xFF);
     channel_ = zone.midi_channel;
     ownColor_ = led_color_code_from_symbol(zone.color);
     setDisabled(zone.disable);
@@ -83,9 +89,9 @@ void KeyzoneAssignment::setAssignment(const midi_mappings::midi_template_keyzone
     transpose_ = zone.semitones_transpose;
     ownVelocityCurve_ = zone.velocity_curve ? std::optional(static_cast<std::uint8_t>(*zone.velocity_curve))
                                             : std::nullopt;
-    globalColor_ = globalColor;
-    if (globalVelocityCurve != globalVelocityCurve_) {
-        globalVelocityCurve_ = globalVelocityCurve;
+    globalColor_ = templateColor;
+    if (templateCurve != globalVelocityCurve_) {
+        globalVelocityCurve_ = templateCurve;
         buildVelocityCurveList();
     }
     priority_ = static_cast<std::uint8_t>(zone.priority);

@@ -38,25 +38,27 @@ public:
     int lowerKey() const { return lowerKeyNote_; }
     int upperKey() const { return upperKeyNote_; }
     int transpose() const { return transpose_; }
-    // The template's curve "(Global)" first, then the eight curves.
+    // The template's curve followed by " (Global)", then the curves from
+    // "Soft 3" to "Hard 3".
     QStringList velocityCurveList() const { return velocityCurves_; }
     // 0 for the template's curve, else the zone's curve + 1.
     int velocityMenuIndex() const;
     // 0 for the template's colour, else the zone's palette index + 1.
     int colorMenuIndex() const;
-    // The zone's colour name, else the template's followed by " (Global)".
+    // The name of the zone's colour code, else of the template's followed by
+    // " (Global)".
     QString colorText() const;
     bool isPluginPriority() const
     {
         return priority_ == static_cast<std::uint8_t>(midi_mappings::keyzone_priority::plugin);
     }
 
-    // The zone with its lowest key, the template's colour (LED colour code)
-    // and the template's velocity curve; each property announces its own
-    // change.
-    void setAssignment(const midi_mappings::midi_template_keyzone& zone, std::uint8_t lowestKey,
-                       std::uint8_t globalColor = defaultGlobalColor,
-                       std::uint8_t globalVelocityCurve = defaultGlobalVelocityCurve);
+    // The zone, with its lowest key in bits 0 to 7 of `packed`, the
+    // template's colour (LED colour code) in bits 8 to 15 and the template's
+    // velocity curve in bits 16 to 23. The disabled flag and the keys
+    // announce their own changes; another template curve rebuilds the curve
+    // list.
+    void setData(const midi_mappings::midi_template_keyzone& zone, std::uint32_t packed);
     void setDisabled(bool disabled);
     void setLowerKeyString(const QString& key);
     void setUpperKeyString(const QString& key);
@@ -81,6 +83,7 @@ private:
     std::optional<std::uint8_t> ownVelocityCurve_;
     std::uint8_t priority_ = 0;
     QStringList velocityCurves_;
+    // The template's colour.
     std::uint8_t globalColor_ = defaultGlobalColor;
     std::uint8_t globalVelocityCurve_ = defaultGlobalVelocityCurve;
 };

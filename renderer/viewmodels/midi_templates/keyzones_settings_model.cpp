@@ -181,7 +181,8 @@ void KeyzonesSettingsModel::showSelection()
     setLowerKeyEditable(selectedZone_ != 0);
     setUpperKeyEditable(static_cast<std::size_t>(selectedZone_) + 1 != zones_.size());
     if (exists) {
-        assignment_.setAssignment(zones_[zone], static_cast<std::uint8_t>(lowest), globalColor_, globalVelocityCurve_);
+        assignment_.setData(zones_[zone], static_cast<std::uint32_t>(lowest) | std::uint32_t{globalColor_} << 8 |
+                                              std::uint32_t{globalVelocityCurve_} << 16);
         emit currentAssignmentChanged();
     }
 }

@@ -370,12 +370,16 @@ TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
         // A template without assignments in place of the board's active one,
         // which the settings observer has shown.
         odr::pmx::settings::settings_model_data settings;
-        settings.midi_templates.emplace_back().template_name = "Studio Keys";
+        auto& shown = settings.midi_templates.emplace_back();
+        shown.template_name = "Studio Keys";
+        shown.pages.emplace_back().buttons.emplace()[0] =
+            midi_mappings::midi_template_button{{}, vq::symbol("White"), "Play", true};
         settings.active_midi_template = "Studio Keys";
         editor.setTemplateData(settings);
-        ButtonsAndKnobsSelector& selector = *editor.buttonsAndKnobsSettingsModel()->buttonsAndKnobsSelector();
-        selector.setButtonLabel(1, QStringLiteral("Play"));
-        selector.setCurrent(ButtonsAndKnobsSelector::Knobs, 2);
+        buttons_and_knobs_view_state knob2;
+        knob2.layer = ButtonsAndKnobsSelector::Knobs;
+        knob2.control = 2;
+        editor.buttonsAndKnobsSettingsModel()->setViewState(knob2);
         model.setActivePage(Pages::midi_template_editor);
     });
     const QImage buttons = grabPage(Pages::MidiTemplateEditor, "midi_template_editor_buttons_and_knobs");

@@ -122,6 +122,14 @@ TEST_F(KeyzoneReport, UsedZonesTheirOwnCurveAndColourUnusedZonesMarked)
     }
 }
 
+TEST_F(KeyzoneReport, KeysAndChannelsPastTheKeybedsAreSentAtItsLast)
+{
+    t.keyboard_assignments[1].upper_key = 200;
+    t.keyboard_assignments[1].midi_channel = 40;
+    const auto r = make_keyzone_report(t, 3, false, 3, 11, false, false);
+    EXPECT_EQ(zone(r, 1), (bytes{127, 4, 15, 0xB5, 44, 46, 0, 0}));
+}
+
 TEST_F(KeyzoneReport, KeyGlowOffClearsTheLedValues)
 {
     const auto r = make_keyzone_report(t, 3, false, 3, 11, true, false);

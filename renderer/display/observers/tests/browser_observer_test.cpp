@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vq::odr::renderer {
 namespace {
@@ -131,10 +132,19 @@ TEST_F(BrowserObserver, SettingsComeBeforeTheDataAndAnEmptyBatchChangesNothing)
 TEST_F(BrowserObserver, TheOpenMenuFollowsTheFocusedFilterAlsoWhenAWholeBrowserComesInTheSameBatch)
 {
     QSignalSpy menu(&page, &BrowserModel::activeMenuChanged);
+    // The settings first, then the open menu, then the data.
+    std::vector<std::string> applied;
+    QObject::connect(&page, &BrowserModel::settingsChanged, [&] { applied.push_back("settings"); });
+    QObject::connect(&page, &BrowserModel::activeMenuChanged, [&] { applied.push_back("menu"); });
+    QObject::connect(page.sounds(), &SoundModel::dataChanged, [&] { applied.push_back("data"); });
     model.set_focused_filter(3);
     model.notify_focused_filter_changed();
+    model.settings().speak_preset_enabled = true;
+    model.notify_settings_changed();
+    model.data().sounds.items.pop_back();
     model.notify_data_changed();
     apply_batch();
+    EXPECT_EQ(applied, (std::vector<std::string>{"settings", "menu", "data"}));
     EXPECT_EQ(page.activeMenu(), BrowserModel::Type);
     // The products' column and anything past it.
     model.set_focused_filter(6);

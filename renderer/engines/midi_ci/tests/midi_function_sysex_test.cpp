@@ -2,7 +2,6 @@
 #include "base/midi/tests/recording_midi_sender.hpp"
 #include "engines/midi_ci/midi_function.hpp"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -158,7 +157,7 @@ TEST_F(MidiFunctionSysex, CapabilitiesAndTheNakOfEverythingElse)
     EXPECT_EQ(answer(main, broken)[0].data[12], 0x34);
 }
 
-TEST_F(MidiFunctionSysex, GetPropertyDataServesThreeResourcesIgnoresThreeAndRefusesTheRest)
+TEST_F(MidiFunctionSysex, GetPropertyDataServesThreeResourcesAndRefusesTheRest)
 {
     const auto reply_of = [&](std::string_view header_text) {
         const auto replies = answer(daw, get_property(daw.muid(), header_text, 0x85));
@@ -176,10 +175,9 @@ TEST_F(MidiFunctionSysex, GetPropertyDataServesThreeResourcesIgnoresThreeAndRefu
     EXPECT_EQ(body_of(R"({"resource":"ResourceList"})"), daw.resource_list());
     EXPECT_EQ(body_of(R"({"resource":"ChannelList","resId":"x"})"), R"([{"title":"MCU","channel":1}])");
     EXPECT_EQ(body_of(R"({"resource":"DeviceInfo"})").substr(0, 26), R"({"manufacturer":"Varquist")");
-    for (const char* silent : {"ProgramList", "AllCtrlList", "JSONSchema"}) {
-        EXPECT_TRUE(answer(daw, get_property(daw.muid(), fmt::format(R"({{"resource":"{}"}})", silent))).empty());
-    }
-    for (const char* unknown : {R"({"resource": "DeviceInfo"})", R"({"resource":"Device"})", "", "{}"}) {
+    for (const char* unknown : {R"({"resource":"ProgramList"})", R"({"resource":"AllCtrlList"})",
+                                R"({"resource":"JSONSchema"})", R"({"resource": "DeviceInfo"})",
+                                R"({"resource":"Device"})", "", "{}"}) {
         EXPECT_EQ(reply_of(unknown), R"({"status":404})") << unknown;
         EXPECT_EQ(body_of(unknown), "") << unknown;
     }

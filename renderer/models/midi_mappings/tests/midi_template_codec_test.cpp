@@ -212,19 +212,22 @@ TEST_F(MidiTemplateCodec, KeyZonesAreReadFieldByField)
     }
 }
 
-// Consumers index 128-key and 16-channel tables by these values.
-TEST_F(MidiTemplateCodec, RefusesKeyZonesTheKeybedCannotHold)
+// The file keeps what a user's template holds, also past the keybed's notes
+// and channels and out of the zones' order.
+TEST_F(MidiTemplateCodec, KeyZonesKeepEveryByteTheFileAllows)
 {
     const auto zones = [](std::initializer_list<msgpack_literal> list) {
         return map({{"keyboard_assignments", array(list)}});
     };
-    EXPECT_EQ(read_template(zones({zone_map(40), zone_map(41), zone_map(127)})).keyboard_assignments.size(), 3u);
-
-    EXPECT_THROW(read_template(zones({zone_map(255)})), msgpack::type_error);
-    EXPECT_THROW(read_template(zones({zone_map(128)})), msgpack::type_error);
-    EXPECT_THROW(read_template(zones({zone_map(60), zone_map(60)})), msgpack::type_error);
-    EXPECT_THROW(read_template(zones({zone_map(60), zone_map(30), zone_map(127)})), msgpack::type_error);
-    EXPECT_THROW(read_template(zones({map({{"midi_channel", 16}})})), msgpack::type_error);
+    for (const auto& kept : {zones({zone_map(40), zone_map(41), zone_map(127)}), zones({zone_map(255)}),
+                             zones({zone_map(128)}), zones({zone_map(60), zone_map(60)}),
+                             zones({zone_map(60), zone_map(30), zone_map(127)}),
+                             zones({zone_map(0, -128), zone_map(1, 127)})}) {
+        const midi_template read = read_template(kept);
+        EXPECT_EQ(round_trip(read), read);
+    }
+    EXPECT_EQ(read_template(zones({zone_map(60), zone_map(30)})).keyboard_assignments[1].upper_key, 30);
+    EXPECT_EQ(read_template(zones({map({{"midi_channel", 255}})})).keyboard_assignments[0].midi_channel, 255);
 }
 
 TEST_F(MidiTemplateCodec, TheOutputPreferenceIsNilOrAName)
@@ -265,7 +268,7 @@ TEST_F(MidiTemplateCodec, ATemplateWithAValueOutOfRangeIsLeftOutOfItsListAlone)
     const auto named = [](const char* name, unsigned upper_key) {
         return map({{"template_name", name}, {"keyboard_assignments", array({zone_map(upper_key)})}});
     };
-    const auto unpacked = array({named("First", 60), named("Broken", 200), named("Third", 127)}).unpacked();
+    const auto unpacked = array({named("First", 60), named("Broken", 256), named("Third", 200)}).unpacked();
     log.clear();
 
     const auto templates = decode_midi_templates(unpacked.get());
@@ -274,7 +277,7 @@ TEST_F(MidiTemplateCodec, ATemplateWithAValueOutOfRangeIsLeftOutOfItsListAlone)
     EXPECT_EQ(templates[0].template_name, "First");
     EXPECT_EQ(templates[1].template_name, "Third");
     EXPECT_TRUE(log.contains("warning: decode_midi_templates: template 1 refused, the others are kept"));
-    EXPECT_THROW(read_template(named("Broken", 200)), msgpack::type_error);
+    EXPECT_THROW(read_template(named("Broken", 256)), msgpack::type_error);
 }
 
 TEST_F(MidiTemplateCodec, AListHoldsAtMostTheTemplatesAUserKeeps)

@@ -24,6 +24,8 @@ public:
     std::optional<models::parameter_value> parameter_value;
     std::optional<std::optional<int>> sound_selection;
     std::optional<models::track_info_property_value> track_property;
+    std::optional<odr::pmx::instance::host_owned_instance_client_state_data> client_state;
+    std::optional<odr::pmx::keyglow::keyglow_model_data> keyglow;
     int heartbeats = 0;
 
     void agent_heartbeat() override
@@ -110,6 +112,17 @@ public:
     {
         commands.emplace_back("client_instance_fluxplay_set_data");
         fluxplay = std::move(state);
+    }
+    void instance_set_host_owned_instance_client_state(
+        client_odr_client_name, odr::pmx::instance::host_owned_instance_client_state_data state) override
+    {
+        commands.emplace_back("client_instance_set_host_owned_instance_client_state");
+        client_state = std::move(state);
+    }
+    void keyglow_set_model(client_odr_client_name, odr::pmx::keyglow::keyglow_model_data model) override
+    {
+        commands.emplace_back("client_instance_keyglow_set");
+        keyglow = std::move(model);
     }
 };
 

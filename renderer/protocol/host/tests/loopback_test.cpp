@@ -126,6 +126,8 @@ TEST_F(loopback, a_requested_handshake_restores_the_instances_the_focus_and_ever
     endpoint->add_instance(client("a"), {.name = "Synth", .version = "1", .type = instance_type::vst3});
     endpoint->add_instance(client("b"), {.name = "Drums", .version = "1", .type = instance_type::vst3}, b_models);
     b_models.plugin_chain->data().plugins.resize(2);
+    b_models.client_state->host_owned_state().current_track_name = "Drums";
+    b_models.client_state->notify_host_owned_state_changed();
     endpoint->focus(client("b"));
 
     // A reply that nobody asked for restores nothing.
@@ -144,9 +146,11 @@ TEST_F(loopback, a_requested_handshake_restores_the_instances_the_focus_and_ever
     spdlog::set_level(level);
 
     EXPECT_TRUE(log.contains("trace: host: handshake_reply - restoring device state"));
-    // The device lost everything: the focused instance's models go out in full.
+    // The device lost everything: each instance's client state as far as it
+    // was sent, the focused instance's models in full.
     EXPECT_THAT(device_end.commands,
-                ElementsAre("client_instance_add a", "client_instance_add b", "client_focus_acquire b",
+                ElementsAre("client_instance_add a", "client_instance_add b",
+                            "client_instance_set_host_owned_instance_client_state", "client_focus_acquire b",
                             "client_instance_fluxplay_set_data", "client_instance_plugin_chain_model_set",
                             "client_instance_mixer_set_track_data", "client_instance_browser_set_data_model",
                             "client_instance_browser_set_settings",

@@ -199,5 +199,80 @@ TEST_F(focused_mirror, mixer_properties_and_meters_follow_the_tracks_the_device_
     EXPECT_EQ(std::get<models::track_type>(*device.track_property), models::track_type::return_bus);
 }
 
+// Each track's properties and meters go out only when they differ from what
+// was sent last for that track, also when sent by another path.
+TEST_F(focused_mirror, unchanged_meters_and_track_properties_send_nothing)
+{
+    models.mixer->data() = two_tracks();
+    models.mixer->data().track_infos[0].meter = {0.5F, 0.25F};
+    models.mixer->notify_model_changed();
+    device.commands.clear();
+    // A burst of meters and properties the device holds already.
+    for (int repeat = 0; repeat < 20; ++repeat) {
+        models.mixer->notify_meters_changed();
+        models.mixer->notify_track_property_changed(0, models::track_info_property::meter);
+        models.mixer->notify_track_property_changed(1, models::track_info_property::volume);
+        models.mixer->notify_model_changed();
+    }
+    EXPECT_THAT(device.commands, IsEmpty());
+
+    // A new meter of track 1 goes once, by either path; so does its name.
+    models.mixer->data().track_infos[1].meter = {0.75F, 0.75F};
+    models.mixer->notify_track_property_changed(1, models::track_info_property::meter);
+    models.mixer->notify_meters_changed();
+    models.mixer->data().track_infos[1].name = "Keys";
+    models.mixer->notify_track_property_changed(1, models::track_info_property::name);
+    models.mixer->notify_track_property_changed(1, models::track_info_property::name);
+    models.mixer->notify_model_changed();
+    EXPECT_THAT(device.commands, ElementsAre("client_instance_mixer_update_track_property",
+                                             "client_instance_mixer_update_track_property"));
+    ASSERT_TRUE(device.track_property);
+    EXPECT_EQ(std::get<std::string>(*device.track_property), "Keys");
+
+    // A track the device does not hold yet brings the whole track data.
+    device.commands.clear();
+    models.mixer->data().track_infos.resize(3);
+    models.mixer->data().track_infos[2].name = "Pads";
+    models.mixer->notify_track_property_changed(2, models::track_info_property::name);
+    EXPECT_THAT(device.commands, ElementsAre("client_instance_mixer_set_track_data"));
+    EXPECT_EQ(device.mixer, models.mixer->get_data());
+}
+
+// The client state and the key glow belong to the instance, not to its
+// pages: they go out also while the instance has no focus, and only when
+// they differ from what was sent last.
+TEST_F(mirror, an_instances_client_state_and_key_glow_go_out_changed_and_without_the_focus)
+{
+    const auto models = add("a");
+    auto& state = models.client_state->host_owned_state();
+    state.current_track_name = "Keys";
+    state.tempo = 120.5F;
+    state.browser_enabled = true;
+    auto& transport = state.transport_section_state.emplace();
+    transport.transport = odr::pmx::instance::transport_state::playing;
+    transport.metro = odr::pmx::instance::toggle_state::on;
+    models.client_state->notify_host_owned_state_changed();
+    models.client_state->notify_host_owned_state_changed();
+
+    using odr::pmx::keyglow::key_lights;
+    models.keyglow->data() = key_lights{{midi_support::midi_note_nr(60), led_value(46)},
+                                        {midi_support::midi_note_nr(-3), led_value(28)}};
+    models.keyglow->notify_model_changed();
+    models.keyglow->notify_model_changed();
+    EXPECT_THAT(device.commands, ElementsAre("client_instance_set_host_owned_instance_client_state",
+                                             "client_instance_keyglow_set"));
+    EXPECT_EQ(device.client_state, state);
+    EXPECT_EQ(device.keyglow, models.keyglow->get_data());
+
+    // The focus sends the pages only; the device takes the key lights back.
+    device.commands.clear();
+    updater.focus(client_odr_client_name(vq::symbol("a")), false);
+    models.keyglow->data() = odr::pmx::keyglow::device_owned_keyglow{};
+    models.keyglow->notify_model_changed();
+    EXPECT_THAT(device.commands, ::testing::Contains("client_instance_keyglow_set"));
+    EXPECT_THAT(device.commands, ::testing::Not(::testing::Contains("client_instance_set_host_owned_instance_client_state")));
+    EXPECT_EQ(device.keyglow, models.keyglow->get_data());
+}
+
 }  // namespace
 }  // namespace vq::odr::protocol::host_model_observers

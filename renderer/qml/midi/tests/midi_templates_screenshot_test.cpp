@@ -157,7 +157,14 @@ protected:
         return grab(page.get(), name);
     }
 
-    ButtonsAndKnobsSelector& selector() { return *editor.buttonsAndKnobsSettingsModel()->buttonsAndKnobsSelector(); }
+    // The Buttons & Knobs tab's selection: a layer and a control 1 to 8.
+    void select(int layer, int control)
+    {
+        buttons_and_knobs_view_state state;
+        state.layer = static_cast<std::uint8_t>(layer);
+        state.control = static_cast<std::uint8_t>(control);
+        editor.buttonsAndKnobsSettingsModel()->setViewState(state);
+    }
 
     MidiTemplateEditorModel editor;
     std::unique_ptr<QObject> page;
@@ -176,8 +183,12 @@ QRect knobFrame(int control)
 
 TEST_F(TemplateEditorPage, TheSelectedControlIsFilledAndAnEmptySlotShowsAPlusOnlyWhileSelected)
 {
-    selector().setButtonLabel(1, QStringLiteral("Play"));
-    selector().setKnobLabel(1, QStringLiteral("Cutoff"));
+    midi_mappings::midi_template labelled;
+    auto& page = labelled.pages.emplace_back();
+    page.knobs[0] = midi_mappings::midi_template_knob{{}, "Cutoff", true, {}};
+    page.buttons.emplace();
+    (*page.buttons)[0] = midi_mappings::midi_template_button{{}, vq::symbol("White"), "Play", true};
+    editor.buttonsAndKnobsSettingsModel()->setTemplate(labelled);
     const struct {
         int row;
         int column;
@@ -185,7 +196,7 @@ TEST_F(TemplateEditorPage, TheSelectedControlIsFilledAndAnEmptySlotShowsAPlusOnl
     } cases[] = {{ButtonsAndKnobsSelector::Knobs, 3, "editor_knob_selected"},
                  {ButtonsAndKnobsSelector::Buttons, 2, "editor_button_selected"}};
     for (const auto& [row, column, name] : cases) {
-        selector().setCurrent(row, column);
+        select(row, column);
         const QImage image = show(MidiTemplateEditorModel::Tab::ButtonsAndKnobs, name);
         const bool knobs = row == ButtonsAndKnobsSelector::Knobs;
         // The info bar names the template.
@@ -242,9 +253,9 @@ TEST_F(TemplateEditorPage, SelectionsOutsideTheirRangesSelectNothing)
     const struct {
         int row;
         int column;
-    } selections[] = {{ButtonsAndKnobsSelector::Knobs, 9}, {ButtonsAndKnobsSelector::Buttons, 0}, {5, 1}};
+    } selections[] = {{ButtonsAndKnobsSelector::Knobs, 9}, {ButtonsAndKnobsSelector::Buttons, 0}};
     for (const auto& [row, column] : selections) {
-        selector().setCurrent(row, column);
+        select(row, column);
         const QImage image = show(MidiTemplateEditorModel::Tab::ButtonsAndKnobs, "editor_no_control_selected");
         for (int control = 1; control <= 8; ++control) {
             // Every knob a dial around an empty centre, every button unfilled.

@@ -49,6 +49,91 @@ TEST(KeyzoneGeometry, ExtremeArgumentsStayWithinInt)
               std::numeric_limits<int>::min());
 }
 
+// Two pages: knobs 3 and 5 and button 8 labelled on the first, knob 1 on the
+// second, which has no buttons.
+ButtonsAndKnobsSelector::Pages labelled_pages()
+{
+    using namespace midi_mappings;
+    ButtonsAndKnobsSelector::Pages pages(2);
+    pages[0].knobs[2] = midi_template_knob{knob_mapping{}, "Cutoff", true, {}};
+    pages[0].knobs[4] = midi_template_knob{knob_mapping{}, "Drive", true, {}};
+    pages[0].buttons.emplace();
+    (*pages[0].buttons)[7] = midi_template_button{button_mapping{}, vq::symbol("Red"), "Play", true};
+    pages[1].knobs[0] = midi_template_knob{knob_mapping{}, "Level", true, {}};
+    return pages;
+}
+
+std::vector<QString> labels(const ButtonsAndKnobsSelector& selector)
+{
+    return {selector.knob1(),   selector.knob2(),   selector.knob3(),   selector.knob4(),
+            selector.knob5(),   selector.knob6(),   selector.knob7(),   selector.knob8(),
+            selector.button1(), selector.button2(), selector.button3(), selector.button4(),
+            selector.button5(), selector.button6(), selector.button7(), selector.button8()};
+}
+
+TEST(ButtonsAndKnobsSelectors, ShowTheLabelsOfThePageInViewAndAnnounceOnlyRealChanges)
+{
+    testing::qt_application app;
+    ButtonsAndKnobsSelector selector;
+    QSignalSpy knob3(&selector, &ButtonsAndKnobsSelector::knob3Changed);
+    QSignalSpy knob1(&selector, &ButtonsAndKnobsSelector::knob1Changed);
+    QSignalSpy button8(&selector, &ButtonsAndKnobsSelector::button8Changed);
+    QSignalSpy state(&selector, &ButtonsAndKnobsSelector::viewStateModelChanged);
+    QSignalSpy currentText(&selector, &ButtonsAndKnobsSelector::currentItemTextChanged);
+    EXPECT_EQ(labels(selector), std::vector<QString>(16));
+    EXPECT_EQ(selector.currentRow(), ButtonsAndKnobsSelector::Buttons);
+    EXPECT_EQ(selector.currentColumn(), 1);
+
+    selector.setPages(labelled_pages());
+    selector.setPages(labelled_pages());
+    EXPECT_EQ(selector.knob3(), "Cutoff");
+    EXPECT_EQ(selector.knob5(), "Drive");
+    EXPECT_EQ(selector.button8(), "Play");
+    EXPECT_EQ(knob3.count(), 1);
+    EXPECT_EQ(button8.count(), 1);
+    EXPECT_EQ(currentText.count(), 0);
+
+    // Knob 3: a new state without new labels; only byte 0 changes next.
+    buttons_and_knobs_view_state view;
+    view.layer = ButtonsAndKnobsSelector::Knobs;
+    view.control = 3;
+    selector.setViewState(view);
+    selector.setViewState(view);
+    EXPECT_EQ(state.count(), 1);
+    EXPECT_EQ(selector.currentRow(), ButtonsAndKnobsSelector::Knobs);
+    EXPECT_EQ(selector.currentColumn(), 3);
+    EXPECT_EQ(selector.currentItemText(), "Cutoff");
+    view.property_page = 1;
+    selector.setViewState(view);
+    EXPECT_EQ(state.count(), 2);
+    EXPECT_EQ(knob3.count(), 1);
+    EXPECT_EQ(currentText.count(), 0);
+    // The moved page's number counts only while its flag is set.
+    view.moved_from = 2;
+    selector.setViewState(view);
+    EXPECT_EQ(state.count(), 3);
+
+    // The second page has no buttons: its knob shows, every button clears,
+    // and knob 3, the current control, announces its text.
+    view.template_page = 1;
+    selector.setViewState(view);
+    EXPECT_EQ(labels(selector), (std::vector<QString>{"Level", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(knob1.count(), 1);
+    EXPECT_EQ(knob3.count(), 2);
+    EXPECT_EQ(button8.count(), 2);
+    EXPECT_EQ(currentText.count(), 1);
+
+    // Past the last page every label is empty.
+    view.template_page = 0;
+    selector.setViewState(view);
+    ASSERT_EQ(selector.knob3(), "Cutoff");
+    view.template_page = 2;
+    selector.setViewState(view);
+    EXPECT_EQ(labels(selector), std::vector<QString>(16));
+    EXPECT_EQ(currentText.count(), 3);
+    EXPECT_EQ(selector.currentItemText(), "");
+}
+
 class TemplateEditor : public ::testing::Test {
 protected:
     testing::qt_application app;
@@ -66,32 +151,6 @@ TEST_F(TemplateEditor, KeyzoneListsCoverTheHundredAndTwentyEightNotes)
     keyzones.setSelectedKeys(0, 12);
     EXPECT_EQ(first.count(), 0);
     EXPECT_EQ(last.count(), 1);
-}
-
-TEST_F(TemplateEditor, TheSelectorAnnouncesOnlyRealChanges)
-{
-    ButtonsAndKnobsSelector& selector = *editor.buttonsAndKnobsSettingsModel()->buttonsAndKnobsSelector();
-    QSignalSpy knob3(&selector, &ButtonsAndKnobsSelector::knob3Changed);
-    QSignalSpy button8(&selector, &ButtonsAndKnobsSelector::button8Changed);
-    QSignalSpy current(&selector, &ButtonsAndKnobsSelector::viewStateModelChanged);
-    QSignalSpy currentText(&selector, &ButtonsAndKnobsSelector::currentItemTextChanged);
-
-    selector.setKnobLabel(3, QStringLiteral("Cutoff"));
-    selector.setKnobLabel(3, QStringLiteral("Cutoff"));
-    selector.setKnobLabel(0, QStringLiteral("none"));
-    selector.setKnobLabel(9, QStringLiteral("none"));
-    selector.setButtonLabel(8, QStringLiteral("Play"));
-    EXPECT_EQ(selector.knob3(), "Cutoff");
-    EXPECT_EQ(selector.button8(), "Play");
-    EXPECT_EQ(knob3.count(), 1);
-    EXPECT_EQ(button8.count(), 1);
-    EXPECT_EQ(currentText.count(), 0);
-
-    selector.setCurrent(ButtonsAndKnobsSelector::Knobs, 3);
-    selector.setCurrent(ButtonsAndKnobsSelector::Knobs, 3);
-    EXPECT_EQ(current.count(), 1);
-    selector.setKnobLabel(3, QStringLiteral("Resonance"));
-    EXPECT_EQ(currentText.count(), 2);
 }
 
 TEST_F(TemplateEditor, ThePageRowsAreThoseOfTheTabShown)
@@ -365,28 +424,60 @@ TEST_F(TemplateEditor, TheZonesRowShowsTheZoneAndTheTemplatesCurveAndColourWhere
 }
 
 // The velocity menu of a key zone starts with the template's curve marked
-// "(Global)" and is rebuilt only when the template's curve changes; the keys
-// read as note names, and a colour the palette does not know is none.
+// "(Global)", then the seven curves a zone can take, and is rebuilt only when
+// the template's curve changes; the keys read as note names, and a colour the
+// palette does not know is none.
 TEST(KeyzoneAssignments, TheVelocityMenuFollowsOnlyAChangeOfTheTemplatesCurve)
 {
     testing::qt_application app;
     KeyzoneAssignment zone;
-    ASSERT_FALSE(zone.velocityCurveList().isEmpty());
-    EXPECT_EQ(zone.velocityCurveList().front(), QStringLiteral("Linear (Global)"));
-    const qsizetype entries = zone.velocityCurveList().size();
+    const QStringList curves{"Soft 3", "Soft 2", "Soft 1", "Linear", "Hard 1", "Hard 2", "Hard 3"};
+    EXPECT_EQ(zone.velocityCurveList(), QStringList{"Linear (Global)"} + curves);
     QSignalSpy rebuilt(&zone, &KeyzoneAssignment::velocityCurveListChanged);
+    QSignalSpy lower(&zone, &KeyzoneAssignment::lowerKeyChanged);
     midi_mappings::midi_template_keyzone data;
     data.upper_key = 72;
     data.color = vq::symbol("Ultraviolet");
-    zone.setAssignment(data, 60, KeyzoneAssignment::defaultGlobalColor, 0);
-    zone.setAssignment(data, 60, KeyzoneAssignment::defaultGlobalColor, 0);
+    const std::uint32_t packed = 60U | std::uint32_t{KeyzoneAssignment::defaultGlobalColor} << 8;
+    zone.setData(data, packed);
+    zone.setData(data, packed);
     EXPECT_EQ(rebuilt.count(), 1);
-    EXPECT_EQ(zone.velocityCurveList().size(), entries);
-    EXPECT_EQ(zone.velocityCurveList().front(), QStringLiteral("Soft 3 (Global)"));
-    EXPECT_EQ(zone.velocityCurveList()[1], QStringLiteral("Soft 3"));
+    EXPECT_EQ(lower.count(), 1);
+    EXPECT_EQ(zone.velocityCurveList(), QStringList{"Soft 3 (Global)"} + curves);
     EXPECT_EQ(zone.lowerKeyString(), QStringLiteral("C3"));
     EXPECT_EQ(zone.upperKeyString(), QStringLiteral("C4"));
     EXPECT_EQ(zone.colorMenuIndex(), 0);
+    EXPECT_EQ(zone.colorText(), QStringLiteral("Blue (Global)"));
+
+    // The hard curve as the template's, a key past the keybed's notes.
+    data.upper_key = 200;
+    zone.setData(data, packed | 5U << 16);
+    EXPECT_EQ(rebuilt.count(), 2);
+    EXPECT_EQ(zone.velocityCurveList(), QStringList{"Hard 2 (Global)"} + curves);
+    EXPECT_EQ(zone.upperKeyString(), QStringLiteral("G8"));
+}
+
+// The colour's text names the zone's LED colour code, also white and grey,
+// whose palette positions differ from their codes.
+TEST(KeyzoneAssignments, TheColourTextNamesTheZonesColourCode)
+{
+    testing::qt_application app;
+    KeyzoneAssignment zone;
+    struct named {
+        const char* symbol;
+        const char* text;
+        int menu_index;
+    };
+    for (const named& colour : {named{"Red", "Red", 2}, named{"White", "White", 1}, named{"Fuchsia", "Fuchsia", 17},
+                                named{"Grey", "Grey", 0}, named{"Black", "Black", 0}}) {
+        midi_mappings::midi_template_keyzone data;
+        data.color = vq::symbol(colour.symbol);
+        zone.setData(data, std::uint32_t{3} << 8 | 3U << 16);
+        EXPECT_EQ(zone.colorText(), QString::fromLatin1(colour.text)) << colour.symbol;
+        EXPECT_EQ(zone.colorMenuIndex(), colour.menu_index) << colour.symbol;
+    }
+    zone.setData({}, std::uint32_t{31} << 8);
+    EXPECT_EQ(zone.colorText(), QStringLiteral("White (Global)"));
 }
 
 }  // namespace
