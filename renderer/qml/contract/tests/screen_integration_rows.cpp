@@ -18,7 +18,7 @@
 #include "qml/screen/pages.hpp"
 #include "qml/screen/renderer_interface.hpp"
 #include "qml/text_style/text_style.hpp"
-#include "viewmodels/tarn_core_plugin.hpp"
+#include "qml/module/tarn_core_plugin.hpp"
 
 // The classes that tie the screen together: the root interface, the pages,
 // the renderer, the screen reader, the text style, the items, the display

@@ -1,4 +1,4 @@
-#include "viewmodels/tarn_core.hpp"
+#include "qml/module/tarn_core.hpp"
 
 #include <QDirIterator>
 #include <QFile>
@@ -129,6 +129,24 @@ TEST_F(TarnCoreModule, TheCropperIsOneObjectPerEngine)
     const std::unique_ptr<QObject> second(again.create());
     ASSERT_NE(second, nullptr) << again.errorString().toStdString();
     EXPECT_NE(first->property("first").value<QObject*>(), second->property("first").value<QObject*>());
+}
+
+TEST_F(TarnCoreModule, QmlCropsNamesThroughTheCropper)
+{
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import TarnCore 1.0
+Item {
+    property string cropped: StringCropper.cropString("Violoncello", Qt.font({family: "DejaVu Sans", pixelSize: 14}), 60)
+    property int always: StringCropper.maxStringLengthWithoutCropping(Qt.font({family: "DejaVu Sans", pixelSize: 14}), 200)
+}
+)",
+                      QUrl(QStringLiteral("qrc:/module_test/Cropper.qml")));
+    const std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("cropped").toString(), QStringLiteral("Cello"));
+    EXPECT_GT(object->property("always").toInt(), 0);
 }
 
 TEST_F(TarnCoreModule, EveryClassesPointerTypeResolvesByItsQualifiedNameOnceImported)
