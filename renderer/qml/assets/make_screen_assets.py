@@ -358,7 +358,8 @@ def draw_checkmark(image, draw):
 
 
 def logo_painter(name):
-    """The host software's name in capitals, as large as the picture holds."""
+    """The host software's name in capitals, as large as the picture holds,
+    ending at the picture's right edge, where the info bar aligns it."""
     def draw_logo(image, draw):
         from PIL import ImageFont
         width, height = image.size
@@ -370,8 +371,7 @@ def logo_painter(name):
             if (right - left <= width and bottom - top <= height) or size <= 6:
                 break
             size -= 1
-        draw.text(((width - (right - left)) / 2 - left, (height - (bottom - top)) / 2 - top), name, font=font,
-                  fill=WHITE)
+        draw.text((width - right, (height - (bottom - top)) / 2 - top), name, font=font, fill=WHITE)
     return draw_logo
 
 

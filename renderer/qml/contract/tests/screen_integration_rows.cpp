@@ -63,7 +63,11 @@ std::vector<contract_class> screen_integration_classes()
         {.meta = &Pages::staticMetaObject,
          .name = "Pages",
          .base = "QObject",
-         .info = uncreatable("Pages"),
+         // QML reads the snake_case keys through the attached constants.
+         .info = {{"QML.Element", "Pages"},
+                  {"QML.Creatable", "false"},
+                  {"QML.UncreatableReason", "created from c++"},
+                  {"QML.Attached", "PageKeys"}},
          .enums =
              {
                  // Every snake_case key first, then its CamelCase twin.
