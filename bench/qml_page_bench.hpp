@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodels/tarn_core.hpp"
+#include "qml/module/tarn_core.hpp"
 
 #include <QByteArray>
 #include <QGuiApplication>

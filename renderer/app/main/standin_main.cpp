@@ -8,6 +8,7 @@
 #include "base/os/testing/board_environment.hpp"
 
 #include <QGuiApplication>
+#include <QtPlugin>
 
 #include <spdlog/spdlog.h>
 
@@ -97,6 +98,9 @@ std::optional<std::vector<vq::odr::renderer::standin::phrase_step>> phrase()
 }
 
 }  // namespace
+
+// The plugin of the QML module TarnCore, linked in statically.
+Q_IMPORT_PLUGIN(TarnCorePlugin)
 
 int main(int argc, char** argv)
 {

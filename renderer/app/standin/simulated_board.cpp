@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace vq::odr::renderer::standin {
 namespace {
@@ -26,6 +27,28 @@ void write_missing_file(std::string_view absolute_path, std::string_view content
         write_file(absolute_path, contents);
     }
 }
+
+// Long enough to scroll on the License tab.
+constexpr std::string_view renderer_license_text =
+    "vq-tarn, the renderer of the keyboard's screen\n"
+    "\n"
+    "This program draws the keyboard's screen, runs its pages and carries\n"
+    "the controls between the coprocessor, the host software and the\n"
+    "screen. It comes with the keyboard and is updated with it.\n"
+    "\n"
+    "1. You may run the program on the keyboard it came with, and on the\n"
+    "   board stand-in for trying it out on a computer.\n"
+    "2. You may keep copies of the program for that use.\n"
+    "3. The program comes as it is, without any warranty: it is not\n"
+    "   promised to be fit for any purpose, and its makers are not liable\n"
+    "   for any damage that its use causes.\n"
+    "4. The libraries the program uses keep their own licences, each shown\n"
+    "   on this tab under the library's name.\n"
+    "\n"
+    "Questions about these terms go to the keyboard's maker, whose address\n"
+    "is printed in the keyboard's manual.\n"
+    "\n"
+    "End of the terms.\n";
 
 constexpr std::size_t factory_block_size = 512;
 constexpr std::size_t factory_serial_offset = 288;
@@ -55,6 +78,8 @@ void write_board_files()
     write_file("/sys/class/remoteproc/remoteproc0/state", "offline\n");
     // The display's backlight, which the brightness setting drives.
     write_missing_file("/sys/class/backlight/panel-backlight/brightness", "255\n");
+    // The licence of the renderer, which the settings' License tab shows.
+    write_missing_file("/usr/share/common-licenses/vq-tarn/LICENSE", renderer_license_text);
     std::filesystem::create_directories(vq::os::board_path("/vq/crashlogs"));
     std::filesystem::create_directories(vq::os::board_path("/vq/registry"));
     // Qt keeps its runtime files in the board's runtime folder, not the machine's.

@@ -2,8 +2,6 @@
 
 #include "display/cropper/abbreviation_rows.hpp"
 
-#include <QQmlEngine>
-
 namespace vq::odr::renderer {
 namespace {
 
@@ -33,13 +31,6 @@ QString QMLStringCropper::cropString(const QString& text, const QFont& font, int
         return {};
     }
     return m_engine.cropString(text, font, static_cast<double>(width));
-}
-
-void registerStringCropper()
-{
-    static const int registered = qmlRegisterSingletonType<QMLStringCropper>(
-        "TarnCore", 1, 0, "StringCropper", [](QQmlEngine*, QJSEngine*) -> QObject* { return new QMLStringCropper; });
-    (void)registered;
 }
 
 }  // namespace vq::odr::renderer

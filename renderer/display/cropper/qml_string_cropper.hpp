@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <cstddef>
 
@@ -15,8 +16,8 @@ namespace vq::odr::renderer {
 
 class QMLStringCropper : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("QML.Element", "StringCropper")
-    Q_CLASSINFO("QML.Singleton", "true")
+    QML_NAMED_ELEMENT(StringCropper)
+    QML_SINGLETON
 
 public:
     QMLStringCropper();
@@ -35,8 +36,5 @@ private:
     CropEngine m_engine;
     std::size_t m_cropCalls = 0;
 };
-
-// Registers the singleton with the module TarnCore 1.0.
-void registerStringCropper();
 
 }  // namespace vq::odr::renderer

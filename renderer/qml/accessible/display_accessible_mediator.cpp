@@ -1,6 +1,7 @@
 #include "qml/accessible/display_accessible_mediator.hpp"
 
 #include "qml/accessible/button_description.hpp"
+#include "qml/accessible/connections.hpp"
 
 #include <Qt>
 
@@ -14,14 +15,6 @@ namespace {
 
 constexpr int slot_count = static_cast<int>(pmx::display_part_count);
 constexpr std::uint32_t all_slots = (1U << slot_count) - 1;
-
-void disconnectEach(std::vector<QMetaObject::Connection>& connections)
-{
-    for (const auto& connection : connections) {
-        QObject::disconnect(connection);
-    }
-    connections.clear();
-}
 
 bool marked(std::uint32_t marks, std::size_t slot)
 {

@@ -1,6 +1,7 @@
 #include "qml/accessible/screen_manager.hpp"
 
 #include "qml/accessible/button_description.hpp"
+#include "qml/accessible/connections.hpp"
 #include "qml/accessible/linked_control_keys.hpp"
 
 #include <QStringLiteral>
@@ -16,14 +17,6 @@ using observer = pmx::accessible_screen_model::observer;
 // The dialog's seventh and eighth display buttons answer it.
 constexpr int seventh_button = 6;
 constexpr int eighth_button = 7;
-
-void disconnectEach(std::vector<QMetaObject::Connection>& connections)
-{
-    for (const auto& connection : connections) {
-        QObject::disconnect(connection);
-    }
-    connections.clear();
-}
 
 const SingleScreenButton* visibleButton(const ButtonViewModel* row, int index)
 {

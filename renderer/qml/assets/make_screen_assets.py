@@ -65,8 +65,8 @@ def pictures():
         ("statusAlertM.webp", (64, 64), draw_alert),
         ("statusCheckmarkFilledM.webp", (64, 64), draw_checkmark),
         ("downloadLAnimation.webp", (192, 64), draw_download_strip),
-        ("logoPlenaraTamsor.webp", (248, 18), draw_logo),
-        ("logoGrovenz.webp", (158, 18), draw_logo),
+        ("logoPlenaraTamsor.webp", (248, 18), logo_painter("PLENARA TAMSOR")),
+        ("logoGrovenz.webp", (158, 18), logo_painter("GROVENZ")),
         ("folderFallback.webp", (176, 88), draw_folder),
         ("checkboxChecked.webp", (24, 24), draw_checkbox_checked),
         ("checkboxEmpty.webp", (24, 24), draw_checkbox_empty),
@@ -80,8 +80,8 @@ def pictures():
                "bannerFallback.webp", "dawBanner.webp", "abletonBannerImage.webp", "bitwigBannerImage.webp",
                "digitalPerformerBanner.webp", "digitalPerformerLiteBanner.webp", "cubaseBanner.png",
                "logicProBanner.png"]
-    items += [(name, BANNER, draw_stripes if name == "bannerFallback.webp" else banner_painter(index))
-              for index, name in enumerate(banners)]
+    painters = {"bannerFallback.webp": draw_stripes, "dawBanner.webp": draw_soft_bands}
+    items += [(name, BANNER, painters.get(name, banner_painter(index))) for index, name in enumerate(banners)]
     items += [("parameter/waveform/waveform_%s_1x.webp" % kind, (96, 96), as_mask(waveform_painter(kind)))
               for kind in WAVEFORMS]
     items += [("parameter/filter_type/filter_type_%s_1x.webp" % kind, (96, 96), as_mask(filter_painter(kind)))
@@ -357,12 +357,27 @@ def draw_checkmark(image, draw):
     draw.line([(17, 33), (28, 44), (47, 22)], fill=(0, 0, 0, 255), width=6)
 
 
-def draw_logo(image, draw):
-    width, height = image.size
-    x = 0
-    while x < width - 8:
-        draw.rectangle([x, 3, x + 7, height - 4], fill=WHITE)
-        x += 12
+def logo_painter(name):
+    """The host software's name in capitals, as large as the picture holds,
+    ending at the picture's right edge, where the info bar aligns it."""
+    def draw_logo(image, draw):
+        from PIL import ImageFont
+        width, height = image.size
+        path = os.path.join(font_dirs["roboto"], "Roboto-Medium.ttf")
+        size = height
+        while True:
+            font = ImageFont.truetype(path, size)
+            left, top, right, bottom = draw.textbbox((0, 0), name, font=font)
+            if (right - left <= width and bottom - top <= height) or size <= 6:
+                break
+            size -= 1
+        draw.text((width - right, (height - (bottom - top)) / 2 - top), name, font=font, fill=WHITE)
+    return draw_logo
+
+
+# The pages centre a plug-in's name on a banner between 212 pixels from
+# either side; the rings stay in the margins.
+NAME_MARGIN = 212
 
 
 def banner_painter(index):
@@ -374,10 +389,21 @@ def banner_painter(index):
         for x in range(0, width, 4):
             r, g, b = colorsys.hsv_to_rgb(((hue + 60 * x / width) % 360) / 360, 0.6, 0.25 + 0.35 * x / width)
             draw.rectangle([x, 0, x + 3, height - 1], fill=(int(r * 255), int(g * 255), int(b * 255), 255))
-        for i in range(8):
-            cx = 80 + i * 160
+        for cx in (60, 152, width - 152, width - 60):
             draw.ellipse([cx - 40, 66, cx + 40, 146], outline=WHITE, width=3)
     return draw_banner
+
+
+def draw_soft_bands(image, draw):
+    """Soft vertical colour bands: the DAW page's banner when the DAW has none of its own."""
+    import colorsys
+    width, height = image.size
+    for x in range(width):
+        t = x / width
+        hue = (200 + 120 * t) % 360
+        value = 0.22 + 0.12 * (1 + math.sin(2 * math.pi * 3 * t)) / 2
+        r, g, b = colorsys.hsv_to_rgb(hue / 360, 0.55, value)
+        draw.line([(x, 0), (x, height - 1)], fill=(int(r * 255), int(g * 255), int(b * 255), 255))
 
 
 def draw_stripes(image, draw):

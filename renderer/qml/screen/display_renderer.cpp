@@ -1,6 +1,6 @@
 #include "qml/screen/display_renderer.hpp"
 
-#include "viewmodels/tarn_core.hpp"
+#include "qml/module/tarn_core.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>

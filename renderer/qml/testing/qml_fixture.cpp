@@ -1,7 +1,7 @@
 #include "qml/testing/qml_fixture.hpp"
 
 #include "app/testing/screen_probes.hpp"
-#include "viewmodels/tarn_core.hpp"
+#include "qml/module/tarn_core.hpp"
 
 #include <QQmlComponent>
 #include <QQuickItem>

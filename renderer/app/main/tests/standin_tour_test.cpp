@@ -77,6 +77,9 @@ const client_odr_client_name synth{vq::symbol("Synth")};
 // parameter row.
 const QRect page_area(0, 54, 1280, 426);
 const QRect below_header(0, 60, 1280, 420);
+// The License tab's package name and its text.
+const QRect license_name(19, 370, 300, 44);
+const QRect license_text(480, 80, 800, 340);
 const QRect engine_row(0, 272, 1280, 208);
 
 // The left edge of mixer strip N.
@@ -192,7 +195,7 @@ void StandInTour::tourOfThePagesWithoutHost()
         }
         text << phraseLine << '\n';
     }
-    ASSERT_EQ(shots.size(), 19U);
+    ASSERT_EQ(shots.size(), 20U);
     std::istringstream in(text.str());
     auto parsed = standin::parse_phrase(in);
     ASSERT_TRUE(std::holds_alternative<std::vector<standin::phrase_step>>(parsed));
@@ -213,7 +216,8 @@ void StandInTour::tourOfThePagesWithoutHost()
         EXPECT_TRUE(testing::not_uniform(images.back(), page_area)) << shot;
     }
     enum shot : std::size_t {
-        midi, hardware, keybed, touched, template_tab, general, usage_data, license, template_browser,
+        midi, hardware, keybed, touched, template_tab, general, usage_data, license, license_scrolled,
+        template_browser,
         buttons_and_knobs, pedals, touchstrip_and_wheels, keyzones, editor_general, rename, tempo, arpeggiator,
         scale, midi_again
     };
@@ -240,6 +244,12 @@ void StandInTour::tourOfThePagesWithoutHost()
         EXPECT_TRUE(testing::holds(images[scrolled], QRect(1120, 430, 110, 34), medium, 8));
     }
     EXPECT_TRUE(testing::holds(images[usage_data], page_area, bright, 24));
+    // The board's licence: its name over the first encoder, its text at the
+    // right, which the eighth encoder scrolls while the name stays.
+    EXPECT_TRUE(testing::holds(images[license], license_name, bright, 24));
+    EXPECT_TRUE(testing::holds(images[license], license_text, medium, 8));
+    EXPECT_TRUE(license_text.contains(testing::difference(images[license], images[license_scrolled])));
+    EXPECT_FALSE(testing::difference(images[license], images[license_scrolled]).isEmpty());
     // The template browser's one template highlighted at the right; the
     // editor's tabs; the rename's name large in the middle.
     EXPECT_TRUE(testing::holds(images[template_browser], QRect(870, 96, 400, 36), bright, 24));
@@ -327,6 +337,8 @@ void StandInTour::mixerOfTheDaw()
     ASSERT_TRUE(daw->receives({0xBF, 1, 4}));
     for (const std::uint8_t track : {0, 1}) {
         ASSERT_TRUE(daw->send(make_daw_sysex(0x40, 3, track, {})));
+        // -6.0 dB on MIDI's volume curve, 40 log10(value / 127) dB.
+        ASSERT_TRUE(daw->control_change(80 + track, 90));
         ASSERT_TRUE(daw->send(make_daw_sysex(0x46, 0, track, bytes("-6.0 dB"))));
     }
     ASSERT_TRUE(daw->send(make_daw_sysex(0x48, 0, 0, bytes("Drums"))));
@@ -355,6 +367,9 @@ void StandInTour::mixerOfTheDaw()
     }
 
     MixerModel& mixer = *application->displayRenderer().deviceDisplayModel().mixerModel();
+    for (const int track : {0, 1}) {
+        EXPECT_NEAR(mixer.channel(track)->volume(), 90.0F / 127.0F, 1e-4F) << track;
+    }
     press(plugin_button);
     ASSERT_TRUE(testing::process_events_until([&] { return mixer.mixerFocus() == MixerModel::Parameters; }));
     const QImage parameters = grabShown("tour_mixer_parameters");

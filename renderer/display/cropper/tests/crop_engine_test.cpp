@@ -4,8 +4,6 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 
 #include <gtest/gtest.h>
 
@@ -124,26 +122,6 @@ TEST_F(CropCache, AFullCacheDropsThe128LeastRecentlyUsedResults)
     EXPECT_EQ(cropper.engine().cropResultCount(), 16257u);
     cropper.cropString(text(129), font, 1);
     EXPECT_EQ(cropper.engine().cropResultCount(), 16257u);
-}
-
-TEST_F(CropCache, QmlCallsTheSingleton)
-{
-    registerStringCropper();
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(R"(
-import QtQuick
-import TarnCore 1.0
-Item {
-    property string cropped: StringCropper.cropString("Violoncello", Qt.font({family: "DejaVu Sans", pixelSize: 14}), 60)
-    property int always: StringCropper.maxStringLengthWithoutCropping(Qt.font({family: "DejaVu Sans", pixelSize: 14}), 200)
-}
-)",
-                      QUrl(QStringLiteral("qrc:/cropper_test/Test.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
-    EXPECT_EQ(object->property("cropped").toString(), QStringLiteral("Cello"));
-    EXPECT_GT(object->property("always").toInt(), 0);
 }
 
 }  // namespace

@@ -159,6 +159,27 @@ TEST_F(ScreenStyles, IconGlyphsAreSinglePrivateUseCharactersOfTheIconFont)
     EXPECT_EQ(icons->property("playAssist").toString(), QString(QChar(0xE916)));
 }
 
+// The pages centre a plug-in's name between 212 pixels from either side of a
+// banner: nothing bright is drawn there that the name would cross.
+TEST_F(ScreenStyles, BannersLeaveTheNameAreaFreeOfBrightMarks)
+{
+    const QString root = QStringLiteral(":/qt/qml/TarnCore/resources/qt/images/");
+    for (const char* banner : {"keyboardArp.webp", "pluginArp.webp", "keyboardScale.webp", "pluginScale.webp",
+                               "bannerFallback.webp", "dawBanner.webp", "abletonBannerImage.webp",
+                               "bitwigBannerImage.webp", "digitalPerformerBanner.webp",
+                               "digitalPerformerLiteBanner.webp", "cubaseBanner.png", "logicProBanner.png"}) {
+        const QImage image = QImage(root + banner).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(image.isNull()) << banner;
+        int bright = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 212; x < image.width() - 212; ++x) {
+                bright += qGray(image.pixel(x, y)) > 160 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(bright, 0) << banner;
+    }
+}
+
 TEST_F(ScreenStyles, EveryPictureLoadsAtItsStatedSize)
 {
     std::map<QString, QSize> expected = {

@@ -18,7 +18,7 @@
 #include "qml/screen/pages.hpp"
 #include "qml/screen/renderer_interface.hpp"
 #include "qml/text_style/text_style.hpp"
-#include "viewmodels/tarn_core_plugin.hpp"
+#include "qml/module/tarn_core_plugin.hpp"
 
 // The classes that tie the screen together: the root interface, the pages,
 // the renderer, the screen reader, the text style, the items, the display
@@ -63,7 +63,11 @@ std::vector<contract_class> screen_integration_classes()
         {.meta = &Pages::staticMetaObject,
          .name = "Pages",
          .base = "QObject",
-         .info = uncreatable("Pages"),
+         // QML reads the snake_case keys through the attached constants.
+         .info = {{"QML.Element", "Pages"},
+                  {"QML.Creatable", "false"},
+                  {"QML.UncreatableReason", "created from c++"},
+                  {"QML.Attached", "PageKeys"}},
          .enums =
              {
                  // Every snake_case key first, then its CamelCase twin.

@@ -1,4 +1,4 @@
-#include "viewmodels/tarn_core.hpp"
+#include "qml/module/tarn_core.hpp"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -324,11 +324,11 @@ TEST_F(MixerScreenshot, PanFillsFromTheCentreAndItsArrowPointsAtTheValue)
         EXPECT_THAT(image.pixelColor(centre + 4, y), IsNear(c.rightShare > 0 ? c.fill : pan_background));
         EXPECT_THAT(image.pixelColor(slider.right() - 3, y), IsNear(c.rightShare > 0 ? c.fill : pan_background));
 
-        // The arrow: 12 x 12 from 8 below the slider's top, pointing up at
-        // the value; the pan text's colour (not focused: medium).
+        // The arrow: 12 x 12 right below the slider, pointing up at the
+        // value; the pan text's colour (not focused: medium).
         // The pixel whose centre lies nearest the tip.
         const int tip = static_cast<int>(std::floor(slider.left() + c.arrowAt * slider.width() - 0.5));
-        const int top = slider.top() + 8;
+        const int top = slider.bottom() + 1;
         EXPECT_THAT(image.pixelColor(tip, top + 10), IsNear(medium)) << "base";
         EXPECT_THAT(image.pixelColor(tip, top + 4), IsNear(medium)) << "apex";
         if (c.arrowAt == 0.5) {

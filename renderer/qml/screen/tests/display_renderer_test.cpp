@@ -209,9 +209,9 @@ TEST_F(Display, TheInterfacesPageMirrorsEveryAnnouncementAndAWriteChangesOnlyThe
     EXPECT_EQ(tarn.property("activePage").toInt(), Pages::welcome);
 }
 
-// QML reaches an enumeration only by keys that start with a capital: the
-// snake_case twins are there for the program's meta-object users.
-TEST_F(Display, EveryPageHasBothKeysAndQmlReadsTheCapitalOnesButCannotMakeAnInterface)
+// Every key of the page enumeration, the snake_case ones included, reads its
+// value in QML.
+TEST_F(Display, QmlReadsEveryKeyOfEveryPageButCannotMakeAnInterface)
 {
     const QMetaEnum type = QMetaEnum::fromType<Pages::Type>();
     for (const auto& [key, twin, value] : std::vector<std::tuple<const char*, const char*, int>>{
@@ -223,14 +223,18 @@ TEST_F(Display, EveryPageHasBothKeysAndQmlReadsTheCapitalOnesButCannotMakeAnInte
     }
     EXPECT_EQ(type.keyCount(), 28);
 
-    auto pages = create("import QtQml\nimport TarnCore 1.0\nQtObject {\n"
-                        "property var keys: [Pages.FactoryTest, Pages.MIDIParameter, Pages.Undefined, Pages.TextInput]\n}");
-    ASSERT_TRUE(pages) << ::testing::PrintToString(componentErrors);
-    std::vector<int> keys;
-    for (const QVariant& key : pages->property("keys").toList()) {
-        keys.push_back(key.toInt());
+    QByteArray reads;
+    for (int i = 0; i < type.keyCount(); ++i) {
+        reads += QByteArray("Pages.") + type.key(i) + ", ";
     }
-    EXPECT_THAT(keys, ElementsAre(16777215, 4, 0, 12));
+    auto pages = create("import QtQml\nimport TarnCore 1.0\nQtObject {\nproperty var keys: [" + reads + "]\n}");
+    ASSERT_TRUE(pages) << ::testing::PrintToString(componentErrors);
+    const QVariantList keys = pages->property("keys").toList();
+    ASSERT_EQ(keys.size(), type.keyCount());
+    for (int i = 0; i < type.keyCount(); ++i) {
+        EXPECT_TRUE(keys[i].isValid()) << type.key(i);
+        EXPECT_EQ(keys[i].toInt(), type.value(i)) << type.key(i);
+    }
 
     EXPECT_FALSE(create("import QtQml\nimport TarnCore 1.0\nQtObject {\nproperty var made: RendererInterface {}\n}"));
     ASSERT_FALSE(componentErrors.empty());

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import TarnCore 1.0
 
 // The volume fader: a triangle pointing left at the meters, its top at the
@@ -11,40 +12,23 @@ VisualSlider {
     // A host value that is no number draws the fader at the bottom.
     readonly property real shownPosition: position > 0 ? Math.min(position, 1) : 0
 
-    // The triangle is the left half of a diamond centred on the right edge,
-    // clipped to its box: as wide as the fader and 1.155 times as high.
-    Item {
+    // The triangle: as wide as the fader and 1.155 times as high, its point
+    // at the left, halfway down.
+    Shape {
         id: handle
-
         objectName: "faderHandle"
         y: (1 - root.shownPosition) * root.height - 6
         width: root.width
         height: root.width * 1.155
-        clip: true
-
-        Rectangle {
-            id: diamond
-
-            readonly property real side: handle.width * Math.SQRT2
-
-            x: handle.width - side / 2
-            y: handle.height / 2 - side / 2
-            width: side
-            height: side
-            antialiasing: true
-            color: root.color
-            transform: [
-                Rotation {
-                    origin.x: diamond.side / 2
-                    origin.y: diamond.side / 2
-                    angle: 45
-                },
-                Scale {
-                    origin.x: diamond.side / 2
-                    origin.y: diamond.side / 2
-                    yScale: handle.height / 2 / handle.width
-                }
-            ]
+        antialiasing: true
+        ShapePath {
+            fillColor: root.color
+            strokeWidth: -1
+            startX: handle.width
+            startY: 0
+            PathLine { x: handle.width; y: handle.height }
+            PathLine { x: 0; y: handle.height / 2 }
+            PathLine { x: handle.width; y: 0 }
         }
     }
 }

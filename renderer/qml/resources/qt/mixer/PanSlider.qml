@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import TarnCore 1.0
 
 // The pan of a channel from -1 (left) to 1 (right): a bar filled from the
@@ -32,42 +33,25 @@ VisualSlider {
         color: root.colorFaderRectangle
     }
 
-    // The arrow is the upper half of a diamond centred on the bottom edge,
-    // clipped to its 12 x 12 box.
-    Item {
+    // The arrow: a triangle of 12 x 12, its apex at the top centre, right
+    // below the bar, so that it stays clear of the pan label's letters.
+    Shape {
         id: arrow
-
         objectName: "panArrow"
         visible: root.isActiveChannel
         x: (root.shownValue / 2 + 0.5) * root.width - width / 2
-        y: 8
+        y: root.height
         width: 12
         height: 12
-        clip: true
-
-        Rectangle {
-            id: diamond
-
-            readonly property real side: arrow.width / Math.SQRT2
-
-            x: arrow.width / 2 - side / 2
-            y: arrow.height - side / 2
-            width: side
-            height: side
-            antialiasing: true
-            color: root.colorFaderArrow
-            transform: [
-                Rotation {
-                    origin.x: diamond.side / 2
-                    origin.y: diamond.side / 2
-                    angle: 45
-                },
-                Scale {
-                    origin.x: diamond.side / 2
-                    origin.y: diamond.side / 2
-                    yScale: 2 * arrow.height / arrow.width
-                }
-            ]
+        antialiasing: true
+        ShapePath {
+            fillColor: root.colorFaderArrow
+            strokeWidth: -1
+            startX: arrow.width / 2
+            startY: 0
+            PathLine { x: arrow.width; y: arrow.height }
+            PathLine { x: 0; y: arrow.height }
+            PathLine { x: arrow.width / 2; y: 0 }
         }
     }
 }

@@ -1,12 +1,8 @@
-#include "viewmodels/tarn_core.hpp"
+#include "qml/module/tarn_core.hpp"
 
 #include "viewmodels/pages/abstract_page_view_model.hpp"
 
 #include <QMetaType>
-#include <QtPlugin>
-
-// The module's plugin, named by its qmldir, linked in with this function.
-Q_IMPORT_PLUGIN(TarnCorePlugin)
 
 // Generated with the module's type registrations, which bind it to the URI
 // "TarnCore" at static initialisation.

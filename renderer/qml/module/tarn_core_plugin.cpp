@@ -1,4 +1,4 @@
-#include "viewmodels/tarn_core_plugin.hpp"
+#include "qml/module/tarn_core_plugin.hpp"
 
 // Generated with the module's type registrations.
 void qml_register_types_TarnCore();

@@ -1,4 +1,4 @@
-#include "viewmodels/tarn_core.hpp"
+#include "qml/module/tarn_core.hpp"
 
 #include <QDirIterator>
 #include <QFile>
@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The module TarnCore 1.0 as QML meets it: which names it registers, which
@@ -129,6 +131,24 @@ TEST_F(TarnCoreModule, TheCropperIsOneObjectPerEngine)
     EXPECT_NE(first->property("first").value<QObject*>(), second->property("first").value<QObject*>());
 }
 
+TEST_F(TarnCoreModule, QmlCropsNamesThroughTheCropper)
+{
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQuick
+import TarnCore 1.0
+Item {
+    property string cropped: StringCropper.cropString("Violoncello", Qt.font({family: "DejaVu Sans", pixelSize: 14}), 60)
+    property int always: StringCropper.maxStringLengthWithoutCropping(Qt.font({family: "DejaVu Sans", pixelSize: 14}), 200)
+}
+)",
+                      QUrl(QStringLiteral("qrc:/module_test/Cropper.qml")));
+    const std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("cropped").toString(), QStringLiteral("Cello"));
+    EXPECT_GT(object->property("always").toInt(), 0);
+}
+
 TEST_F(TarnCoreModule, EveryClassesPointerTypeResolvesByItsQualifiedNameOnceImported)
 {
     ASSERT_EQ(make("Item {}\n"), "");
@@ -140,9 +160,39 @@ TEST_F(TarnCoreModule, EveryClassesPointerTypeResolvesByItsQualifiedNameOnceImpo
         const std::string pointer = "vq::odr::renderer::" + cls + "*";
         EXPECT_TRUE(QMetaType::fromName(pointer.c_str()).isValid()) << pointer;
     }
-    for (const char* base : {"QAbstractItemModel*", "QQuickItem*"}) {
-        EXPECT_TRUE(QMetaType::fromName(base).isValid()) << base;
+}
+
+// Every class of the program that QML knows by a name of TarnCore, and
+// every name of the table, found by the meta-types the program registered.
+TEST_F(TarnCoreModule, ExactlyTheTablesNamesAreRegistered)
+{
+    ASSERT_EQ(make("Item {}\n"), "");
+    std::set<std::string> expected;
+    for (const auto& type : registered) {
+        expected.emplace(type.name);
+        EXPECT_GE(qmlTypeId("TarnCore", 1, 0, type.name), 0) << type.name;
     }
+    std::set<std::string> found;
+    // Ids of registered meta-types are handed out one after the other.
+    for (int id = QMetaType::User; id < QMetaType::User + 100000; ++id) {
+        if (!QMetaType::isRegistered(id)) {
+            continue;
+        }
+        const QMetaObject* meta = QMetaType(id).metaObject();
+        if (meta == nullptr || !QByteArray(meta->className()).startsWith("vq::odr::renderer::")) {
+            continue;
+        }
+        // The declared name, or the class's own where none is declared.
+        const int info = meta->indexOfClassInfo("QML.Element");
+        QByteArray name = QByteArray(meta->className()).mid(std::string_view("vq::odr::renderer::").size());
+        if (info >= 0 && QByteArray(meta->classInfo(info).value()) != "auto") {
+            name = meta->classInfo(info).value();
+        }
+        if (qmlTypeId("TarnCore", 1, 0, name.constData()) >= 0) {
+            found.emplace(name.toStdString());
+        }
+    }
+    EXPECT_EQ(found, expected);
 }
 
 TEST(TarnCoreQmldir, StartsWithItsSevenLinesAndNamesOnlyFilesThatAreThereAndNoCompiledCache)

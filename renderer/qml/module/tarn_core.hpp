@@ -1,6 +1,6 @@
 #pragma once
 
-// Links the QML module TarnCore 1.0 (its view-model types and its plugin)
+// Links the QML module TarnCore 1.0 (its type registration and its plugin)
 // into the program; the engine registers the types when a file first
 // imports the module. Call before a QML engine imports it; harmless again.
 namespace vq::odr::renderer {

@@ -12,7 +12,7 @@
 #include "viewmodels/settings/settings_model.hpp"
 #include "viewmodels/tempo/tempo_config_model.hpp"
 #include "viewmodels/text_input/text_input_view_model.hpp"
-#include "viewmodels/tarn_core.hpp"
+#include "qml/module/tarn_core.hpp"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
