@@ -101,7 +101,6 @@ void BM_DecodedCacheHit(benchmark::State& state)
         const auto picture = png64(0);
         cache.addAsset(device_asset_id(1), std::span<const std::byte, 32>(picture.checksum), picture.bytes);
         cache.assets();
-        const std::lock_guard lock(cache.mutex());
         cache.loadQImage(device_asset_id(1), {-1, -1});
         for (auto _ : state) {
             benchmark::DoNotOptimize(cache.loadQImage(device_asset_id(1), {-1, -1}));

@@ -65,6 +65,7 @@ AssetCache::AssetCache(std::filesystem::path folder)
 AssetCache::~AssetCache()
 {
     fileJobs_.waitForDone();
+    decodeJobs_.waitForDone();
 }
 
 template <class Job>
@@ -228,12 +229,21 @@ void AssetCache::writeAssetToDisk(device_asset_id id, const checksum_type& check
 void AssetCache::serveWaiting(device_asset_id id)
 {
     const auto [first, last] = waiting_.equal_range(id);
+    if (first == last) {
+        return;
+    }
+    std::vector<std::shared_ptr<QImageFuture>> requests;
     for (auto request = first; request != last; ++request) {
-        QImageFuture& future = *request->second;
-        future.image = loadQImage(id, future.requestedSize);
-        emit future.finished();
+        requests.push_back(std::move(request->second));
     }
     waiting_.erase(first, last);
+    // In their order of arrival.
+    decodeJobs_.start([this, id, requests = std::move(requests)] {
+        for (const auto& request : requests) {
+            request->image = loadQImage(id, request->requestedSize);
+            emit request->finished();
+        }
+    });
 }
 
 void AssetCache::cancelWaiting(device_asset_id id)
@@ -347,15 +357,22 @@ std::vector<AssetCache::record> AssetCache::listAssets(bool renumber)
 QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
 {
     spdlog::trace("AssetCache: loading asset: {}", id);
-    const auto found = records_.find(id);
-    if (found == records_.end()) {
-        return {};
+    checksum_type checksum{};
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = records_.find(id);
+        if (found == records_.end()) {
+            return {};
+        }
+        if (auto kept = decoded_.find(id, requestedSize)) {
+            spdlog::trace("AssetCache: asset loaded from QImage cache: {}", id);
+            return *std::move(kept);
+        }
+        checksum = found->second.checksum;
     }
-    if (auto kept = decoded_.find(id, requestedSize)) {
-        spdlog::trace("AssetCache: asset loaded from QImage cache: {}", id);
-        return *std::move(kept);
-    }
-    const auto path = assetFilePath(found->second.checksum);
+    // Without the mutex: a file is complete before its record names it, and
+    // a removal while it is read leaves the reader its open file or none.
+    const auto path = assetFilePath(checksum);
     spdlog::info("loading asset: {}", path.string());
     QImageReader reader(QString::fromStdString(path.string()));
     reader.setDecideFormatFromContent(true);
@@ -372,35 +389,38 @@ QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
     }
     QImage picture = reader.read();
     if (picture.isNull()) {
-        spdlog::warn("AssetCache::loadQImage: cannot read image {} {}", id, stm32mp1::to_hex_string(found->second.checksum));
+        spdlog::warn("AssetCache::loadQImage: cannot read image {} {}", id, stm32mp1::to_hex_string(checksum));
         spdlog::warn("AssetCache::loadQImage: QImageReader gives: {}", reader.errorString().toStdString());
         return picture;
     }
-    decoded_.offer(id, requestedSize, picture);
+    const std::lock_guard lock(mutex_);
+    // Kept only while the record still names these bytes.
+    if (const auto found = records_.find(id); found != records_.end() && found->second.checksum == checksum) {
+        decoded_.offer(id, requestedSize, picture);
+    }
     return picture;
 }
 
 void AssetCache::loadQImageAsync(std::shared_ptr<QImageFuture> request, device_asset_id id, QSize requestedSize)
 {
-    QImage picture;
     {
         const std::lock_guard lock(mutex_);
-        picture = loadQImage(id, requestedSize);
         // A recorded asset that cannot be decoded ends the request as well.
-        if (picture.isNull() && !records_.contains(id)) {
+        if (!records_.contains(id)) {
             request->requestedSize = requestedSize;
             waiting_.emplace(id, std::move(request));
             spdlog::info("AssetCache::loadQImageAsync: waiting for {}", id);
             return;
         }
     }
+    request->image = loadQImage(id, requestedSize);
     spdlog::info("loaded: {}", id);
-    request->image = std::move(picture);
     emit request->finished();
 }
 
 void AssetCache::forgetRequest(device_asset_id id, const QImageFuture* request)
 {
+    const std::lock_guard lock(mutex_);
     const auto [first, last] = waiting_.equal_range(id);
     const auto found =
         std::find_if(first, last, [request](const auto& waiting) { return waiting.second.get() == request; });

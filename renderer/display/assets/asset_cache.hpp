@@ -30,9 +30,10 @@
 // File work (the start-up scan, writes, removals, resets) runs on a thread
 // of the cache's own, one job at a time in the order the calls came, so the
 // agent's commands take effect in its order. Records, waiting requests and
-// decoded pictures are guarded by one mutex, which the image response also
-// takes around `loadQImage` and its clean-up. The destructor waits for the
-// queued file jobs.
+// decoded pictures are guarded by one mutex; pictures are decoded without
+// it, and the pictures of waiting requests on threads of their own, so that
+// a large picture holds up neither the file jobs nor the handshake's asset
+// list. The destructor waits for the queued file jobs and decodes.
 namespace vq::odr::renderer {
 
 class AssetCache {
@@ -80,16 +81,14 @@ public:
     std::vector<record> assetsForHandshake() { return listAssets(true); }
 
     // The picture of an asset at the requested size (exactly that size when
-    // it is valid, else its own), or a null picture. The caller holds
-    // `mutex()`.
+    // it is valid, else its own), or a null picture. Takes the mutex only
+    // around its look-ups, not while it decodes.
     QImage loadQImage(protocol::device_asset_id id, QSize requestedSize);
     // Delivers the picture to `request` at once, or keeps the request
     // waiting until the asset has been written.
     void loadQImageAsync(std::shared_ptr<QImageFuture> request, protocol::device_asset_id id, QSize requestedSize);
-    // Takes one request out of the waiting list; the caller holds `mutex()`.
+    // Takes one request out of the waiting list.
     void forgetRequest(protocol::device_asset_id id, const QImageFuture* request);
-
-    std::mutex& mutex() { return mutex_; }
 
     // "<shared cache path>/tarn_assets" below the board root.
     static std::filesystem::path assetFolder();
@@ -110,8 +109,9 @@ private:
     // refusal's error line, which ends the waiting requests of `id`.
     bool hasRoom(std::uint64_t size, std::uint64_t inUse) const;
     void refuse(protocol::device_asset_id id, std::uint64_t size, std::uint64_t inUse);
-    // Under the mutex: ends the waiting requests of `id`.
+    // Under the mutex: hands the waiting requests of `id` to a decoding job.
     void serveWaiting(protocol::device_asset_id id);
+    // Under the mutex: ends the waiting requests of `id`.
     void cancelWaiting(protocol::device_asset_id id);
     template <class Job>
     void queueFileJob(Job job);
@@ -128,7 +128,9 @@ private:
     std::uint64_t queuedBytes_ = 0;
     std::pmr::multiset<protocol::device_asset_id> queuedRemovals_;
     unsigned queuedResets_ = 0;
-    // Last, so that it is stopped first: its jobs use everything above.
+    // Last, so that they are stopped first: their jobs use everything above.
+    // The file jobs queue decoding jobs.
+    QThreadPool decodeJobs_;
     QThreadPool fileJobs_;
 };
 

@@ -21,10 +21,7 @@ AsyncImageResponse::AsyncImageResponse(AssetCache& cache, const QString& id, QSi
         return;
     }
     const protocol::device_asset_id asset(number);
-    {
-        const std::lock_guard lock(cache.mutex());
-        image_ = cache.loadQImage(asset, requestedSize);
-    }
+    image_ = cache.loadQImage(asset, requestedSize);
     if (!image_.isNull()) {
         end({});
         return;
@@ -36,10 +33,7 @@ AsyncImageResponse::AsyncImageResponse(AssetCache& cache, const QString& id, QSi
     timer_.setInterval(timeout_ms);
     connect(&timer_, &QTimer::timeout, this, [this, &cache, asset] {
         spdlog::warn("AsyncImageResponse: timeout loading ({})", asset);
-        {
-            const std::lock_guard lock(cache.mutex());
-            cache.forgetRequest(asset, future_.get());
-        }
+        cache.forgetRequest(asset, future_.get());
         end(QStringLiteral("Asset loading timeout"));
     });
     timer_.start();

@@ -1,12 +1,13 @@
 #include "display/cropper/abbreviation_rows.hpp"
 
-#include <array>
 
 namespace vq::odr::renderer {
 namespace {
 
 // Grouped by the length of the full text, longest first.
-constexpr std::array rows{
+// A plain array: deducing a std::array of this many rows is past some
+// compilers' limits.
+constexpr AbbreviationRow rows[]{
     AbbreviationRow{u"General MIDI Volume Decibel", u"GM Vol dB"},
     AbbreviationRow{u"Universal Audio (UADx)", u"UA"},
     AbbreviationRow{u"Leading Whole Tone", u"Lead Wh"},

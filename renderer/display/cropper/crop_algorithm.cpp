@@ -1,10 +1,13 @@
 #include "display/cropper/crop_algorithm.hpp"
 
-#include <QRegularExpressionMatchIterator>
+#include <QList>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vq::odr::renderer {
 namespace {
@@ -29,6 +32,13 @@ double advanceSum(const CropMetrics& metrics, QStringView text)
     return sum;
 }
 
+// fitsWidth's estimate without the right overhang, less the width: more
+// than an average character means that the text cannot fit.
+bool cannotFit(double advancesWithLeftOverhang, double width, double average)
+{
+    return advancesWithLeftOverhang - width > average;
+}
+
 // fitsWidth for a text whose advances sum to `advances`, with its first and
 // last characters; `text` makes the whole text, needed only when the estimate
 // is too close to the width to decide.
@@ -49,41 +59,70 @@ bool fitsWidthWithAdvances(const CropMetrics& metrics, double advances, QChar fr
     return width > metrics.boundingWidth(text());
 }
 
+// The piece's letters and numbers, into `word`.
+void keepLettersAndNumbers(QStringView piece, QString& word)
+{
+    word.resize(piece.size());
+    QChar* out = word.data();
+    for (const QChar character : piece) {
+        if (character.isLetterOrNumber()) {
+            *out++ = character;
+        }
+    }
+    word.truncate(out - word.constData());
+}
+
 }  // namespace
 
 AbbreviationGroups groupAbbreviationsByLength(const AbbreviationTable& table)
 {
     AbbreviationGroups groups;
+    std::vector<QString> keys;
+    keys.reserve(table.size());
+    for (const auto& row : table) {
+        keys.push_back(row.first);
+    }
+    groups.alphabet = KeyAlphabet(keys);
     auto row = table.begin();
     while (row != table.end()) {
         const auto length = row->first.size();
         const auto runEnd =
             std::find_if(row, table.end(), [length](const auto& other) { return other.first.size() != length; });
         AbbreviationGroup group;
-        QString pattern;
-        pattern.reserve(static_cast<qsizetype>(std::distance(row, runEnd)) * (length + 2));
-        for (; row != runEnd; ++row) {
-            pattern += QRegularExpression::escape(row->first);
-            pattern += u'|';
-            group.abbreviations.insert(*row);
+        for (auto each = row; each != runEnd; ++each) {
+            group.abbreviations.insert(*each);
         }
-        pattern.chop(1);
-        group.pattern = QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
-        group.pattern.optimize();
-        groups.emplace_hint(groups.end(), static_cast<int>(length), std::move(group));
+        std::vector<QString> groupKeys;
+        groupKeys.reserve(group.abbreviations.size());
+        for (const auto& abbreviation : group.abbreviations) {
+            groupKeys.push_back(abbreviation.first);
+        }
+        group.keys = KeyMatcher(groups.alphabet, groupKeys);
+        groups.byLength.emplace_hint(groups.byLength.end(), static_cast<int>(length), std::move(group));
+        row = runEnd;
     }
     return groups;
 }
 
+// Sums the advances only until they show that the text cannot fit.
 bool fitsWidth(const CropMetrics& metrics, const QString& text, double width)
 {
-    return fitsWidthWithAdvances(metrics, advanceSum(metrics, text), text.front(), text.back(), width,
-                                 [&text] { return text; });
+    const double left = std::min(metrics.leftBearing(text.front()), 0.0);
+    const double average = metrics.averageCharWidth();
+    double advances = 0;
+    for (const QChar character : text) {
+        advances += metrics.horizontalAdvance(character);
+        if (cannotFit(advances - left, width, average)) {
+            return false;
+        }
+    }
+    return fitsWidthWithAdvances(metrics, advances, text.front(), text.back(), width, [&text] { return text; });
 }
 
-// The text is rebuilt group by group rather than replaced in place, and its
-// advances are kept up to date, so that each replacement costs its own
-// length rather than the text's.
+// The keys are found on the text's codes, kept beside it; the text is
+// rebuilt group by group rather than replaced in place, and its advances
+// are kept up to date, so that each replacement costs its own length rather
+// than the text's.
 QString abbreviateToWidth(const QString& text, const CropMetrics& metrics, const AbbreviationGroups& groups,
                           double width)
 {
@@ -92,44 +131,61 @@ QString abbreviateToWidth(const QString& text, const CropMetrics& metrics, const
         return text;
     }
     QString working = text;
-    for (const auto& [length, group] : groups) {
-        QString replaced;
+    // A case-insensitive regular expression finds nothing in a text that is
+    // no valid UTF-16; neither does this pass. Replacements never change
+    // that: keys and short texts hold no surrogates.
+    if (!QStringView(working).isValidUtf16()) {
+        return compactToWidth(working, metrics, width);
+    }
+    KeyCodes codes;
+    groups.alphabet.encode(working, codes);
+    // Built in a standard string, whose appends are inline.
+    std::u16string replaced;
+    KeyCodes replacedCodes;
+    for (const auto& [length, group] : groups.byLength) {
+        replaced.clear();
+        replacedCodes.clear();
+        const QStringView text = working;
         // The characters of `working` before this are in `replaced`.
         qsizetype copied = 0;
-        // The matches belong to the text as it is now; the iterator keeps it.
-        auto matches = group.pattern.globalMatch(working);
-        while (matches.hasNext()) {
-            const auto match = matches.next();
-            const QStringView full = QStringView(working).sliced(match.capturedStart(), match.capturedLength());
-            const auto found = group.abbreviations.find(full);
-            if (found == group.abbreviations.end()) {
-                continue;
-            }
+        for (auto match = group.keys.find(codes, 0); match.position >= 0;
+             match = group.keys.find(codes, match.position + length)) {
+            const QStringView full = text.sliced(match.position, length);
+            const QString& abbreviated = group.abbreviations.nth(match.key)->second;
             if (copied == 0) {
-                replaced.reserve(working.size());
+                replaced.reserve(static_cast<std::size_t>(working.size()));
+                replacedCodes.reserve(codes.size());
             }
-            replaced += QStringView(working).sliced(copied, match.capturedStart() - copied);
-            replaced += found->second;
-            copied = match.capturedEnd();
-            advances += advanceSum(metrics, found->second) - advanceSum(metrics, full);
-            const QStringView rest = QStringView(working).sliced(copied);
+            const QStringView before = text.sliced(copied, match.position - copied);
+            replaced.append(before.utf16(), static_cast<std::size_t>(before.size()));
+            replaced.append(QStringView(abbreviated).utf16(), static_cast<std::size_t>(abbreviated.size()));
+            replacedCodes.insert(replacedCodes.end(), codes.begin() + copied, codes.begin() + match.position);
+            groups.alphabet.encode(abbreviated, replacedCodes);
+            copied = match.position + length;
+            advances += advanceSum(metrics, abbreviated) - advanceSum(metrics, full);
+            const QStringView rest = text.sliced(copied);
             const auto whole = [&replaced, rest] {
-                QString result = replaced;
+                QString result;
+                result.reserve(static_cast<qsizetype>(replaced.size()) + rest.size());
+                result += QStringView(replaced);
                 result += rest;
                 return result;
             };
-            if (replaced.isEmpty() && rest.isEmpty()) {
+            if (replaced.empty() && rest.isEmpty()) {
                 continue;
             }
-            const QChar front = replaced.isEmpty() ? rest.front() : replaced.front();
-            const QChar back = rest.isEmpty() ? replaced.back() : rest.back();
+            const QChar front = replaced.empty() ? rest.front() : QChar(replaced.front());
+            const QChar back = rest.isEmpty() ? QChar(replaced.back()) : rest.back();
             if (fitsWidthWithAdvances(metrics, advances, front, back, width, whole)) {
                 return whole();
             }
         }
         if (copied > 0) {
-            replaced += QStringView(working).sliced(copied);
-            working = std::move(replaced);
+            const QStringView rest = text.sliced(copied);
+            replaced.append(rest.utf16(), static_cast<std::size_t>(rest.size()));
+            replacedCodes.insert(replacedCodes.end(), codes.begin() + copied, codes.end());
+            working = QStringView(replaced).toString();
+            std::swap(codes, replacedCodes);
         }
     }
     return compactToWidth(working, metrics, width);
@@ -141,18 +197,15 @@ QString compactToWidth(const QString& text, const CropMetrics& metrics, double w
         return text;
     }
     WordList words;
+    QString word;
     for (const QStringView piece : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
-        QString word;
-        for (const QChar character : piece) {
-            if (character.isLetterOrNumber()) {
-                word += character;
-            }
-        }
+        keepLettersAndNumbers(piece, word);
         if (word.isEmpty()) {
             continue;
         }
         word[0] = word[0].toUpper();
         words.push_back(std::move(word));
+        word = QString();
     }
     if (words.empty()) {
         return {};
@@ -174,9 +227,9 @@ QString compactToWidth(const QString& text, const CropMetrics& metrics, double w
         return joined;
     }
     for (const qsizetype length : {5, 4, 3, 2}) {
-        for (QString& word : words) {
-            if (!hasNumber(word)) {
-                word.truncate(length);
+        for (QString& each : words) {
+            if (each.size() > length && !hasNumber(each)) {
+                each.truncate(length);
             }
         }
         if (fits(joined)) {
@@ -188,28 +241,26 @@ QString compactToWidth(const QString& text, const CropMetrics& metrics, double w
 
 // Cuts characters off the end until the text fits. The advances of each
 // shorter text are summed front first as fitsWidth sums them, so each length
-// is judged as fitsWidth would judge it; a length whose advances (with the
+// is judged as fitsWidth would judge it. A length whose advances (with the
 // left overhang) exceed the width by more than an average character cannot
-// fit and is passed over without asking the metrics again.
+// fit, nor can any longer one: the sums stop there and the cut starts below.
 QString cutToWidth(QString text, const CropMetrics& metrics, double width)
 {
     const QChar front = text.front();
-    const double left = metrics.leftBearing(front);
+    const double left = std::min(metrics.leftBearing(front), 0.0);
     const double average = metrics.averageCharWidth();
     // prefixAdvances[i]: the advances of the first i + 1 characters.
     boost::container::small_vector<double, 64> prefixAdvances;
-    prefixAdvances.reserve(static_cast<std::size_t>(text.size()));
     double sum = 0;
-    for (const QChar character : std::as_const(text)) {
-        sum += metrics.horizontalAdvance(character);
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        sum += metrics.horizontalAdvance(text[i]);
+        if (cannotFit(sum - left, width, average)) {
+            break;
+        }
         prefixAdvances.push_back(sum);
     }
-    for (qsizetype length = text.size() - 1; length > 0; --length) {
+    for (auto length = static_cast<qsizetype>(prefixAdvances.size()); length > 0; --length) {
         const double advances = prefixAdvances[static_cast<std::size_t>(length - 1)];
-        // The estimate without the right overhang, computed as fitsWidth does.
-        if ((left < 0 ? advances - left : advances) - width > average) {
-            continue;
-        }
         if (fitsWidthWithAdvances(metrics, advances, front, text[length - 1], width,
                                   [&text, length] { return text.first(length); })) {
             text.truncate(length);
@@ -235,16 +286,15 @@ QString joinWords(const WordList& words)
 
 void collapseRepeatedCharacters(QString& word)
 {
-    QString collapsed;
-    collapsed.reserve(word.size());
     QChar previous(u'\0');
+    QChar* out = word.data();
     for (const QChar character : std::as_const(word)) {
         if (character != previous) {
-            collapsed += character;
+            *out++ = character;
             previous = character;
         }
     }
-    word = std::move(collapsed);
+    word.truncate(out - word.constData());
 }
 
 void removeInnerVowels(QString& word)
@@ -252,13 +302,13 @@ void removeInnerVowels(QString& word)
     if (word.isEmpty()) {
         return;
     }
-    QString kept(word.front());
+    QChar* out = word.data() + 1;
     for (qsizetype i = 1; i < word.size(); ++i) {
         if (!isInnerVowel(word[i])) {
-            kept += word[i];
+            *out++ = word[i];
         }
     }
-    word = std::move(kept);
+    word.truncate(out - word.constData());
 }
 
 }  // namespace vq::odr::renderer

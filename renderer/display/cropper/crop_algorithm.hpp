@@ -3,9 +3,10 @@
 #include <boost/container/flat_map.hpp>
 #include <boost/container/small_vector.hpp>
 
+#include "display/cropper/key_matcher.hpp"
+
 #include <QChar>
 #include <QFontMetricsF>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringView>
 
@@ -22,7 +23,9 @@
 namespace vq::odr::renderer {
 
 // What the crop needs of a font's metrics; the cropper's are a font's
-// QFontMetricsF.
+// QFontMetricsF. Advances are never negative (fonts store them unsigned), so
+// a sum of them that has passed a width stays past it. A font's advances
+// are multiples of 1/64 pixel, so their sums come out the same in any order.
 class CropMetrics {
 public:
     virtual ~CropMetrics() = default;
@@ -34,33 +37,62 @@ public:
     virtual qreal boundingWidth(const QString& text) const = 0;
 };
 
-// The advances of the Latin-1 characters are kept once asked for: asking the
-// font costs far more than the crop's own work on a character. One thread.
+// The advances and bearings of the Latin-1 characters and the average width
+// are kept once asked for: asking the font costs far more than the crop's
+// own work on a character. One thread.
 class FontCropMetrics final : public CropMetrics {
 public:
-    explicit FontCropMetrics(const QFontMetricsF& metrics) : metrics_(metrics) { latin1Advances_.fill(-1); }
+    explicit FontCropMetrics(const QFontMetricsF& metrics) : metrics_(metrics)
+    {
+        for (auto* kept : {&latin1Advances_, &latin1LeftBearings_, &latin1RightBearings_}) {
+            kept->fill(unknown);
+        }
+    }
 
     qreal horizontalAdvance(QChar character) const override
     {
-        if (character.unicode() >= latin1Advances_.size()) {
-            return metrics_.horizontalAdvance(character);
-        }
-        qreal& kept = latin1Advances_[character.unicode()];
-        if (kept < 0) {
-            kept = metrics_.horizontalAdvance(character);
-        }
-        return kept;
+        return kept(latin1Advances_, character, [this](QChar each) { return metrics_.horizontalAdvance(each); });
     }
-    qreal leftBearing(QChar character) const override { return metrics_.leftBearing(character); }
-    qreal rightBearing(QChar character) const override { return metrics_.rightBearing(character); }
-    qreal averageCharWidth() const override { return metrics_.averageCharWidth(); }
+    qreal leftBearing(QChar character) const override
+    {
+        return kept(latin1LeftBearings_, character, [this](QChar each) { return metrics_.leftBearing(each); });
+    }
+    qreal rightBearing(QChar character) const override
+    {
+        return kept(latin1RightBearings_, character, [this](QChar each) { return metrics_.rightBearing(each); });
+    }
+    qreal averageCharWidth() const override
+    {
+        if (averageCharWidth_ == unknown) {
+            averageCharWidth_ = metrics_.averageCharWidth();
+        }
+        return averageCharWidth_;
+    }
     qreal boundingWidth(const QString& text) const override { return metrics_.boundingRect(text).width(); }
 
 private:
+    // No font measures this (a value that is asked for each time).
+    static constexpr qreal unknown = -1e300;
+    using Latin1Values = std::array<qreal, 256>;
+
+    template <typename Ask>
+    static qreal kept(Latin1Values& values, QChar character, const Ask& ask)
+    {
+        if (character.unicode() >= values.size()) {
+            return ask(character);
+        }
+        qreal& value = values[character.unicode()];
+        if (value == unknown) {
+            value = ask(character);
+        }
+        return value;
+    }
+
     const QFontMetricsF& metrics_;
-    // -1 until asked for (an advance is never negative in these fonts; a
-    // negative one is asked for each time).
-    mutable std::array<qreal, 256> latin1Advances_;
+    mutable Latin1Values latin1Advances_;
+    mutable Latin1Values latin1LeftBearings_;
+    mutable Latin1Values latin1RightBearings_;
+    mutable qreal averageCharWidth_ = unknown;
 };
 
 // Orders longer strings first, strings of one length ignoring case.
@@ -78,14 +110,19 @@ struct caseInsensitiveLess {
 
 using AbbreviationTable = boost::container::flat_map<QString, QString, longerFirstStringLess>;
 
-// The rows whose full texts have one length: one pattern matching any of
-// them literally, ignoring case, and the rows by full text.
+// The rows whose full texts have one length: the rows by full text, and a
+// matcher that finds any of those texts ignoring case (its key indices are
+// the rows' indices).
 struct AbbreviationGroup {
-    QRegularExpression pattern;
+    KeyMatcher keys;
     boost::container::flat_map<QString, QString, caseInsensitiveLess> abbreviations;
 };
 
-using AbbreviationGroups = boost::container::flat_map<int, AbbreviationGroup, std::greater<>>;
+// The alphabet of all the table's keys and the groups, longest keys first.
+struct AbbreviationGroups {
+    KeyAlphabet alphabet;
+    boost::container::flat_map<int, AbbreviationGroup, std::greater<>> byLength;
+};
 using WordList = boost::container::small_vector<QString, 16>;
 
 AbbreviationGroups groupAbbreviationsByLength(const AbbreviationTable& table);

@@ -11,12 +11,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <future>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace vq::odr::renderer {
 namespace {
@@ -176,14 +183,10 @@ TEST_F(AssetCacheTest, TheListedAssetsTakeTheIdsTheHostGivesThemInListOrder)
     cache.addAsset(device_asset_id(9), red.sum(), red.bytes);
     cache.addAsset(device_asset_id(4), blue.sum(), blue.bytes);
     EXPECT_EQ(cache.assets().size(), 2u);
-    {
-        const std::lock_guard lock(cache.mutex());
-        EXPECT_EQ(cache.loadQImage(device_asset_id(9), {}).pixelColor(0, 0), QColor(Qt::red));
-    }
+    EXPECT_EQ(cache.loadQImage(device_asset_id(9), {}).pixelColor(0, 0), QColor(Qt::red));
     const auto listed = cache.assetsForHandshake();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].checksum, blue.checksum);
-    const std::lock_guard lock(cache.mutex());
     EXPECT_EQ(cache.loadQImage(device_asset_id(0), {}).pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(cache.loadQImage(device_asset_id(1), {}).pixelColor(0, 0), QColor(Qt::red));
     EXPECT_TRUE(cache.loadQImage(device_asset_id(9), {}).isNull());
@@ -209,14 +212,10 @@ TEST_F(AssetCacheTest, AResetForgetsRecordsAndDecodedPictures)
     AssetCache cache;
     cache.addAsset(device_asset_id(1), red.sum(), red.bytes);
     ASSERT_EQ(cache.assets().size(), 1u);
-    {
-        const std::lock_guard lock(cache.mutex());
-        EXPECT_FALSE(cache.loadQImage(device_asset_id(1), {}).isNull());
-    }
+    EXPECT_FALSE(cache.loadQImage(device_asset_id(1), {}).isNull());
     cache.resetAssetFolder(false);
     EXPECT_TRUE(cache.assets().empty());
     EXPECT_TRUE(std::filesystem::is_empty(folder()));
-    const std::lock_guard lock(cache.mutex());
     EXPECT_TRUE(cache.loadQImage(device_asset_id(1), {}).isNull());
 }
 
@@ -225,6 +224,7 @@ TEST_F(AssetCacheTest, OneWriteServesTwoWaitingRequestsInOrder)
     const auto red = picture_asset(Qt::red, 8, 4);
     AssetCache cache;
     std::mutex mutex;
+    std::condition_variable changed;
     std::vector<std::string> served;
     auto request = [&](const char* label, QSize size) {
         auto future = std::make_shared<QImageFuture>();
@@ -232,6 +232,7 @@ TEST_F(AssetCacheTest, OneWriteServesTwoWaitingRequestsInOrder)
             const std::lock_guard lock(mutex);
             served.push_back(std::string(label) + " " + std::to_string(raw->image.width()) + "x" +
                              std::to_string(raw->image.height()));
+            changed.notify_all();
         });
         cache.loadQImageAsync(future, device_asset_id(5), size);
         return future;
@@ -240,7 +241,8 @@ TEST_F(AssetCacheTest, OneWriteServesTwoWaitingRequestsInOrder)
     const auto second = request("second", {100, 50});
     EXPECT_TRUE(served.empty());
     cache.addAsset(device_asset_id(5), red.sum(), red.bytes);
-    cache.assets();
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return served.size() == 2; });
     EXPECT_THAT(served, ElementsAre("first 8x4", "second 100x50"));
     EXPECT_EQ(count_lines(log, "waiting for 5"), 2u);
 }
@@ -326,7 +328,6 @@ TEST_F(AssetCacheTest, DecodedPicturesAreKeyedBySizeAndTheOldestIsDecodedAgainOn
                        pictures.back().bytes);
     }
     cache.assets();
-    const std::lock_guard lock(cache.mutex());
     auto decodes = [&] { return count_lines(log, "loading asset: " + folder().string()); };
     const QImage own = cache.loadQImage(device_asset_id(0), {-1, -1});
     EXPECT_EQ(own.size(), QSize(16, 16));
@@ -352,7 +353,6 @@ TEST_F(AssetCacheTest, LargePicturesAreDecodedEveryTime)
     cache.addAsset(device_asset_id(1), large.sum(), large.bytes);
     cache.addAsset(device_asset_id(2), small.sum(), small.bytes);
     cache.assets();
-    const std::lock_guard lock(cache.mutex());
     for (int i = 0; i < 2; ++i) {
         cache.loadQImage(device_asset_id(1), {128, 128});
         cache.loadQImage(device_asset_id(2), {127, 128});
@@ -370,7 +370,6 @@ TEST_F(AssetCacheTest, UndecodableAndAbsurdPicturesGiveANullPictureWithWarnings)
     cache.addAsset(device_asset_id(1), garbage.sum(), garbage.bytes);
     cache.addAsset(device_asset_id(2), huge.sum(), huge.bytes);
     cache.assets();
-    const std::lock_guard lock(cache.mutex());
     EXPECT_TRUE(cache.loadQImage(device_asset_id(1), {}).isNull());
     EXPECT_TRUE(log.contains("AssetCache::loadQImage: cannot read image 1 " + to_hex_string(garbage.checksum)));
     EXPECT_TRUE(log.contains("AssetCache::loadQImage: QImageReader gives: "));
@@ -380,6 +379,76 @@ TEST_F(AssetCacheTest, UndecodableAndAbsurdPicturesGiveANullPictureWithWarnings)
     log.clear();
     EXPECT_TRUE(cache.loadQImage(device_asset_id(3), {}).isNull());
     EXPECT_FALSE(log.contains("cannot read"));
+}
+
+// A re-added id shows its new bytes, also where its old picture was decoded.
+TEST_F(AssetCacheTest, AReAddedIdShowsItsNewPicture)
+{
+    const auto red = picture_asset(Qt::red);
+    const auto blue = picture_asset(Qt::blue);
+    AssetCache cache;
+    cache.addAsset(device_asset_id(1), red.sum(), red.bytes);
+    cache.assets();
+    EXPECT_EQ(cache.loadQImage(device_asset_id(1), {}).pixelColor(0, 0), QColor(Qt::red));
+    cache.addAsset(device_asset_id(1), blue.sum(), blue.bytes);
+    cache.assets();
+    EXPECT_EQ(cache.loadQImage(device_asset_id(1), {}).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(std::filesystem::exists(folder() / to_hex_string(red.checksum)));
+}
+
+// A folder that cannot be made or read leaves a cache without assets whose
+// writes fail with their error line: nothing is thrown at the agent's or the
+// GUI thread.
+TEST_F(AssetCacheTest, AFolderThatCannotBeMadeGivesErrorLinesNotExceptions)
+{
+    const auto blocker = folder().parent_path() / "asset_folder_blocker";
+    write(blocker, "a file where the folder's parent should be");
+    const auto red = picture_asset(Qt::red);
+    {
+        AssetCache cache(blocker / "tarn_assets");
+        EXPECT_TRUE(cache.assets().empty());
+        cache.addAsset(device_asset_id(1), red.sum(), red.bytes);
+        cache.resetAssetFolder(false);
+        EXPECT_TRUE(cache.assetsForHandshake().empty());
+        EXPECT_TRUE(cache.loadQImage(device_asset_id(1), {}).isNull());
+    }
+    EXPECT_TRUE(log.contains("AssetCache: cannot create"));
+    EXPECT_TRUE(log.contains("AssetCache: cannot read"));
+    EXPECT_TRUE(log.contains("AssetCache::writeAssetToDisk: failure writing to disk"));
+    std::filesystem::remove_all(blocker);
+}
+
+// A picture is decoded without the cache's mutex: while a decode waits for
+// its file's bytes, the handshake's asset list and other pictures come.
+TEST_F(AssetCacheTest, ADecodeHoldsUpNeitherTheAssetListNorOtherPictures)
+{
+    const auto slow = picture_asset(Qt::red);
+    const auto quick = picture_asset(Qt::blue);
+    AssetCache cache;
+    cache.addAsset(device_asset_id(1), slow.sum(), slow.bytes);
+    cache.addAsset(device_asset_id(2), quick.sum(), quick.bytes);
+    cache.assets();
+    // The asset's file becomes a pipe: its reader waits for the bytes.
+    const auto path = folder() / to_hex_string(slow.checksum);
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto decode = std::async(std::launch::async, [&] { return cache.loadQImage(device_asset_id(1), {}); });
+    while (!log.contains("loading asset: " + path.string())) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    auto others = std::async(std::launch::async, [&] {
+        return std::pair(cache.assetsForHandshake().size(), cache.loadQImage(device_asset_id(2), {}));
+    });
+    // (A decode under the mutex would hold them until the bytes come.)
+    EXPECT_EQ(others.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    {
+        std::ofstream pipe(path, std::ios::binary);
+        pipe.write(reinterpret_cast<const char*>(slow.bytes.data()), static_cast<std::streamsize>(slow.bytes.size()));
+    }
+    const auto [listed, other] = others.get();
+    EXPECT_EQ(listed, 2u);
+    EXPECT_EQ(other.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(decode.get().pixelColor(0, 0), QColor(Qt::red));
 }
 
 }  // namespace

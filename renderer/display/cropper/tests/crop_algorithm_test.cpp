@@ -3,8 +3,14 @@
 #include "display/cropper/qml_string_cropper.hpp"
 #include "display/cropper/tests/fixed_metrics.hpp"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,35 +36,146 @@ TEST_F(CropAlgorithm, TheIndexHasOneGroupPerKeyLengthLongestFirst)
 {
     const AbbreviationGroups& groups = cropper.engine().groups();
     std::vector<int> lengths;
-    for (const auto& [length, group] : groups) {
+    for (const auto& [length, group] : groups.byLength) {
         lengths.push_back(length);
     }
     EXPECT_EQ(lengths, (std::vector<int>{27, 22, 18, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4}));
-    EXPECT_EQ(groups.at(4).abbreviations.size(), 1u);
-    EXPECT_EQ(groups.at(11).abbreviations.size(), 24u);
+    EXPECT_EQ(groups.byLength.at(4).abbreviations.size(), 1u);
+    EXPECT_EQ(groups.byLength.at(11).abbreviations.size(), 24u);
     std::size_t rows = 0;
-    for (const auto& [length, group] : groups) {
+    for (const auto& [length, group] : groups.byLength) {
         rows += group.abbreviations.size();
+        EXPECT_EQ(group.keys.keyCount(), group.abbreviations.size());
     }
     EXPECT_EQ(rows, 334u);
-    EXPECT_EQ(groups.at(16).pattern.pattern(), QStringLiteral("Neapolitan\\ Major|Neapolitan\\ Minor"));
-    EXPECT_TRUE(groupAbbreviationsByLength({}).empty());
+    EXPECT_TRUE(groupAbbreviationsByLength({}).byLength.empty());
 }
 
-TEST_F(CropAlgorithm, PatternsMatchKeysWithSignsLiterallyInAnyCase)
+// The group's key at the start of the text, or nothing.
+std::optional<QString> keyAtStart(const AbbreviationGroups& groups, const QString& text)
+{
+    const auto& group = groups.byLength.at(static_cast<int>(text.size()));
+    KeyCodes codes;
+    groups.alphabet.encode(text, codes);
+    const auto match = group.keys.find(codes, 0);
+    if (match.position != 0) {
+        return std::nullopt;
+    }
+    return group.abbreviations.nth(match.key)->first;
+}
+
+TEST_F(CropAlgorithm, KeysWithSignsMatchLiterallyInAnyCase)
 {
     const AbbreviationGroups& groups = cropper.engine().groups();
-    for (const char16_t* key : {u"Universal Audio (UADx)", u"1/4 Tone", u"Mezzo-forte", u"Bipolar 50%", u"Mixo ♭13"}) {
+    for (const char16_t* key : {u"Universal Audio (UADx)", u"1/4 Tone", u"Mezzo-forte", u"Bipolar 50%", u"Mixo ♭13",
+                                u"Neapolitan Minor"}) {
         const QString text = QString::fromUtf16(key);
-        const auto& group = groups.at(static_cast<int>(text.size()));
         for (const QString& variant : {text, text.toLower(), text.toUpper()}) {
-            const auto match = group.pattern.match(variant);
-            EXPECT_TRUE(match.hasMatch() && match.capturedLength() == text.size()) << variant.toStdString();
+            EXPECT_EQ(keyAtStart(groups, variant), text) << variant.toStdString();
         }
-        EXPECT_EQ(group.pattern.captureCount(), 0) << text.toStdString();
     }
-    EXPECT_FALSE(groups.at(8).pattern.match(QStringLiteral("1x4 Tone")).hasMatch());
-    EXPECT_EQ(groups.at(8).abbreviations.find(QStringLiteral("RING MOD"))->second, QStringLiteral("RM"));
+    EXPECT_FALSE(keyAtStart(groups, QStringLiteral("1x4 Tone")));
+    EXPECT_FALSE(keyAtStart(groups, QStringLiteral("Mixo b13")));
+    EXPECT_EQ(groups.byLength.at(8).abbreviations.find(QStringLiteral("RING MOD"))->second, QStringLiteral("RM"));
+}
+
+// Every group's matcher finds what a case-insensitive regular expression of
+// its keys (the alternation of the escaped keys) finds, match for match: on
+// every character against every character of the keys, and on texts made of
+// keys, their pieces and characters that fold to key characters.
+TEST_F(CropAlgorithm, TheMatchersFindWhatACaseInsensitivePatternOfTheKeysFinds)
+{
+    const AbbreviationGroups& groups = cropper.engine().groups();
+    auto patternOf = [](const AbbreviationGroup& group) {
+        QStringList keys;
+        for (const auto& row : group.abbreviations) {
+            keys.push_back(QRegularExpression::escape(row.first));
+        }
+        return QRegularExpression(keys.join(u'|'), QRegularExpression::CaseInsensitiveOption);
+    };
+    auto patternMatches = [](const QRegularExpression& pattern, const QString& text) {
+        std::vector<qsizetype> starts;
+        auto matches = pattern.globalMatch(text);
+        while (matches.hasNext()) {
+            starts.push_back(matches.next().capturedStart());
+        }
+        return starts;
+    };
+    auto matcherMatches = [&groups](const AbbreviationGroup& group, const QString& text) {
+        KeyCodes codes;
+        groups.alphabet.encode(text, codes);
+        std::vector<qsizetype> starts;
+        if (!QStringView(text).isValidUtf16()) {
+            return starts;
+        }
+        for (auto match = group.keys.find(codes, 0); match.position >= 0;
+             match = group.keys.find(codes, match.position + group.keys.length())) {
+            starts.push_back(match.position);
+            EXPECT_EQ(QStringView(text).sliced(match.position, group.keys.length())
+                          .compare(group.abbreviations.nth(match.key)->first, Qt::CaseInsensitive),
+                      0);
+        }
+        return starts;
+    };
+
+    // Each character of the keys against every character of the plane.
+    QString plane;
+    for (char32_t unit = 1; unit < 0x10000; ++unit) {
+        if (unit < 0xD800 || unit >= 0xE000) {
+            plane += QChar(static_cast<char16_t>(unit));
+        }
+    }
+    std::set<char16_t> keyCharacters;
+    for (const auto& [length, group] : groups.byLength) {
+        for (const auto& row : group.abbreviations) {
+            for (const QChar character : row.first) {
+                keyCharacters.insert(character.unicode());
+            }
+        }
+    }
+    for (const char16_t character : keyCharacters) {
+        const QRegularExpression one(QRegularExpression::escape(QString(QChar(character))),
+                                     QRegularExpression::CaseInsensitiveOption);
+        std::vector<qsizetype> equal;
+        for (qsizetype i = 0; i < plane.size(); ++i) {
+            if (groups.alphabet.code(plane[i]) == groups.alphabet.code(QChar(character))) {
+                equal.push_back(i);
+            }
+        }
+        EXPECT_EQ(patternMatches(one, plane), equal) << static_cast<unsigned>(character);
+    }
+
+    // Texts of keys in mixed case, cut and overlapping, with look-alikes.
+    std::vector<QString> pieces{QStringLiteral(" "), QStringLiteral("\u212A"), QStringLiteral("\u017F"),
+                                QStringLiteral("\u0130"), QStringLiteral("\u0131"), QStringLiteral("\u00DF"),
+                                QStringLiteral("\u266D"), QStringLiteral("\U0001F3B9"), QStringLiteral("e"),
+                                QStringLiteral("o")};
+    for (const auto& [length, group] : groups.byLength) {
+        for (const auto& row : group.abbreviations) {
+            pieces.push_back(row.first);
+            pieces.push_back(row.first.left(row.first.size() / 2 + 1).toUpper());
+            pieces.push_back(row.first.mid(1).toLower());
+        }
+    }
+    std::mt19937 random(106);
+    std::vector<QString> texts{QStringLiteral("LeftLeft lefleft"), QStringLiteral("Violoncellooncello"),
+                               QStringLiteral("Trac\u212A \u017Faw Mi\u0130xer"),
+                               QStringLiteral("Left ") + QChar(0xD800) + QStringLiteral(" Left"),
+                               QStringLiteral("Left ") + QChar(0xDC00) + QStringLiteral(" Left")};
+    for (int i = 0; i < 300; ++i) {
+        QString text;
+        for (int piece = 0; piece < 12; ++piece) {
+            text += pieces[random() % pieces.size()];
+        }
+        texts.push_back(text);
+    }
+    for (const auto& [length, group] : groups.byLength) {
+        const QRegularExpression pattern = patternOf(group);
+        for (const QString& text : texts) {
+            EXPECT_EQ(matcherMatches(group, text), patternMatches(pattern, text))
+                << length << ": " << text.toStdString();
+        }
+    }
 }
 
 TEST(LongerFirstStringLess, LongerFirstThenIgnoringCase)
@@ -92,6 +209,8 @@ TEST_F(CropAlgorithm, AbbreviationsApplyOneAtATimeUntilTheTextFits)
              {u"Portamento", 3, "Gld"},
              {u"Saturation", 6, "Sation"},
              {u"Quarter Tone", 2, "QT"},
+             // In a text that is no valid UTF-16 no key is found.
+             {u"Violoncello\xD800", 5, "Vlncl"},
          }) {
         EXPECT_EQ(crop(each.text, each.characters), each.expected)
             << QString::fromUtf16(each.text).toStdString() << " in " << each.characters;
