@@ -18,7 +18,11 @@
 #include "device/global_state/global_pmx_state_client.hpp"
 #include "engines/models/fluxplay_engine_model.hpp"
 #include "engines/models/global_play_assist_model.hpp"
+#include "device/client_manager/testing/recording_firmware_controller.hpp"
+#include "device/pmx_mk3/fluxplay_engine_adaptor.hpp"
+#include "device/pmx_mk3/global_play_assist_adaptor.hpp"
 #include "device/pmx_mk3/pmx_mk3.hpp"
+#include "device/pmx_mk3/testing/recording_parts.hpp"
 
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
@@ -107,15 +111,22 @@ struct device_road {
         }
     }
 
+    std::shared_ptr<vq::odr::models::fluxplay_engine_model> engines =
+        std::make_shared<vq::odr::models::fluxplay_engine_model>();
     std::shared_ptr<pmx_mk3::PMX_MK3> device = std::make_shared<pmx_mk3::PMX_MK3>(
         std::make_shared<no_display>(),
         std::make_shared<vq::stm32mp1::pmx_mk3::led_interface>(std::make_shared<vq::bench::counting_report_sender>(), false, 61),
         std::make_shared<testing::null_parser_renderer_mediator>(),
         std::make_shared<vq::odr::pmx::settings::settings_model>(
             vq::odr::pmx::settings::make_default_settings_model_data()),
-        nullptr, nullptr,
+        std::make_shared<pmx_mk3::fluxplay_engine_adaptor>(engines),
+        std::make_shared<pmx_mk3::global_play_assist_adaptor>(
+            std::make_shared<vq::odr::models::global_play_assist_model>(engines)),
         std::make_shared<accessibility_hub>([](const vq::odr::protocol::accessibility_event&) {}), nullptr,
-        pmx_mk3::PMX_MK3::parts{});
+        pmx_mk3::PMX_MK3::parts{.keyglowEngine = nullptr,
+                                .displayObservers = {},
+                                .accessibleDisplay = std::make_shared<pmx_mk3::testing::recording_accessible_display>(),
+                                .firmwareController = std::make_shared<testing::recording_firmware_controller>()});
     std::vector<std::shared_ptr<counting_client>> clients;
     focus_switcher switcher;
     std::shared_ptr<pmx::global_state_client> global_state;

@@ -257,7 +257,7 @@ TEST_F(UserSettingsFile, EachAcceptedSpellingOfTarnDefaultSettingsSkipsTheFile)
 TEST_F(UserSettingsFile, ARefusedTemplateLeavesTheOthersAndIsKeptAside)
 {
     const bytes file = encoded(with(with(factory_entries(), "midi_templates",
-                                         array_of({template_map("Bad", 1, 1, 16), template_map("Good", 1, 1)})),
+                                         array_of({template_map("Bad", 1, 1, 256), template_map("Good", 1, 1)})),
                                     "active_midi_template", "Good"));
     write_registry_file(file_name, file);
 

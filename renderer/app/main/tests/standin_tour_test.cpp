@@ -27,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -178,19 +179,23 @@ void StandInTour::welcomeUntilTheAgentsHandshake()
     ASSERT_TRUE(pageShown(Pages::MIDIParameter)) << testing::shown_page();
 }
 
-// The shipped tour, its pictures written to the build folder.
+// The shipped tour. The player writes its pictures into a folder of this
+// run's own (copies of the test may run at once), and they are kept in the
+// build folder once read.
 void StandInTour::tourOfThePagesWithoutHost()
 {
     std::ifstream file(VQ_TOUR_PHRASE);
     ASSERT_TRUE(file);
+    std::string ownFolder = (std::filesystem::temp_directory_path() / "vq-tour-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(ownFolder.data()), nullptr);
+    const std::shared_ptr<void> removeOwnFolder(nullptr, [&ownFolder](void*) { std::filesystem::remove_all(ownFolder); });
     std::ostringstream text;
     std::vector<std::string> shots;
     for (std::string phraseLine; std::getline(file, phraseLine);) {
         const std::string marker = " screenshot ";
         if (const auto at = phraseLine.find(marker); at != std::string::npos && phraseLine[0] != '#') {
             const std::string name = phraseLine.substr(at + marker.size());
-            shots.push_back(std::string(VQ_SCREENSHOT_FOLDER) + "/" + name);
-            std::filesystem::remove(shots.back());
+            shots.push_back(ownFolder + "/" + name);
             phraseLine = phraseLine.substr(0, at + marker.size()) + shots.back();
         }
         text << phraseLine << '\n';
@@ -214,6 +219,7 @@ void StandInTour::tourOfThePagesWithoutHost()
         images.push_back(QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32));
         ASSERT_EQ(images.back().size(), QSize(1280, 480)) << shot;
         EXPECT_TRUE(testing::not_uniform(images.back(), page_area)) << shot;
+        EXPECT_TRUE(testing::keep_png(images.back(), VQ_SCREENSHOT_FOLDER, std::filesystem::path(shot).stem().string()));
     }
     enum shot : std::size_t {
         midi, hardware, keybed, touched, template_tab, general, usage_data, license, license_scrolled,

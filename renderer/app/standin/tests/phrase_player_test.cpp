@@ -167,7 +167,7 @@ TEST(PhraseFile, TheTourIsAPhraseWithAPictureOfEachPage)
             files.push_back(screenshot->file);
         }
     }
-    EXPECT_EQ(files.size(), 19U);
+    EXPECT_EQ(files.size(), 20U);
     EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size());
 }
 

@@ -185,7 +185,7 @@ TEST_F(SettingsCodec, ValuesMustBeOfTheirKind)
     }
     // A refused template is left out of its list.
     EXPECT_TRUE(
-        read(map({{"midi_templates", array({map({{"keyboard_assignments", array({map({{"midi_channel", 16}})})}})})}}))
+        read(map({{"midi_templates", array({map({{"keyboard_assignments", array({map({{"midi_channel", 256}})})}})})}}))
             .midi_templates.empty());
     EXPECT_THROW(read(array({})), msgpack::type_error);
 }
