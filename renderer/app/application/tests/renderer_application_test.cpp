@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -99,8 +100,12 @@ TEST_F(Application, TheNormalPathAppliesTheFactoryBlockBeforeTheConstructorRetur
     auto& coprocessor = simulated->coprocessor();
     ASSERT_TRUE(coprocessor.wait_for_control_frames(4, 10s));
     ASSERT_TRUE(coprocessor.wait_for_hid_output_reports(1, 10s));
+    // The start-up job's four pedal ranges (command 2) may follow at once.
     const auto frames = coprocessor.control_frames();
-    ASSERT_EQ(frames.size(), 4U);
+    ASSERT_TRUE(frames.size() == 4U || frames.size() == 8U) << frames.size();
+    for (std::size_t pedal = 4; pedal < frames.size(); ++pedal) {
+        EXPECT_EQ(command_of(frames[pedal]), 2U) << pedal;
+    }
     EXPECT_EQ(command_of(frames[0]), 4U);  // the USB version text: "1.30" for Lumeros 1.3.0
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(frames[0].data()) + 8, 4), "1.30");
     EXPECT_EQ(frames[1], (bytes{std::byte{9}, {}, {}, {}, std::byte{6}, {}, {}, {}, std::byte{0}}));  // USB MIDI 2.0 off
@@ -145,9 +150,11 @@ TEST_F(Application, AThrowingUpdateIsReportedAndStillEndsWithTheCoprocessorAndTh
     EXPECT_TRUE(log.contains("critical: syncCoproUpdate: firmware update failed: openocd vanished"));
     EXPECT_THAT(lines_with({update_qml, main_qml}), ElementsAre(update_qml, main_qml));
     EXPECT_EQ(testing::read_board_file("/sys/class/remoteproc/remoteproc0/state").substr(0, 5), "start");
-    // The main screen tells it on the notification page.
+    // The main screen tells it on the notification page (the GUI thread
+    // shows it after the link's start is logged).
     DeviceDisplayModel& model = application->displayRenderer().deviceDisplayModel();
-    EXPECT_EQ(model.activePage(), Pages::notification);
+    EXPECT_TRUE(testing::process_events_until([&] { return model.activePage() == Pages::notification; }))
+        << model.activePage();
     Dialog* notice = model.globalViewState()->dialog();
     EXPECT_EQ(notice, model.notifications()->dialog());
     EXPECT_TRUE(notice->showing());
