@@ -27,7 +27,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -179,16 +178,14 @@ void StandInTour::welcomeUntilTheAgentsHandshake()
     ASSERT_TRUE(pageShown(Pages::MIDIParameter)) << testing::shown_page();
 }
 
-// The shipped tour. The player writes its pictures into a folder of this
-// run's own (copies of the test may run at once), and they are kept in the
+// The shipped tour. The player writes its pictures below this run's own
+// board root (copies of the test may run at once), and they are kept in the
 // build folder once read.
 void StandInTour::tourOfThePagesWithoutHost()
 {
     std::ifstream file(VQ_TOUR_PHRASE);
     ASSERT_TRUE(file);
-    std::string ownFolder = (std::filesystem::temp_directory_path() / "vq-tour-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(ownFolder.data()), nullptr);
-    const std::shared_ptr<void> removeOwnFolder(nullptr, [&ownFolder](void*) { std::filesystem::remove_all(ownFolder); });
+    const std::string ownFolder = board().root().string();
     std::ostringstream text;
     std::vector<std::string> shots;
     for (std::string phraseLine; std::getline(file, phraseLine);) {
