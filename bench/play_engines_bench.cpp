@@ -1,5 +1,6 @@
 // The play engines' thread crossings and their output end: the tracking
-// sender per packet beside a plain forwarding sender (goal at most 1.5x), the
+// sender per packet beside a plain forwarding sender (goal at most 1.5x; and
+// without its observer, the part its notification takes), the
 // time from publishing engine settings on the Event thread to their
 // application on the MIDI thread, and from a sounding-note table on the MIDI
 // thread to the Event thread, both under a 1 kHz note load (goal p99 under
@@ -125,6 +126,15 @@ void tracking_sender_per_packet(benchmark::State& state)
     send_notes(state, sender);
 }
 BENCHMARK(tracking_sender_per_packet);
+
+// The table alone, without the observer's call: which part of the tracking
+// sender's cost is the notification.
+void tracking_sender_without_observer_per_packet(benchmark::State& state)
+{
+    midi_note_on_state_tracking_sender sender(std::make_shared<discarding_sender>());
+    send_notes(state, sender);
+}
+BENCHMARK(tracking_sender_without_observer_per_packet);
 
 // Notes the time each configuration is applied.
 class timing_target final : public abstract_engine_settings_target {

@@ -20,8 +20,14 @@
 //
 // "fragmentation/<workload>" runs 10^6 untimed steps on a pool, five times with
 // different random steps, and reports the averages of: the largest free block
-// divided by the free memory at the end, the same share over the run (sampled
-// every 1,000 steps), and the requests that fell back to the upstream.
+// divided by the free memory at the end (the blocks any request may be
+// handed; "free_and_waiting" counts the released blocks waiting for their
+// size too), the same shares over the run (sampled every 1,000 steps), and
+// the requests that fell back to the upstream.
+//
+// "flush_of_waiting_blocks" times the pool's longest single operation with
+// cold caches: a request that, before it goes upstream, gives a full reuse
+// cache back to the pool.
 //
 // "list_walk_state" builds hundreds of free blocks of one size class pinned
 // between used ones, with a larger free block of that class released first
@@ -413,11 +419,26 @@ void latency(benchmark::State& state, const workload& w)
     state.counters["clock_ns"] = tick_clock_cost_ns();
 }
 
-// The largest free block as a share of the free memory.
-double largest_free_share(vq::tlsf::tlsf_t tlsf)
+// The largest free block as a share of the free memory: of the blocks any
+// request may be handed, and with the waiting blocks counted as free too.
+struct free_shares {
+    double free = 0.0;
+    double with_waiting = 0.0;
+
+    free_shares& operator+=(const free_shares& other)
+    {
+        free += other.free;
+        with_waiting += other.with_waiting;
+        return *this;
+    }
+};
+
+free_shares largest_free_shares(vq::tlsf::tlsf_t tlsf)
 {
     const auto statistics = vq::tlsf::tlsf_statistics_of(tlsf);
-    return static_cast<double>(statistics.largest_free_block) / static_cast<double>(statistics.free_bytes);
+    const auto largest = static_cast<double>(statistics.largest_free_block);
+    return {largest / static_cast<double>(statistics.free_bytes),
+            largest / static_cast<double>(statistics.free_bytes + statistics.waiting_bytes)};
 }
 
 void fragmentation(benchmark::State& state, const workload& w)
@@ -426,8 +447,8 @@ void fragmentation(benchmark::State& state, const workload& w)
     constexpr std::uint32_t seeds[] = {0x9e3779b9u, 0x85ebca6bu, 0xc2b2ae35u, 0x27d4eb2fu, 0x165667b1u};
     for (auto _ : state) {
         double fill = 0.0;
-        double at_end = 0.0;
-        double sampled = 0.0;
+        free_shares at_end;
+        free_shares sampled;
         std::size_t samples = 0;
         double fallbacks = 0.0;
         for (const std::uint32_t seed : seeds) {
@@ -438,18 +459,20 @@ void fragmentation(benchmark::State& state, const workload& w)
             for (std::size_t i = 0; i < p.steps.size(); ++i) {
                 live.step(p.steps[i]);
                 if ((i + 1) % sample_interval == 0) {
-                    sampled += largest_free_share(pool->handle());
+                    sampled += largest_free_shares(pool->handle());
                     ++samples;
                 }
             }
             fill += static_cast<double>(live.live_bytes()) / pool_size;
-            at_end += largest_free_share(pool->handle());
+            at_end += largest_free_shares(pool->handle());
             fallbacks += static_cast<double>(upstream.fallbacks);
         }
         const auto runs = static_cast<double>(std::size(seeds));
         state.counters["fill"] = fill / runs;
-        state.counters["largest_free/free"] = at_end / runs;
-        state.counters["mean_largest_free/free"] = sampled / static_cast<double>(samples);
+        state.counters["largest_free/free"] = at_end.free / runs;
+        state.counters["mean_largest_free/free"] = sampled.free / static_cast<double>(samples);
+        state.counters["largest_free/free_and_waiting"] = at_end.with_waiting / runs;
+        state.counters["mean_largest_free/free_and_waiting"] = sampled.with_waiting / static_cast<double>(samples);
         state.counters["fallbacks"] = fallbacks / runs;
     }
 }
@@ -504,6 +527,49 @@ void list_walk_state(benchmark::State& state)
     state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
 }
 
+// The pool's longest single operation: a request the free blocks cannot
+// serve while the reuse cache is full, which first gives every waiting block
+// back to the pool (then searches again and goes upstream), timed with cold
+// caches. The cache is filled with the most blocks it takes, the smallest.
+void flush_of_waiting_blocks(benchmark::State& state)
+{
+    std::vector<double> cold;
+    std::size_t flushed = 0;
+    for (auto _ : state) {
+        arena_upstream upstream;
+        const auto pool = touched_pool(&upstream);
+        std::vector<std::pair<void*, std::size_t>> used;
+        std::vector<std::pair<void*, std::size_t>> released;
+        // Each small block between used ones, so that it may wait when released.
+        for (std::size_t i = 0; i < 600; ++i) {
+            const std::size_t bytes = 16 + (i * 16) % 240;
+            released.emplace_back(pool->allocate(bytes), bytes);
+            used.emplace_back(pool->allocate(16), 16);
+        }
+        for (const auto& [block, bytes] : released) {
+            pool->deallocate(block, bytes);
+        }
+        const auto waiting = vq::tlsf::tlsf_statistics_of(pool->handle()).waiting_blocks;
+        const std::size_t beyond = vq::tlsf::tlsf_largest_free_block(pool->handle()) + 4096;
+
+        evict_caches();
+        const std::uint64_t start = fine_clock::now();
+        void* p = pool->allocate(beyond);
+        const std::uint64_t end = fine_clock::now();
+        cold.push_back(static_cast<double>(end - start) * fine_clock::nanoseconds_per_tick());
+        flushed = waiting - vq::tlsf::tlsf_statistics_of(pool->handle()).waiting_blocks;
+
+        pool->deallocate(p, beyond);
+        for (const auto& [block, bytes] : used) {
+            pool->deallocate(block, bytes);
+        }
+        state.counters["fallbacks"] = static_cast<double>(upstream.fallbacks);
+    }
+    state.counters["flushed_blocks"] = static_cast<double>(flushed);
+    state.counters["median_cold_ns"] = percentile(cold, 0.5);
+    state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -517,6 +583,9 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("list_walk_state", list_walk_state)->Iterations(vq::bench::full_or_smoke(20, 2))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("flush_of_waiting_blocks", flush_of_waiting_blocks)
+        ->Iterations(vq::bench::full_or_smoke(20, 2))
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -55,14 +55,15 @@ constexpr std::size_t gap_minimum = sizeof(block_header);
 // stay marked used (and cached, so that a second release is refused), linked
 // through their payload. A waiting block keeps its neighbours from merging
 // through it, so blocks wait only where that costs little: a few of them
-// (their count and bytes bounded), never right after a free block (which
-// they would keep from growing), only while the pool is less than half full
-// and its used blocks are small on average, and all of them go back to the
-// pool before a request would be refused and once nothing else is in use.
+// (their count and bytes bounded, which bounds the release of them all, the
+// pool's longest operation), never right after a free block (which they
+// would keep from growing), only while the pool is less than three quarters
+// full and its used blocks are small on average, and all of them go back to
+// the pool before a request would be refused and once nothing else is in use.
 constexpr std::size_t cached_size_limit = 256;
 constexpr unsigned cache_stacks = cached_size_limit / payload_alignment;
 constexpr std::uint8_t cache_depth = 24;
-constexpr std::size_t cached_bytes_max = 24576;
+constexpr std::size_t cached_bytes_max = 12288;
 constexpr std::size_t caching_average_size_max = 512;
 
 unsigned cache_stack_of(std::size_t size) { return static_cast<unsigned>(size / payload_alignment); }
@@ -399,7 +400,7 @@ block_header* take_cached(control* c, std::size_t size)
 bool cache(control* c, block_header* block)
 {
     const std::size_t size = block_size(block);
-    if (2 * c->used_bytes > c->pool_bytes || c->used_bytes > caching_average_size_max * c->used_blocks ||
+    if (4 * c->used_bytes > 3 * c->pool_bytes || c->used_bytes > caching_average_size_max * c->used_blocks ||
         size >= cached_size_limit || c->cached_bytes + size > cached_bytes_max || is_prev_free(block)) {
         return false;
     }
@@ -638,10 +639,13 @@ tlsf_statistics tlsf_statistics_of(tlsf_t tlsf) noexcept
     auto* c = static_cast<control*>(tlsf);
     tlsf_statistics statistics;
     for (block_header* block = c->first_block; !is_last(block); block = next_physical(block)) {
-        if (is_free(block) || is_cached(block)) {
+        if (is_free(block)) {
             statistics.free_bytes += block_size(block);
             statistics.largest_free_block = std::max(statistics.largest_free_block, block_size(block));
             ++statistics.free_blocks;
+        } else if (is_cached(block)) {
+            statistics.waiting_bytes += block_size(block);
+            ++statistics.waiting_blocks;
         }
     }
     return statistics;

@@ -7,11 +7,12 @@
 // number of steps, however many blocks are free (bitmap searches and list
 // heads, no loops over free blocks), free neighbours are merged at once, and
 // nothing is ever asked of the system allocator. While the pool is less than
-// half full and its blocks are small on average, a few released small blocks
-// wait for the next request of their size instead (at most 24 KiB of them,
-// and none right after a free block, which it would keep from growing); they
-// go back to the pool before a request would be refused and once nothing
-// else is in use, so that releasing every block leaves one free block.
+// three quarters full and its blocks are small on average, a few released
+// small blocks wait for the next request of their size instead (at most
+// 12 KiB of them, so that giving them all back stays short, and none right
+// after a free block, which it would keep from growing); they go back to the
+// pool before a request would be refused and once nothing else is in use, so
+// that releasing every block leaves one free block.
 //
 // The search is a good fit: the head of the list of the request's own size
 // class, else the head of the first list whose every block is large enough. A
@@ -53,11 +54,14 @@ int tlsf_check(tlsf_t tlsf) noexcept;
 // The largest free block.
 std::size_t tlsf_largest_free_block(tlsf_t tlsf) noexcept;
 
-// Released blocks waiting for reuse count as free blocks here.
+// Free blocks are those any request may be handed; released blocks waiting
+// for a request of their own size are counted apart.
 struct tlsf_statistics {
     std::size_t free_bytes = 0;          // payload bytes of all free blocks
     std::size_t largest_free_block = 0;  // payload bytes of the largest
     std::size_t free_blocks = 0;
+    std::size_t waiting_bytes = 0;
+    std::size_t waiting_blocks = 0;
 };
 
 // Walks the pool; for diagnostics and benchmarks (fragmentation is

@@ -21,6 +21,15 @@ std::int64_t clock_boundary(const midi_timing::transport_position& position)
            position.ticks_since_start;
 }
 
+// The first 392-tick boundary after `tick` (ticks since start) on a grid that
+// starts again at every bar line of `bar_length` ticks.
+std::int64_t next_boundary_after(std::int64_t tick, std::int64_t bar_length)
+{
+    const std::int64_t bar_start = tick / bar_length * bar_length;
+    const std::int64_t next = (tick - bar_start) / ticks_per_clock * ticks_per_clock + ticks_per_clock;
+    return next < bar_length ? bar_start + next : bar_start + bar_length;
+}
+
 midi::universal_packet timing_clock_packet(std::uint8_t group)
 {
     return midi::system_packet(group, 0xF8);
@@ -55,18 +64,47 @@ void midi_clock_sender::transport_position_changed(const midi_timing::transport_
     if (hasLastTick_) {
         const auto boundary = clock_boundary(position);
         if (lastTick_ < boundary) {
-            std::array<midi::universal_packet, 2> packets;
-            std::size_t count = 0;
-            if (position.bar != lastBar_) {
-                packets[count++] = bar_marker_packet(group_, position.bar);
-                lastBar_ = position.bar;
-            }
-            packets[count++] = timing_clock_packet(group_);
-            clock_->send_packets(std::span(packets.data(), count));
-            lastTick_ = boundary;
+            send_clocks_up_to(boundary, position);
         }
     }
     schedule_next_clock_tick(position);
+}
+
+// A wake later than a step sends the clocks of the steps it missed too, each
+// with the Bar Marker of a bar it begins, so that a receiver counting clocks
+// stays in step. A gap of more than a quarter note is a jump of the position
+// (or a stall no receiver follows anyway): it sends the one clock of the
+// boundary reached, as does a bar without a length.
+void midi_clock_sender::send_clocks_up_to(std::int64_t boundary, const midi_timing::transport_position& position)
+{
+    std::array<midi::universal_packet, 2 * max_clocks_a_wake> packets;
+    std::size_t count = 0;
+    const auto add_clock = [&](std::int32_t bar) {
+        if (bar != lastBar_) {
+            packets[count++] = bar_marker_packet(group_, bar);
+            lastBar_ = bar;
+        }
+        packets[count++] = timing_clock_packet(group_);
+    };
+    const std::int64_t bar_length = position.ticks_per_bar;
+    std::size_t missed = 0;
+    std::array<std::int64_t, max_clocks_a_wake - 1> missed_ticks;
+    if (bar_length > 0) {
+        for (std::int64_t tick = next_boundary_after(lastTick_, bar_length); tick < boundary;
+             tick = next_boundary_after(tick, bar_length)) {
+            if (missed == missed_ticks.size()) {
+                missed = 0;
+                break;
+            }
+            missed_ticks[missed++] = tick;
+        }
+    }
+    for (std::size_t i = 0; i < missed; ++i) {
+        add_clock(static_cast<std::int32_t>(missed_ticks[i] / bar_length));
+    }
+    add_clock(position.bar);
+    clock_->send_packets(std::span(packets.data(), count));
+    lastTick_ = boundary;
 }
 
 void midi_clock_sender::transport_started(const midi_timing::transport_position& position)

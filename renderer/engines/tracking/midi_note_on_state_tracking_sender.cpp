@@ -20,20 +20,27 @@ void midi_note_on_state_tracking_sender::set_observer(std::shared_ptr<midi_note_
     observer_ = std::move(observer);
 }
 
-// The sender's whole cost on the MIDI thread: kept inline in its callers.
+// The sender's whole cost on the MIDI thread: kept inline in its callers,
+// with one branch (whether the packet is a note change) and none on the
+// note's values, which change with every packet.
 inline bool midi_note_on_state_tracking_sender::update(const midi::universal_packet& packet) noexcept
 {
     const std::uint32_t word = packet.words[0];
     const std::uint32_t type = word >> 28;
+    constexpr std::uint32_t channel_voice_types =
+        (1U << midi::message_type_midi1_channel_voice) | (1U << midi::message_type_midi2_channel_voice);
     // The status's top three bits are 100 for a note off (0x8n) and a note on (0x9n) alone.
-    if ((type != midi::message_type_midi1_channel_voice && type != midi::message_type_midi2_channel_voice) ||
-        ((word >> 21) & 0x7) != (note_off >> 5)) {
+    const bool note = ((channel_voice_types >> type) & 1U) != 0 && ((word >> 21) & 0x7) == (note_off >> 5);
+    if (!note) {
         return false;
     }
-    const bool on = ((word >> 20) & 0x1) != 0;
     // MIDI 2.0 note ons sound whatever their velocity.
-    const bool sounding = on && (type == midi::message_type_midi2_channel_voice || (word & 0xFF) != 0);
-    state_.set(static_cast<std::uint8_t>((word >> 16) & 0x0F), static_cast<std::uint8_t>((word >> 8) & 0x7F), sounding);
+    const std::uint32_t on = (word >> 20) & 0x1;
+    const std::uint32_t sounding =
+        on & static_cast<std::uint32_t>(type == midi::message_type_midi2_channel_voice || (word & 0xFF) != 0);
+    const std::uint32_t note_number = (word >> 8) & 0x7F;
+    std::uint32_t& bits = state_.channels[(word >> 16) & 0x0F][note_number / 32];
+    bits = (bits & ~(1U << (note_number % 32))) | (sounding << (note_number % 32));
     return true;
 }
 

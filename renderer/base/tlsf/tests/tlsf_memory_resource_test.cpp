@@ -185,7 +185,10 @@ TEST_F(tlsf_memory_resource_test, a_released_small_block_waits_for_its_size_and_
     void* pin = pool->allocate(100);
     pool->deallocate(second, 100);
     pool->deallocate(first, 100);  // does not merge with the waiting second
-    EXPECT_EQ(vq::tlsf::tlsf_statistics_of(pool->handle()).free_blocks, 3U);
+    const auto statistics = vq::tlsf::tlsf_statistics_of(pool->handle());
+    EXPECT_EQ(statistics.free_blocks, 1U);
+    EXPECT_EQ(statistics.waiting_blocks, 2U);
+    EXPECT_EQ(statistics.waiting_bytes, 2 * 104U);
     pool->deallocate(second, 100);
     pool->deallocate(first, 100);
     EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
@@ -223,7 +226,8 @@ TEST_F(tlsf_memory_resource_test, waiting_blocks_go_back_to_the_pool_before_a_re
         pool->deallocate(p, 100);
     }
     const auto statistics = vq::tlsf::tlsf_statistics_of(pool->handle());
-    ASSERT_EQ(statistics.free_blocks, 8U);
+    ASSERT_EQ(statistics.free_blocks, 1U);
+    ASSERT_EQ(statistics.waiting_blocks, 7U);
     ASSERT_GT(statistics.largest_free_block, rest_before);
 
     const std::size_t beyond_the_rest = statistics.largest_free_block + 500;

@@ -72,9 +72,43 @@ TEST_F(MidiClockSender, SendsAClockEveryStepAndABarMarkerBeforeEachNewBar)
     advance_to_transport_tick(37632);
     EXPECT_EQ(sent(), (std::vector{bar_marker(0x01, 0x00), timing_clock}));
 
-    // A late wake over several boundaries sends one clock.
-    advance_to_transport_tick(37632 + 5 * 392 + 10);
+}
+
+// A wake late by several steps, as on a busy board: the clocks of the steps
+// it missed leave with the one of its own, in one call, so that a receiver
+// counting them stays in step.
+TEST_F(MidiClockSender, ALateWakeSendsTheClocksItMissed)
+{
+    sender->set_send_clock(true);
+    request->start();
+    sent();
+    advance_to_transport_tick(5 * 392 + 10);
+    ASSERT_EQ(output->calls.size(), 1U);
+    EXPECT_EQ(sent(), std::vector(5, timing_clock));
+    advance_to_transport_tick(6 * 392);
     EXPECT_EQ(sent(), std::vector{timing_clock});
+
+    // Over a bar line the new bar's marker comes before its first clock.
+    advance_to_transport_tick(37632 - 392);
+    sent();
+    advance_to_transport_tick(37632 + 2 * 392);
+    EXPECT_EQ(sent(), (std::vector{bar_marker(0x01, 0x00), timing_clock, timing_clock, timing_clock}));
+
+    // Past a quarter note it is a jump: one clock.
+    advance_to_transport_tick(37632 + 2 * 392 + 9408 + 392);
+    EXPECT_EQ(sent(), std::vector{timing_clock});
+}
+
+TEST_F(MidiClockSender, ALateWakeKeepsTheGridOfShortBars)
+{
+    sender->set_send_clock(true);
+    request->start();
+    clock->set_time_signature(make_time_signature(3, 64));  // 1764 ticks a bar: 4.5 steps
+    sent();
+    // Boundaries 392, 784, 1176, 1568, then bar 1 at 1764 and 2156.
+    advance_to_transport_tick(2156);
+    EXPECT_EQ(sent(), (std::vector{timing_clock, timing_clock, timing_clock, timing_clock, bar_marker(0x01, 0x00),
+                                   timing_clock, timing_clock}));
 }
 
 TEST_F(MidiClockSender, AGroupPastFifteenKeepsTheClocksAndBarMarkersTypes)
