@@ -27,7 +27,6 @@ extern "C" {
 namespace {
 
 constexpr std::uint32_t keys = 88;
-std::uint32_t failed;  // key events whose send or LED write failed
 
 // Linux attached with its MIDI channel open, the keys' group to every MIDI
 // destination. No USB host enumerates the device here: the USB append is
@@ -59,6 +58,7 @@ void all_keys_down_and_up(benchmark::State& state)
         state.SkipWithError("the firmware did not start");
         return;
     }
+    std::uint32_t failed = 0;  // key events of this run whose send or LED write failed
     std::uint16_t time = 90;
     for (auto _ : state) {
         for (std::uint32_t key = 0; key < keys; ++key) {

@@ -11,13 +11,14 @@
 // goal one pass over its solid vertices and no allocation.
 //
 // One iteration is one frame. Counters: "vertices_per_arc" (the largest
-// rebuilt arc of the last frame); "sincos_pairs_per_arc": pairs the arc
-// routine evaluates for such an arc, one for the start direction and one per coloured part (value,
-// rest), derived from its parts, not counted at run time;
+// rebuilt arc of the last frame); "sincos_pairs_per_arc": the sine/cosine
+// pairs the arc routine evaluated in one more frame, counted, per arc it
+// rebuilt (one for the start direction and one per coloured part);
 // "left_halves_rebuilt" (bipolar, over a checked frame; goal 0);
 // "allocations_per_toggle", "solid_vertices".
 
 #include "allocation_counter.hpp"
+#include "qml/items/arc_geometry.hpp"
 #include "qml/items/dial.hpp"
 #include "qml/items/power_button.hpp"
 
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -50,7 +52,7 @@ QSGGeometry& arcGeometry(QSGNode* root, int which)
 class DialFrame {
 public:
     DialFrame(std::size_t count, double side, bool bipolar, double from, double span)
-        : dials_(count), trees_(count), from_(from), span_(span)
+        : dials_(count), trees_(count), bipolar_(bipolar), from_(from), span_(span)
     {
         for (std::size_t i = 0; i < count; ++i) {
             dials_[i].setSize({side, side});
@@ -79,22 +81,30 @@ public:
         return largest;
     }
 
-    // How many dials rebuilt an arc in one more frame: a rebuilt arc
-    // overwrites the mark in its first vertex.
-    int rebuiltInAFrame(int which)
+    // How many arcs (the first or, with `which` 1, the second of each dial)
+    // were rebuilt in one more frame: a rebuilt arc overwrites the mark in
+    // its first vertex. Without `which`, the arcs of both kinds.
+    int rebuiltInAFrame(std::optional<int> which = std::nullopt)
     {
+        const int arcs = bipolar_ ? 2 : 1;
+        const auto counted = [&](int arc) { return !which || *which == arc; };
         for (auto& tree : trees_)
-            arcGeometry(tree.get(), which).vertexDataAsColoredPoint2D()[0].x = -99;
+            for (int arc = 0; arc < arcs; ++arc)
+                if (counted(arc))
+                    arcGeometry(tree.get(), arc).vertexDataAsColoredPoint2D()[0].x = -99;
         frame();
         int rebuilt = 0;
         for (auto& tree : trees_)
-            rebuilt += arcGeometry(tree.get(), which).vertexDataAsColoredPoint2D()[0].x != -99 ? 1 : 0;
+            for (int arc = 0; arc < arcs; ++arc)
+                if (counted(arc))
+                    rebuilt += arcGeometry(tree.get(), arc).vertexDataAsColoredPoint2D()[0].x != -99 ? 1 : 0;
         return rebuilt;
     }
 
 private:
     std::vector<Painted<Dial>> dials_;
     std::vector<std::unique_ptr<QSGNode>> trees_;
+    bool bipolar_;
     double from_;
     double span_;
     std::int64_t frames_ = 0;
@@ -106,9 +116,10 @@ void runDials(benchmark::State& state, std::size_t count, double side, bool bipo
     for (auto _ : state)
         dials.frame();
     state.counters["vertices_per_arc"] = dials.largestArc(bipolar ? 1 : 0);
-    // Start direction, value step, rest step: both parts exist at these
-    // positions.
-    state.counters["sincos_pairs_per_arc"] = 3;
+    const std::uint64_t evaluated = arcDirectionsEvaluated();
+    const int rebuilt = dials.rebuiltInAFrame();
+    state.counters["sincos_pairs_per_arc"] =
+        static_cast<double>(arcDirectionsEvaluated() - evaluated) / std::max(rebuilt, 1);
     if (bipolar)
         state.counters["left_halves_rebuilt"] = dials.rebuiltInAFrame(0);
 }

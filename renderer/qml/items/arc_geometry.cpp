@@ -6,11 +6,14 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
 namespace vq::odr::renderer {
 namespace {
+
+std::atomic<std::uint64_t> directionsEvaluated{0};
 
 // cos θ and sin θ of one line's angle.
 struct Direction {
@@ -19,6 +22,7 @@ struct Direction {
 
     static Direction of(double angle)
     {
+        directionsEvaluated.fetch_add(1, std::memory_order_relaxed);
         return {static_cast<float>(qFastCos(angle)), static_cast<float>(qFastSin(angle))};
     }
 
@@ -64,6 +68,11 @@ private:
 };
 
 }  // namespace
+
+std::uint64_t arcDirectionsEvaluated()
+{
+    return directionsEvaluated.load(std::memory_order_relaxed);
+}
 
 void buildArcGeometry(QSGGeometryNode& node, const QColor& valueColor, const QColor& restColor, float size,
                       float startAngle, float span, float fraction, float thickness, float devicePixelRatio)

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <cstdint>
+
 class QSGGeometryNode;
 
 namespace vq::odr::renderer {
@@ -20,5 +22,9 @@ namespace vq::odr::renderer {
 // geometry empty. Marks the geometry dirty.
 void buildArcGeometry(QSGGeometryNode& node, const QColor& valueColor, const QColor& restColor, float size,
                       float startAngle, float span, float fraction, float thickness, float devicePixelRatio);
+
+// The sine and cosine pairs buildArcGeometry has evaluated so far in this
+// process (the benchmark of the dials holds each arc to a few).
+std::uint64_t arcDirectionsEvaluated();
 
 }  // namespace vq::odr::renderer
