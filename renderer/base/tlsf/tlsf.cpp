@@ -63,7 +63,7 @@ constexpr std::size_t gap_minimum = sizeof(block_header);
 constexpr std::size_t cached_size_limit = 256;
 constexpr unsigned cache_stacks = cached_size_limit / payload_alignment;
 constexpr std::uint8_t cache_depth = 24;
-constexpr std::size_t cached_bytes_max = 12288;
+constexpr std::size_t cached_bytes_max = 8192;
 constexpr std::size_t caching_average_size_max = 512;
 
 unsigned cache_stack_of(std::size_t size) { return static_cast<unsigned>(size / payload_alignment); }

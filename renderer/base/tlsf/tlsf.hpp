@@ -9,7 +9,7 @@
 // nothing is ever asked of the system allocator. While the pool is less than
 // three quarters full and its blocks are small on average, a few released
 // small blocks wait for the next request of their size instead (at most
-// 12 KiB of them, so that giving them all back stays short, and none right
+// 8 KiB of them, so that giving them all back stays short, and none right
 // after a free block, which it would keep from growing); they go back to the
 // pool before a request would be refused and once nothing else is in use, so
 // that releasing every block leaves one free block.
