@@ -60,10 +60,13 @@ void midi_note_on_state_tracking_sender::track(const midi::universal_packet& pac
 
 void midi_note_on_state_tracking_sender::send_universal_packet(const midi::universal_packet& packet)
 {
+    // The target is read before the table is written, so that the processor
+    // need not wait for the write to know where the packet goes.
+    abstract_midi_sender& out = target();
     if (update(packet)) {
         notify();
     }
-    target().send_universal_packet(packet);
+    out.send_universal_packet(packet);
 }
 
 void midi_note_on_state_tracking_sender::send_universal_packets(std::span<const midi::universal_packet> packets)
