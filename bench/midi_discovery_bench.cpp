@@ -4,18 +4,27 @@
 // "ResourceList". property_texts: the main function's device information and
 // channel list built once each, "allocations" per text (goal 0).
 // note_pass_through: a note on and off through the engine with the
-// responders in place, "allocations" per note (goal 0); compare with
-// midi_queue_path of bench_midi_queues for the direct path.
+// responders in place, "allocations" per note (goal 0);
+// note_pass_through_beside_direct_path: the same beside the direct path in
+// one run (goal at most 1.1 times its time).
 
 #include "allocation_counter.hpp"
+#include "smoke_run.hpp"
 #include "base/midi/midi_ci.hpp"
 #include "engines/embedded/embedded_midi_engine.hpp"
+#include "engines/embedded/fluxplay_midi_engine.hpp"
+#include "engines/mediator/embedded_midi_engine_controller.hpp"
+#include "engines/mediator/midi_active_note_observer.hpp"
+#include "engines/tracking/midi_note_on_state_tracking_sender.hpp"
 
 #include <benchmark/benchmark.h>
 #include <boost/asio/io_context.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -121,6 +130,61 @@ void note_pass_through(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(note_pass_through);
+
+// The same note pair through the engine with its responders and, taking turns
+// a chunk at a time, through the direct path below it that the engine hands a
+// note to (the Fluxplay engine switched off, then the tracking sender's
+// table): "ns_per_note/engine" and "ns_per_note/direct" are the medians of
+// the chunks, "engine/direct" their ratio (goal at most 1.1).
+void note_pass_through_beside_direct_path(benchmark::State& state)
+{
+    engine_setup setup;
+    const auto tracking = std::make_shared<midi_note_on_state_tracking_sender>(std::make_shared<dropping_sender>());
+    // The key glow's observer, as the engine's own tracking sender has it:
+    // each table wakes the Event thread.
+    const embedded_midi_engine_controller controller;
+    tracking->set_observer(std::make_shared<midi_active_note_observer>(setup.events, controller));
+    fluxplay_midi_engine direct(setup.midi, tracking);
+    direct.apply_midi_configuration(vq::odr::models::midi_configuration_data{});
+    const midi::universal_packet on{{0x20903C64, 0, 0, 0}};
+    const midi::universal_packet off{{0x20803C00, 0, 0, 0}};
+    const auto through_engine = [&] {
+        setup.engine.handle_universal_packet(on);
+        setup.engine.handle_universal_packet(off);
+    };
+    const auto through_direct_path = [&] {
+        for (const auto& packet : {on, off}) {
+            direct.handle_input(packet);
+            if (!direct.is_active()) {
+                tracking->track(packet);
+            }
+        }
+    };
+    constexpr int chunk = 10000;
+    const auto time_chunk = [&](const auto& play) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < chunk; ++i) {
+            play();
+        }
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / (2 * chunk);
+    };
+    time_chunk(through_engine);
+    time_chunk(through_direct_path);
+    std::vector<double> engine;
+    std::vector<double> direct_path;
+    for (auto _ : state) {
+        engine.push_back(time_chunk(through_engine));
+        direct_path.push_back(time_chunk(through_direct_path));
+    }
+    const auto median = [](std::vector<double>& values) {
+        std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["ns_per_note/engine"] = median(engine);
+    state.counters["ns_per_note/direct"] = median(direct_path);
+    state.counters["engine/direct"] = state.counters["ns_per_note/engine"] / state.counters["ns_per_note/direct"];
+}
+BENCHMARK(note_pass_through_beside_direct_path)->Iterations(vq::bench::full_or_smoke(200, 2));
 
 }  // namespace
 BENCHMARK_MAIN();
