@@ -2,9 +2,11 @@
 // an event word as the USART2 interrupt hands it to the keybed task, through
 // the key window, the zone mapper and its velocity curve, the aftertouch
 // processing and the routing hub to every destination of the keys' group
-// (USB, DIN and the Linux stream), with the key LED. One round is all 88 keys
-// pressed at once, then all released; the firmware drains its queues and
-// rings between rounds, outside the timing. For instruction counts run under
+// (USB, DIN and the Linux stream), with the key LED; a USB host has
+// configured the device, so that the key's USB MIDI append is included. One
+// round is all 88 keys pressed at once, then all released; the firmware
+// drains its queues and rings between rounds, outside the timing ("failed":
+// the key events of the run whose send or LED write failed, goal 0). For instruction counts run under
 // callgrind, e.g.
 //   valgrind --tool=callgrind bench_m4_keybed_link --benchmark_min_time=1x
 // and divide the count of the benchmark's loop by its items; 88 key-downs
@@ -22,15 +24,45 @@ extern "C" {
 #include "openamp/rpmsg_virtio_sim.h"
 #include "routing/routing.h"
 #include "sim/sim.h"
+#include "sim/sim_usb.h"
+#include "usb/usbd_midi_burst.h"
 }
 
 namespace {
 
 constexpr std::uint32_t keys = 88;
 
-// Linux attached with its MIDI channel open, the keys' group to every MIDI
-// destination. No USB host enumerates the device here: the USB append is
-// refused at its first check.
+// The USB host plugs in, sets an address and selects the configuration, so
+// that each key's packet is appended for USB MIDI as on the keyboard.
+bool configure_usb()
+{
+    const SimUsbSetup address{0x00, 5, 7, 0, 0};
+    const SimUsbSetup configuration{0x00, 9, 1, 0, 0};
+    std::uint32_t length = 0;
+    return SimUsb_eAttach(PORT_USB_SPEED_HIGH) == SIM_USB_ACK &&
+           SimUsb_eControl(&address, nullptr, &length) == SIM_USB_ACK &&
+           SimUsb_eControl(&configuration, nullptr, &length) == SIM_USB_ACK;
+}
+
+// 250 ms of the firmware, in which the rings and queues drain (DIN MIDI
+// takes about 170 ms for a round at 31,250 baud), with the USB host reading
+// the MIDI endpoint every millisecond (each read takes a whole transfer);
+// then on until nothing more comes.
+void drain()
+{
+    std::uint8_t chunk[USBD_MIDI_BURST_SIZE];
+    for (int step = 0, quiet = 0; step < 250 || quiet < 10; ++step) {
+        Sim_vRunUntil(Sim_uGetNowUs() + 1000);
+        std::uint32_t length = 0;
+        const bool read = SimUsb_eIn(0x81, chunk, sizeof chunk, &length) == SIM_USB_ACK && length != 0;
+        quiet = read ? 0 : quiet + 1;
+    }
+}
+
+// Linux attached with its MIDI channel open, the firmware in its main stage
+// (Linux sends no remote data here: the handshake ends by its time-out) with
+// its USB device configured by a host, the keys' group to every MIDI
+// destination.
 bool start()
 {
     Sim_vPowerOn();
@@ -47,6 +79,12 @@ bool start()
         return false;
     }
     Sim_vRunUntil(Sim_uGetNowUs() + 1000);
+    for (std::uint64_t t = 0; t < 15000000 && eStateMainFSM != MAIN_STATE_MAIN; t += 10000) {
+        Sim_vRunUntil(Sim_uGetNowUs() + 10000);
+    }
+    if (eStateMainFSM != MAIN_STATE_MAIN || !configure_usb()) {
+        return false;
+    }
     const std::uint8_t all[ROUTING_CONTROL_GROUPS] = {
         ROUTING_DEST_MIDI_USB | ROUTING_DEST_MIDI_DIN | ROUTING_DEST_MIDI_LINUX, 8, 8, 8, 8, 8, 8, 8};
     return ROUTING_CONTROLS_eUpdateDestinations(all) == 0;
@@ -71,7 +109,7 @@ void all_keys_down_and_up(benchmark::State& state)
                                                              time)) == KEYBED_SEND_FAILED;
         }
         state.PauseTiming();
-        Sim_vRunUntil(Sim_uGetNowUs() + 100000);  // 100 ms: the rings and queues drain
+        drain();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * keys * 2);

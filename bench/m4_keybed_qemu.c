@@ -5,8 +5,8 @@
  * what 88 keys sending pressure at the keybed controller's default scan
  * period (20 ms a key) take of the M4 at 208.88 MHz; and of one key-down
  * word's processing up to the routing hub (message maker, aftertouch
- * processing, key LED colour and frame buffer), with the share of one 10 ms
- * tick that 88 keys pressed at once take. Run by hand with a
+ * processing, key LED colour and frame buffer) with its USB MIDI append,
+ * with the share of one 10 ms tick that 88 keys pressed at once take. Run by hand with a
  * virtual clock of one instruction a nanosecond, e.g.
  *   qemu-system-arm -M mps2-an386 -nodefaults -nic none -display none -monitor none -serial null \
  *     -semihosting-config enable=on,target=native -icount shift=0 -kernel vq_m4_keybed_qemu
@@ -20,12 +20,14 @@
 #include "keybed/keybed_polyat_settings.h"
 #include "midi_embedded/midi_embedded_keys.h"
 #include "midi_embedded/midi_embedded_messages.h"
+#include "midi/ump.h"
 #include "midi_embedded/midi_embedded_template.h"
 #include "port/port.h"
 #include "port/qemu/semihosting.h"
 #include "routing/routing_indicators.h"
 #include "system/core_state.h"
 #include "system/trace_format.h"
+#include "usb/usbd_midi_burst.h"
 
 #define ROUNDS 4000u
 #define KEYS 61u
@@ -77,9 +79,10 @@ int main(void) {
   }
   uint32_t uKeyPress = uInstructionsPer(uStart, ROUNDS * KEYS);
 
-  /* A key-down word as the keybed task processes it, up to the routing hub;
-   * each round forgets the sounding keys again (counted too, a few
-   * instructions a key). */
+  /* A key-down word as the keybed task processes it, up to the routing hub,
+   * and its UMP's append to the USB MIDI burst buffer (a MIDI 2.0 host's
+   * alternate setting); each round forgets the sounding keys again and
+   * empties the burst buffer (counted too, a few instructions a key). */
   uStart = Port_uGetTickMs();
   for (uint32_t i = 0; i < ROUNDS; i++) {
     for (uint32_t uKey = 0; uKey < KEYS; uKey++) {
@@ -90,10 +93,12 @@ int main(void) {
           Keybed_PolyAT_eProcessUMP(Keybed_psGetPolyATModes(), &sUmp) != KEYBED_POLYAT_DROP &&
           Keybed_iUpdateLED(uEvent, &uColour) == 0) {
         uMade += (uint32_t)ROUTING_INDICATORS_eUpdateSingle(KEY_LED_FIRST + uKey, uColour, KEY_LED_LAYER);
+        uMade += (uint32_t)USBD_MIDI_Burst_eAppend(sUmp.auWords, UMP_uGetWordCount(sUmp.auWords[0]) * 4u);
       }
       uTime = (uint16_t)(uTime % 12000u + 37u);
     }
     MIDI_Keys_vInit();
+    USBD_MIDI_Burst_vFlush();
   }
   uint32_t uKeyDown = uInstructionsPer(uStart, ROUNDS * KEYS);
 
@@ -105,8 +110,8 @@ int main(void) {
                            (unsigned long)((uint64_t)uPressure * PRESSURE_EVENTS_PER_S * 1000000u / M4_HZ));
   Semihosting_vWrite(acLine);
   (void)TraceFormat_uPrint(acLine, sizeof acLine,
-                           "key-down word up to the routing hub: %lu instructions; 88 at once: %lu per million of "
-                           "a 10 ms tick\n",
+                           "key-down word up to the routing hub with its USB append: %lu instructions; 88 at once: %lu per "
+                           "million of a 10 ms tick\n",
                            (unsigned long)uKeyDown,
                            (unsigned long)((uint64_t)uKeyDown * KEYS_AT_ONCE * 1000000u * (1000u / TICK_MS) / M4_HZ));
   Semihosting_vWrite(acLine);

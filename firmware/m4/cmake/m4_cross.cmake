@@ -81,7 +81,7 @@ target_link_options(vq_m4_led_cycle_qemu PRIVATE -T${CMAKE_CURRENT_SOURCE_DIR}/p
 # (bench/m4_keybed_qemu.c).
 add_executable(vq_m4_keybed_qemu ${M4_CORE_SOURCES} ${M4_CORE_MODEL_SOURCES_K61} ${M4_CORTEXM_SOURCES}
   buttons/buttons_report.c midi/midi1.c midi/ump.c midi_embedded/midi_embedded_keys.c
-  midi_embedded/midi_embedded_messages.c midi_embedded/midi_embedded_template.c
+  midi_embedded/midi_embedded_messages.c midi_embedded/midi_embedded_template.c usb/usbd_midi_burst.c
   port/qemu/port_qemu.c port/qemu/semihosting.c port/qemu/vectors_qemu.c
   ${CMAKE_CURRENT_SOURCE_DIR}/../../bench/m4_keybed_qemu.c)
 target_compile_definitions(vq_m4_keybed_qemu PRIVATE M4_MODEL_K61)
