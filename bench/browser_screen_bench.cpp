@@ -13,7 +13,7 @@
 // with one cropped name, and the cropped labels of the filter bar). Goal: at
 // most one crop per visible text per refresh.
 
-#include "display/cropper/qml_string_cropper.hpp"
+#include "display/cropper/testing/crop_counter.hpp"
 #include "qml_page_bench.hpp"
 #include "viewmodels/browser/browser_model.hpp"
 #include "viewmodels/instance/instance_client_state_model.hpp"
@@ -111,8 +111,7 @@ int cropped_texts(QQuickItem* item)
 
 void BM_BrowserRefreshCrops(benchmark::State& state)
 {
-    bench::qml_page_bench screen(
-        "import TarnCore 1.0\nBrowser { width: 1280; height: 426; property var cropper: StringCropper }\n");
+    bench::qml_page_bench screen("import TarnCore 1.0\nBrowser { width: 1280; height: 426 }\n");
     incubate_all incubation;
     screen.engine.setIncubationController(&incubation);
     GlobalViewStateViewModel global;
@@ -126,9 +125,8 @@ void BM_BrowserRefreshCrops(benchmark::State& state)
                                                 {"browserModel", QVariant::fromValue(&browser)},
                                                 {"instanceClientState", QVariant::fromValue(&instance)},
                                                 {"mixerModel", QVariant::fromValue(&mixer)}}));
-    auto* cropper = page ? qobject_cast<QMLStringCropper*>(page->property("cropper").value<QObject*>()) : nullptr;
-    if (cropper == nullptr) {
-        state.SkipWithError(page ? "no StringCropper" : component->errorString().toStdString().c_str());
+    if (page == nullptr) {
+        state.SkipWithError(component->errorString().toStdString().c_str());
         return;
     }
     incubation.finish();
@@ -143,10 +141,10 @@ void BM_BrowserRefreshCrops(benchmark::State& state)
         for (auto& product : data.filters.products.items) {
             product.name += " " + std::to_string(refreshes);
         }
-        const std::size_t before = cropper->cropCalls();
+        const std::size_t before = testing::crop_calls();
         browser.setData(std::move(data));
         QCoreApplication::processEvents();
-        crops += cropper->cropCalls() - before;
+        crops += testing::crop_calls() - before;
         ++refreshes;
     }
     auto* root = qobject_cast<QQuickItem*>(page.get());

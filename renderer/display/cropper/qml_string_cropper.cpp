@@ -26,7 +26,6 @@ qsizetype QMLStringCropper::maxStringLengthWithoutCropping(const QFont& font, in
 
 QString QMLStringCropper::cropString(const QString& text, const QFont& font, int width)
 {
-    ++m_cropCalls;
     if (width <= 0 || text.isEmpty()) {
         return {};
     }

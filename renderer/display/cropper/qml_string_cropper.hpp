@@ -7,8 +7,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <cstddef>
-
 // The QML singleton "StringCropper" of TarnCore 1.0: text items that must
 // fit a name into a pixel width ask it for the shortened name. The engine
 // makes the one instance when QML first names it and owns it; GUI thread.
@@ -29,12 +27,9 @@ public:
     Q_INVOKABLE QString cropString(const QString&, const QFont&, int width);
 
     const CropEngine& engine() const { return m_engine; }
-    // How often QML asked for a cropped text.
-    std::size_t cropCalls() const { return m_cropCalls; }
 
 private:
     CropEngine m_engine;
-    std::size_t m_cropCalls = 0;
 };
 
 }  // namespace vq::odr::renderer

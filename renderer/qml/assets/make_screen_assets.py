@@ -443,13 +443,14 @@ def draw_checkbox_checked(image, draw):
 
 
 def draw_knob(image, draw):
-    draw.ellipse([12, 12, 71, 71], outline=WHITE, width=4)
-    draw.line([(42, 42), (42, 16)], fill=WHITE, width=4)
+    # Two concentric circles.
+    draw.ellipse([4, 4, 79, 79], outline=WHITE, width=3)
+    draw.ellipse([24, 24, 59, 59], outline=WHITE, width=3)
 
 
 def draw_touchstrip(image, draw):
-    draw.rounded_rectangle([34, 4, 49, 79], radius=6, outline=WHITE, width=3)
-    draw.rectangle([37, 40, 46, 46], fill=CYAN)
+    # A horizontal strip, as wide as the picture, centred upright.
+    draw.rounded_rectangle([4, 32, 79, 51], radius=6, outline=WHITE, width=3)
 
 
 def draw_wheel(image, draw):

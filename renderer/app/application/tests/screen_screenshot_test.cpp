@@ -324,6 +324,9 @@ TEST_F(Screen, TheMidiTemplatePagesShowTheTemplatesAndEveryTabOfTheEditor)
     knownBoard();
     startApplication();
     ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    // The start-up shows its own first page, the MIDI page, after the MIDI
+    // thread starts: the pages below come after it.
+    ASSERT_TRUE(testing::process_events_until([] { return testing::shown_page() == Pages::MIDIParameter; }));
     settle();
     const auto post = [&](std::function<void(DeviceDisplayModel&)> change) {
         application->displayController().updateDeviceModel(std::move(change));

@@ -1,5 +1,5 @@
 #include "app/testing/screen_probes.hpp"
-#include "display/cropper/qml_string_cropper.hpp"
+#include "display/cropper/testing/crop_counter.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
 #include "viewmodels/browser/browser_model.hpp"
@@ -457,8 +457,6 @@ TEST_F(BrowserScreen, ListsCentreTheirSelectionAndTheSoundListHighlightsIt)
 // it moves to the selection: only the rows shown there crop their names.
 TEST_F(BrowserScreen, ANewSoundListCropsOnlyTheNamesOfTheRowsAroundItsSelection)
 {
-    auto* cropper = engine().singletonInstance<QMLStringCropper*>(qmlTypeId("TarnCore", 1, 0, "StringCropper"));
-    ASSERT_NE(cropper, nullptr);
     const auto rows = [&] {
         std::vector<QQuickItem*> found;
         collect(item(), [](QQuickItem* i) { return QByteArray(i->metaObject()->className()).startsWith("SoundItem"); },
@@ -474,11 +472,11 @@ TEST_F(BrowserScreen, ANewSoundListCropsOnlyTheNamesOfTheRowsAroundItsSelection)
         std::size_t counter_crops;  // the result counter's, when the count changes
     };
     for (const list_case c : {list_case{100, 50, "Sound 50", 0}, {100, 2, "Sound 2", 0}, {120, 90, "Sound 90", 1}}) {
-        const std::size_t before = cropper->cropCalls();
+        const std::size_t before = testing::crop_calls();
         browser.setSounds({sounds(c.count), c.selected});
         settle(50);
         const std::vector<QQuickItem*> made = rows();
-        EXPECT_EQ(cropper->cropCalls() - before, made.size() + c.counter_crops) << c.name;
+        EXPECT_EQ(testing::crop_calls() - before, made.size() + c.counter_crops) << c.name;
         std::vector<QQuickItem*> centred;
         collect(item(), [&](QQuickItem* i) { return i->isVisible() && i->property("text").toString() == c.name; },
                 centred);

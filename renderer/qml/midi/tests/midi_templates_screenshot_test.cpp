@@ -244,6 +244,18 @@ TEST_F(TemplateEditorPage, ThePedalAndTheStripOrWheelBeingEditedAreFilled)
         EXPECT_TRUE(holds(strips, QRect(frame.left(), frame.top() + 27, 180, 24), bright, 40)) << control;
         EXPECT_TRUE(holds(strips, QRect(frame.left(), frame.bottom() - 23 - 84, 180, 84), bright, 40)) << control;
     }
+    // The touch strip's picture in the middle of its frame: a horizontal
+    // outline, dark inside and above and below.
+    const struct {
+        QPoint at;
+        bool drawn;
+    } strip[] = {{{5, 41}, true},   {{78, 41}, true},  {{41, 33}, true}, {{41, 50}, true},
+                 {{41, 41}, false}, {{41, 20}, false}, {{41, 64}, false}};
+    for (const auto& [at, drawn] : strip) {
+        const QPoint pixel = QPoint(362 + 48, 112 + 176 - 23 - 84) + at;
+        EXPECT_TRUE(near(colour_at(strips, pixel.x(), pixel.y()), drawn ? bright : black, drawn ? 40 : 8))
+            << at.x() << "," << at.y();
+    }
     // Nothing of the pedals is left on the page.
     EXPECT_TRUE(near(colour_at(strips, 268 + 10, 122), black, 3));
 }

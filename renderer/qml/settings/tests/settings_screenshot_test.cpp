@@ -285,6 +285,21 @@ TEST_F(SettingsPage, TheMidiTemplateTabShowsTheActiveTemplateAndFourFrames)
         EXPECT_TRUE(holds(image, QRect(x + 10, top + 27, 160, 24), bright, 24));
         EXPECT_TRUE(holds(image, QRect(x + 10, top + 176 - 23 - 84, 160, 84), bright, 8));
     }
+    // The pictures, 84 x 84 in the middle of their frames: the knob's two
+    // concentric circles and the horizontal touch strip's outline.
+    const struct {
+        int frame;
+        QPoint at;
+        bool drawn;
+    } pictures[] = {{0, {41, 5}, true},    {0, {41, 14}, false}, {0, {41, 25}, true}, {0, {41, 41}, false},
+                    {0, {78, 41}, true},   {0, {10, 10}, false}, {2, {5, 41}, true},  {2, {78, 41}, true},
+                    {2, {41, 33}, true},   {2, {41, 50}, true},  {2, {41, 41}, false}, {2, {41, 20}, false},
+                    {2, {41, 64}, false}};
+    for (const auto& [frame, at, drawn] : pictures) {
+        const QPoint pixel = QPoint(left + frame * 188 + 48, top + 176 - 23 - 84) + at;
+        EXPECT_TRUE(near(colour_at(image, pixel.x(), pixel.y()), drawn ? bright : black, drawn ? 40 : 8))
+            << "frame " << frame << " at " << at.x() << "," << at.y();
+    }
     // The way to the template browser below them.
     EXPECT_TRUE(holds(image, QRect(0, top + 176, 1280, 480 - top - 176), bright, 24));
 }

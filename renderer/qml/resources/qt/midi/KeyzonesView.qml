@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import TarnCore 1.0
 
 // Every key of the 128 notes in its zone's colour, the black keys in a row
@@ -105,27 +106,30 @@ Item {
                 + 2 * root.selectionIndicatorVerticalSpacing
         anchors.verticalCenter: parent.verticalCenter
 
-        // Half of its box: a right triangle whose right angle lies at the
-        // box's corner nearest the selected keys, its legs along the box's
-        // edges, running outward.
-        component CornerMark: Item {
+        // A right triangle in its box, the right angle at the box's corner
+        // nearest the selected keys, its legs along the box's edges, running
+        // outward.
+        component CornerMark: Shape {
+            id: mark
             required property bool atRight
             required property bool atBottom
+
+            readonly property int cornerX: atRight ? 0 : width
+            readonly property int cornerY: atBottom ? 0 : height
 
             x: atRight ? selection.width - width : 0
             y: atBottom ? selection.height - height : 0
             width: selection.size
             height: selection.size
-            clip: true
+            antialiasing: true
 
-            Rectangle {
-                width: selection.size * Math.SQRT2
-                height: width
-                x: (parent.atRight ? 0 : parent.width) - width / 2
-                y: (parent.atBottom ? 0 : parent.height) - height / 2
-                rotation: 45
-                antialiasing: true
-                color: "white"
+            ShapePath {
+                fillColor: "white"
+                strokeWidth: -1
+                PathPolyline {
+                    path: [Qt.point(mark.cornerX, mark.cornerY), Qt.point(mark.width - mark.cornerX, mark.cornerY),
+                           Qt.point(mark.cornerX, mark.height - mark.cornerY)]
+                }
             }
         }
 
