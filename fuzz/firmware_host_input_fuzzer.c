@@ -14,7 +14,9 @@
  *   an OUT transfer to an endpoint, an IN transfer taken by the host,
  *   bytes on the DIN MIDI input, and virtual time passing.
  * The firmware stopping (its error handler) and every sanitizer report are
- * findings.
+ * findings. Both starts are simulated once, and each input runs from a copy
+ * of the started firmware's state (a start took nearly all of an input's
+ * time, and it is the same for every input).
  */
 #include <stdbool.h>
 #include <stddef.h>
@@ -22,6 +24,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "firmware_snapshot.h"
 #include "main/main_fsm.h"
 #include "main/main_startup.h"
 #include "odr/intercore_odr_pipes.h"
@@ -202,13 +205,25 @@ static void vDin(Input *psInput) {
   vRunFor(320u * (uLength + 1u));
 }
 
+/* The started firmware, without and with the handshake. */
+static FirmwareSnapshot *apsStarted[2];
+
+int LLVMFuzzerInitialize(int *piArgc, char ***pppcArgv) {
+  (void)piArgc;
+  (void)pppcArgv;
+  for (uint32_t uHandshake = 0; uHandshake < 2u; uHandshake++) {
+    if (!bStart(uHandshake != 0u) || (apsStarted[uHandshake] = FirmwareSnapshot_psTake()) == NULL) {
+      abort();
+    }
+  }
+  return 0;
+}
+
 int LLVMFuzzerTestOneInput(const uint8_t *puData, size_t uSize) {
   if (uSize == 0u) {
     return 0;
   }
-  if (!bStart((puData[0] & 1u) != 0u)) {
-    abort();
-  }
+  FirmwareSnapshot_vRestore(apsStarted[puData[0] & 1u]);
   Input sInput = {puData + 1, uSize - 1u};
   while (sInput.uLeft > 0u && !Sim_bHalted()) {
     switch ((Step)(uTake(&sInput) % STEP_COUNT)) {

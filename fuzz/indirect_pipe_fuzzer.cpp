@@ -3,7 +3,10 @@
 // size up to a whole one, sizes the driver misreports (past the buffer
 // included), size requests that fail, and the restarts of the read loop after
 // a failed read (without the pause, which only costs time here). The frames
-// cut from the buffers reach a listener. Every sanitizer report, and any
+// cut from the buffers reach a listener. The endpoint reads the driver's
+// first four buffers only: setting up all 128 took most of each input's
+// time, and four are wrapped round and all waiting to be handed back within
+// a few steps. Every sanitizer report, and any
 // exception that escapes, is a finding.
 
 #include "board/rpmsg/sim/scripted_coprocessor_peer.hpp"
@@ -61,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The endpoint's reads refer to it without owning it: it goes before the
     // loop runs again, and the loop drops what it still holds.
     // No real pause after a failed read: the loop polls the restart at once.
-    vq::odr::transport::stm32mp1::stm32mp1_sdb_endpoint endpoint(loop, 0ms);
+    vq::odr::transport::stm32mp1::stm32mp1_sdb_endpoint endpoint(loop, 0ms, 4);
     endpoint.set_listener(std::make_shared<checking_listener>());
     endpoint.async_read();
     int pauses = 0;

@@ -82,6 +82,12 @@ void midi_thread_midi_sender::send_sysex7(std::uint8_t group, const midi::sysex7
 
 void midi_thread_midi_sender::mirror(const midi::universal_packet& packet)
 {
+    // Utility and stream messages address no group (the endpoint's answers
+    // to the host among them): moved to a group they would become other
+    // messages, and they have no DIN form.
+    if (const std::uint8_t type = packet.message_type(); type == 0x0 || type == 0xF) {
+        return;
+    }
     const midi::universal_packet copy = midi::with_group(packet, din_group);
     link_.send_universal_packet(copy);
     dinMonitor_.count_packet(copy);

@@ -42,9 +42,10 @@ private:
 };
 
 // The MIDI sender of the code that runs on the MIDI thread (the MIDI engine):
-// writes straight to the link. While the DIN mirror is set every packet is
-// also written as a copy on group 3, the DIN output's; what goes to the DIN
-// output is counted by the overload monitor. System-exclusive messages are
+// writes straight to the link. While the DIN mirror is set every packet of a
+// group is also written as a copy on group 3, the DIN output's; what goes to
+// the DIN output is counted by the overload monitor. System-exclusive
+// messages, and the utility and stream messages, which address no group, are
 // neither mirrored nor counted.
 class midi_thread_midi_sender final : public vq::midi_support::abstract_midi_sender {
 public:

@@ -26,8 +26,12 @@ using util::errno_text;
 
 }  // namespace
 
-indirect_pipe::indirect_pipe(boost::asio::io_context& context) : device_(context)
+indirect_pipe::indirect_pipe(boost::asio::io_context& context, std::size_t buffer_count)
+    : device_(context), buffer_count_(buffer_count)
 {
+    if (buffer_count == 0 || buffer_count > shared_buffer_count) {
+        throw std::invalid_argument("indirect_pipe: the driver has 1 to 128 buffers");
+    }
     const std::string path = os::board_path(shared_buffer_device_path);
     const int device = rpmsg_devices().open(path.c_str(), O_RDWR);
     try {
@@ -39,9 +43,9 @@ indirect_pipe::indirect_pipe(boost::asio::io_context& context) : device_(context
         throw;
     }
 
-    eventfds_.reserve(shared_buffer_count);
+    eventfds_.reserve(buffer_count_);
     try {
-        for (std::size_t i = 0; i < shared_buffer_count; ++i) {
+        for (std::size_t i = 0; i < buffer_count_; ++i) {
             const int eventfd = os::sys().eventfd(0, 0);
             if (eventfd < 0) {
                 spdlog::error("cannot create eventfd: {}", errno_text(errno));
@@ -109,7 +113,7 @@ indirect_pipe::filled_buffer indirect_pipe::take_filled_buffer(std::size_t index
         spdlog::error("indirect_pipe::read_data_size: invalid buffer size");
         return {boost::system::error_code(EIO, boost::system::system_category()), {}, false};
     }
-    index_ = (index + 1) % shared_buffer_count;
+    index_ = (index + 1) % buffer_count_;
     if (static_cast<std::uint64_t>(size) > shared_buffer_size) {
         // The buffer cannot hold that much: its contents cannot be trusted,
         // so it is dropped and handed back rather than read past its end.

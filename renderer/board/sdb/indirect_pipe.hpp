@@ -21,6 +21,9 @@
 //
 // The pipe belongs to one event loop: construct it, read from it and destroy
 // it on that loop's thread.
+//
+// A pipe may use only the driver's first buffers (in turn 0, 1, ..., n - 1,
+// 0, ...): a coprocessor stand-in that fills no more costs less to set up.
 namespace vq::stm32mp1 {
 
 class indirect_pipe {
@@ -28,8 +31,9 @@ public:
     // Opens the device, registers an eventfd for each buffer and maps the
     // buffers. Throws boost::system::system_error when the device cannot be
     // opened and std::runtime_error("indirect_pipe construction error") when
-    // a buffer cannot be set up.
-    explicit indirect_pipe(boost::asio::io_context& context);
+    // a buffer cannot be set up. `buffer_count` (1 to shared_buffer_count,
+    // else std::invalid_argument): how many of the driver's buffers it uses.
+    explicit indirect_pipe(boost::asio::io_context& context, std::size_t buffer_count = shared_buffer_count);
     // Pending waits complete with operation_aborted; the buffers are unmapped.
     ~indirect_pipe();
 
@@ -65,6 +69,7 @@ private:
     boost::asio::posix::stream_descriptor device_;
     std::array<std::byte*, shared_buffer_count> buffers_{};
     std::vector<boost::asio::posix::stream_descriptor> eventfds_;
+    std::size_t buffer_count_;
     std::size_t index_ = 0;
 };
 

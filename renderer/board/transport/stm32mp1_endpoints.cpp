@@ -56,8 +56,9 @@ void stm32mp1_bulk_rpmsg_endpoint::on_read(const boost::system::error_code& erro
     async_read();
 }
 
-stm32mp1_sdb_endpoint::stm32mp1_sdb_endpoint(boost::asio::io_context& loop, std::chrono::milliseconds first_read_pause)
-    : self_healing_stream_parser(loop), pipe_(loop), pacer_(loop, first_read_pause)
+stm32mp1_sdb_endpoint::stm32mp1_sdb_endpoint(boost::asio::io_context& loop, std::chrono::milliseconds first_read_pause,
+                                             std::size_t buffer_count)
+    : self_healing_stream_parser(loop), pipe_(loop, buffer_count), pacer_(loop, first_read_pause)
 {
 }
 

@@ -56,9 +56,11 @@ class alignas(64) stm32mp1_sdb_endpoint final : private self_healing_stream_pars
 public:
     // Throws when the shared buffers cannot be set up (see indirect_pipe).
     // `first_read_pause`: the pause after a first failed read (see
-    // read_failure_pacer).
+    // read_failure_pacer); `buffer_count`: how many of the driver's buffers
+    // it reads (see indirect_pipe).
     explicit stm32mp1_sdb_endpoint(boost::asio::io_context& loop,
-                                   std::chrono::milliseconds first_read_pause = vq::stm32mp1::read_failure_pacer::first_pause);
+                                   std::chrono::milliseconds first_read_pause = vq::stm32mp1::read_failure_pacer::first_pause,
+                                   std::size_t buffer_count = vq::stm32mp1::shared_buffer_count);
 
     void set_listener(std::shared_ptr<abstract_message_listener> listener);
     // Starts the next read of the read loop.

@@ -502,6 +502,59 @@ TEST_F(Application, TheHostsDiscoveryIsAnsweredWithTheBoardsIdentityAndName)
     }
 }
 
+// The resources that the keyboard knows but does not serve, asked for by
+// the host with Get Property Data through the simulator's MIDI channel: each
+// is answered with status 404.
+TEST_F(Application, PropertyRequestsForTheResourcesTheKeyboardDoesNotServeAreAnsweredWithStatus404)
+{
+    start(chooseStartPath({}));
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(testing::process_events_until([] { return testing::thread_exists("MIDI"); }));
+    constexpr std::uint32_t host_muid = 0x0123456;
+    const auto send_sysex = [&](const midi::sysex7& message) {
+        std::vector<midi::universal_packet> request;
+        vq::midi_support::for_each_sysex7_packet(0, message, [&](const midi::universal_packet& packet) { request.push_back(packet); });
+        return coprocessor.send_midi(midi_stream(request));
+    };
+    // The first MIDI-CI message of sub-ID#2 `sub_id_2` that the keyboard sent
+    // on group 0 from its `from`-th packet on.
+    const auto reply_from = [&](std::size_t from, std::uint8_t sub_id_2) -> std::optional<midi::sysex7> {
+        std::optional<midi::sysex7> found;
+        vq::midi_support::sysex7_assembler assembler(0, [&](midi::sysex7 message) {
+            if (!found && message.data.size() > 12 && message.data[1] == 0x0D && message.data[2] == sub_id_2) {
+                found = std::move(message);
+            }
+        });
+        const auto packets = coprocessor.midi_packets();
+        for (std::size_t i = from; i < packets.size(); ++i) {
+            assembler.feed(packets[i]);
+        }
+        return found;
+    };
+
+    // The main function's MUID, from its Discovery Reply.
+    auto discovery = vq::midi_support::make_midi_ci_message(16, 0x70, host_muid, 0x0FFFFFFF, 0x7F);
+    discovery.data[3] = 0x01;
+    discovery.data.resize(28);
+    std::size_t before = coprocessor.midi_packets().size();
+    ASSERT_TRUE(send_sysex(discovery));
+    std::optional<midi::sysex7> reply;
+    ASSERT_TRUE(testing::process_events_until([&] { return (reply = reply_from(before, 0x71)).has_value(); }));
+    const auto& data = reply->data;
+    const std::uint32_t muid = data[4] | data[5] << 7 | data[6] << 14 | data[7] << 21;
+
+    for (const std::string resource : {"ProgramList", "AllCtrlList", "JSONSchema"}) {
+        const std::string header = R"({"resource":")" + resource + R"("})";
+        before = coprocessor.midi_packets().size();
+        ASSERT_TRUE(send_sysex(vq::midi_support::make_property_exchange_message(
+            0x34, host_muid, muid, {reinterpret_cast<const std::uint8_t*>(header.data()), header.size()}, 1, 1, {}, 5,
+            0x7F)));
+        ASSERT_TRUE(testing::process_events_until([&] { return (reply = reply_from(before, 0x35)).has_value(); }))
+            << resource;
+        EXPECT_EQ(vq::midi_support::property_exchange_header(*reply), R"({"status":404})") << resource;
+    }
+}
+
 // The key lights leave in HID report 0x82, one byte a key (colour code × 4 +
 // intensity); byte 9 of the control-group report 0xA0 says the renderer
 // drives them.

@@ -84,6 +84,21 @@ TEST_F(MidiThreadMidiSender, WithTheMirrorEachPacketAlsoGoesAsACountedCopyOnGrou
     EXPECT_EQ(link.calls.size(), 12U);
 }
 
+// The endpoint's answers to the host are stream messages: a copy "on group
+// 3" would be another message.
+TEST_F(MidiThreadMidiSender, UtilityAndStreamMessagesAreNeitherMirroredNorCounted)
+{
+    set_mirror(true);
+    const midi::universal_packet endpoint_info{{0xF0010101, 0x84000100, 0, 0}};
+    const midi::universal_packet no_op{{0x00000000, 0, 0, 0}};
+    sender.send_universal_packet(endpoint_info);
+    sender.send_universal_packets(std::vector{no_op, endpoint_info});
+    ASSERT_EQ(link.calls.size(), 2U);
+    EXPECT_EQ(link.calls[0].packets, std::vector{endpoint_info});
+    EXPECT_EQ(link.calls[1].packets, (std::vector{no_op, endpoint_info}));
+    EXPECT_EQ(overloads, 0);
+}
+
 TEST_F(MidiThreadMidiSender, SystemExclusiveIsNeitherMirroredNorCounted)
 {
     set_mirror(true);

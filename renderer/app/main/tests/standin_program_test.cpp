@@ -152,6 +152,41 @@ TEST(StandinProgram, AKeptBoardRootIsReadAgainAtTheNextStart)
     std::filesystem::remove_all(pattern, ignored);
 }
 
+// The template reader refuses a template of the user data whose key zone
+// holds a value past its byte and keeps the others; the program's log names
+// the refused template, and the file is kept aside before the next save
+// would lose it.
+TEST(StandinProgram, ATemplateOfTheUserDataThatIsRefusedIsNamedInTheProgramsLog)
+{
+    char pattern[] = "/tmp/vq-template-board-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = std::string(pattern) + "/root";
+    const std::string settings = root + "/vq/registry/UserData.msgpack";
+    std::filesystem::create_directories(root + "/vq/registry");
+    // {"active_midi_template": "Kept", "midi_templates": [{"template_name": "Kept"},
+    //  {"template_name": "Refused", "keyboard_assignments": [{"upper_key": 256}]}]}
+    const std::string file = "\x82\xb4" "active_midi_template" "\xa4" "Kept"
+                             "\xae" "midi_templates" "\x92"
+                             "\x81\xad" "template_name" "\xa4" "Kept"
+                             "\x82\xad" "template_name" "\xa7" "Refused"
+                             "\xb4" "keyboard_assignments" "\x91\x81\xa9" "upper_key" "\xcd\x01" + std::string(1, '\0');
+    std::ofstream(settings, std::ios::binary) << file;
+
+    standin_process program(root);
+    ASSERT_TRUE(program.started());
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    EXPECT_TRUE(program.wait_for("decode_midi_templates: template 1 refused, the others are kept", deadline))
+        << program.output;
+    EXPECT_TRUE(program.wait_for("the user data that failed to load is kept in " + settings + ".bad", deadline))
+        << program.output;
+    const int status = program.terminate(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output;
+    EXPECT_EQ(read_text(settings + ".bad"), file);
+
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+}
+
 // The play-assist engines' file is written a second after the first change
 // of a burst. Killed at any moment of bursts of changes, the program leaves a
 // file that the next start loads: the old record or the new one, never a

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <future>
 #include <optional>
 #include <thread>
@@ -44,9 +45,9 @@ protected:
     }
 
     // Reads one buffer after the other on the loop thread until `count` arrived.
-    void start_reading(std::size_t count)
+    void start_reading(std::size_t count, std::size_t buffers = shared_buffer_count)
     {
-        pipe.emplace(context);
+        pipe.emplace(context, buffers);
         wanted = count;
         read_next();
         runner = std::thread([this] { context.run(); });
@@ -114,6 +115,24 @@ TEST_F(IndirectPipe, BuffersAreDeliveredStrictlyInTurnAndHandedBackAfterTheHandl
     for (std::size_t k = 0; k < 129; ++k) {
         EXPECT_EQ(consumed[k], static_cast<int>(k % 128));
     }
+}
+
+TEST_F(IndirectPipe, APipeOfTheFirstBuffersTakesThemInTurnAndACountTheDriverLacksIsRefused)
+{
+    start_reading(7, 3);
+    EXPECT_EQ(bus->mapped_buffers(), 3U);
+    for (std::uint32_t k = 0; k < 7; ++k) {
+        ASSERT_TRUE(bus->fill_shared_buffer(numbered(k), 5s)) << k;
+    }
+    ASSERT_TRUE(wait_until_done());
+    stop();
+    for (std::uint32_t k = 0; k < 7; ++k) {
+        EXPECT_EQ(deliveries[k].number, k);
+    }
+    EXPECT_THAT(bus->consumed_buffers(), ElementsAre(0, 1, 2, 0, 1, 2, 0));
+
+    EXPECT_THROW((indirect_pipe{context, 0}), std::invalid_argument);
+    EXPECT_THROW((indirect_pipe{context, shared_buffer_count + 1}), std::invalid_argument);
 }
 
 TEST_F(IndirectPipe, AnEmptyBufferIsHandedOnLikeAnyOther)

@@ -18,12 +18,17 @@ public:
 
     bool send_message(const std::byte* data, std::size_t size) override
     {
+        ++sent_;
         const auto* payload = reinterpret_cast<const std::uint8_t*>(data) + 4;
         return agent_.send(std::vector<std::uint8_t>(payload, payload + size - 4));
     }
 
+    // How many messages the host has sent.
+    std::size_t sent() const noexcept { return sent_; }
+
 private:
     protocol::testing::simulated_agent& agent_;
+    std::size_t sent_ = 0;
 };
 
 }  // namespace vq::odr::protocol::pmx::testing

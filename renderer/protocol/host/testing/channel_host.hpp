@@ -24,10 +24,14 @@ public:
                  std::shared_ptr<abstract_host_listener> listener = nullptr)
         : agent_(agent), endpoint_(executor_, std::move(listener), std::move(options))
     {
-        endpoint_.set_message_sender(std::make_unique<agent_channel_sender>(agent));
+        auto sender = std::make_unique<agent_channel_sender>(agent);
+        sender_ = sender.get();
+        endpoint_.set_message_sender(std::move(sender));
     }
 
     host& endpoint() noexcept { return endpoint_; }
+    // How many messages the host has sent to the renderer.
+    std::size_t sent() const noexcept { return sender_->sent(); }
     manual_host_executor& executor() noexcept { return executor_; }
 
     // Hands the renderer's new messages to the host and runs what they queue.
@@ -67,6 +71,7 @@ private:
     protocol::testing::simulated_agent& agent_;
     manual_host_executor executor_;
     host endpoint_;
+    const agent_channel_sender* sender_ = nullptr;
     std::size_t handed_ = 0;
 };
 
