@@ -201,7 +201,7 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
     pmx::pmx_device_specific_delegate_factory& factory = device_->delegate_factory();
     if (!clients_.settings) {
         clients_.settings = std::make_shared<settings_client>(display_, settings_, deviceSettings_->fluxplay_engine_model(),
-                                                              joycoderKeyboard_, factory);
+                                                              joycoderKeyboard_, joycoderKeyboardController_, factory);
     }
     if (!clients_.tempo) {
         clients_.tempo = std::make_shared<pmx::tempo_config_client>(deviceSettings_->global_play_assist_model(), factory,
