@@ -132,6 +132,8 @@ using testing::held_buttons_report;
 constexpr unsigned play_button = 10;
 constexpr unsigned loop_button = 11;
 constexpr unsigned daw_button = 34;
+// Screen button 4.
+constexpr unsigned display_button_4 = 23;
 
 class AgentLink : public testing::standin_agent_test {
 protected:
@@ -1291,6 +1293,96 @@ TEST_F(StandInAgent, TheFocusedInstancesBrowserIsDrawnOnTheBrowserPage)
     for (const std::string& warning : qt.warnings()) {
         EXPECT_EQ(warning.find(".qml"), std::string::npos) << warning;
     }
+}
+
+// The screen reader on the focused instance's browser page: a turn of the
+// joycoder moves to another preset, whose name the reader speaks while Speak
+// Preset is on (the default); Shift and screen button 4 switch it off, and
+// the next preset goes unspoken.
+TEST_F(StandInAgent, TheScreenReaderSpeaksTheFocusedPresetUntilSpeakPresetIsSwitchedOff)
+{
+    connectHost();
+    handshake();
+    instance_models hosted;
+    auto& data = hosted.browser->data();
+    for (const char* name : {"Grand", "Upright", "Felt"}) {
+        data.sounds.items.emplace_back().name = name;
+    }
+    data.sounds.selected_index = 1;
+    host().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, hosted);
+    send(array({2, "client_instance_set_host_owned_instance_client_state",
+                array({"Synth", map({{"browser_enabled", true}})})}));
+    host().focus(synth);
+    send(array({2, "client_page_set", array({"Synth", "browser"})}));
+    BrowserModel& browser = *application->displayRenderer().deviceDisplayModel().browserModel();
+    ASSERT_TRUE(pumpUntil([&] {
+        return application->displayRenderer().deviceDisplayModel().activePage() == Pages::Browser &&
+               browser.sounds()->numberOfSounds() == 3;
+    }));
+
+    // Report 0x01 keeps the joycoder's position, which the buttons' reports
+    // would otherwise turn back.
+    std::uint8_t joycoder = 0;
+    const auto controls = [&](std::initializer_list<unsigned> held) {
+        auto report = held_buttons_report(held);
+        report[6] = joycoder;
+        ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
+    };
+    controls({shift_button});
+    controls({shift_button, daw_button});
+    controls({});
+    ASSERT_TRUE(pumpUntil([&] { return !accessibilityEventsFrom(0).empty(); }));
+    ASSERT_TRUE(agent->send(array({2, "accessibility_set_status", array({map({{"connected", true}})})}).encoded()));
+    constexpr std::size_t description = 1 + 10 + 2 * 62 + 1;
+    ASSERT_TRUE(pumpUntil([&] { return accessibilityEventsFrom(0).size() >= description; }));
+
+    // A turn of the joycoder, which the instance client hands the host as a
+    // plugin action; the host moves to `preset`. Returns the first event
+    // after the turn.
+    const auto turnTo = [&](std::int32_t preset) {
+        const std::size_t seen = accessibilityEventsFrom(0).size();
+        const std::size_t asked = heard->actions.size();
+        ++joycoder;
+        controls({});
+        EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() > asked; }));
+        hosted.browser->data().sounds.selected_index = preset;
+        hosted.browser->notify_sound_selection_changed();
+        return seen;
+    };
+    const auto spokenAfter = [&](std::size_t seen, const std::string& preset) {
+        const auto lines = accessibilityEventsFrom(seen);
+        const auto named = std::ranges::find(lines, "set_control_data 8 51 0 0 0 " + preset);
+        return std::find(named, lines.end(), "trigger_speech 8 51") != lines.end();
+    };
+    // Pumps a while: a control spoken less than 100 ms ago is spoken again
+    // when its data are brought up to date, whatever its type.
+    const auto settle = [&] {
+        const auto until = std::chrono::steady_clock::now() + 200ms;
+        pumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+    };
+    const std::size_t felt = turnTo(2);
+    EXPECT_TRUE(pumpUntil([&] { return spokenAfter(felt, "Felt"); }));
+    settle();
+
+    controls({shift_button});
+    controls({shift_button, display_button_4});
+    controls({shift_button});
+    controls({});
+    ASSERT_TRUE(eventuallyOnEventThread(
+        [&] { return !application->deviceSettings().settings_model()->get_data().speak_browser_preset; }));
+    // The joycoder, linked to the preset's name, is silent from now on.
+    constexpr std::uint32_t joycoder_encoder_control = 51;
+    ASSERT_TRUE(eventuallyOnEventThread([&] {
+        return application->accessibilityHub().control_type(joycoder_encoder_control) ==
+               accessibility_control_type::silent;
+    }));
+    settle();
+    const std::size_t grand = turnTo(0);
+    ASSERT_TRUE(pumpUntil([&] {
+        return ::testing::Value(accessibilityEventsFrom(grand), ::testing::Contains("set_control_data 8 51 0 0 0 Grand"));
+    }));
+    settle();
+    EXPECT_THAT(accessibilityEventsFrom(grand), ::testing::Not(::testing::Contains("trigger_speech 8 51")));
 }
 
 TEST_F(StandInAgent, AHostOfAnotherMinorVersionGetsTheUpdateNotice)
