@@ -6,7 +6,8 @@
 #include "app/testing/waiting.hpp"
 #include "clients/welcome/welcome_client.hpp"
 #include "dawcontrol/generic_daw/daw_messages.hpp"
-#include "device/client_manager/testing/recording_midi_client.hpp"
+#include "viewmodels/erp/midi_erp_parameter_value.hpp"
+#include "viewmodels/midi/standalone_midi_view_model.hpp"
 #include "device/leds/ring_sets.hpp"
 #include "device/focus/testing/recording_client.hpp"
 #include "base/testing/log_capture.hpp"
@@ -442,39 +443,31 @@ TEST_F(AgentLink, TheAgentsInstancesTakePartInFocusAndTheAgentHearsOfEveryChange
               client_odr_client_name(vq::symbol("instance_00")));
 }
 
+// The renderer's own clients: the standalone MIDI page's first knob
+// (controller 14 on channel 1 of the default template) follows group 4 and
+// ignores group 3; group 1 reaches Mackie Control while no DAW speaks the
+// generic DAW protocol, whose Play note lights the Play button (LED 6).
 TEST_F(AgentLink, MidiFromTheCoprocessorReachesTheClientItsGroupNames)
 {
-    using testing::recording_midi_client;
-    const auto standalone = std::make_shared<recording_midi_client>("standalone_midi");
-    const auto genericdaw = std::make_shared<recording_midi_client>("genericdaw");
-    const auto mcu = std::make_shared<recording_midi_client>("mackiecontrol");
-    onEventThread([&] {
-        // The recording clients take the place of the renderer's own.
-        for (const auto& client : {standalone, genericdaw, mcu}) {
-            application->clientManager().focusSwitcher().unregister_device_client(client->name());
-            application->clientManager().focusSwitcher().register_device_client(client);
-        }
-        return true;
-    });
-
-    // Group 3 names nobody; group 1 goes on to Mackie Control while no DAW
-    // speaks the generic DAW protocol.
+    StandaloneMIDIViewModel& standalone = *application->displayRenderer().deviceDisplayModel().midiModel();
+    const auto knob = [&] {
+        const auto* value = qobject_cast<MidiERPParameterValue*>(standalone.parameters()->parameter(0)->value());
+        return value ? value->midiValue() : -1;
+    };
+    const auto playLit = [&] {
+        const auto reports = simulated->coprocessor().hid_output_reports();
+        return std::ranges::any_of(reports, [](const std::vector<std::uint8_t>& report) {
+            return report.size() == 43 && report[0] == 0x80 && report[1 + 6] == 126;
+        });
+    };
+    ASSERT_TRUE(testing::process_events_until([&] { return knob() == 0; }));
+    ASSERT_FALSE(playLit());
     ASSERT_TRUE(simulated->coprocessor().send_midi(testing::midi_stream({
-        {{0x23903C64, 0, 0, 0}},
-        {{0x20903C64, 0, 0, 0}},
-        {{0x21B00740, 0, 0, 0}},
-        {{0x24803C00, 0, 0, 0}},
+        {{0x23B00E22, 0, 0, 0}},
+        {{0x21905E7F, 0, 0, 0}},
+        {{0x24B00E55, 0, 0, 0}},
     })));
-    ASSERT_TRUE(waitOnEventThread([&] { return standalone->packets.size() >= 2 && mcu->packets.size() >= 1; }));
-    onEventThread([&] {
-        EXPECT_THAT(standalone->packets, ElementsAre(0x20903C64, 0x24803C00));
-        EXPECT_THAT(genericdaw->packets, ElementsAre(0x21B00740));
-        EXPECT_THAT(mcu->packets, ElementsAre(0x21B00740));
-        for (const auto& client : {standalone, genericdaw, mcu}) {
-            application->clientManager().focusSwitcher().unregister_device_client(client);
-        }
-        return true;
-    });
+    EXPECT_TRUE(testing::process_events_until([&] { return knob() == 0x55 && playLit(); }));
 }
 
 TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyboard)
@@ -1362,8 +1355,11 @@ TEST_F(StandInAgent, TheScreenReaderSpeaksTheFocusedPresetUntilSpeakPresetIsSwit
     };
     const std::size_t felt = turnTo(2);
     EXPECT_TRUE(pumpUntil([&] { return spokenAfter(felt, "Felt"); }));
-    settle();
 
+    // Shift again within half a second of the last would toggle the
+    // training mode.
+    const auto calm = std::chrono::steady_clock::now() + 600ms;
+    pumpUntil([&] { return std::chrono::steady_clock::now() >= calm; });
     controls({shift_button});
     controls({shift_button, display_button_4});
     controls({shift_button});
