@@ -478,6 +478,9 @@ TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyb
     hold({});
     ASSERT_TRUE(receivedAccessibilityEvents(1));
     EXPECT_THAT(accessibilityEventsFrom(0), ElementsAre("connect"));
+    // The lights of Shift's release, which change Shift's state, come before
+    // the description on a loaded machine too.
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
 
     // The screen reader is there: the whole description, zones first.
     ASSERT_TRUE(agent->send(array({2, "accessibility_set_status", array({map({{"connected", true}})})}).encoded()));
