@@ -239,10 +239,10 @@ TEST_F(CrashdumpRequests, EachDumpIsSentWithItsMetadataThenDeleted)
     harness.handshake();
     harness.deliver(command("request_crashdumps"));
 
-    ASSERT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "data_tracking_active", "device_properties",
-                                                   "device_setting", "crashdump", "crashdump"));
+    ASSERT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "set_focus", "data_tracking_active",
+                                                   "device_properties", "device_setting", "crashdump", "crashdump"));
     std::map<std::string, std::string> sent;
-    for (std::size_t index : {4U, 5U}) {
+    for (std::size_t index : {5U, 6U}) {
         const auto notification = parameters(index);
         const auto dump = notification->via.array.ptr[0].as<std::map<std::string, msgpack::object>>();
         const auto metadata = dump.at("metadata").as<std::map<std::string, std::string>>();
@@ -268,8 +268,9 @@ TEST_F(CrashdumpRequests, DumpsStayWithoutAnAgentATransportOrConsent)
     harness.handshake();
     harness.usageDataTracking = false;
     harness.deliver(command("request_crashdumps"));
-    // The handshake's four frames only.
-    EXPECT_EQ(harness.sent().size(), 4U);
+    // The handshake's five frames only (the standalone MIDI client's focus
+    // among them).
+    EXPECT_EQ(harness.sent().size(), 5U);
 
     harness.usageDataTracking = true;
     harness.agentCommunicator().commandHandler().set_message_sender(nullptr);
@@ -282,7 +283,7 @@ TEST_F(CrashdumpRequests, ADumpWhoseSendFailsStaysForTheNextRequest)
     harness.handshake();
     harness.failNextSends(1);
     harness.deliver(command("request_crashdumps"));
-    EXPECT_EQ(harness.sentMethods().size(), 4U);  // the link that failed is not given the second dump
+    EXPECT_EQ(harness.sentMethods().size(), 5U);  // the link that failed is not given the second dump
     EXPECT_EQ(leftInFolder().size(), 3U);
 
     harness.deliver(command("request_crashdumps"));
