@@ -15,30 +15,68 @@ namespace vq::odr::renderer {
 
 namespace device_actions = actions::device_actions;
 
+namespace {
+
+const vq::symbol& text_input_model_name()
+{
+    static const vq::symbol name("text_input");
+    return name;
+}
+
+}  // namespace
+
+// A running entry is shown on the text input page, the settings page again
+// once it ends.
+class settings_client::settings_text_input_observer final : public text_input_observer {
+public:
+    explicit settings_text_input_observer(settings_client& client) : client_(client) {}
+
+    void text_changed(const text_input_model& /*model*/) override {}
+    void text_input_finished(const text_input_model& /*model*/) override { show("settings"); }
+    void text_input_started(const text_input_model& /*model*/) override { show("text_input"); }
+
+private:
+    void show(const char* page)
+    {
+        client_.perform_action(device_actions::set_page{vq::symbol(page)});
+        client_.delegate_->refresh_leds();
+    }
+
+    settings_client& client_;
+};
+
 settings_client::settings_client(std::shared_ptr<AbstractDeviceDisplayController> display,
                                  std::shared_ptr<odr::pmx::settings::settings_model> settings,
                                  std::shared_ptr<models::fluxplay_engine_model> engines,
                                  std::shared_ptr<joycoder_text_keyboard_model> keyboard,
+                                 std::shared_ptr<joycoder_text_keyboard_controller> keyboard_controller,
                                  pmx::pmx_device_specific_delegate_factory& factory, factory_reset_function reset,
                                  settings_client_hardware_tab_event_handler::reboot_function reboot)
     : odr_client(client_name(), factory),
       settings_(std::move(settings)),
-      textInput_(std::make_shared<text_input_model>(std::move(keyboard))),
+      textInput_(std::make_shared<text_input_model>(keyboard)),
+      textInputController_(textInput_, std::move(keyboard)),
+      keyboard_(std::move(keyboard_controller)),
       display_(std::move(display)),
       delegate_(factory.create_settings_delegate(settings_, view_, textInput_)),
+      textInputObserver_(std::make_shared<settings_text_input_observer>(*this)),
       hardware_(settings_, display_, view_, engines, delegate_, factory.global_state(), std::move(reboot)),
       keybed_(settings_, display_),
       general_(settings_, display_, view_, delegate_, std::move(reset)),
       license_(display_),
       usageData_(settings_)
 {
-    if (!settings_ || !display_ || !delegate_ || !engines) {
-        throw std::invalid_argument(
-            "settings_client: needs the settings model, the engines' model, a display controller and a delegate");
+    if (!settings_ || !display_ || !delegate_ || !engines || !keyboard_) {
+        throw std::invalid_argument("settings_client: needs the settings model, the engines' model, a display "
+                                    "controller, a delegate and the keyboard's controller");
     }
+    textInput_->add_observer(textInputObserver_);
 }
 
-settings_client::~settings_client() = default;
+settings_client::~settings_client()
+{
+    textInput_->remove_observer(textInputObserver_.get());
+}
 
 client_odr_client_name settings_client::client_name()
 {
@@ -56,7 +94,14 @@ void settings_client::switch_tab(settings_tab tab)
 
 void settings_client::handle_client_action(const client_action& action, bool focused)
 {
-    if (!focused || handle_tab_navigation(action)) {
+    if (!focused) {
+        return;
+    }
+    if (textInput_->is_active() && (keyboard_->handle_event(action) || textInputController_.handle_event(action))) {
+        delegate_->refresh_leds();
+        return;
+    }
+    if (handle_tab_navigation(action)) {
         return;
     }
     if (const auto* settings = std::get_if<client_actions::button_settings>(&action)) {
@@ -139,8 +184,17 @@ bool settings_client::handle_unfocused_action(const client_action& action)
 
 void settings_client::focus_acquired()
 {
+    perform_action(device_actions::set_odr_model{text_input_model_name(), device_actions::odr_model(textInput_)});
     perform_action(device_actions::set_page{client_name().value()});
     delegate_->refresh_leds();
+}
+
+void settings_client::focus_released()
+{
+    perform_action(device_actions::set_odr_model{text_input_model_name(), device_actions::odr_model()});
+    if (textInput_->is_active()) {
+        textInput_->cancel();
+    }
 }
 
 }  // namespace vq::odr::renderer

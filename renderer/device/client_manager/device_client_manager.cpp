@@ -163,16 +163,6 @@ private:
 
 }  // namespace
 
-template <typename Client>
-std::shared_ptr<Client> DeviceClientManager::onDeviceClient(client_odr_client_name name) const
-{
-    auto client = std::dynamic_pointer_cast<Client>(focusSwitcher_.find_client(name));
-    if (!client) {
-        spdlog::debug("DeviceClientManager: no {} client", name);
-    }
-    return client;
-}
-
 DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std::shared_ptr<device_communicator> device,
                                          std::shared_ptr<AbstractParserRendererMediator> parser,
                                          std::shared_ptr<AbstractDeviceDisplayController> display,
@@ -181,7 +171,7 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
                                          std::shared_ptr<AbstractFirmwareController> firmware,
                                          std::shared_ptr<accessibility_hub> accessibility,
                                          std::shared_ptr<embedded_midi_engine_controller> engineController,
-                                         const on_device_clients& joined)
+                                         const on_device_clients& given)
     : io_(std::move(io)),
       parser_(std::move(parser)),
       deviceSettings_(std::move(deviceSettings)),
@@ -194,14 +184,14 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
       joycoderKeyboard_(std::make_shared<pmx::joycoder_text_keyboard_model>()),
       joycoderKeyboardController_(std::make_shared<joycoder_text_keyboard_controller>(joycoderKeyboard_)),
       joycoderKeyboardObserver_(std::make_shared<DeviceDisplayJoycoderKeyboardObserver>(display_, joycoderKeyboard_)),
-      clients_(joined),
+      clients_(given),
       accessibility_(std::move(accessibility)),
       engineController_(std::move(engineController))
 {
     pmx::pmx_device_specific_delegate_factory& factory = device_->delegate_factory();
     if (!clients_.settings) {
         clients_.settings = std::make_shared<settings_client>(display_, settings_, deviceSettings_->fluxplay_engine_model(),
-                                                              joycoderKeyboard_, factory);
+                                                              joycoderKeyboard_, joycoderKeyboardController_, factory);
     }
     if (!clients_.tempo) {
         clients_.tempo = std::make_shared<pmx::tempo_config_client>(deviceSettings_->global_play_assist_model(), factory,
@@ -212,22 +202,20 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
                                                                    deviceSettings_->global_play_assist_model(),
                                                                    dataTrackingHub_->make_data_tracker(), factory);
     }
-    if (!clients_.dawcontrol) {
+    if (!clients_.dawcontrol.client) {
         clients_.dawcontrol = std::make_shared<genericdaw_client>(
             accessibility_, deviceSettings_->fluxplay_engine_model(), pluginChain, dataTrackingHub_->make_data_tracker(),
             io_, factory, eventLoop, true, daw_group);
     }
-    if (!clients_.standaloneMidi) {
+    if (!clients_.standaloneMidi.client) {
         auto standalone = std::make_shared<pmx::standalone_midi_client>(firmware, settings_, accessibility_, factory);
         standaloneMidiSettingsObserver_ = std::make_shared<standalone_midi_settings_observer>(standalone);
         clients_.standaloneMidi = std::move(standalone);
     }
-    if (!clients_.mcu) {
+    if (!clients_.mcu.client) {
         clients_.mcu = std::make_shared<mcu_client>(io_, factory, daw_group);
     }
-    if (!clients_.notification) {
-        clients_.notification = std::make_shared<notification_client>(factory);
-    }
+    notifications_ = std::make_shared<notification_client>(factory);
     if (!clients_.midiTemplates) {
         clients_.midiTemplates = std::make_shared<midi_templates_client>(
             midi_templates_client::links{display_, parser_, firmware, settings_, joycoderKeyboard_,
@@ -237,14 +225,15 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
     }
     globalStateClient_ = std::make_shared<pmx::global_state_client>(
         factory, focusSwitcher_,
-        pmx::global_state_client::clients{clients_.mcu, clients_.dawcontrol, clients_.settings, clients_.midiTemplates,
-                                          clients_.playAssist, clients_.tempo},
+        pmx::global_state_client::clients{clients_.mcu.client, clients_.dawcontrol.client, clients_.settings,
+                                          clients_.midiTemplates, clients_.playAssist, clients_.tempo},
         deviceSettings_->global_play_assist_model(), accessibility_, std::move(pluginChain));
     globalStateModel_ = factory.global_state();
     keyglowHandler_ = std::make_shared<pmx::global_keyglow_handler>(globalStateModel_, device_, focusSwitcher_);
     const auto engines = deviceSettings_->fluxplay_engine_model();
     globalStateObserver_ = std::make_shared<global_state_observer>(global_state_observer::links{
-        firmware, clients_.dawcontrol, display_, globalStateModel_, keyglowHandler_, device_, parser_, clients_.mcu});
+        firmware, clients_.dawcontrol.client, display_, globalStateModel_, keyglowHandler_, device_, parser_,
+        clients_.mcu.client});
     dataTrackingSender_ = std::make_shared<data_tracking_sender>(parser_);
     midiClientSettingsObserver_ = std::make_shared<midi_client_settings_observer>(firmware);
     dataTrackingSettingsObserver_ = std::make_shared<data_tracking_settings_observer>(dataTrackingHub_);
@@ -258,12 +247,10 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
     globalStateModel_->add_observer(globalStateObserver_);
     focusSwitcher_.set_device_communicator(device_);
     for (const std::shared_ptr<device_client>& client :
-         {std::shared_ptr<device_client>(clients_.dawcontrol), std::shared_ptr<device_client>(clients_.mcu),
-          clients_.standaloneMidi, std::shared_ptr<device_client>(clients_.midiTemplates), clients_.settings,
-          clients_.playAssist, clients_.tempo, clients_.notification}) {
-        if (client) {
-            focusSwitcher_.register_device_client(client);
-        }
+         {std::shared_ptr<device_client>(clients_.dawcontrol.client), std::shared_ptr<device_client>(clients_.mcu.client),
+          clients_.standaloneMidi.client, std::shared_ptr<device_client>(clients_.midiTemplates), clients_.settings,
+          clients_.playAssist, clients_.tempo, std::shared_ptr<device_client>(notifications_)}) {
+        focusSwitcher_.register_device_client(client);
     }
     focusSwitcher_.set_action_filter(globalStateClient_);
     // Only the clients registered from here on count as instances.
@@ -282,10 +269,8 @@ DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std
     engines->add_observer(engineObserver_);
     engines->add_observer(engineController_);
     joycoderKeyboard_->add_observer(joycoderKeyboardObserver_);
-    io_->dispatchOnEventThread([mcu = clients_.mcu, global = globalStateClient_] {
-        if (mcu) {
-            mcu->refresh_leds();
-        }
+    io_->dispatchOnEventThread([mcu = clients_.mcu.client, global = globalStateClient_] {
+        mcu->refresh_leds();
         global->refresh_leds();
     });
     showKeyboardCells(*display_, *joycoderKeyboard_);
@@ -319,9 +304,7 @@ void DeviceClientManager::handleAgentConnectionChanged(bool connected)
         }
     }
     agentConnected_ = connected;
-    if (clients_.midiTemplates) {
-        clients_.midiTemplates->set_agent_connected(connected);
-    }
+    clients_.midiTemplates->set_agent_connected(connected);
     broadcastConnectionState();
     if (connected) {
         // The hub records "Device connected" and hands over what it stored.
@@ -350,9 +333,7 @@ void DeviceClientManager::handleHostConnectionChanged(bool connected)
     removeAllInstanceClients();
     // Without a host there is no DAW to control.
     if (focusSwitcher_.is_focused(client_names().genericdaw) || focusSwitcher_.is_focused(client_names().mackiecontrol)) {
-        if (const auto standalone = onDeviceClient<device_client>(client_names().standalone_midi)) {
-            focusSwitcher_.focus_device_client(standalone, std::nullopt, true);
-        }
+        focusSwitcher_.focus_device_client(clients_.standaloneMidi.client, std::nullopt, true);
     }
     dataTrackingHub_->set_event_sender(nullptr);
 }
@@ -475,27 +456,20 @@ std::optional<client_odr_client_name> DeviceClientManager::focusedClient() const
 
 void DeviceClientManager::focusFallbackClient()
 {
-    auto fallback = focusSwitcher_.find_client(client_names().genericdaw);
-    if (!fallback || !fallback->can_acquire_focus()) {
-        fallback = onDeviceClient<device_client>(client_names().standalone_midi);
-    }
-    if (fallback) {
-        focusSwitcher_.focus_device_client(fallback, std::nullopt, true);
-    }
+    const std::shared_ptr<device_client> fallback = clients_.dawcontrol.client->can_acquire_focus()
+                                                        ? std::shared_ptr<device_client>(clients_.dawcontrol.client)
+                                                        : clients_.standaloneMidi.client;
+    focusSwitcher_.focus_device_client(fallback, std::nullopt, true);
 }
 
 void DeviceClientManager::showGlobalNotification(models::global_notification notification)
 {
-    if (const auto notifications = onDeviceClient<notification_client>(client_names().notification)) {
-        notifications->add_notification(std::move(notification));
-    }
+    notifications_->add_notification(std::move(notification));
 }
 
 const std::deque<models::global_notification>& DeviceClientManager::globalNotifications() const
 {
-    static const std::deque<models::global_notification> none;
-    const auto notifications = onDeviceClient<notification_client>(client_names().notification);
-    return notifications ? notifications->model().records() : none;
+    return notifications_->model().records();
 }
 
 void DeviceClientManager::showClientNotification(client_odr_client_name client,
@@ -509,10 +483,7 @@ void DeviceClientManager::showClientNotification(client_odr_client_name client,
                      notification.notification.title);
         return;
     }
-    if (const auto notifications = onDeviceClient<notification_client>(client_names().notification)) {
-        notifications->add_notification(
-            {models::blocking_state::focus_releasable, std::move(notification.notification)});
-    }
+    notifications_->add_notification({models::blocking_state::focus_releasable, std::move(notification.notification)});
 }
 
 void DeviceClientManager::handleMidiEvent(const midi::universal_packet& packet)
@@ -521,23 +492,15 @@ void DeviceClientManager::handleMidiEvent(const midi::universal_packet& packet)
     case midi_route::drop:
         return;
     case midi_route::standalone_midi:
-        if (const auto standalone = onDeviceClient<abstract_midi_input_client>(client_names().standalone_midi)) {
-            standalone->handle_midi_input(packet);
-        }
+        clients_.standaloneMidi.midi->handle_midi_input(packet);
         return;
-    case midi_route::dawcontrol_then_mcu: {
-        const auto dawcontrol = onDeviceClient<device_client>(client_names().genericdaw);
-        if (const auto parser = std::dynamic_pointer_cast<abstract_dawcontrol_midi_client>(dawcontrol)) {
-            parser->handle_midi_input(packet);
-        }
+    case midi_route::dawcontrol_then_mcu:
+        clients_.dawcontrol.midi->handle_midi_input(packet);
         // Without a DAW on the generic DAW protocol the DAW speaks Mackie Control.
-        if (!dawcontrol || !dawcontrol->can_acquire_focus()) {
-            if (const auto mcu = onDeviceClient<abstract_midi_input_client>(client_names().mackiecontrol)) {
-                mcu->handle_midi_input(packet);
-            }
+        if (!clients_.dawcontrol.client->can_acquire_focus()) {
+            clients_.mcu.midi->handle_midi_input(packet);
         }
         return;
-    }
     }
 }
 
@@ -546,18 +509,11 @@ void DeviceClientManager::handleSysex7(std::uint8_t group, const midi::sysex7& m
     if (group != 1) {
         return;
     }
-    if (const auto dawcontrol = onDeviceClient<abstract_dawcontrol_midi_client>(client_names().genericdaw)) {
-        dawcontrol->handle_sysex7(message);
-    }
+    clients_.dawcontrol.midi->handle_sysex7(message);
 }
 
 void DeviceClientManager::handleMidiTemplateTransferResponse(protocol::midi_template_transfer_event event)
 {
-    if (!clients_.midiTemplates) {
-        spdlog::debug("DeviceClientManager: no midi_templates client for the transfer response {}",
-                      protocol::midi_template_transfer_command_name(event.command));
-        return;
-    }
     clients_.midiTemplates->handle_midi_template_transfer_response(event);
 }
 

@@ -36,15 +36,16 @@
 
 // The owner of the clients: whether an agent and a USB host are connected,
 // the focus switcher that the device hands its client actions to with the
-// global state client as its filter, the host's instance clients registered
-// with it, who holds the key lights and the notifications waiting to be
-// shown. The on-device clients join with their subsystem; until then a step
-// that needs one finds it registered under its name or logs at debug level
-// and drops. It owns the on-screen keyboard the clients type names on. It owns the usage-data hub, hands its trackers to the device and
-// the focus switcher and installs the agent's event sender while an agent is
-// connected. Built on the main thread; Event thread afterwards.
+// global state client as its filter, the on-device clients, which exist from
+// its construction, the host's instance clients registered with it, who
+// holds the key lights and the notifications waiting to be shown. It owns the
+// on-screen keyboard the clients type names on. It owns the usage-data hub,
+// hands its trackers to the device and the focus switcher and installs the
+// agent's event sender while an agent is connected. Built on the main
+// thread; Event thread afterwards.
 namespace vq::odr::renderer {
 
+class notification_client;
 class standalone_midi_settings_observer;
 
 class DeviceClientManager {
@@ -52,20 +53,17 @@ public:
     using instance_job = std::function<void(pmx::instance_client&)>;
 
     // The on-device clients, registered in this order before the focus
-    // observer. The manager makes the standalone MIDI, settings, MIDI
-    // templates, play-assist, tempo, Mackie Control and notification clients
-    // itself; the others join here with their subsystem and until then their
-    // slot is empty. Tests fill every slot with doubles (a filled slot takes
-    // the place of the manager's own client).
+    // observer, with the notification client last. The manager makes each
+    // one; a client given here takes the place of the manager's own (tests
+    // give doubles of the pages whose delegates their factory does not make).
     struct on_device_clients {
-        std::shared_ptr<pmx::abstract_dawcontrol_client> dawcontrol;
-        std::shared_ptr<abstract_mcu_client> mcu;
-        std::shared_ptr<device_client> standaloneMidi;
+        midi_routed_client<pmx::abstract_dawcontrol_client, abstract_dawcontrol_midi_client> dawcontrol;
+        midi_routed_client<abstract_mcu_client, abstract_midi_input_client> mcu;
+        midi_routed_client<device_client, abstract_midi_input_client> standaloneMidi;
         std::shared_ptr<abstract_midi_templates_client> midiTemplates;
         std::shared_ptr<device_client> settings;
         std::shared_ptr<device_client> playAssist;
         std::shared_ptr<device_client> tempo;
-        std::shared_ptr<device_client> notification;
     };
 
     // Built on the main thread. Makes the clients, the on-screen keyboard and
@@ -86,7 +84,7 @@ public:
                         std::shared_ptr<AbstractFirmwareController> firmware,
                         std::shared_ptr<accessibility_hub> accessibility,
                         std::shared_ptr<embedded_midi_engine_controller> engineController,
-                        const on_device_clients& joined = {});
+                        const on_device_clients& given = {});
     ~DeviceClientManager();
 
     DeviceClientManager(const DeviceClientManager&) = delete;
@@ -172,11 +170,6 @@ private:
     void broadcastConnectionState();
     // Then, when nobody holds the focus, the fallback client takes it.
     void removeAllInstanceClients();
-    // The registered on-device client of that name as `Client`; null while
-    // it has not joined.
-    template <typename Client>
-    std::shared_ptr<Client> onDeviceClient(client_odr_client_name name) const;
-
     std::shared_ptr<IOMediator> io_;
     std::shared_ptr<AbstractParserRendererMediator> parser_;
     std::shared_ptr<DeviceSettings> deviceSettings_;
@@ -188,7 +181,9 @@ private:
     std::shared_ptr<pmx::joycoder_text_keyboard_model> joycoderKeyboard_;
     std::shared_ptr<joycoder_text_keyboard_controller> joycoderKeyboardController_;
     std::shared_ptr<DeviceDisplayJoycoderKeyboardObserver> joycoderKeyboardObserver_;
+    // Every slot filled.
     on_device_clients clients_;
+    std::shared_ptr<notification_client> notifications_;
     std::shared_ptr<pmx::global_state_client> globalStateClient_;
     std::shared_ptr<pmx::global_state_model> globalStateModel_;
     std::shared_ptr<pmx::global_keyglow_handler> keyglowHandler_;

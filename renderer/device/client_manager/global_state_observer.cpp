@@ -15,7 +15,7 @@ void global_state_observer::update_control_target()
 
 void global_state_observer::genericdaw_available_changed(bool available)
 {
-    if (!available && links_.mcu) {
+    if (!available) {
         links_.mcu->refresh_leds();
     }
 }
@@ -23,9 +23,7 @@ void global_state_observer::genericdaw_available_changed(bool available)
 void global_state_observer::focus_client_changed(client_odr_client_name name)
 {
     update_control_target();
-    if (links_.dawcontrol) {
-        links_.dawcontrol->set_tempo_page(name == client_names().tempo_config);
-    }
+    links_.dawcontrol->set_tempo_page(name == client_names().tempo_config);
 }
 
 void global_state_observer::active_instance_client_changed(std::optional<client_odr_client_name> active)

@@ -15,8 +15,7 @@
 // Carries the global state model's changes to the coprocessor, the key
 // lights, the DAW control client, the agent and the screen: who takes the
 // keyboard's controls, the fixed-velocity override, the tempo page, the
-// Mackie Control lights and the USB host. A client that has not joined is
-// null. Event thread.
+// Mackie Control lights and the USB host. Event thread.
 namespace vq::odr::renderer {
 
 class global_state_observer final : public pmx::global_state_model::observer {

@@ -6,7 +6,8 @@
 #include "app/testing/waiting.hpp"
 #include "clients/welcome/welcome_client.hpp"
 #include "dawcontrol/generic_daw/daw_messages.hpp"
-#include "device/client_manager/testing/recording_midi_client.hpp"
+#include "viewmodels/erp/midi_erp_parameter_value.hpp"
+#include "viewmodels/midi/standalone_midi_view_model.hpp"
 #include "device/leds/ring_sets.hpp"
 #include "device/focus/testing/recording_client.hpp"
 #include "base/testing/log_capture.hpp"
@@ -132,6 +133,8 @@ using testing::held_buttons_report;
 constexpr unsigned play_button = 10;
 constexpr unsigned loop_button = 11;
 constexpr unsigned daw_button = 34;
+// Screen button 4.
+constexpr unsigned display_button_4 = 23;
 
 class AgentLink : public testing::standin_agent_test {
 protected:
@@ -440,39 +443,31 @@ TEST_F(AgentLink, TheAgentsInstancesTakePartInFocusAndTheAgentHearsOfEveryChange
               client_odr_client_name(vq::symbol("instance_00")));
 }
 
+// The renderer's own clients: the standalone MIDI page's first knob
+// (controller 14 on channel 1 of the default template) follows group 4 and
+// ignores group 3; group 1 reaches Mackie Control while no DAW speaks the
+// generic DAW protocol, whose Play note lights the Play button (LED 6).
 TEST_F(AgentLink, MidiFromTheCoprocessorReachesTheClientItsGroupNames)
 {
-    using testing::recording_midi_client;
-    const auto standalone = std::make_shared<recording_midi_client>("standalone_midi");
-    const auto genericdaw = std::make_shared<recording_midi_client>("genericdaw");
-    const auto mcu = std::make_shared<recording_midi_client>("mackiecontrol");
-    onEventThread([&] {
-        // The recording clients take the place of the renderer's own.
-        for (const auto& client : {standalone, genericdaw, mcu}) {
-            application->clientManager().focusSwitcher().unregister_device_client(client->name());
-            application->clientManager().focusSwitcher().register_device_client(client);
-        }
-        return true;
-    });
-
-    // Group 3 names nobody; group 1 goes on to Mackie Control while no DAW
-    // speaks the generic DAW protocol.
+    StandaloneMIDIViewModel& standalone = *application->displayRenderer().deviceDisplayModel().midiModel();
+    const auto knob = [&] {
+        const auto* value = qobject_cast<MidiERPParameterValue*>(standalone.parameters()->parameter(0)->value());
+        return value ? value->midiValue() : -1;
+    };
+    const auto playLit = [&] {
+        const auto reports = simulated->coprocessor().hid_output_reports();
+        return std::ranges::any_of(reports, [](const std::vector<std::uint8_t>& report) {
+            return report.size() == 43 && report[0] == 0x80 && report[1 + 6] == 126;
+        });
+    };
+    ASSERT_TRUE(testing::process_events_until([&] { return knob() == 0; }));
+    ASSERT_FALSE(playLit());
     ASSERT_TRUE(simulated->coprocessor().send_midi(testing::midi_stream({
-        {{0x23903C64, 0, 0, 0}},
-        {{0x20903C64, 0, 0, 0}},
-        {{0x21B00740, 0, 0, 0}},
-        {{0x24803C00, 0, 0, 0}},
+        {{0x23B00E22, 0, 0, 0}},
+        {{0x21905E7F, 0, 0, 0}},
+        {{0x24B00E55, 0, 0, 0}},
     })));
-    ASSERT_TRUE(waitOnEventThread([&] { return standalone->packets.size() >= 2 && mcu->packets.size() >= 1; }));
-    onEventThread([&] {
-        EXPECT_THAT(standalone->packets, ElementsAre(0x20903C64, 0x24803C00));
-        EXPECT_THAT(genericdaw->packets, ElementsAre(0x21B00740));
-        EXPECT_THAT(mcu->packets, ElementsAre(0x21B00740));
-        for (const auto& client : {standalone, genericdaw, mcu}) {
-            application->clientManager().focusSwitcher().unregister_device_client(client);
-        }
-        return true;
-    });
+    EXPECT_TRUE(testing::process_events_until([&] { return knob() == 0x55 && playLit(); }));
 }
 
 TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyboard)
@@ -483,6 +478,9 @@ TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyb
     hold({});
     ASSERT_TRUE(receivedAccessibilityEvents(1));
     EXPECT_THAT(accessibilityEventsFrom(0), ElementsAre("connect"));
+    // The lights of Shift's release, which change Shift's state, come before
+    // the description on a loaded machine too.
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
 
     // The screen reader is there: the whole description, zones first.
     ASSERT_TRUE(agent->send(array({2, "accessibility_set_status", array({map({{"connected", true}})})}).encoded()));
@@ -1291,6 +1289,99 @@ TEST_F(StandInAgent, TheFocusedInstancesBrowserIsDrawnOnTheBrowserPage)
     for (const std::string& warning : qt.warnings()) {
         EXPECT_EQ(warning.find(".qml"), std::string::npos) << warning;
     }
+}
+
+// The screen reader on the focused instance's browser page: a turn of the
+// joycoder moves to another preset, whose name the reader speaks while Speak
+// Preset is on (the default); Shift and screen button 4 switch it off, and
+// the next preset goes unspoken.
+TEST_F(StandInAgent, TheScreenReaderSpeaksTheFocusedPresetUntilSpeakPresetIsSwitchedOff)
+{
+    connectHost();
+    handshake();
+    instance_models hosted;
+    auto& data = hosted.browser->data();
+    for (const char* name : {"Grand", "Upright", "Felt"}) {
+        data.sounds.items.emplace_back().name = name;
+    }
+    data.sounds.selected_index = 1;
+    host().add_instance(synth, {.name = "Synth", .version = "1", .type = instance_type::vst3}, hosted);
+    send(array({2, "client_instance_set_host_owned_instance_client_state",
+                array({"Synth", map({{"browser_enabled", true}})})}));
+    host().focus(synth);
+    send(array({2, "client_page_set", array({"Synth", "browser"})}));
+    BrowserModel& browser = *application->displayRenderer().deviceDisplayModel().browserModel();
+    ASSERT_TRUE(pumpUntil([&] {
+        return application->displayRenderer().deviceDisplayModel().activePage() == Pages::Browser &&
+               browser.sounds()->numberOfSounds() == 3;
+    }));
+
+    // Report 0x01 keeps the joycoder's position, which the buttons' reports
+    // would otherwise turn back.
+    std::uint8_t joycoder = 0;
+    const auto controls = [&](std::initializer_list<unsigned> held) {
+        auto report = held_buttons_report(held);
+        report[6] = joycoder;
+        ASSERT_TRUE(simulated->coprocessor().send_hid_report(report));
+    };
+    controls({shift_button});
+    controls({shift_button, daw_button});
+    controls({});
+    ASSERT_TRUE(pumpUntil([&] { return !accessibilityEventsFrom(0).empty(); }));
+    ASSERT_TRUE(agent->send(array({2, "accessibility_set_status", array({map({{"connected", true}})})}).encoded()));
+    constexpr std::size_t description = 1 + 10 + 2 * 62 + 1;
+    ASSERT_TRUE(pumpUntil([&] { return accessibilityEventsFrom(0).size() >= description; }));
+
+    // A turn of the joycoder, which the instance client hands the host as a
+    // plugin action; the host moves to `preset`. Returns the first event
+    // after the turn.
+    const auto turnTo = [&](std::int32_t preset) {
+        const std::size_t seen = accessibilityEventsFrom(0).size();
+        const std::size_t asked = heard->actions.size();
+        ++joycoder;
+        controls({});
+        EXPECT_TRUE(pumpUntil([&] { return heard->actions.size() > asked; }));
+        hosted.browser->data().sounds.selected_index = preset;
+        hosted.browser->notify_sound_selection_changed();
+        return seen;
+    };
+    const auto spokenAfter = [&](std::size_t seen, const std::string& preset) {
+        const auto lines = accessibilityEventsFrom(seen);
+        const auto named = std::ranges::find(lines, "set_control_data 8 51 0 0 0 " + preset);
+        return std::find(named, lines.end(), "trigger_speech 8 51") != lines.end();
+    };
+    // Pumps a while: a control spoken less than 100 ms ago is spoken again
+    // when its data are brought up to date, whatever its type.
+    const auto settle = [&] {
+        const auto until = std::chrono::steady_clock::now() + 200ms;
+        pumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+    };
+    const std::size_t felt = turnTo(2);
+    EXPECT_TRUE(pumpUntil([&] { return spokenAfter(felt, "Felt"); }));
+
+    // Shift again within half a second of the last would toggle the
+    // training mode.
+    const auto calm = std::chrono::steady_clock::now() + 600ms;
+    pumpUntil([&] { return std::chrono::steady_clock::now() >= calm; });
+    controls({shift_button});
+    controls({shift_button, display_button_4});
+    controls({shift_button});
+    controls({});
+    ASSERT_TRUE(eventuallyOnEventThread(
+        [&] { return !application->deviceSettings().settings_model()->get_data().speak_browser_preset; }));
+    // The joycoder, linked to the preset's name, is silent from now on.
+    constexpr std::uint32_t joycoder_encoder_control = 51;
+    ASSERT_TRUE(eventuallyOnEventThread([&] {
+        return application->accessibilityHub().control_type(joycoder_encoder_control) ==
+               accessibility_control_type::silent;
+    }));
+    settle();
+    const std::size_t grand = turnTo(0);
+    ASSERT_TRUE(pumpUntil([&] {
+        return ::testing::Value(accessibilityEventsFrom(grand), ::testing::Contains("set_control_data 8 51 0 0 0 Grand"));
+    }));
+    settle();
+    EXPECT_THAT(accessibilityEventsFrom(grand), ::testing::Not(::testing::Contains("trigger_speech 8 51")));
 }
 
 TEST_F(StandInAgent, AHostOfAnotherMinorVersionGetsTheUpdateNotice)

@@ -1,11 +1,19 @@
+#include "app/testing/screen_probes.hpp"
+#include "app/testing/shown_screen.hpp"
 #include "app/testing/standin_application.hpp"
 #include "app/testing/waiting.hpp"
 #include "base/midi/universal_packet.hpp"
 #include "board/leds/led_colors.hpp"
+#include "clients/settings/settings_client.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 // The renderer as the stand-in runs it: the Settings and Tempo buttons of
 // the coprocessor simulator open their pages, the settings page walks its
@@ -19,6 +27,8 @@ using namespace std::chrono_literals;
 
 constexpr unsigned midi_button = 6;
 constexpr unsigned metro_button = 15;
+constexpr unsigned joycoder_push = 29;
+constexpr unsigned joycoder_right = 31;
 // Screen buttons 1 to 4 are buttons 20 to 23, screen buttons 5 to 8 buttons
 // 16 to 19.
 constexpr unsigned display_button_1 = 20;
@@ -29,6 +39,18 @@ constexpr unsigned display_button_7 = 18;
 constexpr unsigned display_button_8 = 19;
 constexpr int settings_page = 5;
 constexpr int tempo_page = 11;
+constexpr int text_input_page = 12;
+
+// An entry's purpose: every text is accepted and kept when saved.
+class kept_text final : public text_input_handler {
+public:
+    text_input_validation validate(std::string_view /*text*/) const override { return text_input_validation::accept(); }
+    std::string initial_text(std::string_view /*current*/) const override { return {}; }
+    std::string title() const override { return "Name"; }
+    void commit(std::string text) override { saved.push_back(std::move(text)); }
+
+    std::vector<std::string> saved;
+};
 
 class SettingsAndTempoPages : public testing::standin_application_test {
 protected:
@@ -94,6 +116,68 @@ TEST_F(SettingsAndTempoPages, TheSettingsButtonOpensTheSettingsPageWhoseTabsTheS
     // The Settings button again leaves the page.
     press_shifted(midi_button);
     ASSERT_TRUE(testing::process_events_until([&] { return page() != settings_page; }));
+}
+
+// No settings tab starts an entry of its own: the test begins one on the
+// page's text entry, then types it on the screen's keyboard with the
+// coprocessor simulator's joycoder and saves it with screen button 8.
+TEST_F(SettingsAndTempoPages, ATextTypedOnTheScreensKeyboardFromTheSettingsPageIsShownAndSaved)
+{
+    openSettings();
+    const auto entry = std::make_shared<kept_text>();
+    const auto begin = [&] {
+        return testing::on_event_thread(*application, [&] {
+            const auto client = std::dynamic_pointer_cast<settings_client>(
+                application->clientManager().focusSwitcher().find_client(settings_client::client_name()));
+            if (client) {
+                client->text_input().begin(entry);
+            }
+            return client != nullptr;
+        });
+    };
+    ASSERT_TRUE(begin());
+    TextInputViewModel& shown = *application->displayRenderer().deviceDisplayModel().textInput();
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == text_input_page && shown.context() == "Name"; }));
+
+    // The input line drawn with `text`: its picture and where the line is.
+    const auto inputShown = [](const char* text, QImage& picture, QRect& where) {
+        return testing::process_events_until([&] {
+            QQuickWindow* window = testing::shown_window();
+            QQuickItem* input = window ? testing::item_named(window->contentItem(), QStringLiteral("input")) : nullptr;
+            if (input == nullptr || !input->isVisible() || input->property("text").toString() != text) {
+                return false;
+            }
+            where = testing::window_rect(*input);
+            picture = testing::grab(*window);
+            return testing::not_uniform(picture, where);
+        });
+    };
+    // The keyboard's focus starts on "A": one step right, pushed twice.
+    press(joycoder_right);
+    press(joycoder_push);
+    QImage before;
+    QRect input;
+    ASSERT_TRUE(inputShown("B", before, input));
+    press(joycoder_push);
+    QImage after;
+    ASSERT_TRUE(inputShown("BB", after, input));
+    const QRect changed = testing::difference(before, after);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(input.intersects(changed));
+    // Screen button 8 saves: the settings page comes back on its tab.
+    press(display_button_8);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == settings_page; }));
+    EXPECT_THAT(testing::on_event_thread(*application, [&] { return entry->saved; }), ::testing::ElementsAre("BB"));
+    EXPECT_EQ(application->displayRenderer().deviceDisplayModel().settings()->tab(), 0);
+
+    // Leaving the page ends an entry unsaved. A new entry starts on "A".
+    ASSERT_TRUE(begin());
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == text_input_page; }));
+    press(joycoder_push);
+    ASSERT_TRUE(testing::process_events_until([&] { return shown.input() == "A"; }));
+    press_shifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() != text_input_page && page() != settings_page; }));
+    EXPECT_THAT(testing::on_event_thread(*application, [&] { return entry->saved; }), ::testing::ElementsAre("BB"));
 }
 
 TEST_F(SettingsAndTempoPages, TheTempoButtonOpensTheTempoPageAndTapsSetTheEnginesTempo)

@@ -100,6 +100,42 @@ TEST_F(StandaloneMidiPage, ItsKnobsReachTheScreenOnlyWhileItsPageIsShown)
     EXPECT_TRUE(testing::process_events_until([&] { return knob(0) == 0x55; }));
 }
 
+// One stream of the first knob's controller across two page switches: the
+// values reach the screen while the page is shown, none while the settings
+// page is, and the last one once the page is back.
+TEST_F(StandaloneMidiPage, APageSwitchUnderAStreamOfKnobChangesLeavesTheScreensKnobWhereItWas)
+{
+    waitForTheStandaloneMidiPage();
+    const auto turnTo = [&](std::uint32_t from, std::uint32_t to) {
+        std::vector<midi::universal_packet> turns;
+        for (std::uint32_t value = from; value <= to; ++value) {
+            turns.push_back({{0x24B00E00U | value, 0, 0, 0}});
+        }
+        ASSERT_TRUE(simulated->coprocessor().send_midi(midi_stream(turns)));
+    };
+    turnTo(1, 0x30);
+    ASSERT_TRUE(testing::process_events_until([&] { return knob(0) == 0x30; }));
+    turnTo(0x31, 0x40);
+    press_shifted(midi_button);
+    turnTo(0x41, 0x50);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == settings_page; }));
+    ASSERT_TRUE(testing::midi_handled(simulated->coprocessor(), 0));
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
+    EXPECT_FALSE(testing::process_events_until([] { return false; }, 300ms));
+    const int left = knob(0);
+    EXPECT_GE(left, 0x30);
+    const std::size_t back = simulated->coprocessor().midi_packets().size();
+    turnTo(0x51, 0x60);
+    ASSERT_TRUE(testing::midi_handled(simulated->coprocessor(), back));
+    ASSERT_TRUE(testing::event_thread_caught_up(*application));
+    EXPECT_FALSE(testing::process_events_until([] { return false; }, 300ms));
+    EXPECT_EQ(knob(0), left);
+
+    press_shifted(midi_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == midi_parameter_page; }));
+    EXPECT_TRUE(testing::process_events_until([&] { return knob(0) == 0x60; }));
+}
+
 TEST_F(StandaloneMidiPage, TheTemplateBrowserIsFilledWhenItIsOpened)
 {
     waitForTheStandaloneMidiPage();

@@ -26,9 +26,6 @@ application_harness::application_harness()
           [this] { ++selfTests; })
 {
     agent_.commandHandler().set_message_sender(sent_.sender());
-    // No standalone MIDI client to focus after a handshake: the tests count
-    // what the agent is sent.
-    clientManager_.focusSwitcher().unregister_device_client(client_odr_client_name{vq::symbol("standalone_midi")});
     accessibilityHub_.set_enabled(true);
     // The test's thread runs the Event loop.
     this_thread_is_event = true;

@@ -7,6 +7,7 @@
 #include "device/agent/testing/unbound_agent_communicator.hpp"
 #include "device/client_manager/device_client_manager.hpp"
 #include "device/client_manager/testing/recording_firmware_controller.hpp"
+#include "device/client_manager/testing/recording_midi_client.hpp"
 #include "device/client_manager/testing/recording_on_device_clients.hpp"
 #include "device/focus/testing/recording_client.hpp"
 #include "display/observers/testing/recording_display_controller.hpp"
@@ -96,7 +97,7 @@ private:
     {
         DeviceClientManager::on_device_clients clients;
         clients.dawcontrol = std::make_shared<testing::recording_dawcontrol_client>();
-        clients.standaloneMidi = std::make_shared<recording_client>("standalone_midi");
+        clients.standaloneMidi = std::make_shared<testing::recording_midi_client>("standalone_midi");
         clients.midiTemplates = std::make_shared<testing::recording_midi_templates_client>();
         clients.settings = std::make_shared<recording_client>("settings");
         clients.tempo = std::make_shared<recording_client>("tempo_config");

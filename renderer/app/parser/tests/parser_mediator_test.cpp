@@ -97,9 +97,10 @@ TEST_F(ParserMediator, BeforeAHandshakeOnlyTheUngatedSendsLeave)
 TEST_F(ParserMediator, EachHandshakeSendsTheDevicePropertiesAndTheSettings)
 {
     harness.handshake();
-    // The usage-data hub tells the agent whether it tracks.
-    EXPECT_THAT(harness.sentMethods(),
-                ElementsAre("handshake_reply", "data_tracking_active", "device_properties", "device_setting"));
+    // The standalone MIDI client takes the focus; the usage-data hub tells
+    // the agent whether it tracks.
+    EXPECT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "set_focus", "data_tracking_active",
+                                                   "device_properties", "device_setting"));
     EXPECT_EQ(agentVersion(), "agent 5");
     EXPECT_THAT(harness.calls, ElementsAre("handleHandshake", "handleHostProtocolVersion 2.4.0"));
     EXPECT_TRUE(harness.clientManager().agentConnected());
@@ -109,11 +110,12 @@ TEST_F(ParserMediator, EachHandshakeSendsTheDevicePropertiesAndTheSettings)
 
     harness.handshake();
     EXPECT_THAT(harness.sentMethods(),
-                ElementsAre("handshake_reply", "data_tracking_active", "device_properties", "device_setting",
-                            "handshake_reply", "data_tracking_active", "device_properties", "device_setting"));
+                ElementsAre("handshake_reply", "set_focus", "data_tracking_active", "device_properties",
+                            "device_setting", "handshake_reply", "data_tracking_active", "device_properties",
+                            "device_setting"));
 
     sendEverythingThatNeedsAnAgent();
-    EXPECT_EQ(harness.sent().size(), 8U + 9U);
+    EXPECT_EQ(harness.sent().size(), 9U + 9U);
 }
 
 TEST_F(ParserMediator, AGoodbyeStopsTheGatedSendsAtOnce)
@@ -164,9 +166,11 @@ TEST_F(ParserMediator, SettingsAreTakenWithoutAnAgentButOnlySentToOne)
     harness.handshake();
     harness.deliver(array({2, "settings_get", array({})}));
     // The settings switched usage-data tracking on: the hub hands the agent
-    // "Device connected" and its flag.
-    EXPECT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "data_tracking_event", "data_tracking_active",
-                                                   "device_properties", "device_setting", "device_setting"));
+    // "Device connected" and its flag, then the standalone MIDI client's
+    // focus.
+    EXPECT_THAT(harness.sentMethods(),
+                ElementsAre("handshake_reply", "set_focus", "data_tracking_event", "data_tracking_active",
+                            "device_properties", "device_setting", "data_tracking_event", "device_setting"));
 }
 
 // The device's parts rely on the active template: a record without it is

@@ -14,6 +14,7 @@
 #include <msgpack.hpp>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,21 @@ protected:
         spdlog::set_level(spdlog::level::info);
     }
 
+    // Where the agent was sent the reply to a command, waiting up to 10 s
+    // while the threads' work runs; the size of what was sent when none came.
+    std::size_t replyIndex()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            const auto methods = harness.sentMethods();
+            const auto reply = std::ranges::find_if(
+                methods, [](const std::string& method) { return method.starts_with("system_command_reply"); });
+            if (reply != methods.end() || std::chrono::steady_clock::now() >= deadline) {
+                return static_cast<std::size_t>(reply - methods.begin());
+            }
+            harness.settleUntilSent(methods.size() + 1, std::chrono::milliseconds(100));
+        }
+    }
     // The parameters of the n-th sent notification.
     msgpack::object_handle parameters(std::size_t index)
     {
@@ -83,11 +99,12 @@ TEST_F(SystemCommands, TheSystemLogIsOneReplyWithJournalctlsOutputSecretsMasked)
     board().script_output("journalctl", "boot ok\nwifi password=hunter2\n");
     harness.handshake();
     harness.deliver(command("request_system_log"));
-    ASSERT_TRUE(harness.settleUntilSent(5));
+    const std::size_t replied = replyIndex();
+    ASSERT_LT(replied, harness.sent().size());
 
     EXPECT_THAT(board().fake_program_calls(), ElementsAre("journalctl -b0 --system"));
-    EXPECT_EQ(harness.sentMethods().back(), "system_command_reply_with_log");
-    const auto reply = parameters(4);
+    EXPECT_EQ(harness.sentMethods().at(replied), "system_command_reply_with_log");
+    const auto reply = parameters(replied);
     EXPECT_EQ(reply->via.array.ptr[0].as<std::string>(), "request_system_log");
     const auto log = reply->via.array.ptr[1].as<std::vector<char>>();
     EXPECT_EQ(std::string(log.begin(), log.end()), "boot ok\nwifi password=[redacted]\n");
@@ -98,9 +115,10 @@ TEST_F(SystemCommands, AJournalctlThatCannotRunIsAnsweredAsAnError)
     board().script_exit_codes("journalctl", {127});
     harness.handshake();
     harness.deliver(command("request_application_log"));
-    ASSERT_TRUE(harness.settleUntilSent(5));
+    const std::size_t replied = replyIndex();
+    ASSERT_LT(replied, harness.sent().size());
 
-    const auto reply = parameters(4);
+    const auto reply = parameters(replied);
     EXPECT_EQ(reply->via.array.ptr[0].as<std::string>(), "request_application_log");
     const auto text = reply->via.array.ptr[1].as<std::string>();
     EXPECT_EQ(text, "error: journalctl cannot be run: not found or not executable");
@@ -221,10 +239,10 @@ TEST_F(CrashdumpRequests, EachDumpIsSentWithItsMetadataThenDeleted)
     harness.handshake();
     harness.deliver(command("request_crashdumps"));
 
-    ASSERT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "data_tracking_active", "device_properties",
-                                                   "device_setting", "crashdump", "crashdump"));
+    ASSERT_THAT(harness.sentMethods(), ElementsAre("handshake_reply", "set_focus", "data_tracking_active",
+                                                   "device_properties", "device_setting", "crashdump", "crashdump"));
     std::map<std::string, std::string> sent;
-    for (std::size_t index : {4U, 5U}) {
+    for (std::size_t index : {5U, 6U}) {
         const auto notification = parameters(index);
         const auto dump = notification->via.array.ptr[0].as<std::map<std::string, msgpack::object>>();
         const auto metadata = dump.at("metadata").as<std::map<std::string, std::string>>();
@@ -250,8 +268,9 @@ TEST_F(CrashdumpRequests, DumpsStayWithoutAnAgentATransportOrConsent)
     harness.handshake();
     harness.usageDataTracking = false;
     harness.deliver(command("request_crashdumps"));
-    // The handshake's four frames only.
-    EXPECT_EQ(harness.sent().size(), 4U);
+    // The handshake's five frames only (the standalone MIDI client's focus
+    // among them).
+    EXPECT_EQ(harness.sent().size(), 5U);
 
     harness.usageDataTracking = true;
     harness.agentCommunicator().commandHandler().set_message_sender(nullptr);
@@ -264,7 +283,7 @@ TEST_F(CrashdumpRequests, ADumpWhoseSendFailsStaysForTheNextRequest)
     harness.handshake();
     harness.failNextSends(1);
     harness.deliver(command("request_crashdumps"));
-    EXPECT_EQ(harness.sentMethods().size(), 4U);  // the link that failed is not given the second dump
+    EXPECT_EQ(harness.sentMethods().size(), 5U);  // the link that failed is not given the second dump
     EXPECT_EQ(leftInFolder().size(), 3U);
 
     harness.deliver(command("request_crashdumps"));

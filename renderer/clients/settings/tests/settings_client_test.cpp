@@ -120,7 +120,9 @@ protected:
     int resets = 0;
     int reboots = 0;
     bool reboot_works = true;
-    settings_client client{display, settings, engines, std::make_shared<pmx::joycoder_text_keyboard_model>(), delegates,
+    std::shared_ptr<pmx::joycoder_text_keyboard_model> keyboard = std::make_shared<pmx::joycoder_text_keyboard_model>();
+    settings_client client{display, settings, engines, keyboard,
+                           std::make_shared<joycoder_text_keyboard_controller>(keyboard), delegates,
                            [this] {
                                ++resets;
                                return true;
@@ -168,6 +170,58 @@ TEST_F(SettingsClient, ActionsReachOnlyTheFocusedClientAndTheSettingsButtonLeave
     client.focus_acquired();
     EXPECT_EQ(log.back(), "set_page settings");
     EXPECT_EQ(tab(), settings_tab::keybed);  // the tab survives the focus
+}
+
+// What an entry typed, committed.
+class name_entry final : public text_input_handler {
+public:
+    text_input_validation validate(std::string_view /*text*/) const override { return text_input_validation::accept(); }
+    std::string initial_text(std::string_view /*current*/) const override { return {}; }
+    std::string title() const override { return "Name"; }
+    void commit(std::string text) override { committed.push_back(std::move(text)); }
+
+    std::vector<std::string> committed;
+};
+
+TEST_F(SettingsClient, ARunningEntryTakesTheKeyboardAndItsButtonsFirstAndEndsWithTheFocus)
+{
+    client.focus_acquired();
+    EXPECT_THAT(log, ElementsAre("set_odr_model text_input", "set_page settings"));
+    log.clear();
+    const auto entry = std::make_shared<name_entry>();
+    client.text_input().begin(entry);
+    EXPECT_THAT(log, ElementsAre("set_page text_input"));
+
+    // The joycoder moves on the keyboard and types; screen button 1 is a
+    // space there, not the previous tab; 2 erases.
+    press(2);
+    client.handle_client_action(actions::joycoder_right_event{true}, true);
+    client.handle_client_action(actions::joycoder_right_event{false}, true);
+    client.handle_client_action(actions::joycoder_push_event{true}, true);
+    client.handle_client_action(actions::joycoder_encoder_event{-1}, true);
+    client.handle_client_action(actions::joycoder_push_event{true}, true);
+    press(1);
+    client.handle_client_action(actions::joycoder_push_event{true}, true);
+    EXPECT_EQ(client.text_input().text(), "BA A");
+    EXPECT_EQ(tab(), settings_tab::hardware);
+    // An action of neither goes to the page as before.
+    client.handle_client_action(actions::button_settings{true}, true);
+    EXPECT_EQ(log.back(), "release_focus settings");
+    press(8);
+    EXPECT_THAT(entry->committed, ElementsAre("BA A"));
+    EXPECT_EQ(log.back(), "set_page settings");
+    press(2);
+    EXPECT_EQ(tab(), settings_tab::keybed);
+
+    // Leaving the page withdraws the model and ends an entry without saving.
+    client.text_input().begin(entry);
+    log.clear();
+    client.focus_released();
+    EXPECT_THAT(log, ElementsAre("set_odr_model text_input", "set_page settings"));
+    EXPECT_FALSE(client.text_input().is_active());
+    EXPECT_THAT(entry->committed, ElementsAre("BA A"));
+    client.focus_released();
+    EXPECT_THAT(log, ElementsAre("set_odr_model text_input", "set_page settings", "set_odr_model text_input"));
 }
 
 TEST_F(SettingsClient, TheTabShownTakesTheOtherActions)

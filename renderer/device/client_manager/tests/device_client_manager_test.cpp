@@ -84,44 +84,42 @@ protected:
     ClientManager() { this_thread_is_event = true; }
     ~ClientManager() override { this_thread_is_event = false; }
 
-    // The DAW control, settings, MIDI templates, tempo and play-assist pages,
-    // whose delegates the test factory does not make, are doubles unless
-    // given.
+    // The DAW control, standalone MIDI, settings, MIDI templates, tempo and
+    // play-assist pages, whose delegates the test factory does not make, are
+    // doubles unless given.
     std::unique_ptr<DeviceClientManager> make(std::shared_ptr<recording_device_communicator> on,
                                               std::shared_ptr<DeviceSettings> with,
-                                              DeviceClientManager::on_device_clients joined = {})
+                                              DeviceClientManager::on_device_clients given = {})
     {
-        if (!joined.dawcontrol) {
-            joined.dawcontrol = std::make_shared<testing::recording_dawcontrol_client>();
+        if (!given.dawcontrol.client) {
+            given.dawcontrol = std::make_shared<testing::recording_dawcontrol_client>();
         }
-        // Tests that need one register their own standalone MIDI client.
-        const bool withoutStandalone = !joined.standaloneMidi;
-        if (withoutStandalone) {
-            joined.standaloneMidi = std::make_shared<recording_client>("standalone_midi");
+        if (!given.standaloneMidi.client) {
+            given.standaloneMidi = std::make_shared<recording_midi_client>("standalone_midi");
         }
-        if (!joined.settings) {
-            joined.settings = std::make_shared<recording_client>("settings");
+        if (!given.settings) {
+            given.settings = std::make_shared<recording_client>("settings");
         }
-        if (!joined.midiTemplates) {
-            joined.midiTemplates = std::make_shared<testing::recording_midi_templates_client>();
+        if (!given.midiTemplates) {
+            given.midiTemplates = std::make_shared<testing::recording_midi_templates_client>();
         }
-        if (!joined.tempo) {
-            joined.tempo = std::make_shared<recording_client>("tempo_config");
+        if (!given.tempo) {
+            given.tempo = std::make_shared<recording_client>("tempo_config");
         }
-        if (!joined.playAssist) {
-            joined.playAssist = std::make_shared<recording_client>("play_assist");
+        if (!given.playAssist) {
+            given.playAssist = std::make_shared<recording_client>("play_assist");
         }
-        auto made = std::make_unique<DeviceClientManager>(eventLoop, on, parser, display, io, std::move(with),
-                                                          on->delegates.chain, firmware, accessibility,
-                                                          engineController, joined);
-        if (withoutStandalone) {
-            made->focusSwitcher().unregister_device_client(joined.standaloneMidi);
-            // The lights that unregistering refreshed are not the test's.
-            if (on->delegates.delegate) {
-                on->delegates.delegate->refreshes = 0;
-            }
-        }
-        return made;
+        return std::make_unique<DeviceClientManager>(eventLoop, on, parser, display, io, std::move(with),
+                                                     on->delegates.chain, firmware, accessibility, engineController,
+                                                     given);
+    }
+    // The fixture's manager with its DAW control and standalone MIDI doubles.
+    DeviceClientManager::on_device_clients doubles() const
+    {
+        DeviceClientManager::on_device_clients given;
+        given.dawcontrol = genericdaw;
+        given.standaloneMidi = standalone;
+        return given;
     }
     // Runs the jobs posted to the Event thread.
     void runPosted()
@@ -147,17 +145,19 @@ protected:
     std::shared_ptr<models::fluxplay_engine_model> engines = deviceSettings->fluxplay_engine_model();
     std::shared_ptr<embedded_midi_engine_controller> engineController =
         std::make_shared<embedded_midi_engine_controller>();
-    std::unique_ptr<DeviceClientManager> made = make(device, deviceSettings);
+    std::shared_ptr<testing::recording_dawcontrol_client> genericdaw =
+        std::make_shared<testing::recording_dawcontrol_client>();
+    std::shared_ptr<recording_midi_client> standalone = std::make_shared<recording_midi_client>("standalone_midi");
+    std::unique_ptr<DeviceClientManager> made = make(device, deviceSettings, doubles());
     DeviceClientManager& manager = *made;
 };
 
 TEST_F(ClientManager, TheDeviceHandsItsActionsToTheFocusSwitcherAndLearnsEveryHostChange)
 {
     vq::testing::log_capture log;
-    auto client = std::make_shared<recording_client>("standalone_midi");
-    manager.focusSwitcher().register_device_client(client);
-    device->deliver(client_actions::button_play{true});
-    EXPECT_THAT(client->actions, ElementsAre(recording_client::received{client_actions::button_play{true}, false}));
+    device->deliver(client_actions::display_button{true, 3});
+    EXPECT_THAT(standalone->actions,
+                ElementsAre(recording_client::received{client_actions::display_button{true, 3}, false}));
 
     manager.handleHostConnectionChanged(true);
     manager.handleHostConnectionChanged(true);
@@ -262,7 +262,7 @@ TEST_F(ClientManager, ADestroyedManagerLeavesNoObserverBehind)
     {
         DeviceClientManager::on_device_clients pages;
         pages.dawcontrol = std::make_shared<testing::recording_dawcontrol_client>();
-        pages.standaloneMidi = std::make_shared<recording_client>("standalone_midi");
+        pages.standaloneMidi = std::make_shared<recording_midi_client>("standalone_midi");
         pages.midiTemplates = std::make_shared<testing::recording_midi_templates_client>();
         pages.settings = std::make_shared<recording_client>("settings");
         pages.tempo = std::make_shared<recording_client>("tempo_config");
@@ -308,12 +308,11 @@ TEST_F(ClientManager, EverySlotIsRegisteredInOrderBeforeTheFocusObserverAndTheLi
     const auto templates = std::make_shared<recording_midi_templates_client>();
     joined.dawcontrol = dawcontrol;
     joined.mcu = mcu;
-    joined.standaloneMidi = std::make_shared<recording_client>("standalone_midi");
+    joined.standaloneMidi = std::make_shared<recording_midi_client>("standalone_midi");
     joined.midiTemplates = templates;
     joined.settings = std::make_shared<recording_client>("settings");
     joined.playAssist = std::make_shared<recording_client>("play_assist");
     joined.tempo = std::make_shared<recording_client>("tempo_config");
-    joined.notification = std::make_shared<recording_client>("notification");
     const auto made = make(filledDevice, std::make_shared<DeviceSettings>(std::make_unique<factory_device_settings>()), joined);
     DeviceClientManager& filled = *made;
 
@@ -398,18 +397,9 @@ client_odr_client_name name(std::string_view text)
     return client_odr_client_name(vq::symbol(text));
 }
 
-// Two on-device clients registered as the manager registers them, then the
-// agent's instances.
+// The agent's instances beside the on-device clients.
 class ClientManagerInstances : public ClientManager {
 protected:
-    ClientManagerInstances()
-    {
-        // In place of the manager's own DAW control double.
-        manager.focusSwitcher().unregister_device_client(genericdaw->name());
-        manager.focusSwitcher().register_device_client(genericdaw);
-        manager.focusSwitcher().register_device_client(standalone);
-        genericdaw->acquires = false;
-    }
 
     void addInstances(std::initializer_list<std::string_view> names)
     {
@@ -419,9 +409,6 @@ protected:
     }
     void focus(std::string_view client) { manager.focusClient(name(client)); }
     std::optional<client_odr_client_name> focused() const { return manager.focusedClient(); }
-
-    std::shared_ptr<recording_client> genericdaw = std::make_shared<recording_client>("genericdaw");
-    std::shared_ptr<recording_client> standalone = std::make_shared<recording_client>("standalone_midi");
 };
 
 TEST_F(ClientManagerInstances, AnInstanceAddedTwiceKeepsTheFirstAndGetsNoFocus)
@@ -511,13 +498,6 @@ TEST_F(ClientManagerInstances, WithoutAnotherInstanceTheReleaseFallsBackToTheDaw
         manager.releaseClientFocus(name("instance_00"));
         EXPECT_EQ(focused(), dawConnected ? name("genericdaw") : name("standalone_midi"));
     }
-
-    // With neither registered the focus stays where it is.
-    manager.focusSwitcher().unregister_device_client(genericdaw);
-    manager.focusSwitcher().unregister_device_client(standalone);
-    focus("instance_00");
-    manager.releaseClientFocus(name("instance_00"));
-    EXPECT_EQ(focused(), name("instance_00"));
 }
 
 TEST_F(ClientManagerInstances, AClientNotificationIsShownForTheFocusedClientOrTheOneBehindTheNotificationPage)
@@ -557,7 +537,7 @@ TEST_F(ClientManagerInstances, AHandshakeWithoutHostBroadcastsTwiceAndEveryConne
     addInstances({"instance_00", "instance_01"});
     focus("instance_01");
     using state = client_actions::focus_events_device_connection_state;
-    const auto broadcasts = [](const recording_client& client) {
+    const auto broadcasts = [](const auto& client) {
         std::vector<state> seen;
         for (const auto& received : client.actions) {
             if (const auto* change = std::get_if<state>(&received.action)) {
@@ -600,35 +580,41 @@ TEST_F(ClientManagerInstances, ALostHostMovesTheDawFocusToTheStandaloneClient)
 
 class ClientManagerMidi : public ClientManager {
 protected:
-    ClientManagerMidi()
-    {
-        // The doubles take the place of the manager's DAW control and Mackie
-        // Control clients.
-        for (const auto& client : {genericdaw, mcu, standalone}) {
-            manager.focusSwitcher().unregister_device_client(client->name());
-            manager.focusSwitcher().register_device_client(client);
-        }
-    }
-
     // Who received the packet: "daw", "mcu", "standalone" in that order.
     std::vector<std::string> receivers(std::uint32_t word)
     {
-        for (const auto& client : {genericdaw, mcu, standalone}) {
-            client->packets.clear();
-        }
-        manager.handleMidiEvent(midi::universal_packet{{word, 0, 0, 0}});
+        genericdaw->packets.clear();
+        mcu->packets.clear();
+        standalone->packets.clear();
+        routing.handleMidiEvent(midi::universal_packet{{word, 0, 0, 0}});
         std::vector<std::string> found;
-        for (const auto& [client, label] : {std::pair{genericdaw, "daw"}, {mcu, "mcu"}, {standalone, "standalone"}}) {
-            if (client->packets == std::vector{word}) {
+        for (const auto& [packets, label] : {std::pair{&genericdaw->packets, "daw"}, {&mcu->packets, "mcu"},
+                                             {&standalone->packets, "standalone"}}) {
+            if (*packets == std::vector{word}) {
                 found.emplace_back(label);
             }
         }
         return found;
     }
+    DeviceClientManager::on_device_clients routedDoubles() const
+    {
+        DeviceClientManager::on_device_clients given;
+        given.dawcontrol = genericdaw;
+        given.mcu = mcu;
+        given.standaloneMidi = standalone;
+        return given;
+    }
 
-    std::shared_ptr<recording_midi_client> genericdaw = std::make_shared<recording_midi_client>("genericdaw");
-    std::shared_ptr<recording_midi_client> mcu = std::make_shared<recording_midi_client>("mackiecontrol");
+    // In place of the fixture's own.
+    std::shared_ptr<testing::recording_dawcontrol_client> genericdaw =
+        std::make_shared<testing::recording_dawcontrol_client>();
     std::shared_ptr<recording_midi_client> standalone = std::make_shared<recording_midi_client>("standalone_midi");
+    std::shared_ptr<testing::recording_mcu_client> mcu = std::make_shared<testing::recording_mcu_client>();
+    // A manager of its own, with a Mackie Control double too.
+    std::unique_ptr<DeviceClientManager> routed =
+        make(std::make_shared<recording_device_communicator>(),
+             std::make_shared<DeviceSettings>(std::make_unique<testing::factory_device_settings>()), routedDoubles());
+    DeviceClientManager& routing = *routed;
 };
 
 TEST_F(ClientManagerMidi, PacketsGoByMessageTypeStatusAndGroup)
@@ -671,20 +657,12 @@ TEST_F(ClientManagerMidi, PacketsGoByMessageTypeStatusAndGroup)
     }
 }
 
-TEST_F(ClientManagerMidi, SystemExclusiveOfGroupOneGoesToTheDawControlClientAndMissingClientsDropTheRest)
+TEST_F(ClientManagerMidi, SystemExclusiveOfGroupOneGoesToTheDawControlClient)
 {
     const midi::sysex7 message{0x00002109, {1, 2, 3}};
-    manager.handleSysex7(0, message);
-    manager.handleSysex7(2, message);
-    manager.handleSysex7(1, message);
-    EXPECT_THAT(genericdaw->sysex, ElementsAre(message));
-
-    // Without the DAW control client group 1 still reaches Mackie Control.
-    manager.focusSwitcher().unregister_device_client(genericdaw);
-    manager.focusSwitcher().unregister_device_client(standalone);
-    EXPECT_THAT(receivers(0x21903C64), ElementsAre("mcu"));
-    EXPECT_THAT(receivers(0x20903C64), IsEmpty());
-    manager.handleSysex7(1, message);
+    routing.handleSysex7(0, message);
+    routing.handleSysex7(2, message);
+    routing.handleSysex7(1, message);
     EXPECT_THAT(genericdaw->sysex, ElementsAre(message));
 }
 
@@ -699,7 +677,9 @@ TEST_F(ClientManager, UsageDataFollowTheSettingAndReachTheAgentWhileOneIsConnect
 
     manager.handleAgentConnectionChanged(true);
     runPosted();
-    EXPECT_THAT(parser->usage, ElementsAre("Device connected", "on", "Device Booted", "Accessibility Mode"));
+    // Nobody held the focus: the standalone MIDI client takes it.
+    EXPECT_THAT(parser->usage,
+                ElementsAre("Device connected", "on", "Device Booted", "Accessibility Mode", "Focus Changed"));
 
     // The focus switcher's focus changes.
     auto client = std::make_shared<recording_client>("play_assist");
