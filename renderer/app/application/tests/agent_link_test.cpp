@@ -10,6 +10,7 @@
 #include "viewmodels/midi/standalone_midi_view_model.hpp"
 #include "device/leds/ring_sets.hpp"
 #include "device/focus/testing/recording_client.hpp"
+#include "device/global_state/client_names.hpp"
 #include "base/testing/log_capture.hpp"
 #include "device/data_tracking/event_persister.hpp"
 #include "models/testing/msgpack_literal.hpp"
@@ -18,6 +19,8 @@
 #include "vqcore/board_root.hpp"
 #include "board/files/application_data_paths.hpp"
 
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -472,15 +475,21 @@ TEST_F(AgentLink, MidiFromTheCoprocessorReachesTheClientItsGroupNames)
 
 TEST_F(AgentLink, TheAccessibilityButtonConnectsTheScreenReaderWhichHearsTheKeyboard)
 {
+    std::shared_ptr<abstract_global_state_device_specific_delegate> delegate;
+    onEventThread([&] {
+        delegate = application->deviceApplication().delegate_factory().create_global_state_delegate();
+        return true;
+    });
     // Shift and DAW: the accessibility-mode button asks the screen reader in.
     hold({shift_button});
     hold({shift_button, daw_button});
     hold({});
     ASSERT_TRUE(receivedAccessibilityEvents(1));
     EXPECT_THAT(accessibilityEventsFrom(0), ElementsAre("connect"));
-    // The lights of Shift's release, which change Shift's state, come before
-    // the description on a loaded machine too.
-    ASSERT_TRUE(testing::event_thread_caught_up(*application));
+    // The press asked; the release reaches the Event thread on the input
+    // reports' road, the screen reader's answer on the agent's: the
+    // description is of the normal layer only once Shift is let go there.
+    ASSERT_TRUE(waitOnEventThread([&] { return !delegate->shift_held(); }));
 
     // The screen reader is there: the whole description, zones first.
     ASSERT_TRUE(agent->send(array({2, "accessibility_set_status", array({map({{"connected", true}})})}).encoded()));
@@ -559,6 +568,12 @@ protected:
 TEST_F(StandInLeds, TheRingLightsInTheDefaultColourAndTheWelcomeClientTurnsItOff)
 {
     ASSERT_TRUE(rootKeyKnown());
+    // The start focuses the standalone MIDI client, which gives the joycoder
+    // its owner, the Mackie Control client: it lights the ring then, and a
+    // later focus change leaves the ring to the page.
+    ASSERT_TRUE(waitOnEventThread([this] {
+        return application->clientManager().focusSwitcher().is_focused(client_names().standalone_midi);
+    }));
 
     std::size_t seen = simulated->coprocessor().hid_output_reports().size();
     onEventThread([&] {
@@ -579,29 +594,18 @@ TEST_F(StandInLeds, TheRingLightsInTheDefaultColourAndTheWelcomeClientTurnsItOff
     });
     EXPECT_TRUE(ringReportWith(1 * 4 + 2, seen));
 
+    seen = simulated->coprocessor().hid_output_reports().size();
     std::shared_ptr<welcome_client> welcome;
-    const auto showWelcome = [&] {
-        onEventThread([&] {
-            // The application keeps its display controller for its whole life.
-            const std::shared_ptr<AbstractDeviceDisplayController> display(std::shared_ptr<void>{},
-                                                                           &application->displayController());
-            welcome = std::make_shared<welcome_client>(display, application->deviceApplication().delegate_factory());
-            auto& switcher = application->clientManager().focusSwitcher();
-            switcher.register_device_client(welcome);
-            switcher.focus_device_client(welcome, std::nullopt, true);
-            return true;
-        });
-    };
-    // The first focus change gives the joycoder its owner, as a start does
-    // on the keyboard; the Mackie Control client, its last fallback, lights
-    // the ring then.
-    showWelcome();
     onEventThread([&] {
-        application->clientManager().focusSwitcher().unregister_device_client(welcome);
+        // The application keeps its display controller for its whole life.
+        const std::shared_ptr<AbstractDeviceDisplayController> display(std::shared_ptr<void>{},
+                                                                       &application->displayController());
+        welcome = std::make_shared<welcome_client>(display, application->deviceApplication().delegate_factory());
+        auto& switcher = application->clientManager().focusSwitcher();
+        switcher.register_device_client(welcome);
+        switcher.focus_device_client(welcome, std::nullopt, true);
         return true;
     });
-    seen = simulated->coprocessor().hid_output_reports().size();
-    showWelcome();
     EXPECT_TRUE(ringReportWith(0, seen));
     EXPECT_TRUE(testing::process_events_until([&] {
         return application->displayRenderer().deviceDisplayModel().activePage() == welcome_client::welcome_page;
@@ -1265,9 +1269,17 @@ TEST_F(StandInAgent, TheFocusedInstancesBrowserIsDrawnOnTheBrowserPage)
     hosted.browser->settings().reset_filters_enabled = true;
     hosted.browser->notify_settings_changed();
     ASSERT_TRUE(pumpUntil([&] { return browser.resetFiltersEnabled(); }));
-    // The menu settles, loads and fades in.
+    // The menu settles, loads and fades in. The page's asynchronous parts
+    // are made a piece each frame, the filter bar's labels among them, which
+    // a loaded machine spreads over more frames.
     const auto until = std::chrono::steady_clock::now() + 600ms;
     pumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+    ASSERT_TRUE(pumpUntil([&] {
+        QQuickItem* const menu = testing::item_named(browserPage(), "filterMenu");
+        const QQmlIncubationController* const incubation = qmlEngine(browserPage())->incubationController();
+        return menu != nullptr && menu->opacity() == 1.0 &&
+               (incubation == nullptr || incubation->incubatingObjectCount() == 0);
+    }));
     QQuickWindow& window = *browserPage()->window();
     const auto texts = testing::visible_texts(window);
     EXPECT_THAT(texts, ::testing::IsSupersetOf({"Load", "Keys", "Acme", "Keys Collection", "Grand", "Upright", "Felt",

@@ -481,7 +481,8 @@ TEST_F(PhrasePlayer, TheInternalClockSendsTimingClockAndBarMarkers)
         // loaded machine delays.
         const auto player = play(steps);
         ASSERT_TRUE(simulated->coprocessor().wait_for_midi_packets(
-            bars * clocks_per_bar + 1 + bars + clocks_per_bar / 2, 20s));
+            bars * clocks_per_bar + 1 + bars + clocks_per_bar / 2, 20s))
+            << simulated->coprocessor().midi_packets().size() << " packets came back";
     }
     const auto packets = simulated->coprocessor().midi_packets();
     const auto times = simulated->coprocessor().midi_packet_times();
