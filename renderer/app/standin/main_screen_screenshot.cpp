@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSaveFile>
 
 #include <spdlog/spdlog.h>
 
@@ -72,7 +73,10 @@ void main_screen_screenshot::look()
         return;
     }
     poll_.stop();
-    if (window->grabWindow().save(file_, "PNG")) {
+    // Written whole under a temporary name and then renamed, so that a
+    // reader that waits for the file never meets half a picture.
+    QSaveFile file(file_);
+    if (file.open(QIODevice::WriteOnly) && window->grabWindow().save(&file, "PNG") && file.commit()) {
         spdlog::info("vq-tarn-standin: screenshot written to {}", file_.toStdString());
     } else {
         spdlog::error("vq-tarn-standin: cannot write the screenshot {}", file_.toStdString());

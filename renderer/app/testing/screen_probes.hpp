@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRect>
+#include <QSaveFile>
 #include <QString>
 #include <QtGlobal>
 
@@ -86,9 +87,12 @@ inline QImage grab(QQuickWindow& window)
 }
 
 // Kept as <folder>/<name>.png for a look after the run; true when written.
+// Copies of a test that run at once keep theirs whole: each is written under
+// a name of its own and renamed.
 inline bool keep_png(const QImage& image, const std::string& folder, const std::string& name)
 {
-    return image.save(QString::fromStdString(folder + "/" + name + ".png"), "PNG");
+    QSaveFile file(QString::fromStdString(folder + "/" + name + ".png"));
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
 
 // True when every channel differs by at most `tolerance`.

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 // vq-tarn-standin on a display (Xvfb) with VQ_STANDIN_SCREENSHOT: the first
 // boot's welcome page is written to the file, the board's serial in its five
 // boxes.
@@ -18,8 +21,11 @@ using vq::odr::renderer::testing::standin_process;
 
 TEST(StandinScreenshot, TheWelcomePageOfAFirstBootIsWrittenOnceShown)
 {
-    const std::string file = VQ_STANDIN_SCREENSHOT_FILE;
-    std::filesystem::remove(file);
+    // Written in a folder of this run's own (copies of the test may run at
+    // once), then kept in the build folder for a look.
+    char folder[] = "/tmp/vq-standin-screenshot-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string file = std::string(folder) + "/screenshot.png";
     standin_process program({}, {}, file);
     ASSERT_TRUE(program.started());
     const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -29,6 +35,10 @@ TEST(StandinScreenshot, TheWelcomePageOfAFirstBootIsWrittenOnceShown)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output;
 
     const QImage image = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+    const std::string kept = std::string(VQ_STANDIN_SCREENSHOT_FILE) + "." + std::to_string(::getpid());
+    std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(kept, VQ_STANDIN_SCREENSHOT_FILE);
+    std::filesystem::remove_all(folder);
     ASSERT_EQ(image.size(), QSize(1280, 480));
     // Five boxes of 160 x 64 from (64, 122), 16 apart, with text in their
     // middle; black between them and around.

@@ -57,12 +57,15 @@ protected:
         EXPECT_THAT(qt.warnings(), IsEmpty());
     }
 
-    // The file of a screenshot line, removed if an earlier run left it.
-    static std::string shot(const std::string& name)
+    // The file of a screenshot line, below this run's own board root (copies
+    // of the test may run at once); read() keeps its picture in the build
+    // folder.
+    std::string shot(const std::string& name) { return board().root().string() + "/" + name + ".png"; }
+    static QImage read(const std::string& file)
     {
-        const std::string file = std::string(VQ_SCREENSHOT_FOLDER) + "/" + name + ".png";
-        std::filesystem::remove(file);
-        return file;
+        const QImage image = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(testing::keep_png(image, VQ_SCREENSHOT_FOLDER, std::filesystem::path(file).stem().string()));
+        return image;
     }
     void play(const std::string& text)
     {
@@ -120,11 +123,11 @@ TEST_F(PhraseScreens, ControlLinesReachThePagesAndScreenshotLinesDrawThem)
                                        [&] { return application->fluxplayEngineModel().data().scale_model.root_note; }),
               models::root_note::d);
 
-    const QImage hardwareImage = QImage(QString::fromStdString(hardware)).convertToFormat(QImage::Format_RGB32);
-    const QImage keybedImage = QImage(QString::fromStdString(keybed)).convertToFormat(QImage::Format_RGB32);
-    const QImage touchedImage = QImage(QString::fromStdString(touched)).convertToFormat(QImage::Format_RGB32);
-    const QImage arpeggiatorImage = QImage(QString::fromStdString(arpeggiator)).convertToFormat(QImage::Format_RGB32);
-    const QImage scaleImage = QImage(QString::fromStdString(scale)).convertToFormat(QImage::Format_RGB32);
+    const QImage hardwareImage = read(hardware);
+    const QImage keybedImage = read(keybed);
+    const QImage touchedImage = read(touched);
+    const QImage arpeggiatorImage = read(arpeggiator);
+    const QImage scaleImage = read(scale);
     for (const QImage* image : {&hardwareImage, &keybedImage, &touchedImage, &arpeggiatorImage, &scaleImage}) {
         ASSERT_EQ(image->size(), QSize(1280, 480));
         EXPECT_TRUE(testing::not_uniform(*image, QRect(0, 54, 1280, 426)));
@@ -181,7 +184,7 @@ TEST_F(PhraseScreens, TheTemplatePagesAreReachedByTheirControls)
 
     std::vector<QImage> images;
     for (const std::string& file : files) {
-        images.push_back(QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32));
+        images.push_back(read(file));
         ASSERT_EQ(images.back().size(), QSize(1280, 480)) << file;
         EXPECT_TRUE(testing::not_uniform(images.back(), QRect(0, 54, 1280, 426))) << file;
     }
