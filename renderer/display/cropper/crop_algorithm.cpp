@@ -100,18 +100,18 @@ Words splitWords(const QString& text)
     return words;
 }
 
-// The words from `first` to `last`, joined.
-QString joinWords(const Words& words, std::vector<Word>::const_iterator first,
-                  std::vector<Word>::const_iterator last)
+// The words from `first` to `last` joined, each seen through `view`.
+template <typename Iterator, typename View>
+QString joinViews(Iterator first, Iterator last, View view)
 {
     qsizetype length = 0;
     for (auto each = first; each != last; ++each) {
-        length += each->size;
+        length += view(*each).size();
     }
     QString joined;
     joined.reserve(length);
     for (auto each = first; each != last; ++each) {
-        joined += words.view(*each);
+        joined += view(*each);
     }
     return joined;
 }
@@ -122,6 +122,7 @@ QString joinWords(const Words& words, std::vector<Word>::const_iterator first,
 // cutToWidth reads of a text that wide.
 bool joinedFitsWidth(const CropMetrics& metrics, const Words& words, double width, QString& joined)
 {
+    const auto view = [&words](const Word& word) { return words.view(word); };
     const double left = std::min(metrics.leftBearing(words.characters[words.list.front().start]), 0.0);
     const double average = metrics.averageCharWidth();
     double advances = 0;
@@ -130,12 +131,12 @@ bool joinedFitsWidth(const CropMetrics& metrics, const Words& words, double widt
             advances += metrics.horizontalAdvance(character);
             if (cannotFit(advances - left, width, average)) {
                 const auto through = word + std::min<std::ptrdiff_t>(2, words.list.end() - word);
-                joined = joinWords(words, words.list.begin(), through);
+                joined = joinViews(words.list.begin(), through, view);
                 return false;
             }
         }
     }
-    joined = joinWords(words, words.list.begin(), words.list.end());
+    joined = joinViews(words.list.begin(), words.list.end(), view);
     return fitsWidthWithAdvances(metrics, advances, joined.front(), joined.back(), width, [&joined] { return joined; });
 }
 
@@ -360,16 +361,7 @@ QString cutToWidth(QString text, const CropMetrics& metrics, double width)
 
 QString joinWords(const WordList& words)
 {
-    qsizetype length = 0;
-    for (const QString& word : words) {
-        length += word.size();
-    }
-    QString joined;
-    joined.reserve(length);
-    for (const QString& word : words) {
-        joined += word;
-    }
-    return joined;
+    return joinViews(words.begin(), words.end(), [](const QString& word) { return QStringView(word); });
 }
 
 void collapseRepeatedCharacters(QString& word)
