@@ -18,7 +18,7 @@ bool isInnerVowel(QChar character)
     return std::binary_search(vowels.begin(), vowels.end(), character.unicode());
 }
 
-bool hasNumber(const QString& word)
+bool hasNumber(QStringView word)
 {
     return std::any_of(word.begin(), word.end(), [](QChar character) { return character.isNumber(); });
 }
@@ -59,17 +59,113 @@ bool fitsWidthWithAdvances(const CropMetrics& metrics, double advances, QChar fr
     return width > metrics.boundingWidth(text());
 }
 
-// The piece's letters and numbers, into `word`.
-void keepLettersAndNumbers(QStringView piece, QString& word)
+// The words of a text in one buffer, each at its own place in it: a word
+// shrinks in place, so that no pass over the words allocates.
+struct Word {
+    qsizetype start;
+    qsizetype size;
+};
+struct Words {
+    QString characters;
+    std::vector<Word> list;
+
+    QStringView view(const Word& word) const { return QStringView(characters).sliced(word.start, word.size); }
+};
+
+// The text's pieces between spaces, each with its letters and numbers only
+// and its first character in upper case; pieces left empty are no words.
+Words splitWords(const QString& text)
 {
-    word.resize(piece.size());
-    QChar* out = word.data();
-    for (const QChar character : piece) {
-        if (character.isLetterOrNumber()) {
-            *out++ = character;
+    Words words;
+    words.characters.resize(text.size());
+    QChar* const buffer = words.characters.data();
+    qsizetype end = 0;
+    qsizetype start = 0;
+    const auto endWord = [&] {
+        if (end > start) {
+            buffer[start] = buffer[start].toUpper();
+            words.list.push_back(Word{start, end - start});
+        }
+        start = end;
+    };
+    for (const QChar character : text) {
+        if (character == u' ') {
+            endWord();
+        } else if (character.isLetterOrNumber()) {
+            buffer[end++] = character;
         }
     }
-    word.truncate(out - word.constData());
+    endWord();
+    words.characters.truncate(end);
+    return words;
+}
+
+// The words from `first` to `last` joined, each seen through `view`.
+template <typename Iterator, typename View>
+QString joinViews(Iterator first, Iterator last, View view)
+{
+    qsizetype length = 0;
+    for (auto each = first; each != last; ++each) {
+        length += view(*each).size();
+    }
+    QString joined;
+    joined.reserve(length);
+    for (auto each = first; each != last; ++each) {
+        joined += view(*each);
+    }
+    return joined;
+}
+
+// fitsWidth of the joined words (never none). The words are joined into
+// `joined` only as far as the sums look: in full when they may fit, else to
+// one word past the character at which they cannot, which is all that
+// cutToWidth reads of a text that wide.
+bool joinedFitsWidth(const CropMetrics& metrics, const Words& words, double width, QString& joined)
+{
+    const auto view = [&words](const Word& word) { return words.view(word); };
+    const double left = std::min(metrics.leftBearing(words.characters[words.list.front().start]), 0.0);
+    const double average = metrics.averageCharWidth();
+    double advances = 0;
+    for (auto word = words.list.begin(); word != words.list.end(); ++word) {
+        for (const QChar character : words.view(*word)) {
+            advances += metrics.horizontalAdvance(character);
+            if (cannotFit(advances - left, width, average)) {
+                const auto through = word + std::min<std::ptrdiff_t>(2, words.list.end() - word);
+                joined = joinViews(words.list.begin(), through, view);
+                return false;
+            }
+        }
+    }
+    joined = joinViews(words.list.begin(), words.list.end(), view);
+    return fitsWidthWithAdvances(metrics, advances, joined.front(), joined.back(), width, [&joined] { return joined; });
+}
+
+// The new size of the word at `word` of `size` characters once its runs of
+// one character are one character each.
+qsizetype collapseRepeated(QChar* word, qsizetype size)
+{
+    QChar previous(u'\0');
+    QChar* out = word;
+    for (const QChar* each = word; each != word + size; ++each) {
+        if (*each != previous) {
+            previous = *each;
+            *out++ = previous;
+        }
+    }
+    return out - word;
+}
+
+// The new size of the word at `word` of `size` characters (not none)
+// without its lower case vowels after the first character.
+qsizetype removeInner(QChar* word, qsizetype size)
+{
+    QChar* out = word + 1;
+    for (const QChar* each = word + 1; each != word + size; ++each) {
+        if (!isInnerVowel(*each)) {
+            *out++ = *each;
+        }
+    }
+    return out - word;
 }
 
 }  // namespace
@@ -196,43 +292,36 @@ QString compactToWidth(const QString& text, const CropMetrics& metrics, double w
     if (fitsWidth(metrics, text, width)) {
         return text;
     }
-    WordList words;
-    QString word;
-    for (const QStringView piece : QStringView(text).split(u' ', Qt::SkipEmptyParts)) {
-        keepLettersAndNumbers(piece, word);
-        if (word.isEmpty()) {
-            continue;
-        }
-        word[0] = word[0].toUpper();
-        words.push_back(std::move(word));
-        word = QString();
-    }
-    if (words.empty()) {
+    Words words = splitWords(text);
+    if (words.list.empty()) {
         return {};
     }
-    auto fits = [&](QString& joined) {
-        joined = joinWords(words);
-        return fitsWidth(metrics, joined, width);
-    };
     QString joined;
-    if (fits(joined)) {
+    const auto fits = [&] { return joinedFitsWidth(metrics, words, width, joined); };
+    QChar* const buffer = words.characters.data();
+    const auto eachWord = [&words, buffer](auto&& shorten) {
+        for (Word& word : words.list) {
+            word.size = shorten(buffer + word.start, word.size);
+        }
+    };
+    if (fits()) {
         return joined;
     }
-    std::for_each(words.begin(), words.end(), collapseRepeatedCharacters);
-    if (fits(joined)) {
+    eachWord(collapseRepeated);
+    if (fits()) {
         return joined;
     }
-    std::for_each(words.begin(), words.end(), removeInnerVowels);
-    if (fits(joined)) {
+    eachWord(removeInner);
+    if (fits()) {
         return joined;
     }
     for (const qsizetype length : {5, 4, 3, 2}) {
-        for (QString& each : words) {
-            if (each.size() > length && !hasNumber(each)) {
-                each.truncate(length);
+        for (Word& each : words.list) {
+            if (each.size > length && !hasNumber(words.view(each))) {
+                each.size = length;
             }
         }
-        if (fits(joined)) {
+        if (fits()) {
             return joined;
         }
     }
@@ -272,29 +361,12 @@ QString cutToWidth(QString text, const CropMetrics& metrics, double width)
 
 QString joinWords(const WordList& words)
 {
-    qsizetype length = 0;
-    for (const QString& word : words) {
-        length += word.size();
-    }
-    QString joined;
-    joined.reserve(length);
-    for (const QString& word : words) {
-        joined += word;
-    }
-    return joined;
+    return joinViews(words.begin(), words.end(), [](const QString& word) { return QStringView(word); });
 }
 
 void collapseRepeatedCharacters(QString& word)
 {
-    QChar previous(u'\0');
-    QChar* out = word.data();
-    for (const QChar character : std::as_const(word)) {
-        if (character != previous) {
-            *out++ = character;
-            previous = character;
-        }
-    }
-    word.truncate(out - word.constData());
+    word.truncate(collapseRepeated(word.data(), word.size()));
 }
 
 void removeInnerVowels(QString& word)
@@ -302,13 +374,7 @@ void removeInnerVowels(QString& word)
     if (word.isEmpty()) {
         return;
     }
-    QChar* out = word.data() + 1;
-    for (qsizetype i = 1; i < word.size(); ++i) {
-        if (!isInnerVowel(word[i])) {
-            *out++ = word[i];
-        }
-    }
-    word.truncate(out - word.constData());
+    word.truncate(removeInner(word.data(), word.size()));
 }
 
 }  // namespace vq::odr::renderer
