@@ -40,7 +40,7 @@ need_tools() {
   for tool in qemu-system-x86_64 busybox cpio gzip modprobe depmod dpkg-deb apt-get make gcc python3; do
     command -v "$tool" >/dev/null || fail "missing tool $tool (run scripts/setup.sh)"
   done
-  [[ -x /bin/busybox ]] && /bin/busybox --list | grep -qx insmod ||
+  [[ -x /bin/busybox ]] && grep -qx insmod <(/bin/busybox --list) ||
     fail "missing a static busybox with insmod (package busybox-static)"
 }
 
@@ -155,8 +155,9 @@ run_command() {
     -append "console=ttyS0 quiet panic=-1" \
     -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
     >"$scratch/qemu.log" 2>&1 || true
-  # The guest's console writes CR LF.
-  tr -d '\r' <"$log" | grep -v '^GUEST-EXIT ' || true
+  # The guest's console writes CR LF; the BIOS's own lines go.
+  tr -d '\r' <"$log" | sed -e 's/\x1b\[[0-9;?]*[a-zA-Z]//g' -e '/^c*SeaBIOS /d' -e 's/^Booting from ROM\.\.//' |
+    grep -v '^GUEST-EXIT ' || true
   local status
   status=$(tr -d '\r' <"$log" | sed -n 's/^GUEST-EXIT \([0-9]*\)$/\1/p' | tail -1)
   if [[ -z "$status" ]]; then
