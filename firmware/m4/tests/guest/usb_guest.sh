@@ -156,7 +156,7 @@ run_command() {
     -virtfs local,path=/,mount_tag=hostroot,security_model=none,readonly=on,multidevs=remap \
     >"$scratch/qemu.log" 2>&1 || true
   # The guest's console writes CR LF; the BIOS's own lines go.
-  tr -d '\r' <"$log" | sed -e 's/\x1b\[[0-9;?]*[a-zA-Z]//g' -e '/^c*SeaBIOS /d' -e 's/^Booting from ROM\.\.//' |
+  tr -d '\r' <"$log" | sed -e 's/\x1bc//g' -e 's/\x1b\[[0-9;?]*[a-zA-Z]//g' -e '/^c*SeaBIOS /d' -e 's/^Booting from ROM\.\.//' |
     grep -v '^GUEST-EXIT ' || true
   local status
   status=$(tr -d '\r' <"$log" | sed -n 's/^GUEST-EXIT \([0-9]*\)$/\1/p' | tail -1)

@@ -1,0 +1,70 @@
+# Helpers of the guest tests (sourced): each check prints PASS or FAIL with
+# its name; finish ends with the count of failures as exit code.
+failures=0
+work=$(mktemp -d)
+firmware_pid=
+
+fatal() {
+  echo "FAIL: $*"
+  [ -z "$firmware_pid" ] || { echo "--- firmware log"; tail -n 40 "$work/firmware.log"; }
+  exit 1
+}
+
+check() {
+  name=$1
+  shift
+  if "$@"; then
+    echo "PASS: $name"
+  else
+    echo "FAIL: $name"
+    failures=$((failures + 1))
+  fi
+}
+
+# Runs a command until it succeeds or the seconds are over.
+waitfor() {
+  deadline=$(($(date +%s) + $1))
+  shift
+  until "$@"; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+start_firmware() {
+  [ -x "$1" ] || fatal "no firmware program at '$1'"
+  "$1" >"$work/firmware.log" 2>&1 &
+  firmware_pid=$!
+}
+
+# The sysfs folder of the first device of the vendor, once configured.
+find_device() {
+  deadline=$(($(date +%s) + 20))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    for device in /sys/bus/usb/devices/[0-9]*-[0-9]*; do
+      case $device in *:*) continue ;; esac
+      if [ "$(cat "$device/idVendor" 2>/dev/null)" = "$1" ] &&
+        [ -n "$(cat "$device/bConfigurationValue" 2>/dev/null)" ]; then
+        echo "$device"
+        return 0
+      fi
+    done
+    kill -0 "$firmware_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+finish() {
+  if ! kill -0 "$firmware_pid" 2>/dev/null; then
+    echo "FAIL: the firmware kept running"
+    failures=$((failures + 1))
+  fi
+  kill "$firmware_pid" 2>/dev/null
+  wait "$firmware_pid" 2>/dev/null
+  if [ "$failures" -ne 0 ]; then
+    echo "--- firmware log"
+    tail -n 40 "$work/firmware.log"
+  fi
+  exit "$failures"
+}
