@@ -8,15 +8,25 @@
  *
  *   vq-m4-raw-gadget-K61 [raw-gadget device [driver [controller]]]
  *
+ * Lines on the standard input play the simulated keybed: "key-down <key>"
+ * and "key-up <key>", the key as the keybed controller numbers it.
+ *
  * Exit code 1 when the firmware stopped or the gadget failed.
  */
+#include <poll.h>
 #include <stdio.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
+#include "keybed/event_word.h"
 #include "main/main_startup.h"
 #include "port/rawgadget/raw_gadget_usb.h"
 #include "sim/sim.h"
+#include "sim/sim_keybed.h"
+
+#define KEY_LINE_MAX 64u
+#define KEY_DOWN_VALUE 1000u
 
 static uint64_t uWallUs(void) {
   struct timespec sNow;
@@ -31,6 +41,37 @@ static void vFlushTrace(size_t *puShown) {
   if (uLength > *puShown) {
     (void)fwrite(pcTrace + *puShown, 1, uLength - *puShown, stderr);
     *puShown = uLength;
+  }
+}
+
+static void vPlayKey(const char *pcLine) {
+  unsigned uKey = 0;
+  if (sscanf(pcLine, "key-down %u", &uKey) == 1 && uKey <= 0xFFu) {
+    SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, (uint8_t)uKey, KEY_DOWN_VALUE));
+  } else if (sscanf(pcLine, "key-up %u", &uKey) == 1 && uKey <= 0xFFu) {
+    SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_UP, (uint8_t)uKey, 0));
+  } else {
+    (void)fprintf(stderr, "unknown keybed line: %s\n", pcLine);
+  }
+}
+
+/* Plays the whole lines the standard input has ready, without waiting. */
+static void vReadKeys(void) {
+  static char acLine[KEY_LINE_MAX];
+  static size_t uLength;
+  static int bClosed;
+  struct pollfd sInput = {.fd = STDIN_FILENO, .events = POLLIN};
+  while (!bClosed && poll(&sInput, 1, 0) == 1) {
+    char cByte;
+    if (read(STDIN_FILENO, &cByte, 1) != 1) {
+      bClosed = 1;
+    } else if (cByte == '\n') {
+      acLine[uLength] = '\0';
+      vPlayKey(acLine);
+      uLength = 0;
+    } else if (uLength + 1u < sizeof acLine) {
+      acLine[uLength++] = cByte;
+    }
   }
 }
 
@@ -50,6 +91,7 @@ int main(int argc, char **argv) {
   for (;;) {
     Sim_vRunUntil(Sim_uGetNowUs() + 1000u);
     RawGadgetUsb_vServe();
+    vReadKeys();
     vFlushTrace(&uShown);
     const char *pcFault = RawGadgetUsb_pcFault();
     if (Sim_bHalted() || pcFault != NULL) {

@@ -31,9 +31,10 @@ waitfor() {
   done
 }
 
+# The firmware program, with its keybed lines from a file when one is given.
 start_firmware() {
   [ -x "$1" ] || fatal "no firmware program at '$1'"
-  "$1" >"$work/firmware.log" 2>&1 &
+  "$1" <"${2:-/dev/null}" >"$work/firmware.log" 2>&1 &
   firmware_pid=$!
 }
 
