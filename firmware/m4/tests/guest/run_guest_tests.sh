@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs each guest test in a guest of its own (usb_guest.sh) against the
-# firmware program of a build folder, and reports each one and the total.
+# programs of a build folder, and reports each one and the total. Each test
+# gets the firmware program, VQUSBTool and VQHIDTool, and uses what it needs.
 #
 #   run_guest_tests.sh <build folder> [test name...]
 set -uo pipefail
@@ -11,7 +12,7 @@ shift
 program=$build/firmware/m4/vq-m4-raw-gadget-K61
 [[ -x "$program" ]] || { echo "usb_guest: no firmware program at $program (build vq-m4-raw-gadget-K61)" >&2; exit 2; }
 tests=("$@")
-[[ ${#tests[@]} -gt 0 ]] || tests=(enumeration dfu_runtime midi_key)
+[[ ${#tests[@]} -gt 0 ]] || tests=(enumeration dfu_runtime midi_key tools)
 
 "$here/usb_guest.sh" prepare || exit 2
 start=$SECONDS
@@ -20,7 +21,8 @@ for test in "${tests[@]}"; do
   script=$here/${test}_test.sh
   [[ -f "$script" ]] || { echo "usb_guest: no guest test $test" >&2; exit 2; }
   begun=$SECONDS
-  if "$here/usb_guest.sh" run "sh $(printf %q "$script") $(printf %q "$program")"; then
+  if "$here/usb_guest.sh" run "sh $(printf '%q ' "$script" "$program" "$build/tools/usbtool/VQUSBTool" \
+    "$build/tools/hidtool/VQHIDTool")"; then
     echo "guest test $test: passed ($((SECONDS - begun)) s)"
   else
     echo "guest test $test: FAILED ($((SECONDS - begun)) s)"
