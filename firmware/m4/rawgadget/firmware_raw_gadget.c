@@ -98,7 +98,8 @@ int main(int argc, char **argv) {
       (void)fprintf(stderr, "%s\n", pcFault != NULL ? pcFault : "the firmware stopped");
       return 1;
     }
-    if (!RawGadgetUsb_bRunning()) {
+    /* Kept to the wall clock from the device's start on. */
+    if (uStartWallUs == 0u && !RawGadgetUsb_bRunning()) {
       continue;
     }
     if (uStartWallUs == 0u) {

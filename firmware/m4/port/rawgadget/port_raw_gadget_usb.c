@@ -5,13 +5,16 @@
  * arms for it and handed over a packet at a time. The kernel answers
  * SET_ADDRESS itself; the firmware gets one made up after the bus reset so
  * that its device state moves on as on the chip. Each other endpoint has a
- * thread that runs its transfers. */
+ * thread that runs its transfers. Stopping the device ends the threads (a
+ * signal breaks their waits in the kernel) and closes the gadget, which
+ * takes the device off the bus. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/usb/ch9.h>
 #include <linux/usb/raw_gadget.h>
 #include <pthread.h>
+#include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/ioctl.h>
@@ -76,6 +79,8 @@ static struct {
   const char *pcController;
   int iFd;
   bool bRunning;
+  bool bStopping; /* under sLock */
+  pthread_t sEventThread;
   char acFault[160];
   PortUsbCallbacks sCallbacks;
   /* events the interrupts serve, under sLock */
@@ -143,6 +148,13 @@ static RgEndpoint *psEndpoint(uint8_t uAddress) {
   return (uAddress & PORT_USB_EP_IN) != 0u ? &sRg.asIn[uNumber] : &sRg.asOut[uNumber];
 }
 
+static bool bStopping(void) {
+  pthread_mutex_lock(&sRg.sLock);
+  bool bStop = sRg.bStopping;
+  pthread_mutex_unlock(&sRg.sLock);
+  return bStop;
+}
+
 /* ---- the kernel's events --------------------------------------------------- */
 
 static void *pvFetchEvents(void *pvUnused) {
@@ -154,7 +166,11 @@ static void *pvFetchEvents(void *pvUnused) {
   for (;;) {
     psFetched->type = 0;
     psFetched->length = sizeof(struct usb_ctrlrequest);
-    if (ioctl(sRg.iFd, USB_RAW_IOCTL_EVENT_FETCH, psFetched) < 0) {
+    int iResult = ioctl(sRg.iFd, USB_RAW_IOCTL_EVENT_FETCH, psFetched);
+    if (bStopping()) {
+      return NULL;
+    }
+    if (iResult < 0) {
       if (errno == EINTR) {
         continue;
       }
@@ -179,8 +195,12 @@ static void *pvRunTransfers(void *pvEndpoint) {
   const bool bIn = (psEp->uAddress & PORT_USB_EP_IN) != 0u;
   for (;;) {
     pthread_mutex_lock(&sRg.sLock);
-    while (!psEp->bJob) {
+    while (!psEp->bJob && !sRg.bStopping) {
       pthread_cond_wait(&psEp->sJobReady, &sRg.sLock);
+    }
+    if (sRg.bStopping) {
+      pthread_mutex_unlock(&sRg.sLock);
+      return NULL;
     }
     vSetIo(&psEp->sIo, psEp->iHandle, psEp->uJobLength);
     pthread_mutex_unlock(&sRg.sLock);
@@ -189,11 +209,10 @@ static void *pvRunTransfers(void *pvEndpoint) {
     psEp->bJob = false;
     pthread_mutex_unlock(&sRg.sLock);
     /* A transfer the endpoint's closing ended reports nothing. */
-    if (iResult >= 0) {
+    if (iResult >= 0 && !bStopping()) {
       vPostTransfer(bIn ? RG_EVENT_DATA_IN : RG_EVENT_DATA_OUT, psEp->uAddress, (uint32_t)iResult);
     }
   }
-  return NULL;
 }
 
 /* Hands a transfer to the endpoint's worker; false while one is under way. */
@@ -348,11 +367,18 @@ void RawGadgetUsb_vConfigure(const char *pcDevice, const char *pcDriver, const c
   sRg.pcController = pcController;
 }
 
+static void vIgnoreSignal(int iSignal) { (void)iSignal; }
+
 int32_t Port_iUsbStart(const PortUsbCallbacks *psCallbacks) {
   if (sRg.bRunning) {
     sRg.sCallbacks = *psCallbacks;
     return 0;
   }
+  /* The signal that breaks the threads' waits, without restarting them. */
+  struct sigaction sAction = {.sa_handler = vIgnoreSignal};
+  (void)sigemptyset(&sAction.sa_mask);
+  (void)sigaction(SIGUSR1, &sAction, NULL);
+  sRg.bStopping = false;
   sRg.iFd = open(sRg.pcDevice, O_RDWR | O_CLOEXEC);
   if (sRg.iFd < 0) {
     vFault(sRg.pcDevice);
@@ -366,19 +392,67 @@ int32_t Port_iUsbStart(const PortUsbCallbacks *psCallbacks) {
     return 1;
   }
   sRg.sCallbacks = *psCallbacks;
-  pthread_t sThread;
-  if (ioctl(sRg.iFd, USB_RAW_IOCTL_RUN, 0) < 0 || pthread_create(&sThread, NULL, pvFetchEvents, NULL) != 0) {
+  if (ioctl(sRg.iFd, USB_RAW_IOCTL_RUN, 0) < 0 ||
+      pthread_create(&sRg.sEventThread, NULL, pvFetchEvents, NULL) != 0) {
     vFault("starting");
     return 1;
   }
-  (void)pthread_detach(sThread);
   sRg.bRunning = true;
   return 0;
 }
 
-/* The gadget stays bound until the program ends: raw-gadget cannot run a
- * second time on one open device. */
-void Port_vUsbStop(void) {}
+/* Signals the thread until it has ended: a signal that comes before it
+ * waits in the kernel does not break that wait. */
+static void vEndThread(pthread_t sThread) {
+  for (;;) {
+    (void)pthread_kill(sThread, SIGUSR1);
+    struct timespec sUntil;
+    (void)clock_gettime(CLOCK_REALTIME, &sUntil);
+    sUntil.tv_nsec += 10000000L;
+    if (sUntil.tv_nsec >= 1000000000L) {
+      sUntil.tv_sec++;
+      sUntil.tv_nsec -= 1000000000L;
+    }
+    if (pthread_timedjoin_np(sThread, NULL, &sUntil) == 0) {
+      return;
+    }
+  }
+}
+
+void Port_vUsbStop(void) {
+  if (!sRg.bRunning) {
+    return;
+  }
+  pthread_mutex_lock(&sRg.sLock);
+  sRg.bStopping = true;
+  for (uint32_t i = 0; i < RG_ENDPOINTS; i++) {
+    if (sRg.asIn[i].bThread) {
+      (void)pthread_cond_signal(&sRg.asIn[i].sJobReady);
+    }
+    if (sRg.asOut[i].bThread) {
+      (void)pthread_cond_signal(&sRg.asOut[i].sJobReady);
+    }
+  }
+  sRg.uCount = 0;
+  pthread_mutex_unlock(&sRg.sLock);
+  vEndThread(sRg.sEventThread);
+  for (uint32_t i = 0; i < RG_ENDPOINTS; i++) {
+    RgEndpoint *apsEps[2] = {&sRg.asIn[i], &sRg.asOut[i]};
+    for (uint32_t j = 0; j < 2u; j++) {
+      if (apsEps[j]->bThread) {
+        vEndThread(apsEps[j]->sThread);
+        (void)pthread_cond_destroy(&apsEps[j]->sJobReady);
+      }
+      apsEps[j]->bThread = false;
+      apsEps[j]->bOpen = false;
+      apsEps[j]->bJob = false;
+    }
+  }
+  (void)close(sRg.iFd);
+  sRg.iFd = -1;
+  sEp0 = (RgControl){0};
+  sRg.bRunning = false;
+}
 
 /* The kernel's device controller has taken the address already. */
 void Port_vUsbSetAddress(uint8_t uAddress) { (void)uAddress; }
@@ -414,7 +488,6 @@ int32_t Port_iUsbOpenEndpoint(uint8_t uAddress, uint8_t uType, uint16_t uMaxPack
       vFault("starting an endpoint");
       return 1;
     }
-    (void)pthread_detach(psEp->sThread);
     psEp->bThread = true;
   }
   return 0;

@@ -18,7 +18,8 @@
 /* The gadget device and the device controller to bind to; before the
  * firmware starts its USB device. */
 void RawGadgetUsb_vConfigure(const char *pcDevice, const char *pcDriver, const char *pcController);
-/* True once the firmware started the device and the gadget runs. */
+/* True while the firmware's device runs on the gadget (started and not
+ * stopped). */
 bool RawGadgetUsb_bRunning(void);
 /* The cause when the gadget could not be started or stopped working; NULL
  * while it is well. */
