@@ -9,7 +9,9 @@
  *   vq-m4-raw-gadget-K61 [raw-gadget device [driver [controller]]]
  *
  * Lines on the standard input play the simulated keybed: "key-down <key>"
- * and "key-up <key>", the key as the keybed controller numbers it.
+ * and "key-up <key>", the key as the keybed controller numbers it; the line
+ * "usb-leds" prints the computer's LED layer on the standard output, its
+ * first 42 codes in hex.
  *
  * Exit code 1 when the firmware stopped or the gadget failed.
  */
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include "keybed/event_word.h"
+#include "leds/leds_frame_buffer.h"
 #include "main/main_startup.h"
 #include "port/rawgadget/raw_gadget_usb.h"
 #include "sim/sim.h"
@@ -27,6 +30,8 @@
 
 #define KEY_LINE_MAX 64u
 #define KEY_DOWN_VALUE 1000u
+#define USB_LED_LAYER 0u
+#define USB_LEDS_SHOWN 42u
 
 static uint64_t uWallUs(void) {
   struct timespec sNow;
@@ -44,9 +49,25 @@ static void vFlushTrace(size_t *puShown) {
   }
 }
 
-static void vPlayKey(const char *pcLine) {
+static void vPrintUsbLeds(void) {
+  const LedsFrameEntry *psLayer = NULL;
+  if (LEDs_FrameBuffer_eGetPtrFrame(USB_LED_LAYER, &psLayer) != 0 || psLayer == NULL) {
+    (void)printf("usb-leds: none\n");
+  } else {
+    (void)printf("usb-leds:");
+    for (uint32_t i = 0; i < USB_LEDS_SHOWN; i++) {
+      (void)printf(" %02x", psLayer[i].uCode);
+    }
+    (void)printf("\n");
+  }
+  (void)fflush(stdout);
+}
+
+static void vRunLine(const char *pcLine) {
   unsigned uKey = 0;
-  if (sscanf(pcLine, "key-down %u", &uKey) == 1 && uKey <= 0xFFu) {
+  if (strcmp(pcLine, "usb-leds") == 0) {
+    vPrintUsbLeds();
+  } else if (sscanf(pcLine, "key-down %u", &uKey) == 1 && uKey <= 0xFFu) {
     SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, (uint8_t)uKey, KEY_DOWN_VALUE));
   } else if (sscanf(pcLine, "key-up %u", &uKey) == 1 && uKey <= 0xFFu) {
     SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_UP, (uint8_t)uKey, 0));
@@ -55,7 +76,7 @@ static void vPlayKey(const char *pcLine) {
   }
 }
 
-/* Plays the whole lines the standard input has ready, without waiting. */
+/* Runs the whole lines the standard input has ready, without waiting. */
 static void vReadKeys(void) {
   static char acLine[KEY_LINE_MAX];
   static size_t uLength;
@@ -67,7 +88,7 @@ static void vReadKeys(void) {
       bClosed = 1;
     } else if (cByte == '\n') {
       acLine[uLength] = '\0';
-      vPlayKey(acLine);
+      vRunLine(acLine);
       uLength = 0;
     } else if (uLength + 1u < sizeof acLine) {
       acLine[uLength++] = cByte;
