@@ -235,11 +235,18 @@ static bool bStartTransfer(RgEndpoint *psEp, const uint8_t *puBytes, uint32_t uL
 
 static bool bEp0In(void) { return (sEp0.auSetup[0] & USB_DIR_IN) != 0u && sEp0.uLength > 0u; }
 
+/* A control request the host gave up, or one the kernel has already
+ * finished, is no reason to stop: it is reported and the next one served. */
+static void vReportControlFailure(const char *pcWhat) {
+  (void)fprintf(stderr, "raw gadget: %s of request %02x %02x failed: %s\n", pcWhat, sEp0.auSetup[0], sEp0.auSetup[1],
+                strerror(errno));
+}
+
 static int iEp0(unsigned long uRequest, uint32_t uLength) {
   vSetIo(&sEp0Io, 0, uLength);
   int iResult = ioctl(sRg.iFd, uRequest, psHeader(&sEp0Io));
   if (iResult < 0) {
-    vFault("answering a control request");
+    vReportControlFailure(uRequest == USB_RAW_IOCTL_EP0_WRITE ? "the reply" : "the data or status stage");
   }
   return iResult;
 }
@@ -539,10 +546,15 @@ int32_t Port_iUsbReceive(uint8_t uAddress, uint8_t *puBytes, uint32_t uLength) {
 
 void Port_vUsbStall(uint8_t uAddress) {
   if ((uAddress & 0x0Fu) == 0u) {
+    /* Once a control write's data is read the kernel has acknowledged it:
+     * a stall after the data stage cannot reach the host. */
     if (sEp0.bPending && !sEp0.bMadeUp) {
       sEp0.bPending = false;
-      if (ioctl(sRg.iFd, USB_RAW_IOCTL_EP0_STALL, 0) < 0) {
-        vFault("stalling endpoint 0");
+      if (sEp0.bDataFetched) {
+        (void)fprintf(stderr, "raw gadget: request %02x %02x stalled after its data stage, which the host had "
+                      "acknowledged\n", sEp0.auSetup[0], sEp0.auSetup[1]);
+      } else if (ioctl(sRg.iFd, USB_RAW_IOCTL_EP0_STALL, 0) < 0) {
+        vReportControlFailure("the stall");
       }
     }
     return;
