@@ -6,7 +6,9 @@
  * serves the kernel's USB traffic between milliseconds. It runs until it is
  * stopped; its log lines go to the standard error.
  *
- *   vq-m4-raw-gadget-K61 [raw-gadget device [driver [controller]]]
+ *   vq-m4-raw-gadget-K61 [--full-speed] [raw-gadget device [driver [controller]]]
+ *
+ * --full-speed connects at full speed only, as behind a full-speed hub.
  *
  * Lines on the standard input play the simulated keybed: "key-down <key>"
  * and "key-up <key>", the key as the keybed controller numbers it; the line
@@ -97,8 +99,14 @@ static void vReadKeys(void) {
 }
 
 int main(int argc, char **argv) {
-  RawGadgetUsb_vConfigure(argc > 1 ? argv[1] : "/dev/raw-gadget", argc > 2 ? argv[2] : "dummy_udc",
-                          argc > 3 ? argv[3] : "dummy_udc.0");
+  int iFirst = 1;
+  const bool bFullSpeed = argc > 1 && strcmp(argv[1], "--full-speed") == 0;
+  if (bFullSpeed) {
+    iFirst++;
+  }
+  RawGadgetUsb_vConfigure(argc > iFirst ? argv[iFirst] : "/dev/raw-gadget",
+                          argc > iFirst + 1 ? argv[iFirst + 1] : "dummy_udc",
+                          argc > iFirst + 2 ? argv[iFirst + 2] : "dummy_udc.0", bFullSpeed);
   size_t uShown = 0;
   Sim_vPowerOn();
   Sim_vScheduleIpcc(1, MAIN_IPCC_CHANNEL_ATTACH);

@@ -4,7 +4,9 @@
  * reply, a control write's data is read from the kernel once the firmware
  * arms for it and handed over a packet at a time. The kernel answers
  * SET_ADDRESS itself; the firmware gets one made up after the bus reset so
- * that its device state moves on as on the chip. Each other endpoint has a
+ * that its device state moves on as on the chip. The gadget only tells that
+ * it was bound; the bus reset goes to the firmware before the host's first
+ * request, at the speed the device controller shows then. Each other endpoint has a
  * thread that runs its transfers. Stopping the device ends the threads (a
  * signal breaks their waits in the kernel) and closes the gadget, which
  * takes the device off the bus. */
@@ -77,8 +79,10 @@ static struct {
   const char *pcDevice;
   const char *pcDriver;
   const char *pcController;
+  bool bFullSpeed;
   int iFd;
   bool bRunning;
+  bool bResetDue; /* firmware's thread */
   bool bStopping; /* under sLock */
   pthread_t sEventThread;
   char acFault[160];
@@ -320,6 +324,30 @@ static void vBeginSetup(const uint8_t *puSetup, bool bMadeUp) {
   sEp0.bMadeUp = bMadeUp;
 }
 
+/* The link's speed as the device controller shows it; high unless it says
+ * full. */
+static PortUsbSpeed eLinkSpeed(void) {
+  char acPath[128];
+  char acSpeed[32] = "";
+  (void)snprintf(acPath, sizeof acPath, "/sys/class/udc/%s/current_speed", sRg.pcController);
+  FILE *psFile = fopen(acPath, "r");
+  if (psFile != NULL) {
+    if (fgets(acSpeed, sizeof acSpeed, psFile) == NULL) {
+      acSpeed[0] = '\0';
+    }
+    (void)fclose(psFile);
+  }
+  return strncmp(acSpeed, "full-speed", 10) == 0 ? PORT_USB_SPEED_FULL : PORT_USB_SPEED_HIGH;
+}
+
+/* The bus reset and the address the kernel has given. */
+static void vResetBus(const PortUsbCallbacks *psCallbacks) {
+  static const uint8_t cauSetAddress[8] = {0x00u, USB_REQ_SET_ADDRESS, 1u, 0u, 0u, 0u, 0u, 0u};
+  psCallbacks->pfReset(eLinkSpeed());
+  vBeginSetup(cauSetAddress, true);
+  psCallbacks->pfSetup(cauSetAddress);
+}
+
 /* ---- the simulator's USB hooks ----------------------------------------------- */
 
 void SimUsb_vReset(void) {}
@@ -329,14 +357,13 @@ void SimUsb_vService(void) {
   const RgEvent *psEvent = &sRg.sCurrent;
   switch (psEvent->eKind) {
     case RG_EVENT_RESET:
-      if (psCallbacks->pfReset != NULL && psCallbacks->pfSetup != NULL) {
-        static const uint8_t cauSetAddress[8] = {0x00u, USB_REQ_SET_ADDRESS, 1u, 0u, 0u, 0u, 0u, 0u};
-        psCallbacks->pfReset(PORT_USB_SPEED_HIGH);
-        vBeginSetup(cauSetAddress, true);
-        psCallbacks->pfSetup(cauSetAddress);
-      }
+      sRg.bResetDue = true;
       break;
     case RG_EVENT_SETUP:
+      if (sRg.bResetDue && psCallbacks->pfReset != NULL && psCallbacks->pfSetup != NULL) {
+        sRg.bResetDue = false;
+        vResetBus(psCallbacks);
+      }
       vBeginSetup(psEvent->auSetup, false);
       if (psCallbacks->pfSetup != NULL) {
         psCallbacks->pfSetup(psEvent->auSetup);
@@ -368,10 +395,11 @@ void SimUsb_vService(void) {
 
 /* ---- the device controller --------------------------------------------------- */
 
-void RawGadgetUsb_vConfigure(const char *pcDevice, const char *pcDriver, const char *pcController) {
+void RawGadgetUsb_vConfigure(const char *pcDevice, const char *pcDriver, const char *pcController, bool bFullSpeed) {
   sRg.pcDevice = pcDevice;
   sRg.pcDriver = pcDriver;
   sRg.pcController = pcController;
+  sRg.bFullSpeed = bFullSpeed;
 }
 
 static void vIgnoreSignal(int iSignal) { (void)iSignal; }
@@ -386,12 +414,13 @@ int32_t Port_iUsbStart(const PortUsbCallbacks *psCallbacks) {
   (void)sigemptyset(&sAction.sa_mask);
   (void)sigaction(SIGUSR1, &sAction, NULL);
   sRg.bStopping = false;
+  sRg.bResetDue = false;
   sRg.iFd = open(sRg.pcDevice, O_RDWR | O_CLOEXEC);
   if (sRg.iFd < 0) {
     vFault(sRg.pcDevice);
     return 1;
   }
-  struct usb_raw_init sInit = {.speed = USB_SPEED_HIGH};
+  struct usb_raw_init sInit = {.speed = sRg.bFullSpeed ? USB_SPEED_FULL : USB_SPEED_HIGH};
   (void)snprintf((char *)sInit.driver_name, sizeof sInit.driver_name, "%s", sRg.pcDriver);
   (void)snprintf((char *)sInit.device_name, sizeof sInit.device_name, "%s", sRg.pcController);
   if (ioctl(sRg.iFd, USB_RAW_IOCTL_INIT, &sInit) < 0) {

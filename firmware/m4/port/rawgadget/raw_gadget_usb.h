@@ -15,9 +15,10 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-/* The gadget device and the device controller to bind to; before the
- * firmware starts its USB device. */
-void RawGadgetUsb_vConfigure(const char *pcDevice, const char *pcDriver, const char *pcController);
+/* The gadget device, the device controller to bind to and the fastest
+ * speed to connect at (high, or full only); before the firmware starts its
+ * USB device. */
+void RawGadgetUsb_vConfigure(const char *pcDevice, const char *pcDriver, const char *pcController, bool bFullSpeed);
 /* True while the firmware's device runs on the gadget (started and not
  * stopped). */
 bool RawGadgetUsb_bRunning(void);

@@ -2,6 +2,7 @@
 # its name; finish ends with the count of failures as exit code.
 failures=0
 work=$(mktemp -d)
+firmware_options=
 firmware_pid=
 
 fatal() {
@@ -34,18 +35,19 @@ waitfor() {
 # The firmware program, with its keybed lines from a file when one is given.
 start_firmware() {
   [ -x "$1" ] || fatal "no firmware program at '$1'"
-  "$1" <"${2:-/dev/null}" >"$work/firmware.log" 2>&1 &
+  "$1" $firmware_options <"${2:-/dev/null}" >"$work/firmware.log" 2>&1 &
   firmware_pid=$!
 }
 
-# The sysfs folder of the first device of the vendor, once configured.
+# The sysfs folder of the first device of the vendor, once configured (or
+# once enumerated, with a second argument "enumerated").
 find_device() {
   deadline=$(($(date +%s) + 20))
   while [ "$(date +%s)" -lt "$deadline" ]; do
     for device in /sys/bus/usb/devices/[0-9]*-[0-9]*; do
       case $device in *:*) continue ;; esac
       if [ "$(cat "$device/idVendor" 2>/dev/null)" = "$1" ] &&
-        [ -n "$(cat "$device/bConfigurationValue" 2>/dev/null)" ]; then
+        { [ "${2:-}" = enumerated ] || [ -n "$(cat "$device/bConfigurationValue" 2>/dev/null)" ]; }; then
         echo "$device"
         return 0
       fi

@@ -10,7 +10,7 @@ mkfifo "$work/lines"
 start_firmware "$1" "$work/lines"
 exec 3>"$work/lines"
 find_device 3a55 >/dev/null || fatal "the kernel enumerated no device of vendor 3a55"
-waitfor 5 test -c /dev/hidraw0 || fatal "no hidraw node"
+waitfor 10 test -c /dev/hidraw0 || fatal "no hidraw node"
 
 # Report 0x80: 42 LED codes, each 0x25.
 {

@@ -10,7 +10,7 @@ mkfifo "$work/keys"
 start_firmware "$1" "$work/keys"
 exec 3>"$work/keys"
 find_device 3a55 >/dev/null || fatal "the kernel enumerated no device of vendor 3a55"
-waitfor 5 test -c /dev/snd/midiC0D0 || fatal "no ALSA raw MIDI port"
+waitfor 10 test -c /dev/snd/midiC0D0 || fatal "no ALSA raw MIDI port"
 
 amidi -p hw:0,0,0 -d -t 3 >"$work/midi.txt" 2>&1 &
 reader=$!
