@@ -11,7 +11,7 @@ start_firmware "$1"
 device=$(find_device 3a55) || fatal "the kernel enumerated no device of vendor 3a55"
 check "high speed" test "$(cat "$device/speed")" = 480
 check "one configuration, configured" test "$(cat "$device/bConfigurationValue")" = 1
-check "seven interfaces" test "$(cat "$device/bNumInterfaces" | tr -d ' ')" = 7
+check "seven interfaces" test "$(tr -d ' ' <"$device/bNumInterfaces")" = 7
 
 lsusb -v -d 3a55: >"$work/lsusb.txt" 2>"$work/lsusb.err"
 check "lsusb -v succeeds" test $? = 0

@@ -35,6 +35,7 @@ waitfor() {
 # The firmware program, with its keybed lines from a file when one is given.
 start_firmware() {
   [ -x "$1" ] || fatal "no firmware program at '$1'"
+  # shellcheck disable=SC2086 # the options are words, or none
   "$1" $firmware_options <"${2:-/dev/null}" >"$work/firmware.log" 2>&1 &
   firmware_pid=$!
 }

@@ -6,7 +6,7 @@
 #   tools_test.sh <vq-m4-raw-gadget-K61> <VQUSBTool> <VQHIDTool>
 . "$(dirname "$0")/guest_checks.sh"
 
-[ -x "$2" ] && [ -x "$3" ] || fatal "no VQUSBTool at '$2' or no VQHIDTool at '$3'"
+{ [ -x "$2" ] && [ -x "$3" ]; } || fatal "no VQUSBTool at '$2' or no VQHIDTool at '$3'"
 start_firmware "$1"
 find_device 3a55 >/dev/null || fatal "the kernel enumerated no device of vendor 3a55"
 

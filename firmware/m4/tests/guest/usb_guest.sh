@@ -40,8 +40,9 @@ need_tools() {
   for tool in qemu-system-x86_64 busybox cpio gzip modprobe depmod dpkg-deb apt-get make gcc python3; do
     command -v "$tool" >/dev/null || fail "missing tool $tool (run scripts/setup.sh)"
   done
-  [[ -x /bin/busybox ]] && grep -qx insmod <(/bin/busybox --list) ||
+  if [[ ! -x /bin/busybox ]] || ! grep -qx insmod <(/bin/busybox --list); then
     fail "missing a static busybox with insmod (package busybox-static)"
+  fi
 }
 
 fetch_kernel() {
