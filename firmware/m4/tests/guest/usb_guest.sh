@@ -16,9 +16,11 @@
 # Every failure names its cause on a line of its own starting "usb_guest:".
 set -euo pipefail
 
-readonly KERNEL_ABI=6.1.0-59-amd64
-readonly KERNEL_VERSION=6.1.195-1
-readonly KERNEL_SERIES=6.1
+# The kernel the guest boots; when the archive has dropped it, the one
+# linux-image-amd64 depends on now, with its headers and source of the same
+# version.
+readonly PINNED_KERNEL_ABI=6.1.0-59-amd64
+readonly PINNED_KERNEL_VERSION=6.1.195-1
 readonly GUEST_TIMEOUT_S=${VQ_USB_GUEST_TIMEOUT:-120}
 # Loaded in this order with what they need: the USB core, the dummy host
 # controller with its device side, the root share, and the drivers a
@@ -28,7 +30,10 @@ readonly GUEST_MODULES=(usbcore udc-core dummy_hcd 9p 9pnet_virtio virtio_pci
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 tree=$(cd "$here/../../../.." && pwd)
-cache=${VQ_USB_GUEST_CACHE:-$tree/build/usb-guest}
+cache_base=${VQ_USB_GUEST_CACHE:-$tree/build/usb-guest}
+kernel_abi=$PINNED_KERNEL_ABI
+kernel_version=$PINNED_KERNEL_VERSION
+cache=
 
 fail() {
   echo "usb_guest: $*" >&2
@@ -45,16 +50,49 @@ need_tools() {
   fi
 }
 
+kernel_series() { echo "${kernel_abi%%.0-*}"; }
+
+kernel_packages() {
+  echo "linux-image-$kernel_abi" "linux-headers-$kernel_abi" "linux-headers-${kernel_abi%-amd64}-common" \
+    "linux-kbuild-$(kernel_series)" "linux-source-$(kernel_series)"
+}
+
+# True when the archive's index has every package of the kernel at its version.
+kernel_in_archive() {
+  local package
+  for package in $(kernel_packages); do
+    apt-cache madison "$package" 2>/dev/null | awk -F'|' '{ gsub(/ /, "", $2); print $2 }' |
+      grep -xF "$kernel_version" >/dev/null || return 1
+  done
+}
+
+choose_kernel() {
+  cache=$cache_base/$kernel_abi-$kernel_version
+  if [[ -f "$cache/debs/.complete" ]] || kernel_in_archive; then
+    return
+  fi
+  kernel_abi=$(apt-cache depends linux-image-amd64 2>/dev/null | sed -n 's/^ *Depends: linux-image-//p' | head -n 1)
+  kernel_version=$(apt-cache show --no-all-versions "linux-image-$kernel_abi" 2>/dev/null | sed -n 's/^Version: //p')
+  [[ -n "$kernel_abi" && -n "$kernel_version" ]] || fail "the archive's index has no linux-image-amd64 (apt-get update?)"
+  kernel_in_archive ||
+    fail "neither the pinned kernel $PINNED_KERNEL_ABI $PINNED_KERNEL_VERSION nor a current one with its headers" \
+      "and source is in the archive's index (apt-get update?)"
+  echo "usb_guest: the pinned kernel $PINNED_KERNEL_ABI $PINNED_KERNEL_VERSION has left the archive;" \
+    "taking $kernel_abi $kernel_version" >&2
+  cache=$cache_base/$kernel_abi-$kernel_version
+}
+
 fetch_kernel() {
+  [[ -f "$cache/debs/.complete" ]] && return
   mkdir -p "$cache/debs"
   local package
-  for package in "linux-image-$KERNEL_ABI" "linux-headers-$KERNEL_ABI" "linux-headers-${KERNEL_ABI%-amd64}-common" \
-    "linux-kbuild-$KERNEL_SERIES" "linux-source-$KERNEL_SERIES"; do
-    if ! compgen -G "$cache/debs/${package}_${KERNEL_VERSION}_*.deb" >/dev/null; then
-      (cd "$cache/debs" && apt-get download -q "$package=$KERNEL_VERSION" >/dev/null 2>&1) ||
-        fail "cannot download $package $KERNEL_VERSION from the Debian archive"
+  for package in $(kernel_packages); do
+    if ! compgen -G "$cache/debs/${package}_${kernel_version}_*.deb" >/dev/null; then
+      (cd "$cache/debs" && apt-get download -q "$package=$kernel_version" >/dev/null 2>&1) ||
+        fail "cannot download $package $kernel_version from the Debian archive"
     fi
   done
+  touch "$cache/debs/.complete"
 }
 
 unpack_kernel() {
@@ -64,7 +102,7 @@ unpack_kernel() {
   for deb in "$cache"/debs/*.deb; do
     dpkg-deb -x "$deb" "$cache/root" || fail "cannot unpack $deb"
   done
-  depmod -b "$cache/root" "$KERNEL_ABI" || fail "depmod failed for $KERNEL_ABI"
+  depmod -b "$cache/root" "$kernel_abi" || fail "depmod failed for $kernel_abi"
   touch "$cache/root/.unpacked"
 }
 
@@ -72,7 +110,7 @@ unpack_kernel() {
 # software emulation than the bzImage.
 extract_vmlinux() {
   [[ -f "$cache/vmlinux" ]] && return
-  python3 - "$cache/root/boot/vmlinuz-$KERNEL_ABI" "$cache/vmlinux" <<'EOF' || fail "cannot extract the kernel image"
+  python3 - "$cache/root/boot/vmlinuz-$kernel_abi" "$cache/vmlinux" <<'EOF' || fail "cannot extract the kernel image"
 import lzma, sys
 image = open(sys.argv[1], "rb").read()
 start = image.find(b"\xfd7zXZ\x00")
@@ -85,15 +123,16 @@ EOF
 build_raw_gadget() {
   local module="$cache/raw_gadget/raw_gadget.ko"
   [[ -f "$module" ]] && return
-  local headers="$cache/root/usr/src/linux-headers-$KERNEL_ABI"
-  local source_tar="$cache/root/usr/src/linux-source-$KERNEL_SERIES.tar.xz"
+  local headers="$cache/root/usr/src/linux-headers-$kernel_abi"
+  local source_tar
+  source_tar="$cache/root/usr/src/linux-source-$(kernel_series).tar.xz"
   rm -rf "$cache/raw_gadget" && mkdir -p "$cache/raw_gadget"
   tar -xJf "$source_tar" -C "$cache/raw_gadget" --strip-components=5 \
-    "linux-source-$KERNEL_SERIES/drivers/usb/gadget/legacy/raw_gadget.c" ||
+    "linux-source-$(kernel_series)/drivers/usb/gadget/legacy/raw_gadget.c" ||
     fail "no raw_gadget.c in $source_tar"
   echo "obj-m := raw_gadget.o" >"$cache/raw_gadget/Kbuild"
   # The headers package points at its common half under /usr/src.
-  sed -i "s|/usr/src/|$cache/root/usr/src/|g" "$headers/Makefile"
+  sed -i "s|^include /usr/src/|include $cache/root/usr/src/|" "$headers/Makefile"
   make -s -C "$headers" M="$cache/raw_gadget" modules >"$cache/raw_gadget/build.log" 2>&1 ||
     fail "raw_gadget.ko did not build (see $cache/raw_gadget/build.log)"
 }
@@ -112,8 +151,8 @@ build_initramfs() {
   : >"$staging/modules/order"
   local name path depends
   for name in "${GUEST_MODULES[@]}"; do
-    depends=$(modprobe -d "$cache/root" -S "$KERNEL_ABI" --show-depends "$name" 2>/dev/null | grep '^insmod ') ||
-      fail "module $name is not in $KERNEL_ABI"
+    depends=$(modprobe -d "$cache/root" -S "$kernel_abi" --show-depends "$name" 2>/dev/null | grep '^insmod ') ||
+      fail "module $name is not in $kernel_abi"
     while read -r _ path; do
       local file=${path##*/}
       if ! grep -qx "$file" "$staging/modules/order"; then
@@ -131,6 +170,7 @@ build_initramfs() {
 
 prepare() {
   need_tools
+  choose_kernel
   fetch_kernel
   unpack_kernel
   extract_vmlinux
