@@ -43,6 +43,7 @@ typedef struct {
   RgEventKind eKind;
   uint8_t uEndpoint; /* address, bit 7 for IN */
   uint32_t uLength;
+  uint32_t uOpening; /* of the endpoint that made the transfer */
   uint8_t auSetup[8];
 } RgEvent;
 
@@ -64,6 +65,7 @@ static void vSetIo(RgIo *psIo, int iEndpoint, uint32_t uLength) {
 typedef struct {
   uint8_t uAddress;
   bool bOpen;     /* firmware's thread */
+  uint32_t uOpening; /* counts the openings, under sLock */
   int iHandle;    /* the kernel's endpoint number */
   bool bThread;   /* its worker runs */
   bool bJob;      /* a transfer waits for or is in the worker */
@@ -142,8 +144,8 @@ static void vPost(const RgEvent *psEvent) {
   pthread_mutex_unlock(&sRg.sLock);
 }
 
-static void vPostTransfer(RgEventKind eKind, uint8_t uEndpoint, uint32_t uLength) {
-  RgEvent sEvent = {.eKind = eKind, .uEndpoint = uEndpoint, .uLength = uLength};
+static void vPostTransfer(RgEventKind eKind, uint8_t uEndpoint, uint32_t uLength, uint32_t uOpening) {
+  RgEvent sEvent = {.eKind = eKind, .uEndpoint = uEndpoint, .uLength = uLength, .uOpening = uOpening};
   vPost(&sEvent);
 }
 
@@ -207,6 +209,7 @@ static void *pvRunTransfers(void *pvEndpoint) {
       return NULL;
     }
     vSetIo(&psEp->sIo, psEp->iHandle, psEp->uJobLength);
+    const uint32_t uOpening = psEp->uOpening;
     pthread_mutex_unlock(&sRg.sLock);
     int iResult = ioctl(sRg.iFd, bIn ? USB_RAW_IOCTL_EP_WRITE : USB_RAW_IOCTL_EP_READ, psHeader(&psEp->sIo));
     pthread_mutex_lock(&sRg.sLock);
@@ -214,7 +217,7 @@ static void *pvRunTransfers(void *pvEndpoint) {
     pthread_mutex_unlock(&sRg.sLock);
     /* A transfer the endpoint's closing ended reports nothing. */
     if (iResult >= 0 && !bStopping()) {
-      vPostTransfer(bIn ? RG_EVENT_DATA_IN : RG_EVENT_DATA_OUT, psEp->uAddress, (uint32_t)iResult);
+      vPostTransfer(bIn ? RG_EVENT_DATA_IN : RG_EVENT_DATA_OUT, psEp->uAddress, (uint32_t)iResult, uOpening);
     }
   }
 }
@@ -293,7 +296,7 @@ static void vEp0Transmit(const uint8_t *puBytes, uint32_t uLength) {
       vAcknowledge();
     }
   }
-  vPostTransfer(RG_EVENT_DATA_IN, PORT_USB_EP_IN, uLength);
+  vPostTransfer(RG_EVENT_DATA_IN, PORT_USB_EP_IN, uLength, 0u);
 }
 
 static void vEp0Receive(uint8_t *puBytes, uint32_t uLength) {
@@ -309,10 +312,10 @@ static void vEp0Receive(uint8_t *puBytes, uint32_t uLength) {
       memcpy(puBytes, puData(&sEp0Io) + sEp0.uDataTaken, uPacket);
     }
     sEp0.uDataTaken += uPacket;
-    vPostTransfer(RG_EVENT_DATA_OUT, 0u, uPacket);
+    vPostTransfer(RG_EVENT_DATA_OUT, 0u, uPacket, 0u);
   } else if (uLength == 0u) {
     /* The status stage of a control read: the kernel has finished it. */
-    vPostTransfer(RG_EVENT_DATA_OUT, 0u, 0u);
+    vPostTransfer(RG_EVENT_DATA_OUT, 0u, 0u, 0u);
   }
 }
 
@@ -348,6 +351,18 @@ static void vResetBus(const PortUsbCallbacks *psCallbacks) {
   psCallbacks->pfSetup(cauSetAddress);
 }
 
+/* A transfer of an endpoint closed since, or closed and opened again. */
+static bool bStale(const RgEvent *psEvent) {
+  if ((psEvent->uEndpoint & 0x0Fu) == 0u) {
+    return false;
+  }
+  const RgEndpoint *psEp = psEndpoint(psEvent->uEndpoint);
+  pthread_mutex_lock(&sRg.sLock);
+  bool bOld = !psEp->bOpen || psEp->uOpening != psEvent->uOpening;
+  pthread_mutex_unlock(&sRg.sLock);
+  return bOld;
+}
+
 /* ---- the simulator's USB hooks ----------------------------------------------- */
 
 void SimUsb_vReset(void) {}
@@ -370,6 +385,9 @@ void SimUsb_vService(void) {
       }
       break;
     case RG_EVENT_DATA_IN:
+      if (bStale(psEvent)) {
+        break;
+      }
       if (psCallbacks->pfDataIn != NULL) {
         psCallbacks->pfDataIn(psEvent->uEndpoint & 0x0Fu);
       }
@@ -379,7 +397,7 @@ void SimUsb_vService(void) {
       uint32_t uLength = psEvent->uLength;
       if (uNumber != 0u) {
         RgEndpoint *psEp = psEndpoint(uNumber);
-        if (!psEp->bOpen || psEp->puRx == NULL) {
+        if (bStale(psEvent) || psEp->puRx == NULL) {
           break;
         }
         uLength = uLength < psEp->uRxLength ? uLength : psEp->uRxLength;
@@ -493,6 +511,23 @@ void Port_vUsbStop(void) {
 /* The kernel's device controller has taken the address already. */
 void Port_vUsbSetAddress(uint8_t uAddress) { (void)uAddress; }
 
+/* Breaks the endpoint's transfer in the kernel, if it has one, and waits
+ * until its worker is idle; the signal is sent again while it waits, as one
+ * that comes before the transfer is queued breaks nothing. */
+static void vCancelTransfer(RgEndpoint *psEp) {
+  for (;;) {
+    pthread_mutex_lock(&sRg.sLock);
+    bool bBusy = psEp->bJob;
+    pthread_mutex_unlock(&sRg.sLock);
+    if (!bBusy) {
+      return;
+    }
+    (void)pthread_kill(psEp->sThread, SIGUSR1);
+    const struct timespec csPause = {.tv_nsec = 1000000L};
+    (void)nanosleep(&csPause, NULL);
+  }
+}
+
 int32_t Port_iUsbOpenEndpoint(uint8_t uAddress, uint8_t uType, uint16_t uMaxPacket) {
   if ((uAddress & 0x0Fu) == 0u) {
     return 0;
@@ -514,8 +549,11 @@ int32_t Port_iUsbOpenEndpoint(uint8_t uAddress, uint8_t uType, uint16_t uMaxPack
     vFault("enabling an endpoint");
     return 1;
   }
+  pthread_mutex_lock(&sRg.sLock);
   psEp->uAddress = uAddress;
   psEp->iHandle = iHandle;
+  psEp->uOpening++;
+  pthread_mutex_unlock(&sRg.sLock);
   psEp->puRx = NULL;
   psEp->bOpen = true;
   if (!psEp->bThread) {
@@ -535,7 +573,11 @@ void Port_vUsbCloseEndpoint(uint8_t uAddress) {
     return;
   }
   psEp->bOpen = false;
-  (void)ioctl(sRg.iFd, USB_RAW_IOCTL_EP_DISABLE, (unsigned long)psEp->iHandle);
+  /* The kernel disables no endpoint with a transfer queued. */
+  vCancelTransfer(psEp);
+  if (ioctl(sRg.iFd, USB_RAW_IOCTL_EP_DISABLE, (unsigned long)psEp->iHandle) < 0) {
+    vFault("disabling an endpoint");
+  }
 }
 
 int32_t Port_iUsbTransmit(uint8_t uAddress, const uint8_t *puBytes, uint32_t uLength) {

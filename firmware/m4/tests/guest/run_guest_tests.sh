@@ -12,7 +12,7 @@ shift
 program=$build/firmware/m4/vq-m4-raw-gadget-K61
 [[ -x "$program" ]] || { echo "usb_guest: no firmware program at $program (build vq-m4-raw-gadget-K61)" >&2; exit 2; }
 tests=("$@")
-[[ ${#tests[@]} -gt 0 ]] || tests=(enumeration full_speed dfu_runtime midi_key hid_leds tools)
+[[ ${#tests[@]} -gt 0 ]] || tests=(enumeration full_speed dfu_runtime midi_key hid_leds reconfigure tools)
 
 "$here/usb_guest.sh" prepare || exit 2
 start=$SECONDS
