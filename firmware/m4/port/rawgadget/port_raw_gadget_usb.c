@@ -6,10 +6,10 @@
  * SET_ADDRESS itself; the firmware gets one made up after the bus reset so
  * that its device state moves on as on the chip. The gadget only tells that
  * it was bound; the bus reset goes to the firmware before the host's first
- * request, at the speed the device controller shows then. Each other endpoint has a
- * thread that runs its transfers. Stopping the device ends the threads (a
- * signal breaks their waits in the kernel) and closes the gadget, which
- * takes the device off the bus. */
+ * request, at the speed the device controller shows then. Each other
+ * endpoint has a thread that runs its transfers. Stopping the device ends
+ * the threads (a signal breaks their waits in the kernel) and closes the
+ * gadget, which takes the device off the bus. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <fcntl.h>
@@ -441,14 +441,12 @@ int32_t Port_iUsbStart(const PortUsbCallbacks *psCallbacks) {
   struct usb_raw_init sInit = {.speed = sRg.bFullSpeed ? USB_SPEED_FULL : USB_SPEED_HIGH};
   (void)snprintf((char *)sInit.driver_name, sizeof sInit.driver_name, "%s", sRg.pcDriver);
   (void)snprintf((char *)sInit.device_name, sizeof sInit.device_name, "%s", sRg.pcController);
-  if (ioctl(sRg.iFd, USB_RAW_IOCTL_INIT, &sInit) < 0) {
-    vFault("binding to the device controller");
-    return 1;
-  }
   sRg.sCallbacks = *psCallbacks;
-  if (ioctl(sRg.iFd, USB_RAW_IOCTL_RUN, 0) < 0 ||
+  if (ioctl(sRg.iFd, USB_RAW_IOCTL_INIT, &sInit) < 0 || ioctl(sRg.iFd, USB_RAW_IOCTL_RUN, 0) < 0 ||
       pthread_create(&sRg.sEventThread, NULL, pvFetchEvents, NULL) != 0) {
-    vFault("starting");
+    vFault("binding to the device controller");
+    (void)close(sRg.iFd);
+    sRg.iFd = -1;
     return 1;
   }
   sRg.bRunning = true;

@@ -2,6 +2,11 @@
 # its name; finish ends with the count of failures as exit code.
 failures=0
 work=$(mktemp -d)
+# amidi -d writes each message's bytes in hex on a line of their own.
+# shellcheck disable=SC2034 # used by the tests that source this
+note_on='^9[0-9A-F][0-7][0-9A-F]([0-7][1-9A-F]|[1-7][0-9A-F])$'
+# shellcheck disable=SC2034
+note_off='^8[0-9A-F][0-7][0-9A-F][0-7][0-9A-F]$|^9[0-9A-F][0-7][0-9A-F]00$'
 firmware_options=
 firmware_pid=
 
@@ -71,4 +76,22 @@ finish() {
     tail -n 40 "$work/firmware.log"
   fi
   exit "$failures"
+}
+
+# Plays a key on the keybed (its lines on file descriptor 3) again and again
+# while amidi reads the keyboard's ALSA port into a file, until a Note On has
+# been read or ten rounds are over: the firmware routes keys to the computer
+# a while after the configuration, later on a busy machine.
+play_until_heard() {
+  amidi -p hw:0,0,0 -d -t 3 >"$2" 2>&1 &
+  reader=$!
+  round=0
+  while [ $round -lt 10 ] && ! grep -Eq "$note_on" "$2"; do
+    echo "key-down $1" >&3
+    sleep 0.3
+    echo "key-up $1" >&3
+    sleep 0.3
+    round=$((round + 1))
+  done
+  wait "$reader"
 }

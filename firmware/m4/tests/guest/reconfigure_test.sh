@@ -20,13 +20,8 @@ check "the device is configured again" waitfor 5 sh -c "[ \"\$(cat '$device/bCon
 check "snd-usb-audio binds again" waitfor 10 test -c /dev/snd/midiC0D0
 check "usbhid binds again" waitfor 10 test -c /dev/hidraw0
 
-amidi -p hw:0,0,0 -d -t 2 >"$work/midi.txt" 2>&1 &
-reader=$!
-sleep 0.5
-echo "key-down 60" >&3
-wait "$reader"
-check "a key's Note On arrives after the new configuration" \
-  grep -Eq '^9[0-9A-F][0-7][0-9A-F]([0-7][1-9A-F]|[1-7][0-9A-F])$' "$work/midi.txt"
+play_until_heard 60 "$work/midi.txt"
+check "a key's Note On arrives after the new configuration" grep -Eq "$note_on" "$work/midi.txt"
 check "the firmware's endpoints restarted" sh -c "! grep -q 'start failed' '$work/firmware.log'"
 [ "$failures" -eq 0 ] || cat "$work/midi.txt"
 finish
