@@ -48,6 +48,11 @@ packages=(
   gcc-arm-none-eabi libnewlib-arm-none-eabi
   # the coprocessor firmware's core tests on an emulated Cortex-M4
   qemu-system-arm
+  # the coprocessor firmware's USB device under a real Linux USB host stack: a guest under software
+  # emulation with its kernel's modules and a static busybox as its first program
+  qemu-system-x86 busybox-static cpio kmod
+  # the guest tests' ALSA raw MIDI reader
+  alsa-utils
   # firmware image converters: picdfu's YAML description; Intel HEX peers in the tests
   libyaml-cpp-dev srecord python3-intelhex
   # the Lua scripting of the display and HID test tools (Debian's luabind is built for Lua 5.2)

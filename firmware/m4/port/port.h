@@ -2,8 +2,10 @@
  * The few processor and board facilities the firmware uses, behind one
  * contract. Three sides implement it: the STM32MP1 Cortex-M4 (stm32mp1/ with
  * the core primitives of cortexm/), the QEMU test board (qemu/ with cortexm/)
- * and the host simulator (sim/). Nothing above this header touches a CPU
- * register, a peripheral or an address directly.
+ * and the host simulator (sim/). The simulator's USB device controller has a
+ * second side, rawgadget/, that shows the device to the Linux USB stack.
+ * Nothing above this header touches a CPU register, a peripheral or an
+ * address directly.
  *
  * Unless a function says otherwise it may be called from thread mode and
  * from interrupts, with interrupts enabled or disabled.

@@ -1,0 +1,32 @@
+#!/bin/sh
+# In the guest: an LED output report written to the hidraw node usbhid made
+# for the keyboard travels over the interrupt OUT endpoint and fills the
+# firmware's LED layer of the computer.
+#
+#   hid_leds_test.sh <vq-m4-raw-gadget-K61>
+. "$(dirname "$0")/guest_checks.sh"
+
+mkfifo "$work/lines"
+start_firmware "$1" "$work/lines"
+exec 3>"$work/lines"
+find_device 3a55 >/dev/null || fatal "the kernel enumerated no device of vendor 3a55"
+waitfor 10 test -c /dev/hidraw0 || fatal "no hidraw node"
+
+# Report 0x80: 42 LED codes, each 0x25.
+{
+  printf '\200'
+  i=0
+  while [ $i -lt 42 ]; do printf '\045'; i=$((i + 1)); done
+} >"$work/report.bin"
+dd if="$work/report.bin" of=/dev/hidraw0 bs=43 count=1 2>"$work/dd.txt"
+check "the report is written to hidraw" test $? = 0
+
+expected="usb-leds:$(i=0; while [ $i -lt 42 ]; do printf ' 25'; i=$((i + 1)); done)"
+shown() {
+  echo usb-leds >&3
+  sleep 0.2
+  grep -qx "$expected" "$work/firmware.log"
+}
+check "the firmware's LED layer of the computer holds the report" waitfor 5 shown
+[ "$failures" -eq 0 ] || { cat "$work/dd.txt"; grep usb-leds "$work/firmware.log" | tail -1; }
+finish
