@@ -771,6 +771,24 @@ protected:
     {
         return link->pump_until(done, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
     }
+    // Pumps as a host that keeps its heartbeat: its clock moves a whole
+    // period on for each second of real time, so the renderer's deadline,
+    // which runs on the real clock, does not pass while the test waits. The
+    // wait may then outlast that deadline on a busy machine.
+    bool pumpBeatingUntil(const std::function<bool()>& done)
+    {
+        auto lastBeat = std::chrono::steady_clock::now();
+        return link->pump_until(
+            done,
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                if (std::chrono::steady_clock::now() - lastBeat >= 1s) {
+                    link->executor().advance(protocol::pmx::heartbeat_timer::period);
+                    lastBeat = std::chrono::steady_clock::now();
+                }
+            },
+            30s);
+    }
     void handshake()
     {
         host().send_handshake();
@@ -1424,11 +1442,17 @@ TEST_F(StandInAgent, SilencePastTheDeadlineEndsTheAgentsConnectionAndTheNextHear
     EXPECT_TRUE(log.contains("AgentHeartbeatMonitor: heartbeat reply timed out. Agent probably died"));
 
     // The host's next heartbeat is answered with a request for a handshake;
-    // the host handshakes again and the agent is connected once more.
+    // the host handshakes again and the agent is connected once more. The
+    // host beats on from then: with its clock standing still the renderer's
+    // new deadline would end the connection again ten seconds after that
+    // heartbeat, on a busy machine before the waits see it. Its later beats
+    // are expected ones: no second request.
     const auto request = array({2, "agent_heartbeat_request_handshake", array({})}).encoded();
     link->executor().advance(protocol::pmx::heartbeat_timer::period);
-    EXPECT_TRUE(pumpUntil([&] { return std::ranges::count(agent->received(), request) == 1; }));
-    EXPECT_TRUE(pumpUntil([&] { return onEventThread([&] { return application->clientManager().agentConnected(); }); }));
+    EXPECT_TRUE(pumpBeatingUntil([&] { return std::ranges::count(agent->received(), request) == 1; }));
+    EXPECT_TRUE(pumpBeatingUntil(
+        [&] { return onEventThread([&] { return application->clientManager().agentConnected(); }); }));
+    EXPECT_EQ(std::ranges::count(agent->received(), request), 1);
 }
 
 }  // namespace

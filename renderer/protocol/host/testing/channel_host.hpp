@@ -46,11 +46,12 @@ public:
     }
 
     // Pumps until `done`, calling `between` after each round (by default a
-    // short sleep); false after 10 seconds.
-    bool pump_until(const std::function<bool()>& done, const std::function<void()>& between = {})
+    // short sleep); false once `timeout` has passed.
+    bool pump_until(const std::function<bool()>& done, const std::function<void()>& between = {},
+                    std::chrono::steady_clock::duration timeout = std::chrono::seconds(10))
     {
         using namespace std::chrono_literals;
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             pump();
             if (done()) {
