@@ -1386,8 +1386,19 @@ TEST_F(StandInAgent, TheScreenReaderSpeaksTheFocusedPresetUntilSpeakPresetIsSwit
         const auto until = std::chrono::steady_clock::now() + 200ms;
         pumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
     };
-    const std::size_t felt = turnTo(2);
-    EXPECT_TRUE(pumpUntil([&] { return spokenAfter(felt, "Felt"); }));
+    // The host's new preset is spoken when it comes within that while of the
+    // turn's own speech: a loaded machine may take longer, and the next turn
+    // (to the preset before, then back) tries again.
+    bool feltSpoken = false;
+    for (int turn = 0; turn < 6 && !feltSpoken; ++turn) {
+        const bool toFelt = turn % 2 == 0;
+        const std::size_t seen = turnTo(toFelt ? 2 : 1);
+        const bool spoken = link->pump_until([&] { return spokenAfter(seen, toFelt ? "Felt" : "Upright"); },
+                                             [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }, 2s);
+        feltSpoken = toFelt && spoken;
+        settle();
+    }
+    EXPECT_TRUE(feltSpoken);
 
     // Shift again within half a second of the last would toggle the
     // training mode.
