@@ -8,16 +8,21 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace VQ::Kestrel2::Testing {
 
 namespace {
+
+constexpr std::chrono::seconds kClientsCloseTimeout{5};
 
 std::string threeDigits(unsigned number)
 {
@@ -63,6 +68,7 @@ void removeListenersThatEnded(std::string const& root)
 struct USBTestbed::Plugged {
     std::shared_ptr<VirtualUSBDevice> device;
     std::string syspath;
+    std::filesystem::path nodeFile;
     std::shared_ptr<UsbfsNode> node;
     bool present = true;
 };
@@ -81,6 +87,16 @@ USBTestbed::USBTestbed()
 
 USBTestbed::~USBTestbed()
 {
+    // A program that still has a node open when its handler goes gets no
+    // answer to its next request: umockdev's preload aborts it, or it waits
+    // for ever. The in-process host reads arriving devices on a thread of its
+    // own, and may still be reading one that the test unplugged: every device
+    // leaves, and the testbed waits until the host has closed every node.
+    unplugAll();
+    const auto deadline = std::chrono::steady_clock::now() + kClientsCloseTimeout;
+    while (std::any_of(devices_.begin(), devices_.end(), [](auto const& plugged) { return plugged->node->hasClients(); }) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     // Requests still under way on the testbed's worker thread keep their node.
     for (auto& plugged : devices_)
         plugged->node->shutDown(testbed_);
@@ -125,6 +141,7 @@ std::shared_ptr<VirtualUSBDevice> USBTestbed::plug(DeviceSpec spec)
     std::filesystem::create_directories(nodeFile.parent_path());
     auto plugged = std::make_unique<Plugged>();
     plugged->device = device;
+    plugged->nodeFile = nodeFile;
     plugged->node = UsbfsNode::create(testbed_, devnode, nodeFile.string(), device);
 
     removeListenersThatEnded(rootDirectory());
@@ -156,8 +173,20 @@ void USBTestbed::unplug(VirtualUSBDevice const& device)
         removeListenersThatEnded(rootDirectory());
         umockdev_testbed_uevent(testbed_, plugged->syspath.c_str(), "remove");
         umockdev_testbed_remove_device(testbed_, plugged->syspath.c_str());
+        // Like the kernel's, the node goes with the device: a program that
+        // opens it late finds nothing, and never waits for an answer that a
+        // node whose handler went would not give.
+        std::error_code error;
+        std::filesystem::remove(plugged->nodeFile, error);
         return;
     }
+}
+
+void USBTestbed::unplugAll()
+{
+    for (auto& plugged : devices_)
+        if (plugged->present)
+            unplug(*plugged->device);
 }
 
 }  // namespace VQ::Kestrel2::Testing

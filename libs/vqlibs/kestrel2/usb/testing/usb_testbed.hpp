@@ -28,6 +28,7 @@ public:
     std::shared_ptr<VirtualUSBDevice> plug(DeviceSpec spec) override;
     // Transfers in flight end with "no device".
     void unplug(VirtualUSBDevice const& device) override;
+    void unplugAll();
 
     std::string rootDirectory() const;
 

@@ -1,5 +1,6 @@
 #include "kestrel2/usb/testing/usbfs_node.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -110,6 +111,14 @@ UsbfsNode::~UsbfsNode()
         g_object_unref(handler_);
     if (node_ >= 0)
         close(node_);
+}
+
+bool UsbfsNode::hasClients() const
+{
+    std::lock_guard lock(mutex_);
+    // A client that went before its notification was connected stays listed.
+    return std::any_of(clients_.begin(), clients_.end(),
+                       [](auto const& entry) { return umockdev_ioctl_client_get_connected(entry.first) != FALSE; });
 }
 
 void UsbfsNode::shutDown(UMockdevTestbed* testbed)

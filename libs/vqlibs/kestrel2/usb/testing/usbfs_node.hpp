@@ -35,6 +35,8 @@ public:
     // The device is gone: URBs in flight end with ESHUTDOWN, later requests
     // fail with ENODEV.
     void unplug();
+    // Some program still has the node open.
+    bool hasClients() const;
     // Stops serving the node; call before the testbed goes.
     void shutDown(UMockdevTestbed* testbed);
 
@@ -87,7 +89,7 @@ private:
 
     std::string devnode_;
     std::shared_ptr<VirtualUSBDevice> device_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<UMockdevIoctlClient*, Client> clients_;
     bool gone_ = false;
     int node_ = -1;  // this side of the FIFO

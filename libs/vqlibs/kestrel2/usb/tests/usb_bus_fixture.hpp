@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kestrel2/usb/libusb_instance.hpp"
 #include "kestrel2/usb/testing/usb_testbed.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
 
@@ -67,6 +68,15 @@ inline bool eventually(std::function<bool()> const& done, std::chrono::milliseco
 // process-wide objects start fresh.
 class USBBusTest : public ::testing::Test {
 protected:
+    // The library reads arriving devices on its event thread: every device
+    // leaves, and the read of one that arrived last ends (against a node
+    // that answers "no device") before the testbed and its nodes go.
+    ~USBBusTest() override
+    {
+        testbed.unplugAll();
+        LibUSB::Instance::instance().waitUntilQueueDrained(5'000'000);
+    }
+
     // The handles of the devices that match `filter` now.
     std::vector<USBDeviceOSHandle> enumerate(USBDeviceFilter const& filter = USBDeviceFilter())
     {
