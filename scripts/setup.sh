@@ -85,6 +85,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The guest tests fetch their kernel's packages by name through apt's index
+# of the archive (firmware/m4/tests/guest/usb_guest.sh).
+if ! apt-cache show linux-image-amd64 >/dev/null 2>&1; then
+  echo "setup: reading the archive's package index"
+  as_root apt-get update -qq
+fi
+
 if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$'; then
   echo "setup: generating the en_US.UTF-8 locale"
   as_root sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen

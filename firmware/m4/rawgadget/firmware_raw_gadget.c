@@ -1,22 +1,6 @@
-/*
- * The coprocessor firmware's host build with its USB device on the Linux
- * USB stack of the machine it runs on (raw-gadget): the firmware boots on
- * the simulator with a Linux side that only attaches, then runs a virtual
- * millisecond at a time, kept to the wall clock once its device runs, and
- * serves the kernel's USB traffic between milliseconds. It runs until it is
- * stopped; its log lines go to the standard error.
- *
- *   vq-m4-raw-gadget-K61 [--full-speed] [raw-gadget device [driver [controller]]]
- *
- * --full-speed connects at full speed only, as behind a full-speed hub.
- *
- * Lines on the standard input play the simulated keybed: "key-down <key>"
- * and "key-up <key>", the key as the keybed controller numbers it; the line
- * "usb-leds" prints the computer's LED layer on the standard output, its
- * first 42 codes in hex.
- *
- * Exit code 1 when the firmware stopped or the gadget failed.
- */
+/* The loop of the raw-gadget program (rawgadget/firmware_raw_gadget.h). */
+#include "rawgadget/firmware_raw_gadget.h"
+
 #include <poll.h>
 #include <stdio.h>
 #include <string.h>
@@ -25,7 +9,6 @@
 
 #include "keybed/event_word.h"
 #include "leds/leds_frame_buffer.h"
-#include "main/main_startup.h"
 #include "port/rawgadget/raw_gadget_usb.h"
 #include "sim/sim.h"
 #include "sim/sim_keybed.h"
@@ -98,7 +81,7 @@ static void vReadKeys(void) {
   }
 }
 
-int main(int argc, char **argv) {
+int RawGadgetFirmware_iRun(int argc, char **argv, const RawGadgetLinuxSide *psLinux) {
   int iFirst = 1;
   const bool bFullSpeed = argc > 1 && strcmp(argv[1], "--full-speed") == 0;
   if (bFullSpeed) {
@@ -108,9 +91,7 @@ int main(int argc, char **argv) {
                           argc > iFirst + 1 ? argv[iFirst + 1] : "dummy_udc",
                           argc > iFirst + 2 ? argv[iFirst + 2] : "dummy_udc.0", bFullSpeed);
   size_t uShown = 0;
-  Sim_vPowerOn();
-  Sim_vScheduleIpcc(1, MAIN_IPCC_CHANNEL_ATTACH);
-  if (!Sim_bBoot()) {
+  if (!psLinux->bBoot(psLinux->pvContext)) {
     vFlushTrace(&uShown);
     (void)fprintf(stderr, "the firmware stopped at boot\n");
     return 1;
@@ -118,6 +99,7 @@ int main(int argc, char **argv) {
   uint64_t uStartWallUs = 0;
   uint64_t uStartSimUs = 0;
   for (;;) {
+    psLinux->vBeforeEachStep(psLinux->pvContext);
     Sim_vRunUntil(Sim_uGetNowUs() + 1000u);
     RawGadgetUsb_vServe();
     vReadKeys();

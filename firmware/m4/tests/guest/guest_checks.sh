@@ -46,9 +46,11 @@ start_firmware() {
 }
 
 # The sysfs folder of the first device of the vendor, once configured (or
-# once enumerated, with a second argument "enumerated").
+# once enumerated, with a second argument "enumerated"). The firmware
+# program starts from the host's root over the guest's share, under
+# software emulation on a machine busy with other tests: a minute.
 find_device() {
-  deadline=$(($(date +%s) + 20))
+  deadline=$(($(date +%s) + 60))
   while [ "$(date +%s)" -lt "$deadline" ]; do
     for device in /sys/bus/usb/devices/[0-9]*-[0-9]*; do
       case $device in *:*) continue ;; esac

@@ -42,7 +42,9 @@ fail() {
 
 need_tools() {
   local tool
-  for tool in qemu-system-x86_64 busybox cpio gzip modprobe depmod dpkg-deb apt-get make gcc python3; do
+  # The guest's own, and those the tests run in it from this machine's root.
+  for tool in qemu-system-x86_64 busybox cpio gzip modprobe depmod dpkg-deb apt-get make gcc python3 \
+    lsusb dfu-util amidi stty; do
     command -v "$tool" >/dev/null || fail "missing tool $tool (run scripts/setup.sh)"
   done
   if [[ ! -x /bin/busybox ]] || ! grep -qx insmod <(/bin/busybox --list); then

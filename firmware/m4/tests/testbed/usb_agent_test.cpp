@@ -17,12 +17,12 @@
 #include "app/parser/testing/null_parser_renderer_mediator.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/os/testing/board_test.hpp"
-#include "base/transport/stream_parser.hpp"
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
 #include "device/agent/tarn_agent_communicator.hpp"
 #include "protocol/host/host.hpp"
 #include "protocol/host/testing/manual_host_executor.hpp"
 #include "sim_peer/firmware_peer.hpp"
+#include "tests/testbed/agent_usb_pipes.hpp"
 #include "tests/testbed/firmware_usb_bridge.hpp"
 
 #include <libusb.h>
@@ -39,10 +39,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace pmx = vq::odr::protocol::pmx;
 
-constexpr unsigned char kSyncOut = 0x03;
-constexpr unsigned char kSyncIn = 0x83;
-constexpr int kHostDataInterface = 3;
-
 // The logs that reach the agent.
 class RecordingListener final : public pmx::abstract_host_listener {
  public:
@@ -50,65 +46,6 @@ class RecordingListener final : public pmx::abstract_host_listener {
     logs.push_back(log);
   }
   std::vector<std::string> logs;
-};
-
-// The agent's frames go out whole as one bulk transfer on Sync OUT.
-class BulkSender final : public vq::odr::transport::abstract_message_sender {
- public:
-  explicit BulkSender(libusb_device_handle *handle) : handle_(handle) {}
-
-  bool send_message(const std::byte *data, std::size_t size) override {
-    std::vector<unsigned char> frame(reinterpret_cast<const unsigned char *>(data),
-                                     reinterpret_cast<const unsigned char *>(data) + size);
-    int transferred = 0;
-    return libusb_bulk_transfer(handle_, kSyncOut, frame.data(), static_cast<int>(frame.size()), &transferred,
-                                5000) == 0 &&
-           static_cast<std::size_t>(transferred) == size;
-  }
-
- private:
-  libusb_device_handle *handle_;
-};
-
-// Sync IN read without a pause: one transfer always waits on 0x83, and what
-// it brings is cut into frames for the host endpoint.
-class BulkReader final : private vq::odr::transport::stream_parser {
- public:
-  BulkReader(libusb_device_handle *handle, pmx::host &endpoint) : endpoint_(endpoint) {
-    transfer_ = libusb_alloc_transfer(0);
-    libusb_fill_bulk_transfer(transfer_, handle, kSyncIn, buffer_.data(), static_cast<int>(buffer_.size()),
-                              &BulkReader::completed, this, 0);
-    submitted_ = libusb_submit_transfer(transfer_) == 0;
-  }
-  ~BulkReader() override {
-    if (submitted_ && libusb_cancel_transfer(transfer_) == 0) {
-      while (submitted_) {
-        (void)libusb_handle_events(nullptr);
-      }
-    }
-    libusb_free_transfer(transfer_);
-  }
-  BulkReader(const BulkReader &) = delete;
-  BulkReader &operator=(const BulkReader &) = delete;
-
-  bool reading() const { return submitted_; }
-
- private:
-  static void LIBUSB_CALL completed(libusb_transfer *transfer) {
-    auto &reader = *static_cast<BulkReader *>(transfer->user_data);
-    reader.submitted_ = false;
-    if (transfer->status == LIBUSB_TRANSFER_COMPLETED) {
-      reader.parse(reinterpret_cast<const std::byte *>(transfer->buffer),
-                   static_cast<std::size_t>(transfer->actual_length));
-      reader.submitted_ = libusb_submit_transfer(transfer) == 0;
-    }
-  }
-  void on_message(const std::byte *data, std::size_t size) override { endpoint_.on_message(data, size); }
-
-  pmx::host &endpoint_;
-  std::vector<unsigned char> buffer_ = std::vector<unsigned char>(4096);
-  libusb_transfer *transfer_ = nullptr;
-  bool submitted_ = false;
 };
 
 class AgentThroughTheFirmware : public vq::os::testing::board_test {
