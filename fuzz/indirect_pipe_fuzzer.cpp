@@ -68,6 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     endpoint.set_listener(std::make_shared<checking_listener>());
     endpoint.async_read();
     int pauses = 0;
+    // Whether the loop may have work: only a filled buffer, a restart round
+    // or the handlers of the last round make some (a wait of no handler at
+    // all is a system call that ran for nothing).
+    bool busy = true;
     while (input.remaining_bytes() > 0) {
         switch (input.ConsumeIntegralInRange<int>(0, 7)) {
         case 0: {
@@ -88,24 +92,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ++pauses;
                 loop.poll();
                 loop.restart();
+                busy = true;
             }
             break;
         default: {
             const auto length = input.ConsumeIntegralInRange<std::size_t>(0, 32768);
-            const std::vector<std::byte> filled = [&] {
-                const auto raw = input.ConsumeBytes<std::uint8_t>(length);
-                std::vector<std::byte> bytes(raw.size());
-                for (std::size_t i = 0; i < raw.size(); ++i) {
-                    bytes[i] = static_cast<std::byte>(raw[i]);
-                }
-                return bytes;
-            }();
             // Refused at once when every buffer waits to be handed back.
-            (void)bus.fill_shared_buffer(filled, 0ms);
+            (void)bus.fill_shared_buffer(input.ConsumeBytes<std::byte>(length), 0ms);
+            busy = true;
         }
         }
-        loop.poll();
-        loop.restart();
+        if (busy) {
+            busy = loop.poll() > 0;
+            loop.restart();
+        }
     }
     loop.stop();
     return 0;

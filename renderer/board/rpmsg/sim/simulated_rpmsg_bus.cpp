@@ -81,6 +81,7 @@ simulated_rpmsg_bus::simulated_rpmsg_bus(coprocessor_peer& peer, std::vector<rpm
     : peer_(peer), channels_(std::move(channels))
 {
     control_fd_ = checked(::memfd_create("rpmsg_ctrl0", MFD_CLOEXEC), "simulated_rpmsg_bus: control device");
+    control_identity_ = identify(control_fd_);
     wake_fd_ = checked(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK), "simulated_rpmsg_bus: eventfd");
     fs::create_directories(os::board_path(fmt::format("/sys/class/rpmsg/{}", control_device)));
     fs::create_directories(
@@ -88,7 +89,6 @@ simulated_rpmsg_bus::simulated_rpmsg_bus(coprocessor_peer& peer, std::vector<rpm
     for (const auto& channel : channels_) {
         announce(channel);
     }
-    delivery_thread_ = std::thread([this] { deliver(); });
     detail::install_rpmsg_driver(this);
 }
 
@@ -100,9 +100,11 @@ simulated_rpmsg_bus::~simulated_rpmsg_bus()
         stopping_ = true;
     }
     buffer_returned_.notify_all();
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto ignored = ::write(wake_fd_, &one, sizeof one);
-    delivery_thread_.join();
+    if (delivery_thread_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto ignored = ::write(wake_fd_, &one, sizeof one);
+        delivery_thread_.join();
+    }
 
     for (const auto& endpoint : endpoints_) {
         close_if_open(endpoint->renderer_fd);
@@ -111,7 +113,6 @@ simulated_rpmsg_bus::~simulated_rpmsg_bus()
     for (const auto& [identity, device] : shared_buffer_devices_) {
         for (const auto& buffer : device->buffers) {
             ::munmap(buffer.bus_mapping, shared_buffer_size);
-            close_if_open(buffer.memfd);
         }
         for (const int fd : device->eventfds) {
             close_if_open(fd);
@@ -137,9 +138,12 @@ void simulated_rpmsg_bus::set_draining(std::string_view channel, bool draining)
                 endpoint->draining = draining;
             }
         }
-    }
-    if (std::this_thread::get_id() == delivery_thread_.get_id()) {
-        return;  // the delivery loop polls anew before it reads again
+        if (!delivery_thread_.joinable()) {
+            return;  // nothing polls yet
+        }
+        if (std::this_thread::get_id() == delivery_thread_.get_id()) {
+            return;  // the delivery loop polls anew before it reads again
+        }
     }
     // Returns once the delivery thread has left any poll on the old set.
     auto seen = std::make_shared<std::promise<void>>();
@@ -188,9 +192,11 @@ int simulated_rpmsg_bus::open(const char* path, int flags)
     std::lock_guard lock(mutex_);
     if (requested == os::board_path(shared_buffer_device_path)) {
         auto device = std::make_unique<shared_buffer_device>();
+        // One memory file for the device and all its buffers, buffer k at
+        // k times the buffer size; its pages exist once written.
         device->backing_fd = ::memfd_create("rpmsg-vq-sdb", MFD_CLOEXEC);
         const auto identity = identify(device->backing_fd);
-        if (!identity) {
+        if (!identity || ::ftruncate(device->backing_fd, shared_buffer_count * shared_buffer_size) != 0) {
             close_if_open(device->backing_fd);
             return fail_with(ENOMEM);
         }
@@ -229,7 +235,7 @@ int simulated_rpmsg_bus::ioctl(int fd, unsigned long request, void* argument)
     const auto identity = identify(fd);
     {
         std::lock_guard lock(mutex_);
-        if (identity && identity == identify(control_fd_)) {
+        if (identity && identity == control_identity_) {
             if (request != rpmsg_create_endpoint_request || argument == nullptr) {
                 return fail_with(ENOTTY);
             }
@@ -355,24 +361,19 @@ void* simulated_rpmsg_bus::map_shared_buffer(shared_buffer_device& device, std::
         return MAP_FAILED;
     }
     shared_buffer buffer;
-    buffer.memfd = ::memfd_create("rpmsg-vq-sdb-buffer", MFD_CLOEXEC);
-    if (buffer.memfd < 0 || ::ftruncate(buffer.memfd, shared_buffer_size) != 0) {
-        close_if_open(buffer.memfd);
-        errno = ENOMEM;
-        return MAP_FAILED;
-    }
-    buffer.bus_mapping = ::mmap(nullptr, shared_buffer_size, PROT_READ | PROT_WRITE, MAP_SHARED, buffer.memfd, 0);
+    const auto offset = static_cast<off_t>(device.buffers.size() * shared_buffer_size);
+    buffer.bus_mapping =
+        ::mmap(nullptr, shared_buffer_size, PROT_READ | PROT_WRITE, MAP_SHARED, device.backing_fd, offset);
     // The driver shares the buffer with the coprocessor whatever the caller
     // asked for, so the renderer's mapping is always a shared one.
     void* renderer_mapping = buffer.bus_mapping == MAP_FAILED
                                  ? MAP_FAILED
-                                 : os::sys().mmap(nullptr, length, protection, MAP_SHARED, buffer.memfd, 0);
+                                 : os::sys().mmap(nullptr, length, protection, MAP_SHARED, device.backing_fd, offset);
     if (renderer_mapping == MAP_FAILED) {
         const int error = errno;
         if (buffer.bus_mapping != MAP_FAILED) {
             ::munmap(buffer.bus_mapping, shared_buffer_size);
         }
-        ::close(buffer.memfd);
         errno = error;
         return MAP_FAILED;
     }
@@ -477,6 +478,9 @@ void simulated_rpmsg_bus::post(std::function<void()> event)
 
 void simulated_rpmsg_bus::post_locked(std::function<void()> event)
 {
+    if (!delivery_thread_.joinable()) {
+        delivery_thread_ = std::thread([this] { deliver(); });
+    }
     events_.push_back(std::move(event));
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto ignored = ::write(wake_fd_, &one, sizeof one);

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -29,11 +30,13 @@
 //   one write is one rpmsg message, one read returns one message. Writes of
 //   more than 496 bytes are refused with EMSGSIZE; a channel whose peer does
 //   not drain fills up and refuses writes with EAGAIN.
-// - /dev/rpmsg-vq-sdb hands out up to 128 memfd-backed buffers of 32 KiB, one
+// - /dev/rpmsg-vq-sdb hands out up to 128 buffers of 32 KiB of one memfd, one
 //   per mmap, with the three requests of the driver.
 // - Other paths and descriptors go to the OS seam unchanged.
 //
-// The peer is called on the bus's own delivery thread.
+// The peer is called on the bus's own delivery thread, which starts with the
+// first event for the peer (a bus whose renderer side only uses the shared
+// buffers has none).
 namespace vq::stm32mp1::sim {
 
 class simulated_rpmsg_bus final : public rpmsg_driver, public coprocessor_link {
@@ -87,14 +90,13 @@ private:
         bool destroyed = false;
     };
     struct shared_buffer {
-        int memfd = -1;
         void* bus_mapping = nullptr;
         int eventfd = -1;
         std::uint32_t reported_size = 0;  // what the size request answers
         bool in_use = false;  // filled and not yet handed back
     };
     struct shared_buffer_device {
-        int backing_fd = -1;
+        int backing_fd = -1;  // a memory file: the device and its buffers' memory
         std::vector<int> eventfds;  // by buffer index, -1 until registered
         std::vector<shared_buffer> buffers;
         std::size_t next_fill = 0;
@@ -117,6 +119,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable buffer_returned_;
     int control_fd_ = -1;
+    std::optional<file_identity> control_identity_;
     std::vector<std::unique_ptr<endpoint>> endpoints_;
     std::map<file_identity, endpoint*> endpoints_by_file_;
     std::map<file_identity, std::unique_ptr<shared_buffer_device>> shared_buffer_devices_;
@@ -127,7 +130,8 @@ private:
     bool misreport_next_ = false;
     int size_request_error_ = 0;
 
-    // The delivery thread: peer events in order, woken through wake_fd_.
+    // The delivery thread: peer events in order, woken through wake_fd_;
+    // started by the first post_locked.
     std::deque<std::function<void()>> events_;
     int wake_fd_ = -1;
     bool stopping_ = false;
