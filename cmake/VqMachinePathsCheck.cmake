@@ -12,3 +12,10 @@ add_test(NAME vq_machine_paths_recorded COMMAND ${script} record ${listing})
 add_test(NAME vq_machine_paths_unchanged COMMAND ${script} compare ${listing})
 set_tests_properties(vq_machine_paths_recorded PROPERTIES FIXTURES_SETUP ${VQ_MACHINE_PATHS_FIXTURE})
 set_tests_properties(vq_machine_paths_unchanged PROPERTIES FIXTURES_CLEANUP ${VQ_MACHINE_PATHS_FIXTURE})
+
+# Nor the home folder of whoever runs them: Qt's QML and shader caches and
+# Mesa's go to the build folder. Read by CTest itself before the first test,
+# so every test and every program it starts inherits it.
+set(environment ${CMAKE_BINARY_DIR}/vq_test_environment.cmake)
+file(WRITE ${environment} "set(ENV{XDG_CACHE_HOME} \"${CMAKE_BINARY_DIR}/test-cache\")\n")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${environment})
