@@ -1,8 +1,8 @@
 #include "device/client_manager/device_client_manager.hpp"
 
 #include "board/files/application_data_paths.hpp"
-#include "clients/play_assist/play_assist_client.hpp"
 #include "clients/midi_templates/midi_templates_client.hpp"
+#include "clients/play_assist/play_assist_client.hpp"
 #include "clients/settings/settings_client.hpp"
 #include "clients/tempo/tempo_config_client.hpp"
 #include "clients/welcome/welcome_client.hpp"
@@ -166,7 +166,8 @@ private:
 DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std::shared_ptr<device_communicator> device,
                                          std::shared_ptr<AbstractParserRendererMediator> parser,
                                          std::shared_ptr<AbstractDeviceDisplayController> display,
-                                         std::shared_ptr<IOMediator> io, std::shared_ptr<DeviceSettings> deviceSettings,
+                                         std::shared_ptr<AbstractApplicationIOMediator> io,
+                                         std::shared_ptr<DeviceSettings> deviceSettings,
                                          std::shared_ptr<models::device_plugin_chain_model> pluginChain,
                                          std::shared_ptr<AbstractFirmwareController> firmware,
                                          std::shared_ptr<accessibility_hub> accessibility,

@@ -1,6 +1,6 @@
 #include "device/client_manager/instance_client.hpp"
 
-#include "app/tables/usage_data_names.hpp"
+#include "app/core/tables/usage_data_names.hpp"
 #include "clients/instance/instance_button_tables.hpp"
 #include "device/data_tracking/focus_changed_event.hpp"
 #include "device/global_state/client_names.hpp"
