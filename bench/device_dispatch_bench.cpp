@@ -15,7 +15,7 @@
 // frame to its job's run on an Event thread.
 
 #include "allocation_counter.hpp"
-#include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "app/core/testing/null_parser_renderer_mediator.hpp"
 #include "device/agent/agent_command_handler.hpp"
 #include "device/client_manager/instance_client.hpp"
 #include "device/client_manager/testing/instance_client_parts.hpp"

@@ -6,10 +6,10 @@
 // coprocessor's time stamps; mean and median of the last run, the largest
 // maximum and the smallest minimum over all runs.
 
+#include "app/core/event_thread.hpp"
 #include "app/io/io_mediator.hpp"
-#include "app/threads/event_thread.hpp"
-#include "base/thread/manual_reset_event.hpp"
 #include "base/os/testing/board_environment.hpp"
+#include "base/thread/manual_reset_event.hpp"
 #include "board/firmware/pmx_mk3_firmware_controller.hpp"
 #include "board/intercore/stm_intercore_io.hpp"
 #include "board/rpmsg/sim/coprocessor_simulator.hpp"

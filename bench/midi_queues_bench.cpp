@@ -13,13 +13,13 @@
 // come back one a note, so that a changed road cannot hang or mislead it.
 
 #include "allocation_counter.hpp"
+#include "app/core/event_thread.hpp"
 #include "app/io/coprocessor_midi.hpp"
 #include "app/io/io_mediator.hpp"
-#include "app/threads/event_thread.hpp"
-#include "base/thread/manual_reset_event.hpp"
 #include "base/asio/eventfd_event.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/os/testing/board_environment.hpp"
+#include "base/thread/manual_reset_event.hpp"
 #include "board/firmware/pmx_mk3_firmware_controller.hpp"
 #include "board/intercore/stm_intercore_io.hpp"
 #include "board/rpmsg/sim/coprocessor_simulator.hpp"

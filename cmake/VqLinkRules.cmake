@@ -8,9 +8,13 @@
 # Inside the renderer the lowest floors include nothing from the floors above
 # them, tests and fixtures included: renderer/base includes only itself;
 # renderer/board includes base and the records of renderer/models; models
-# includes base and board. The configure step checks the tree once, and the
-# test vq_include_floors checks it on every test run (script mode:
-# cmake -DVQ_RENDERER_DIR=<renderer folder> -P VqLinkRules.cmake).
+# includes base and board. The application core (renderer/app/core: the
+# mediators' interfaces, the Event thread, the constant tables) includes only
+# base, board, models, protocol and itself. Outside renderer/app, the
+# renderer includes and links of the application only its core; tests and
+# their fixtures may run the whole application. The configure step checks the
+# tree once, and the test vq_include_floors checks the includes on every test
+# run (script mode: cmake -DVQ_RENDERER_DIR=<renderer folder> -P VqLinkRules.cmake).
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
@@ -95,6 +99,28 @@ function(vq_check_link_rules)
     message(FATAL_ERROR "targets under libs/ or tools/ link renderer targets:\n  ${text}")
   endif()
 
+  # The floors below the application link only its core.
+  set(violations)
+  _vq_targets_below(${PROJECT_SOURCE_DIR}/renderer targets)
+  foreach(target IN LISTS targets)
+    get_target_property(is_test ${target} VQ_TEST)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    if(is_test OR source_dir MATCHES "^${renderer}app(/|$)" OR source_dir MATCHES "/(tests|testing)$")
+      continue()
+    endif()
+    _vq_link_closure(${target} closure)
+    foreach(dependency IN LISTS closure)
+      get_target_property(dependency_dir ${dependency} SOURCE_DIR)
+      if(dependency_dir MATCHES "^${renderer}app(/|$)" AND NOT dependency_dir MATCHES "^${renderer}app/core(/|$)")
+        list(APPEND violations "${target} -> ${dependency}")
+      endif()
+    endforeach()
+  endforeach()
+  if(violations)
+    list(JOIN violations "\n  " text)
+    message(FATAL_ERROR "renderer targets below the application link more of it than its core:\n  ${text}")
+  endif()
+
   # The board's renderer never carries the firmware's host builds: only the
   # stand-in runs the coprocessor firmware in place of the coprocessor.
   if(TARGET vq-tarn)
@@ -112,11 +138,12 @@ function(vq_check_link_rules)
   if(VQ_BUILD_TESTS)
     set(script ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
     add_test(NAME vq_include_floors COMMAND ${CMAKE_COMMAND} -DVQ_RENDERER_DIR=${renderer} -P ${script})
-    # The check itself, on a small tree with one include up a floor from each checked floor.
+    # The check itself, on a small tree with one include up a floor from each
+    # checked floor and one of the application from below it.
     add_test(NAME vq_include_floors_refuse COMMAND ${CMAKE_COMMAND}
       -DVQ_RENDERER_DIR=${PROJECT_SOURCE_DIR}/cmake/tests/include_floors/renderer -P ${script})
     set_tests_properties(vq_include_floors_refuse PROPERTIES
-      PASS_REGULAR_EXPRESSION "base/up.hpp includes board/.*board/up.cpp includes app/.*models/up.hpp includes protocol/"
+      PASS_REGULAR_EXPRESSION "base/up.hpp includes board/.*board/up.cpp includes app/io/.*models/up.hpp includes protocol/.*app/core/up.hpp includes app/io/.*app/core/up.hpp includes display/.*display/up.hpp includes app/application/"
       FAIL_REGULAR_EXPRESSION "ok.hpp")
     if(VQ_MACHINE_PATHS_FIXTURE)
       set_tests_properties(vq_include_floors vq_include_floors_refuse PROPERTIES
@@ -125,12 +152,24 @@ function(vq_check_link_rules)
   endif()
 endfunction()
 
+# The renderer floor that an include line names: its top-level folder, and
+# for renderer/app the folder below it (app/core, app/io, ...).
+function(_vq_included_floor line out)
+  string(REGEX REPLACE "^[^\"<]*[\"<]([a-z_]+)/.*$" "\\1" included "${line}")
+  if(included STREQUAL "app")
+    string(REGEX REPLACE "^[^\"<]*[\"<](app/[a-z_]+)/.*$" "\\1" included "${line}")
+  endif()
+  set(${out} ${included} PARENT_SCOPE)
+endfunction()
+
 # Fails naming each `#include "<floor>/..."` in `renderer_dir` that goes up a floor.
 function(vq_check_include_floors renderer_dir)
-  set(floors base board models)
+  set(floors base board models app/core)
   set(allowed_base base)
   set(allowed_board base board models)
   set(allowed_models base board models)
+  set(allowed_app/core base board models protocol app/core)
+  set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z_]+/")
   # Every top-level folder of the renderer is a floor; other include roots
   # (vqcore/, kestrel2/, libraries) are not the renderer's.
   file(GLOB renderer_floors LIST_DIRECTORIES true RELATIVE ${renderer_dir} ${renderer_dir}/*)
@@ -138,16 +177,34 @@ function(vq_check_include_floors renderer_dir)
   foreach(floor IN LISTS floors)
     file(GLOB_RECURSE sources ${renderer_dir}/${floor}/*.hpp ${renderer_dir}/${floor}/*.cpp ${renderer_dir}/${floor}/*.h)
     foreach(source IN LISTS sources)
-      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z_]+/")
+      file(STRINGS ${source} includes REGEX "${include_pattern}")
       foreach(line IN LISTS includes)
-        string(REGEX REPLACE "^[^\"<]*[\"<]([a-z_]+)/.*$" "\\1" included "${line}")
-        if(included IN_LIST renderer_floors AND NOT included IN_LIST allowed_${floor})
+        _vq_included_floor("${line}" included)
+        string(REGEX REPLACE "/.*$" "" top "${included}")
+        if(top IN_LIST renderer_floors AND NOT included IN_LIST allowed_${floor})
           file(RELATIVE_PATH shown ${renderer_dir} ${source})
           list(APPEND violations "${shown} includes ${included}/")
         endif()
       endforeach()
     endforeach()
   endforeach()
+  # Outside renderer/app, only the application core; tests and their
+  # fixtures may include the whole application.
+  file(GLOB_RECURSE sources ${renderer_dir}/*.hpp ${renderer_dir}/*.cpp ${renderer_dir}/*.h)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH shown ${renderer_dir} ${source})
+    if(shown MATCHES "^app/" OR shown MATCHES "(^|/)(tests|testing)/")
+      continue()
+    endif()
+    file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]app/")
+    foreach(line IN LISTS includes)
+      _vq_included_floor("${line}" included)
+      if(NOT included STREQUAL "app/core")
+        list(APPEND violations "${shown} includes ${included}/")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES violations)
   if(violations)
     list(JOIN violations "\n  " text)
     message(FATAL_ERROR "a lower floor of the renderer includes a higher one:\n  ${text}")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/parser/asset_cache_access.hpp"
+#include "app/core/asset_cache_access.hpp"
 #include "device/agent/agent_command_handler.hpp"
 #include "qml/screen/display_renderer.hpp"
 

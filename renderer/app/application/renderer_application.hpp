@@ -1,15 +1,15 @@
 #pragma once
 
+#include "app/application/application_io_client.hpp"
 #include "app/application/concrete_device_display_controller.hpp"
 #include "app/application/coprocessor_update_handover.hpp"
 #include "app/application/display_asset_cache_access.hpp"
-#include "app/application/application_io_client.hpp"
 #include "app/application/pmx_mk3_renderer_application_base.hpp"
 #include "app/application/startup_settings.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "app/io/coprocessor_midi.hpp"
 #include "app/io/din_overload_notice.hpp"
 #include "app/io/io_mediator.hpp"
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
 #include "app/startup/firmware_startup.hpp"
 #include "app/system_commands/system_command_handler.hpp"
 #include "board/firmware/pmx_mk3_firmware_controller.hpp"

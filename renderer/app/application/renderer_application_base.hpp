@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/threads/event_thread.hpp"
+#include "app/core/event_thread.hpp"
 #include "base/semver/semver.hpp"
 #include "display/queue/event_compressing_queue.hpp"
 #include "models/connection/notifications.hpp"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/core/abstract_application_io_mediator.hpp"
 #include "app/io/io_mediator_client.hpp"
 #include "base/util/nonnull_function.hpp"
 #include "board/hid/hid_seams.hpp"
-#include "board/io/abstract_io_mediator.hpp"
 
 #include <boost/asio/io_context.hpp>
 
@@ -38,7 +38,7 @@ class midi_event_queue;
 // reports of up to 1024 bytes on the Event thread; control frames on the
 // calling thread or, with withIntercoreCommandSender, on the IntercoreIO
 // thread.
-class IOMediator final : public AbstractIOMediator,
+class IOMediator final : public AbstractApplicationIOMediator,
                          public vq::stm32mp1::pmx_mk3::device_event_handler,
                          public vq::stm32mp1::pmx_mk3::hid_report_sender {
 public:
@@ -87,8 +87,8 @@ public:
     // Runs the job on the Event thread: at once when called there, else queued.
     void dispatchOnEventThread(std::function<void()> job) override;
     boost::asio::io_context& eventContext() { return eventLoop_; }
-    // Queues the job for the GUI thread. Any thread.
-    void dispatchOnMainThread(vq::nonnull_function<void()> job);
+    // AbstractApplicationIOMediator
+    void dispatchOnMainThread(vq::nonnull_function<void()> job) override;
 
 private:
     boost::asio::io_context& eventLoop_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "board/system/system_clock.hpp"
 #include "models/settings/settings_model.hpp"
 

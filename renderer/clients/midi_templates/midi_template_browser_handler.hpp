@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/application/abstract_device_display_controller.hpp"
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "clients/midi_templates/midi_templates_view_state_model.hpp"
 #include "clients/text_input/text_input_model.hpp"
 #include "device/accessibility/accessibility_hub.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/application/abstract_device_display_controller.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
 #include "clients/midi_templates/erp_property_accumulators.hpp"
 #include "clients/midi_templates/midi_templates_view_state_model.hpp"
 #include "device/actions/client_action.hpp"

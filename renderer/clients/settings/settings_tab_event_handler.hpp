@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/application/abstract_device_display_controller.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
 #include "clients/settings/settings_page_view_state_model.hpp"
 #include "device/actions/client_action.hpp"
 #include "device/delegates/abstract_device_specific_delegate.hpp"

@@ -1,6 +1,6 @@
 #include "clients/welcome/welcome_client.hpp"
 
-#include "app/application/abstract_device_display_controller.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
 #include "qml/screen/device_display_model.hpp"
 
 #include <stdexcept>

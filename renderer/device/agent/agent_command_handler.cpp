@@ -2,6 +2,7 @@
 
 #include "board/system/system_clock.hpp"
 #include "device/agent/host_protocol_version_check.hpp"
+#include "device/client_manager/instance_client.hpp"
 
 #include <boost/asio/dispatch.hpp>
 #include <spdlog/spdlog.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "device/agent/agent_heartbeat_monitor.hpp"
 #include "protocol/device/device.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "board/transport/endpoint_connection.hpp"
 #include "device/agent/agent_command_handler.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "device/data_tracking/abstract_data_tracking_event_sender.hpp"
 
 #include <memory>

@@ -1,16 +1,20 @@
 #include "device/client_manager/device_client_manager.hpp"
 
 #include "board/files/application_data_paths.hpp"
-#include "clients/play_assist/play_assist_client.hpp"
 #include "clients/midi_templates/midi_templates_client.hpp"
+#include "clients/play_assist/play_assist_client.hpp"
 #include "clients/settings/settings_client.hpp"
 #include "clients/tempo/tempo_config_client.hpp"
 #include "clients/welcome/welcome_client.hpp"
 #include "dawcontrol/generic_daw/genericdaw_client.hpp"
 #include "dawcontrol/mackie_control/mcu_client.hpp"
 #include "device/client_manager/data_tracking_sender.hpp"
+#include "device/client_manager/experimental_features_settings_observer.hpp"
+#include "device/client_manager/keybed_direct_output_observer.hpp"
 #include "device/client_manager/main_thread_dispatcher.hpp"
 #include "device/client_manager/on_device_focus_observer.hpp"
+#include "device/client_manager/parser_instance_client_host_observer.hpp"
+#include "device/client_manager/pedal_calibration_observer.hpp"
 #include "device/client_manager/standalone_midi_settings_observer.hpp"
 #include "device/global_state/client_names.hpp"
 #include "settings/notifications/notification_client.hpp"
@@ -21,7 +25,6 @@
 #include <array>
 #include <cstdint>
 #include <exception>
-#include <span>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -63,110 +66,13 @@ midi_route route_of(const midi::universal_packet& packet)
     return by_group[packet.group()];
 }
 
-// Sends through the parser mediator, which drops what arrives without an
-// agent.
-class parser_instance_client_host_observer final : public pmx::instance_client_host_observer {
-public:
-    explicit parser_instance_client_host_observer(std::shared_ptr<AbstractParserRendererMediator> parser)
-        : parser_(std::move(parser))
-    {
-    }
-
-    void plugin_action(client_odr_client_name client, const protocol::plugin_action& action, bool /*focused*/) override
-    {
-        parser_->sendPluginAction(client, action);
-    }
-    void plugin_actions(client_odr_client_name client, std::span<const protocol::plugin_action> actions,
-                        bool /*focused*/) override
-    {
-        for (const auto& action : actions) {
-            parser_->sendPluginAction(client, action);
-        }
-    }
-    void device_owned_state_changed(client_odr_client_name client,
-                                    const odr::pmx::instance::device_owned_instance_client_state_data& state) override
-    {
-        parser_->setDeviceOwnedInstanceClientState(client, state);
-    }
-
-private:
-    std::shared_ptr<AbstractParserRendererMediator> parser_;
-};
-
-// The engines' settings keep the settings' experimental-features flag.
-class experimental_features_settings_observer final : public odr::pmx::settings::settings_model::observer {
-public:
-    explicit experimental_features_settings_observer(std::shared_ptr<models::fluxplay_engine_model> engines)
-        : engines_(std::move(engines))
-    {
-    }
-
-    void model_changed(const odr::pmx::settings::settings_model_data& settings) override
-    {
-        bool& kept = engines_->data().midi_configuration.experimental_features_enabled;
-        if (kept != settings.experimental_features_enabled) {
-            kept = settings.experimental_features_enabled;
-            engines_->notify_midi_configuration_changed();
-        }
-    }
-
-private:
-    std::shared_ptr<models::fluxplay_engine_model> engines_;
-};
-
-// The keybed's notes go straight out only while neither the scale engines
-// nor the arpeggiator take them. Every notification is looked at: the
-// engines are switched by their own notifications as well as by whole
-// records.
-class keybed_direct_output_observer final : public models::fluxplay_engine_model::observer {
-public:
-    explicit keybed_direct_output_observer(std::shared_ptr<AbstractFirmwareController> firmware)
-        : firmware_(std::move(firmware))
-    {
-    }
-
-    void model_changed(const models::fluxplay_engine_model_data& data) override
-    {
-        const bool on = data.scale_model.enabled || data.arpeggiator_model.enabled;
-        if (on != engineOn_) {
-            engineOn_ = on;
-            firmware_->setKeybedDirectOutput(!on);
-        }
-    }
-
-private:
-    std::shared_ptr<AbstractFirmwareController> firmware_;
-    bool engineOn_ = false;
-};
-
-// The measured pedal ranges to the coprocessor.
-class pedal_calibration_observer final : public pedal_calibration_model::observer {
-public:
-    explicit pedal_calibration_observer(std::shared_ptr<AbstractFirmwareController> firmware)
-        : firmware_(std::move(firmware))
-    {
-    }
-
-    void calibrations_changed(const std::vector<pedal_calibration_entry>& entries) override
-    {
-        std::vector<pedal_calibration> calibrations;
-        calibrations.reserve(entries.size());
-        for (const auto& entry : entries) {
-            calibrations.emplace_back(entry.min, entry.max);
-        }
-        firmware_->setPedalCalibrations(calibrations);
-    }
-
-private:
-    std::shared_ptr<AbstractFirmwareController> firmware_;
-};
-
 }  // namespace
 
 DeviceClientManager::DeviceClientManager(boost::asio::io_context& eventLoop, std::shared_ptr<device_communicator> device,
                                          std::shared_ptr<AbstractParserRendererMediator> parser,
                                          std::shared_ptr<AbstractDeviceDisplayController> display,
-                                         std::shared_ptr<IOMediator> io, std::shared_ptr<DeviceSettings> deviceSettings,
+                                         std::shared_ptr<AbstractApplicationIOMediator> io,
+                                         std::shared_ptr<DeviceSettings> deviceSettings,
                                          std::shared_ptr<models::device_plugin_chain_model> pluginChain,
                                          std::shared_ptr<AbstractFirmwareController> firmware,
                                          std::shared_ptr<accessibility_hub> accessibility,

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/application/abstract_device_display_controller.hpp"
-#include "app/io/io_mediator.hpp"
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/core/abstract_application_io_mediator.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "board/firmware/abstract_firmware_controller.hpp"
 #include "clients/text_input/joycoder_text_keyboard_controller.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
@@ -78,7 +78,8 @@ public:
     // keyboard's cells.
     DeviceClientManager(boost::asio::io_context& eventLoop, std::shared_ptr<device_communicator> device,
                         std::shared_ptr<AbstractParserRendererMediator> parser,
-                        std::shared_ptr<AbstractDeviceDisplayController> display, std::shared_ptr<IOMediator> io,
+                        std::shared_ptr<AbstractDeviceDisplayController> display,
+                        std::shared_ptr<AbstractApplicationIOMediator> io,
                         std::shared_ptr<DeviceSettings> deviceSettings,
                         std::shared_ptr<models::device_plugin_chain_model> pluginChain,
                         std::shared_ptr<AbstractFirmwareController> firmware,
@@ -170,7 +171,7 @@ private:
     void broadcastConnectionState();
     // Then, when nobody holds the focus, the fallback client takes it.
     void removeAllInstanceClients();
-    std::shared_ptr<IOMediator> io_;
+    std::shared_ptr<AbstractApplicationIOMediator> io_;
     std::shared_ptr<AbstractParserRendererMediator> parser_;
     std::shared_ptr<DeviceSettings> deviceSettings_;
     std::shared_ptr<AbstractDeviceDisplayController> display_;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/application/abstract_device_display_controller.hpp"
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "board/firmware/abstract_firmware_controller.hpp"
 #include "device/client_manager/on_device_clients.hpp"
 #include "device/focus/device_communicator.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/io/io_mediator.hpp"
+#include "app/core/abstract_application_io_mediator.hpp"
 #include "device/data_tracking/abstract_dispatcher.hpp"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@ namespace vq::odr::renderer {
 
 class main_thread_dispatcher final : public abstract_dispatcher {
 public:
-    explicit main_thread_dispatcher(std::shared_ptr<IOMediator> io) : io_(std::move(io)) {}
+    explicit main_thread_dispatcher(std::shared_ptr<AbstractApplicationIOMediator> io) : io_(std::move(io)) {}
 
     void post(std::function<void()> job) override { io_->dispatchOnMainThread(std::move(job)); }
     bool runs_jobs_here() const override
@@ -25,7 +25,7 @@ public:
     }
 
 private:
-    std::shared_ptr<IOMediator> io_;
+    std::shared_ptr<AbstractApplicationIOMediator> io_;
 };
 
 }  // namespace vq::odr::renderer

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "device/focus/abstract_focus_observer.hpp"
 #include "device/focus/device_client.hpp"
 #include "device/global_state/client_names.hpp"

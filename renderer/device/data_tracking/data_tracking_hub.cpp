@@ -1,7 +1,7 @@
 #include "device/data_tracking/data_tracking_hub.hpp"
 
+#include "app/core/tables/usage_data_names.hpp"
 #include "base/system/system.hpp"
-#include "app/tables/usage_data_names.hpp"
 #include "device/data_tracking/property_value_text.hpp"
 
 #include <spdlog/spdlog.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/application/abstract_device_display_controller.hpp"
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
-#include "device/pmx_mk3/engine_models.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "device/pmx_mk3/abstract_keyglow_engine.hpp"
+#include "device/pmx_mk3/engine_models.hpp"
 #include "engines/models/fluxplay_engine_model.hpp"
 #include "models/connection/device_properties_model.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/application/abstract_device_display_controller.hpp"
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "board/leds/led_interface.hpp"
 #include "device/accessibility/accessibility_display_parts_observer.hpp"
 #include "device/accessibility/accessibility_hub.hpp"

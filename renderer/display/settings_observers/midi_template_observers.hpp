@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/application/abstract_device_display_controller.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
 #include "models/settings/settings_model.hpp"
 
 #include <memory>

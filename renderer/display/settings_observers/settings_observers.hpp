@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/application/abstract_device_display_controller.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
 #include "engines/models/fluxplay_engine_model.hpp"
 #include "models/fluxplay/fluxplay_model.hpp"
 #include "models/settings/settings_model.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tables/play_engine_tables.hpp"
+#include "app/core/tables/play_engine_tables.hpp"
 #include "engines/models/fluxplay_engine_model_data.hpp"
 #include "engines/scales/scale_selection.hpp"
 

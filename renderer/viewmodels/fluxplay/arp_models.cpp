@@ -1,6 +1,6 @@
 #include "viewmodels/fluxplay/arp_models.hpp"
 
-#include "app/tables/engine_name_tables.hpp"
+#include "app/core/tables/engine_name_tables.hpp"
 #include "viewmodels/fluxplay/fluxplay_menus.hpp"
 #include "viewmodels/store_and_notify.hpp"
 #include "viewmodels/utf8_text.hpp"

@@ -1,6 +1,6 @@
 #include "viewmodels/fluxplay/scale_models.hpp"
 
-#include "app/tables/engine_name_tables.hpp"
+#include "app/core/tables/engine_name_tables.hpp"
 #include "viewmodels/fluxplay/fluxplay_menus.hpp"
 
 #include <spdlog/spdlog.h>

@@ -1,6 +1,6 @@
 #include "viewmodels/midi_templates/buttons_and_knobs_rows.hpp"
 
-#include "app/tables/template_name_tables.hpp"
+#include "app/core/tables/template_name_tables.hpp"
 #include "board/leds/led_colors.hpp"
 #include "viewmodels/erp/erp_value_models.hpp"
 #include "viewmodels/settings/settings_rows.hpp"

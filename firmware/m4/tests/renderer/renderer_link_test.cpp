@@ -1,8 +1,8 @@
 // The renderer's coprocessor link against this firmware built for the host:
 // the firmware takes the simulated coprocessor's place on the renderer's
 // simulated rpmsg bus.
+#include "app/core/event_thread.hpp"
 #include "app/io/io_mediator.hpp"
-#include "app/threads/event_thread.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "board/firmware/pmx_mk3_firmware_controller.hpp"
 #include "board/intercore/stm_intercore_io.hpp"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "app/core/testing/null_parser_renderer_mediator.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"

@@ -1,7 +1,7 @@
 #include "board/intercore/stm_intercore_io.hpp"
 
+#include "app/core/event_thread.hpp"
 #include "app/io/io_mediator.hpp"
-#include "app/threads/event_thread.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "board/firmware/pmx_mk3_firmware_controller.hpp"

@@ -1,6 +1,6 @@
 #include "app/parser/testing/application_harness.hpp"
 
-#include "app/threads/event_thread.hpp"
+#include "app/core/event_thread.hpp"
 
 #include <msgpack.hpp>
 

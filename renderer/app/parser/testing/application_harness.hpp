@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/io/io_mediator.hpp"
 #include "app/io/testing/inline_io_mediator_client.hpp"
 #include "app/parser/concrete_parser_renderer_mediator.hpp"
 #include "app/system_commands/system_command_handler.hpp"

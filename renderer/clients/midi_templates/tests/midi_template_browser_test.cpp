@@ -1,4 +1,4 @@
-#include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "app/core/testing/null_parser_renderer_mediator.hpp"
 #include "base/testing/log_capture.hpp"
 #include "clients/midi_templates/midi_templates_client.hpp"
 #include "clients/midi_templates/tests/midi_templates_fixture.hpp"

@@ -1,6 +1,6 @@
 #include "clients/welcome/welcome_client.hpp"
 
-#include "app/application/abstract_device_display_controller.hpp"
+#include "app/core/abstract_device_display_controller.hpp"
 #include "device/delegates/testing/stub_delegate_factory.hpp"
 #include "device/leds/ring_sets.hpp"
 #include "device/pmx_mk3/delegates/testing/recording_led_controller.hpp"

@@ -1,10 +1,10 @@
 #include "device/agent/agent_command_handler.hpp"
 
-#include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "app/core/testing/null_parser_renderer_mediator.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
-#include "device/agent/testing/manual_deadline_timer.hpp"
 #include "board/system/system_clock.hpp"
+#include "device/agent/testing/manual_deadline_timer.hpp"
 #include "device/client_manager/instance_client.hpp"
 #include "device/client_manager/testing/instance_client_parts.hpp"
 #include "models/testing/msgpack_literal.hpp"

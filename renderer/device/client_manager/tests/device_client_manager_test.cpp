@@ -1,8 +1,9 @@
 #include "device/client_manager/device_client_manager.hpp"
 
+#include "app/core/event_thread.hpp"
+#include "app/core/testing/null_parser_renderer_mediator.hpp"
+#include "app/io/io_mediator.hpp"
 #include "app/io/testing/inline_io_mediator_client.hpp"
-#include "app/parser/testing/null_parser_renderer_mediator.hpp"
-#include "app/threads/event_thread.hpp"
 #include "device/client_manager/testing/recording_firmware_controller.hpp"
 #include "device/client_manager/testing/recording_midi_client.hpp"
 #include "device/client_manager/testing/recording_on_device_clients.hpp"

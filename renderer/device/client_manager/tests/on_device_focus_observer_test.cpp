@@ -1,6 +1,6 @@
 #include "device/client_manager/on_device_focus_observer.hpp"
 
-#include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "app/core/testing/null_parser_renderer_mediator.hpp"
 #include "device/focus/focus_switcher.hpp"
 #include "device/focus/testing/recording_client.hpp"
 

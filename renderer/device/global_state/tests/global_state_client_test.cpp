@@ -1,6 +1,6 @@
 #include "device/global_state/global_pmx_state_client.hpp"
 
-#include "app/threads/event_thread.hpp"
+#include "app/core/event_thread.hpp"
 #include "base/testing/log_capture.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/focus/testing/recording_client.hpp"

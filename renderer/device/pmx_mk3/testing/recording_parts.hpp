@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "app/core/testing/null_parser_renderer_mediator.hpp"
 #include "device/accessibility/testing/recording_sender.hpp"
 #include "device/pmx_mk3/controls_table.hpp"
 #include "device/pmx_mk3/pmx_mk3.hpp"

@@ -1,4 +1,4 @@
-#include "app/tables/play_engine_tables.hpp"
+#include "app/core/tables/play_engine_tables.hpp"
 #include "engines/scales/scale_selection.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/tables/play_engine_tables.hpp"
+#include "app/core/tables/play_engine_tables.hpp"
 
 namespace vq::odr::renderer {
 namespace {

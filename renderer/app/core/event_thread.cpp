@@ -1,4 +1,4 @@
-#include "app/threads/event_thread.hpp"
+#include "app/core/event_thread.hpp"
 
 #include "base/thread/thread.hpp"
 #include "board/rpmsg/link_error_text.hpp"

@@ -1,4 +1,4 @@
-#include "app/tables/engine_name_tables.hpp"
+#include "app/core/tables/engine_name_tables.hpp"
 
 #include <array>
 #include <stdexcept>

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "app/parser/asset_cache_access.hpp"
+#include "app/core/asset_cache_access.hpp"
 #include "base/semver/semver.hpp"
-#include "device/client_manager/instance_client.hpp"
 #include "models/connection/accessibility.hpp"
 #include "models/connection/data_tracking.hpp"
 #include "models/connection/instance_info.hpp"
@@ -31,6 +30,10 @@
 // The host's commands for clients, the accessibility hub and notifications
 // run on the Event thread.
 namespace vq::odr::renderer {
+
+namespace pmx {
+class instance_client;
+}
 
 class AbstractParserRendererMediator {
 public:

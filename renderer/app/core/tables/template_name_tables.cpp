@@ -1,4 +1,4 @@
-#include "app/tables/template_name_tables.hpp"
+#include "app/core/tables/template_name_tables.hpp"
 
 namespace vq::odr::renderer {
 

@@ -1,7 +1,7 @@
-#include "app/tables/engine_name_tables.hpp"
-#include "app/tables/play_engine_tables.hpp"
-#include "app/tables/template_name_tables.hpp"
-#include "app/tables/usage_data_names.hpp"
+#include "app/core/tables/engine_name_tables.hpp"
+#include "app/core/tables/play_engine_tables.hpp"
+#include "app/core/tables/template_name_tables.hpp"
+#include "app/core/tables/usage_data_names.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/parser/abstract_parser_renderer_mediator.hpp"
+#include "app/core/abstract_parser_renderer_mediator.hpp"
 
 // A parser mediator that does nothing and has no agent: the base of test
 // mediators that record only what they look at.

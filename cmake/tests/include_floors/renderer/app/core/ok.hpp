@@ -1,0 +1,4 @@
+#pragma once
+
+#include "base/util/y.hpp"
+#include "protocol/x.hpp"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/core/ok.hpp"
+#include "display/x.hpp"
