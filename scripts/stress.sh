@@ -14,6 +14,8 @@ copies=15
 rounds=20
 out=build/stress
 build=${VQ_BUILD:-build/test}
+# As under CTest: the programs' caches go to the build folder.
+export XDG_CACHE_HOME=${XDG_CACHE_HOME:-$PWD/$build/test-cache}
 while getopts "c:r:o:" option; do
   case $option in
     c) copies=$OPTARG ;;
