@@ -13,6 +13,10 @@
  *   a USB control transfer (class and vendor requests, HID SET_REPORT),
  *   an OUT transfer to an endpoint, an IN transfer taken by the host,
  *   bytes on the DIN MIDI input, and virtual time passing.
+ * A DFU detach is sent only once the main stage runs: the firmware shows
+ * the device from that stage on, and a detach reaching its main machine any
+ * earlier stops it, as it must (the device started by hand during the
+ * handshake is the harness's own, no state the firmware can be in).
  * The firmware stopping (its error handler) and every sanitizer report are
  * findings. Both starts are simulated once, and each input runs from a copy
  * of the started firmware's state (a start took nearly all of an input's
@@ -34,6 +38,7 @@
 #include "sim/sim_usb.h"
 #include "system/byte_order.h"
 #include "usb/usbd_composite.h"
+#include "usb/usbd_core.h"
 
 enum {
   CHANNEL_FIRST = 1024, /* rpmsg-vq-odr; then sdb, ctrl, hid, midi, tty */
@@ -163,6 +168,14 @@ static void vRpmsg(Input *psInput, bool bWrite) {
   }
 }
 
+enum { DFU_INTERFACE = 4u, DFU_REQUEST_DETACH = 0u };
+
+static bool bIsDfuDetach(const SimUsbSetup *psSetup) {
+  return (psSetup->bmRequestType & USBD_REQ_TYPE_MASK) == USBD_REQ_TYPE_CLASS &&
+         (psSetup->bmRequestType & USBD_REQ_RECIPIENT_MASK) == USBD_REQ_RECIPIENT_INTERFACE &&
+         (psSetup->wIndex & 0xFFu) == DFU_INTERFACE && psSetup->bRequest == DFU_REQUEST_DETACH;
+}
+
 static void vUsbControl(Input *psInput) {
   static uint8_t auData[CONTROL_DATA_MAX];
   SimUsbSetup sSetup;
@@ -177,6 +190,9 @@ static void vUsbControl(Input *psInput) {
     for (uint32_t i = 0; i < sSetup.wLength; ++i) {
       auData[i] = i < uLength ? puBytes[i] : 0u;
     }
+  }
+  if (bIsDfuDetach(&sSetup) && eStateMainFSM != MAIN_STATE_MAIN) {
+    return;
   }
   (void)SimUsb_eControl(&sSetup, auData, &uLength);
 }

@@ -27,6 +27,7 @@ extern "C" {
 #include "persistent/persistent_data.h"
 #include "sim/sim_buttons.h"
 #include "sim/sim_copro.h"
+#include "sim/sim_usb.h"
 #include "scheduler/scheduler_project.h"
 #include "system/trace_log.h"
 #include "usb/usbd_composite_identity.h"
@@ -134,6 +135,18 @@ TEST_F(STAGE_WALK, ShutdownWhileDetachedStopsTheProcessor) {
   Sim_vRunUntil(us(30));
   EXPECT_TRUE(Sim_bHalted());
   EXPECT_EQ(std::string(Sim_pcGetTrace()), "[00000.020][ERR  ]vMainFSMErrorHandler called; eState = 3, uSignal = 11\n");
+}
+
+// The DFU runtime interface shows itself with the device in the main stage;
+// a detach reaching the main machine before then is invalid and stops it.
+TEST_F(STAGE_WALK, DfuDetachBeforeTheMainStageStopsTheProcessor) {
+  Sim_vScheduleIpcc(us(1), MAIN_IPCC_CHANNEL_ATTACH);
+  ASSERT_TRUE(Sim_bBoot());
+  ASSERT_GT(runUntilMainState(MAIN_STATE_HANDSHAKE, us(1000)), 0u);
+  EXPECT_FALSE(SimUsb_bDeviceConnected());
+  EXPECT_FALSE(Sim_bRunGuarded([] { (void)Sch_ePostEvent(MAIN_FSM_PRIORITY, MAIN_SIGNAL_USB_DFU_DETACH, 0); }));
+  EXPECT_NE(std::string(Sim_pcGetTrace()).find("[ERR  ]vMainFSMErrorHandler called; eState = 5, uSignal = 10\n"),
+            std::string::npos);
 }
 
 TEST_F(STAGE_WALK, EngineeringBootGoesStraightToMainWithDefaults) {
