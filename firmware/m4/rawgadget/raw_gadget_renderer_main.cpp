@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/parser/testing/null_parser_renderer_mediator.hpp"
+#include "app/core/testing/null_parser_renderer_mediator.hpp"
 #include "base/asio/worker_thread.hpp"
 #include "base/os/testing/board_environment.hpp"
 #include "board/rpmsg/sim/simulated_rpmsg_bus.hpp"
