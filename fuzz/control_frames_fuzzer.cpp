@@ -7,8 +7,8 @@
 // escaping exception and every sanitizer report is a finding.
 
 #include "board/control/control_frames.hpp"
+#include "board/io/testing/quiet_io_mediator.hpp"
 #include "board/selftest/self_tester.hpp"
-#include "quiet_io_mediator.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <spdlog/spdlog.h>
@@ -22,7 +22,7 @@
 namespace {
 
 // The coprocessor side of the mediator: stage requests are checked and dropped.
-class request_checking_mediator final : public vq::fuzz::quiet_io_mediator {
+class request_checking_mediator final : public vq::odr::renderer::testing::quiet_io_mediator {
 public:
     void sendIntercoreCommand(std::span<const std::byte> frame) override
     {

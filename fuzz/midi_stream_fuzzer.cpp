@@ -9,8 +9,8 @@
 #include "base/midi/midi_ci.hpp"
 #include "base/midi/midi_clock_parser.hpp"
 #include "base/midi/midi_format.hpp"
+#include "board/io/testing/quiet_io_mediator.hpp"
 #include "board/midi/intercore_midi_source.hpp"
-#include "quiet_io_mediator.hpp"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <spdlog/spdlog.h>
@@ -39,7 +39,7 @@ public:
     float last_tempo = 0;
 };
 
-class midi_input final : public vq::fuzz::quiet_io_mediator {
+class midi_input final : public vq::odr::renderer::testing::quiet_io_mediator {
 public:
     explicit midi_input(bool hold_until_clock) : clock_(std::make_shared<clock_observer>())
     {

@@ -163,17 +163,17 @@ std::optional<instance_client_action> fluxplay_page_event_filter::convert(const 
                                        ? named_mode(change.value, scale_mode_name)
                                        : change.value;
                 return make_plugin_action<plugin_action_kind::fluxplay_scale_engine_change>(
-                    {static_cast<protocol::fluxplay_scale_engine_action>(change.parameter), host_value(value)});
+                    {change.parameter, host_value(value)});
             },
             [](const arp_engine_change& change) -> std::optional<instance_client_action> {
                 const auto value =
                     change.parameter == arp::engine_mode ? named_mode(change.value, engine_mode_name) : change.value;
                 return make_plugin_action<plugin_action_kind::fluxplay_arp_engine_change>(
-                    {static_cast<protocol::fluxplay_arp_engine_action>(change.parameter), host_value(value)});
+                    {change.parameter, host_value(value)});
             },
             [](arp_engine_trigger trigger) -> std::optional<instance_client_action> {
                 return make_plugin_action<plugin_action_kind::fluxplay_arp_engine_trigger>(
-                    std::tuple{static_cast<protocol::fluxplay_arp_engine_trigger>(trigger)});
+                    std::tuple{trigger});
             },
             [](const engine_reset&) -> std::optional<instance_client_action> { return std::nullopt; },
         },

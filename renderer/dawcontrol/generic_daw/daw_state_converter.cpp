@@ -200,7 +200,7 @@ std::uint8_t DawStateConverter::value_resolution() const
 
 bool DawStateConverter::tempo_flag() const
 {
-    return state_.device_protocol_version < 3 || state_.flag(24);
+    return state_.device_protocol_version < 3 || state_.flag_24();
 }
 
 std::size_t DawStateConverter::selected_track_index() const
@@ -226,7 +226,7 @@ void DawStateConverter::hello(std::uint8_t version)
     state_.connected = true;
     state_.track_orientation = default_track_orientation_;
     state_.daw_protocol_version = std::min(version, max_daw_protocol_version);
-    state_.flags[static_cast<std::uint8_t>(daw_command::preset_navigation)] = 0;
+    state_.set_flag(static_cast<std::uint8_t>(daw_command::preset_navigation), 0);
     state_.plugin_chain.clear();
     state_.plugin_chain_count = 0;
     state_.parameters = initial.parameters;
@@ -285,7 +285,7 @@ void DawStateConverter::handle_flag_change(const daw_flag_change& change)
         state_.selected_track_type = track_type_from_code(change.value);
         return;
     default:
-        state_.flags[change.controller & 0x7F] = change.value;
+        state_.set_flag(change.controller, change.value);
         return;
     }
 }

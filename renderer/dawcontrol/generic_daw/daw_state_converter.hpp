@@ -33,9 +33,6 @@ struct daw_state {
 
     std::vector<daw_track> tracks = std::vector<daw_track>(track_count_after_reset);
     bool connected = false;
-    // The last value of every flag controller (16 to 35, 48 to 54, 102 to
-    // 105); navigation controllers use bits 0 and 1.
-    std::array<std::uint8_t, 128> flags{};
     daw_track_type selected_track_type = daw_track_type::empty;
     float tempo = 120.0F;
     std::uint8_t device_protocol_version = 0;
@@ -56,8 +53,39 @@ struct daw_state {
     std::uint8_t daw_major_version = 0;
     std::uint8_t daw_version_index = 0;
 
-    bool flag(std::uint8_t controller) const { return flags[controller & 0x7F] != 0; }
-    bool flag_bit(std::uint8_t controller, unsigned bit) const { return ((flags[controller & 0x7F] >> bit) & 1u) != 0; }
+    // Keeps the last value of a flag controller (16 to 35, 48 to 54, 102 to
+    // 105).
+    void set_flag(std::uint8_t controller, std::uint8_t value) { flags_[controller & 0x7F] = value; }
+
+    // The flags by the controller that sets them, each shared with the
+    // command of that number.
+    bool flag_16() const { return on(daw_command::play); }
+    bool flag_18() const { return on(daw_command::record); }
+    bool flag_19() const { return on(daw_command::count_in); }
+    bool flag_20() const { return on(daw_command::stop); }
+    bool flag_22() const { return on(daw_command::loop); }
+    bool flag_23() const { return on(daw_command::metronome); }
+    bool flag_24() const { return on(daw_command::tempo_button); }
+    bool flag_32() const { return on(daw_command::undo); }
+    bool flag_33() const { return on(daw_command::redo); }
+    bool flag_34() const { return on(daw_command::quantize); }
+    bool flag_35() const { return on(daw_command::automation); }
+    // The navigation flags: bit 0 previous, bit 1 next.
+    bool flag_48_bit0() const { return bit(daw_command::track_navigation, 0); }
+    bool flag_48_bit1() const { return bit(daw_command::track_navigation, 1); }
+    bool flag_49_bit0() const { return bit(daw_command::page_navigation, 0); }
+    bool flag_49_bit1() const { return bit(daw_command::page_navigation, 1); }
+    bool flag_50_bit0() const { return bit(daw_command::clip_navigation, 0); }
+    bool flag_50_bit1() const { return bit(daw_command::clip_navigation, 1); }
+    bool flag_54_bit0() const { return bit(daw_command::preset_navigation, 0); }
+    bool flag_54_bit1() const { return bit(daw_command::preset_navigation, 1); }
+
+private:
+    std::uint8_t value_of(daw_command flag) const { return flags_[static_cast<std::uint8_t>(flag)]; }
+    bool on(daw_command flag) const { return value_of(flag) != 0; }
+    bool bit(daw_command flag, unsigned bit) const { return ((value_of(flag) >> bit) & 1u) != 0; }
+
+    std::array<std::uint8_t, 128> flags_{};
 };
 
 class IDawStateConverter {

@@ -3,6 +3,7 @@
 #include "app/core/abstract_parser_renderer_mediator.hpp"
 #include "device/agent/agent_heartbeat_monitor.hpp"
 #include "protocol/device/device.hpp"
+#include "protocol/device/instance_commands.hpp"
 
 #include <boost/asio/io_context.hpp>
 
@@ -67,42 +68,9 @@ public:
 
     // The commands for one plug-in instance: each becomes a job that owns
     // its argument and runs on that instance's client on the Event thread.
-    void page_set(client_odr_client_name client, vq::symbol page) override;
-    void instance_set_host_owned_instance_client_state(
-        client_odr_client_name client, odr::pmx::instance::host_owned_instance_client_state_data state) override;
-    void mixer_model_set(client_odr_client_name client, models::mixer_model_track_data data) override;
-    // Changes nothing; logged.
-    void mixer_model_update_track_property(client_odr_client_name client, int track,
-                                           models::track_info_property property,
-                                           models::track_info_property_value value) override;
-    // The pairs are copied out of the message.
-    void mixer_model_meters(client_odr_client_name client, std::span<const models::track_meter> meters) override;
-    void parameter_page_set_model(client_odr_client_name client,
-                                  models::parameter_page_viewmodel_data<protocol::device_asset_id> data) override;
-    void parameter_page_set_plugin_data(client_odr_client_name client,
-                                        models::parameter_page_plugin_data<protocol::device_asset_id> data) override;
-    void parameter_page_model_set_device_owned_viewstate(
-        client_odr_client_name client, models::parameter_page_device_owned_viewstate viewstate) override;
-    void parameter_page_model_set_host_owned_viewstate(
-        client_odr_client_name client, models::parameter_page_host_owned_viewstate viewstate) override;
-    void parameter_page_model_update_parameter_value(client_odr_client_name client, parameter_id parameter,
-                                                     models::parameter_value value) override;
-    void browser_set_data(client_odr_client_name client, models::device_browser_data data) override;
-    void browser_set_sounds(client_odr_client_name client, models::device_sound_results sounds) override;
-    void browser_set_filters(client_odr_client_name client, models::device_browser_filters filters) override;
-    void browser_set_filter(client_odr_client_name client, models::browser_filters_property property,
-                            models::device_browser_filter_value filter) override;
-    void browser_set_filter_selection(client_odr_client_name client, models::browser_filters_property property,
-                                      models::browser_filter_selection selection) override;
-    void browser_set_settings(client_odr_client_name client, models::browser_settings settings) override;
-    void browser_set_sound_selection(client_odr_client_name client, std::optional<int> selection) override;
-    void browser_set_sound_item(client_odr_client_name client, int index, models::device_sound_item item) override;
-    void plugin_chain_model_set(client_odr_client_name client, models::plugin_chain_model_data chain) override;
-    void plugin_chain_index_set(client_odr_client_name client, int index) override;
-    void fluxplay_set_data(client_odr_client_name client, models::fluxplay_engine_state state) override;
-    void fluxplay_set_device_owned_viewstate(client_odr_client_name client,
-                                             models::fluxplay_device_owned_viewstate viewstate) override;
-    void keyglow_set_model(client_odr_client_name client, odr::pmx::keyglow::keyglow_model_data keyglow) override;
+    // mixer_model_update_track_property changes nothing and is logged; the
+    // meter pairs are copied out of the message.
+    VQ_PMX_INSTANCE_COMMANDS(VQ_PMX_OVERRIDE_COMMAND)
 
     void settings_get() override;
     void settings_set(odr::pmx::settings::settings_update update) override;

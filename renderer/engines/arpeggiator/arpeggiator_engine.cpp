@@ -192,7 +192,7 @@ void arpeggiator_engine::process(const midi::universal_packet& packet)
         track(packet);
         return;
     }
-    const auto resets = resets_;
+    const auto mark = reset_mark();
     auto result = classify_packet(packet);
     if (!result.taken) {
         clock_->send_packet(midi::with_group(packet, outputGroup_));
@@ -204,14 +204,14 @@ void arpeggiator_engine::process(const midi::universal_packet& packet)
     }
     if (result.late_note) {
         clock_->send_packet(*result.late_note);
-        if (resets != resets_) {
+        if (reset_since(mark)) {
             return;
         }
         if (settings_.type != models::arpeggiator_type::chord) {
             advance_channel(channel);
         }
     }
-    if (resets == resets_) {
+    if (!reset_since(mark)) {
         apply_action(result.action);
     }
 }
@@ -224,14 +224,14 @@ void arpeggiator_engine::process_packets(std::span<const midi::universal_packet>
         }
         return;
     }
-    const auto resets = resets_;
+    const auto mark = reset_mark();
     std::bitset<16> changed;
     std::bitset<16> late;
     packet_buffer out;
     auto action = engine_action::none;
     for (const auto& packet : packets) {
         auto result = classify_packet(packet);
-        if (resets != resets_) {
+        if (reset_since(mark)) {
             return;
         }
         const std::uint8_t channel = packet.status() & 0x0F;
@@ -253,7 +253,7 @@ void arpeggiator_engine::process_packets(std::span<const midi::universal_packet>
             if (out.size() == out.capacity()) {
                 clock_->send_packets(std::span{out.data(), out.size()});
                 out.clear();
-                if (resets != resets_) {
+                if (reset_since(mark)) {
                     return;
                 }
             }
@@ -267,7 +267,7 @@ void arpeggiator_engine::process_packets(std::span<const midi::universal_packet>
     }
     if (!out.empty()) {
         clock_->send_packets(std::span{out.data(), out.size()});
-        if (resets != resets_) {
+        if (reset_since(mark)) {
             return;
         }
     }
@@ -444,9 +444,9 @@ void arpeggiator_engine::schedule_next_note()
     if (!running_) {
         return;
     }
-    const auto resets = resets_;
+    const auto mark = reset_mark();
     const auto length = gateFilter_.filter(noteDuration_.next_duration().value_or(0)).value_or(0);
-    for (std::uint8_t channel = 0; channel < 16 && resets == resets_; ++channel) {
+    for (std::uint8_t channel = 0; channel < 16 && !reset_since(mark); ++channel) {
         if (!(*heldNotes_)[channel].empty()) {
             activeChannels_.set(channel);
             play_step(channel, length);
@@ -456,7 +456,7 @@ void arpeggiator_engine::schedule_next_note()
         }
     }
     // A reset from within a send has stopped the steps.
-    if (resets != resets_ || !running_) {
+    if (reset_since(mark) || !running_) {
         return;
     }
     stepTime_ += swingFilter_.filter(stepDelta_.next_delta());
@@ -612,9 +612,9 @@ void arpeggiator_engine::update_settings(const arpeggiator_settings& settings)
     enabled_ = settings.enabled;
     if (enabled_) {
         if (any_note_held()) {
-            const auto resets = resets_;
+            const auto mark = reset_mark();
             take_over_held_notes();
-            if (resets == resets_) {
+            if (!reset_since(mark)) {
                 start_engine();
             }
         }

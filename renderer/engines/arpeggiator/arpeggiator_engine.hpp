@@ -95,6 +95,10 @@ private:
     void take_over_held_notes();
     void hand_back_held_notes();
     bool any_note_held() const { return heldNotes_->size() != 0; }
+    // A mark taken before a send, and whether a reset came since: a reset
+    // from within a send is noticed up the stack.
+    std::uint32_t reset_mark() const { return resets_; }
+    bool reset_since(std::uint32_t mark) const { return resets_ != mark; }
 
     void apply_settings(const arpeggiator_engine_settings& settings);
     void build_generator(models::arpeggiator_type type);
@@ -141,7 +145,7 @@ private:
     std::uint8_t retriggerCount_ = 8;
     std::array<std::uint8_t, 16> retriggerCounters_{};
 
-    // Counts resets, so that a reset from within a send is noticed up the stack.
+    // Counts resets, for reset_since.
     std::uint32_t resets_ = 0;
 };
 

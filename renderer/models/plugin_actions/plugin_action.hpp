@@ -4,6 +4,7 @@
 #include "models/codec/record_packer.hpp"
 #include "models/connection/device_property_value.hpp"
 #include "models/fluxplay/device_owned_viewstate.hpp"
+#include "models/fluxplay/engine_actions.hpp"
 #include "models/identifiers/identifiers.hpp"
 #include "models/parameters/view_state.hpp"
 
@@ -70,47 +71,10 @@ enum class plugin_action_kind : std::uint8_t {
 
 inline constexpr std::size_t plugin_action_kind_count = 45;
 
-enum class fluxplay_arp_engine_action : std::uint8_t {
-    enabled,
-    engine_mode,
-    arp_type_selected,
-    arp_rate_selected,
-    arp_sequence_selected,
-    arp_swing_change_by,
-    arp_octaves_selected,
-    arp_dynamic_change_by,
-    arp_gate_change_by,
-    arp_retrigger_selected,
-    arp_repeat_selected,
-    arp_offset_selected,
-    arp_inversion_selected,
-    arp_min_key_change,
-    arp_max_key_change,
-    arp_hold_changed,
-    note_repeat_rate_selected,
-    note_repeat_swing_change_by,
-    note_repeat_gate_change_by,
-    note_repeat_hold_changed,
-};
-
-enum class fluxplay_arp_engine_trigger : std::uint8_t {
-    arp_shortcut_0_triggered,
-    arp_shortcut_1_triggered,
-    arp_shortcut_2_triggered,
-    arp_shortcut_3_triggered,
-    arp_gate_reset_triggered,
-};
-
-enum class fluxplay_scale_engine_action : std::uint8_t {
-    enabled,
-    rootnote_selected,
-    scale_bank_selected,
-    scale_type_selected,
-    key_mapping_selected,
-    scale_mode_selected,
-    type_selected,
-    position_selected,
-};
+// The engine changes and triggers by their names in the host protocol.
+using fluxplay_arp_engine_action = models::arp_engine_parameter;
+using fluxplay_arp_engine_trigger = models::arp_engine_trigger;
+using fluxplay_scale_engine_action = models::scale_engine_parameter;
 
 // Which alternative of the value goes with which engine change is the
 // choice of the client that builds the action.

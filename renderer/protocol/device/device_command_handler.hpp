@@ -20,6 +20,7 @@
 #include "models/plugin_chain/plugin_chain_model_data.hpp"
 #include "models/settings/settings_model_data.hpp"
 #include "models/template_transfer/midi_template_transfer.hpp"
+#include "protocol/device/instance_commands.hpp"
 #include "protocol/symbols/client_name.hpp"
 #include "vqcore/symbol.hpp"
 
@@ -57,46 +58,13 @@ public:
                             std::span<const std::byte> data) = 0;
     virtual void assets_remove(device_asset_id id) = 0;
     virtual void assets_reset() = 0;
-    virtual void page_set(client_odr_client_name client, vq::symbol page) = 0;
-    virtual void instance_set_host_owned_instance_client_state(client_odr_client_name client,
-                                                               odr::pmx::instance::host_owned_instance_client_state_data state) = 0;
-    virtual void mixer_model_set(client_odr_client_name client, models::mixer_model_track_data data) = 0;
+    // The commands for one plug-in instance.
+    VQ_PMX_INSTANCE_COMMANDS(VQ_PMX_PURE_COMMAND)
     virtual void mixer_model_update_property(client_odr_client_name client, models::mixer_track_data_property property,
                                              models::mixer_track_data_property_value value) = 0;
-    virtual void mixer_model_update_track_property(client_odr_client_name client, int track,
-                                                   models::track_info_property property,
-                                                   models::track_info_property_value value) = 0;
-    // One pair a track.
-    virtual void mixer_model_meters(client_odr_client_name client, std::span<const models::track_meter> meters) = 0;
-    virtual void parameter_page_set_model(client_odr_client_name client,
-                                          models::parameter_page_viewmodel_data<device_asset_id> data) = 0;
-    virtual void parameter_page_set_plugin_data(client_odr_client_name client,
-                                                models::parameter_page_plugin_data<device_asset_id> data) = 0;
-    virtual void parameter_page_model_set_device_owned_viewstate(
-        client_odr_client_name client, models::parameter_page_device_owned_viewstate viewstate) = 0;
-    virtual void parameter_page_model_set_host_owned_viewstate(
-        client_odr_client_name client, models::parameter_page_host_owned_viewstate viewstate) = 0;
     virtual void parameter_page_model_update_property(client_odr_client_name client,
                                                       models::parameter_page_plugin_data_property property,
                                                       models::parameter_page_plugin_data_property_value value) = 0;
-    virtual void parameter_page_model_update_parameter_value(client_odr_client_name client, parameter_id parameter,
-                                                             models::parameter_value value) = 0;
-    virtual void browser_set_data(client_odr_client_name client, models::device_browser_data data) = 0;
-    virtual void browser_set_sounds(client_odr_client_name client, models::device_sound_results sounds) = 0;
-    virtual void browser_set_filters(client_odr_client_name client, models::device_browser_filters filters) = 0;
-    virtual void browser_set_filter(client_odr_client_name client, models::browser_filters_property property,
-                                    models::device_browser_filter_value filter) = 0;
-    virtual void browser_set_filter_selection(client_odr_client_name client, models::browser_filters_property property,
-                                              models::browser_filter_selection selection) = 0;
-    virtual void browser_set_settings(client_odr_client_name client, models::browser_settings settings) = 0;
-    virtual void browser_set_sound_selection(client_odr_client_name client, std::optional<int> selection) = 0;
-    virtual void browser_set_sound_item(client_odr_client_name client, int index, models::device_sound_item item) = 0;
-    virtual void plugin_chain_model_set(client_odr_client_name client, models::plugin_chain_model_data chain) = 0;
-    virtual void plugin_chain_index_set(client_odr_client_name client, int index) = 0;
-    virtual void fluxplay_set_data(client_odr_client_name client, models::fluxplay_engine_state state) = 0;
-    virtual void fluxplay_set_device_owned_viewstate(client_odr_client_name client,
-                                                     models::fluxplay_device_owned_viewstate viewstate) = 0;
-    virtual void keyglow_set_model(client_odr_client_name client, odr::pmx::keyglow::keyglow_model_data keyglow) = 0;
     virtual void settings_get() = 0;
     // The settings that the agent sent, and which of them it sent: a partial
     // record changes only those.

@@ -1,14 +1,8 @@
 #include "viewmodels/device_info/device_info_model.hpp"
 
+#include "viewmodels/utf8_text.hpp"
+
 namespace vq::odr::renderer {
-namespace {
-
-QString from_utf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 DeviceInfoModel::DeviceInfoModel(std::string_view softwareVersion, std::string_view osVersion,
                                  std::string_view firmwareVersion, std::string_view hardwareModel,

@@ -1,6 +1,7 @@
 #include "viewmodels/erp/erp_value_models.hpp"
 
 #include "base/midi/note_names.hpp"
+#include "viewmodels/utf8_text.hpp"
 
 #include <array>
 #include <cstddef>
@@ -39,9 +40,7 @@ QString icon_url(const std::array<std::string_view, N>& files, std::string_view 
         return {};
     }
     const std::string_view file = files[static_cast<std::size_t>(*kind)];
-    return QString::fromUtf8(image_folder.data(), static_cast<qsizetype>(image_folder.size())) +
-           QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())) +
-           QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
+    return from_utf8(image_folder) + from_utf8(folder) + from_utf8(file);
 }
 
 template <class Entry, std::size_t N>
@@ -65,7 +64,7 @@ const std::array<QString, 128>& note_texts()
         std::array<QString, 128> made;
         for (std::size_t note = 0; note < made.size(); ++note) {
             const std::string_view name = midi_support::note_name(static_cast<std::uint8_t>(note));
-            made[note] = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+            made[note] = from_utf8(name);
         }
         return made;
     }();

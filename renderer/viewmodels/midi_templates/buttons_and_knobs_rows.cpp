@@ -4,6 +4,7 @@
 #include "board/leds/led_colors.hpp"
 #include "viewmodels/erp/erp_value_models.hpp"
 #include "viewmodels/settings/settings_rows.hpp"
+#include "viewmodels/utf8_text.hpp"
 
 #include <type_traits>
 #include <variant>
@@ -213,8 +214,7 @@ void show_colour(ErpRowModel& colour, vq::symbol color)
     // The colour's own name, run together as the template stores it.
     const vq::symbol& name = color_index_to_symbol(palette::led_color_code_from_index(index).value_or(0));
     const std::string_view text = name.view();
-    colour.parameter(colour_slot)->setValueString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                                                  text);
+    colour.parameter(colour_slot)->setValueString(from_utf8(text), text);
     show(colour, colour_slot, true);
 }
 

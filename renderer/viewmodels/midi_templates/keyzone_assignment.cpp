@@ -4,6 +4,7 @@
 #include "board/leds/led_colors.hpp"
 #include "viewmodels/lists/color_list.hpp"
 #include "viewmodels/store_and_notify.hpp"
+#include "viewmodels/utf8_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@ namespace {
 QString note_text(std::uint8_t note)
 {
     const std::string_view name = vq::midi_support::note_name(std::min<std::uint8_t>(note, 127));
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return from_utf8(name);
 }
 
 // Empty past the eight curves.

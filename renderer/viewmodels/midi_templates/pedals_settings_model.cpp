@@ -1,5 +1,6 @@
 #include "viewmodels/midi_templates/pedals_settings_model.hpp"
 
+#include "app/tables/template_name_tables.hpp"
 #include "models/control_ids/control_ids.hpp"
 #include "viewmodels/erp/erp_value_models.hpp"
 #include "viewmodels/settings/settings_rows.hpp"
@@ -24,29 +25,6 @@ constexpr std::size_t switch_pages = 3;
 // The keyboard's push, left and right.
 const LinkedControls text_linked_controls{LinkedControl{5, -1}, LinkedControl{5, 1}};
 
-const QStringList& pedal_modes()
-{
-    static const QStringList items{QStringLiteral("Off"), QStringLiteral("Continuous"), QStringLiteral("Switch")};
-    return items;
-}
-const QStringList& continuous_types()
-{
-    static const QStringList items{QStringLiteral("Control Change"), QStringLiteral("Pitchbend"),
-                                   QStringLiteral("Program Change")};
-    return items;
-}
-const QStringList& switch_types()
-{
-    static const QStringList items{QStringLiteral("Control Change"), QStringLiteral("Program Change")};
-    return items;
-}
-const QStringList& switch_modes()
-{
-    static const QStringList items{QStringLiteral("Toggle"), QStringLiteral("Gate"), QStringLiteral("Trigger"),
-                                   QStringLiteral("Increment")};
-    return items;
-}
-
 void place_menu(ErpRowModel& row, int slot, const QString& name, const QString& section, const QStringList& items)
 {
     place(row, slot, name, section, new CollapsedMenuErpValueModel, true)->setItemsAndIcons(items, {});
@@ -64,7 +42,7 @@ void place_number(ErpRowModel& row, int slot, const QString& name, const QString
 
 void place_channel(ErpRowModel& row, int slot)
 {
-    place(row, slot, QStringLiteral("Channel"), QStringLiteral("MIDI"), new NumberDisplayDiscreteErpValueModel(1, 16),
+    place(row, slot, QStringLiteral("Channel"), midi_section_title, new NumberDisplayDiscreteErpValueModel(1, 16),
           true);
 }
 
@@ -133,10 +111,10 @@ void PedalsSettingsModel::buildButtons()
 
 void PedalsSettingsModel::buildRows()
 {
-    const QString midi = QStringLiteral("MIDI");
-    const QString range = QStringLiteral("RANGE");
+    const QString& midi = midi_section_title;
+    const QString& range = range_section_title;
     const auto settings = [](ErpRowModel& row, bool withSwap) {
-        place_menu(row, 0, QStringLiteral("Mode"), QStringLiteral("SETTINGS"), pedal_modes());
+        place_menu(row, 0, QStringLiteral("Mode"), QStringLiteral("SETTINGS"), pedal_mode_names);
         place_toggle(row, 2, QStringLiteral("Invert"), QStringLiteral("On"), QStringLiteral("Off"), true);
         if (withSwap) {
             place_toggle(row, 4, QStringLiteral("Swap"), QStringLiteral("Tip"), QStringLiteral("Ring"), true);
@@ -146,7 +124,7 @@ void PedalsSettingsModel::buildRows()
     settings(*rows_[SwitchSettings], false);
 
     ErpRowModel& assign = *rows_[ContinuousAssign];
-    place_menu(assign, 0, QStringLiteral("Type"), QStringLiteral("ASSIGN"), continuous_types());
+    place_menu(assign, 0, QStringLiteral("Type"), QStringLiteral("ASSIGN"), pedal_continuous_assignment_names);
     place_channel(assign, 2);
     place_number(assign, 3, QStringLiteral("Number"), midi, true);
     place_number(assign, 4, QStringLiteral("From"), range, true);
@@ -155,10 +133,10 @@ void PedalsSettingsModel::buildRows()
     for (const auto& [index, section] : {std::pair{SwitchTip, QStringLiteral("ASSIGN TIP")},
                                          std::pair{SwitchRing, QStringLiteral("ASSIGN RING")}}) {
         ErpRowModel& half = *rows_[index];
-        place_menu(half, 0, QStringLiteral("Type"), section, switch_types());
+        place_menu(half, 0, QStringLiteral("Type"), section, pedal_switch_assignment_names);
         place_channel(half, 1);
         place_number(half, 2, QStringLiteral("Number"), midi, false);
-        place_menu(half, 3, QStringLiteral("Mode"), midi, switch_modes());
+        place_menu(half, 3, QStringLiteral("Mode"), midi, button_behaviour_names);
         place_number(half, 4, QStringLiteral("Min"), QString(), true);
         place_number(half, 5, QStringLiteral("Max"), range, false);
         place_number(half, 6, QString(), QString(), false);
@@ -376,27 +354,27 @@ void PedalsSettingsModel::applySwitchHalf(ErpRowModel& row, const midi_mappings:
     std::visit(
         [&row, &name](const auto& mode) {
             using mode_type = std::decay_t<decltype(mode)>;
-            const QString value_section = QStringLiteral("VALUE");
-            const QString range = QStringLiteral("RANGE");
+            const QString& value_section = value_section_title;
+            const QString& range = range_section_title;
             if constexpr (std::is_same_v<mode_type, midi_mappings::toggle> ||
                           std::is_same_v<mode_type, midi_mappings::gate>) {
                 row.setDiscreteValue(4, mode.off);
-                name(4, QStringLiteral("Off"), value_section);
-                set_sixth_slot(row, 128, 0, false, mode.on, QStringLiteral("On"), value_section);
+                name(4, off_label, value_section);
+                set_sixth_slot(row, 128, 0, false, mode.on, on_label, value_section);
                 show(row, 5, false);
                 show(row, 7, false);
             } else if constexpr (std::is_same_v<mode_type, midi_mappings::trigger>) {
                 row.setDiscreteValue(4, mode.value);
-                name(4, QStringLiteral("Value"), QStringLiteral("MIDI"));
+                name(4, value_label, midi_section_title);
                 show(row, 5, false);
                 show(row, 6, false);
                 show(row, 7, false);
             } else {
                 row.setDiscreteValue(4, mode.min);
-                name(4, QStringLiteral("Min"), range);
+                name(4, min_label, range);
                 row.setDiscreteValue(5, mode.max);
                 row.parameter(5)->setSectionName(range);
-                set_sixth_slot(row, 256, -128, true, mode.step + 128, QStringLiteral("Step"), range);
+                set_sixth_slot(row, 256, -128, true, mode.step + 128, step_label, range);
                 set_toggle(row, 7, mode.wrap);
                 show(row, 5, true);
                 show(row, 7, true);

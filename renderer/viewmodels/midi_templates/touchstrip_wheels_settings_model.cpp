@@ -1,5 +1,6 @@
 #include "viewmodels/midi_templates/touchstrip_wheels_settings_model.hpp"
 
+#include "app/tables/template_name_tables.hpp"
 #include "viewmodels/erp/erp_value_models.hpp"
 #include "viewmodels/settings/settings_rows.hpp"
 
@@ -61,15 +62,14 @@ void TouchstripWheelsSettingsModel::buildRow()
     ErpRowModel& row = *erpRow_;
     auto* type = place(row, type_slot, QStringLiteral("Type"), QStringLiteral("ASSIGN"), new CollapsedMenuErpValueModel,
                        true);
-    type->setItemsAndIcons(
-        {QStringLiteral("Control Change"), QStringLiteral("Pitchbend"), QStringLiteral("Program Change")}, {});
-    place(row, channel_slot, QStringLiteral("Channel"), QStringLiteral("MIDI"),
+    type->setItemsAndIcons(strip_wheel_assignment_names, {});
+    place(row, channel_slot, QStringLiteral("Channel"), midi_section_title,
           new NumberDisplayDiscreteErpValueModel(1, 16), true);
-    place(row, number_slot, QStringLiteral("Number"), QStringLiteral("MIDI"), new NumberDisplayDiscreteErpValueModel(128),
+    place(row, number_slot, QStringLiteral("Number"), midi_section_title, new NumberDisplayDiscreteErpValueModel(128),
           false);
-    place(row, from_slot, QStringLiteral("From"), QStringLiteral("RANGE"), new NumberDisplayDiscreteErpValueModel(128),
+    place(row, from_slot, QStringLiteral("From"), range_section_title, new NumberDisplayDiscreteErpValueModel(128),
           false);
-    place(row, to_slot, QStringLiteral("To"), QStringLiteral("RANGE"), new NumberDisplayDiscreteErpValueModel(128),
+    place(row, to_slot, QStringLiteral("To"), range_section_title, new NumberDisplayDiscreteErpValueModel(128),
           false);
 }
 

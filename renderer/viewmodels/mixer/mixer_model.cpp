@@ -206,20 +206,19 @@ void MixerModel::setChannelData(int index, const models::mixer_track& track, boo
     if (!in_range(index)) {
         return;
     }
-    MixerChannel& channel = channels_[index];
-    channel.setArm(track.arm);
-    channel.setMute(track.mute);
+    setChannelArm(index, track.arm);
+    setChannelMute(index, track.mute);
     setChannelMuteBySolo(index, track.mute_by_solo, recompute);
-    channel.setPan(track.pan);
-    channel.setSolo(track.solo);
-    channel.setVolume(track.volume);
-    channel.setSelected(track.selected);
-    channel.setName(from_utf8(std::string_view(track.name)));
+    setChannelPan(index, track.pan);
+    setChannelSolo(index, track.solo);
+    setChannelVolume(index, track.volume);
+    setChannelSelected(index, track.selected);
+    setChannelName(index, track.name);
     setChannelColor(index, track.color);
     setChannelType(index, static_cast<int>(track.type));
-    channel.setVolumeLabel(from_utf8(std::string_view(track.volume_label)));
-    channel.setPanLabel(from_utf8(std::string_view(track.pan_label)));
-    channel.setMeter(track.meter[0], track.meter[1]);
+    setChannelVolumeLabel(index, track.volume_label);
+    setChannelPanLabel(index, track.pan_label);
+    channels_[index].setMeter(track.meter[0], track.meter[1]);
 }
 
 void MixerModel::setParameterData(int index, const models::selected_track_parameter& parameter)

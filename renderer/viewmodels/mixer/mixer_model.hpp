@@ -110,6 +110,7 @@ public:
                       int pageStyle, float dawTempo);
     // The same without the page's own view state (focus, mode, style, tempo).
     void setMixerTrackData(const models::mixer_model_track_data& data);
+    // One track through the per-field writers below.
     void setChannelData(int index, const models::mixer_track& track, bool recompute);
     void setParameterData(int index, const models::selected_track_parameter& parameter);
     void setMixerFocus(int focus);

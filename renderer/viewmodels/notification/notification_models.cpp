@@ -1,14 +1,11 @@
 #include "viewmodels/notification/notification_models.hpp"
 
+#include "viewmodels/utf8_text.hpp"
+
 namespace vq::odr::renderer {
 namespace {
 
 constexpr int skip_button = 7;
-
-QString text_of(const std::optional<std::string>& text)
-{
-    return text ? QString::fromStdString(*text) : QString();
-}
 
 }  // namespace
 
@@ -24,9 +21,9 @@ void NotificationDialog::setNotification(const models::global_notification& noti
     }
     const models::notification_content& content = notification.notification;
     level_ = static_cast<int>(content.level);
-    urlMessage_ = text_of(content.url_message);
-    url_ = text_of(content.url);
-    setScreenText(QString::fromStdString(content.title), text_of(content.description));
+    urlMessage_ = from_utf8(content.url_message);
+    url_ = from_utf8(content.url);
+    setScreenText(from_utf8(content.title), from_utf8(content.description));
     emit screenTextChanged();
 }
 

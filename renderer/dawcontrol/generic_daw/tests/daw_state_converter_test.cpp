@@ -79,11 +79,11 @@ TEST_F(Converter, HelloResetsTheConnectionsStateAndKeepsTracksAndFlagsGoodbyeOnl
     EXPECT_TRUE(state.parameters[1].name.empty());
     EXPECT_TRUE(state.plugin_chain.empty());
     EXPECT_EQ(state.plugin_chain_count, 0u);
-    EXPECT_FALSE(state.flag_bit(54, 0));
-    EXPECT_FALSE(state.flag_bit(54, 1));
+    EXPECT_FALSE(state.flag_54_bit0());
+    EXPECT_FALSE(state.flag_54_bit1());
     // Kept: the tracks and the other flags.
     EXPECT_EQ(state.tracks[2].name, "Bass");
-    EXPECT_TRUE(state.flag(16));
+    EXPECT_TRUE(state.flag_16());
 }
 
 TEST_F(Converter, TrackMessagesAtOrPastTheirLimitsChangeNothing)
@@ -230,7 +230,7 @@ TEST(ConverterWithoutSenders, UpdatesItsStateAndSendsNothing)
     converter.handle_daw_message(daw_flag_change{6, 1});
     converter.change_track_volume(0, 0.5F);
     converter.handle_daw_message(daw_flag_change{16, 1});
-    EXPECT_TRUE(converter.state().flag(16));
+    EXPECT_TRUE(converter.state().flag_16());
     converter.set_device_protocol_version(4);
     EXPECT_FALSE(converter.tempo_flag());
 }

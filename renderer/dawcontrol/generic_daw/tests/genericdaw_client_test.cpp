@@ -182,7 +182,7 @@ TEST_F(GenericDawClient, DropsAllButTheHelloWhileDisconnectedAndAsksForTheFocusL
     message(0x48, 0, 0, "Bass");
     client->handle_client_action(button_play{true}, true);
     EXPECT_TRUE(sent().empty());
-    EXPECT_FALSE(client->converter().state().flag(16));
+    EXPECT_FALSE(client->converter().state().flag_16());
     EXPECT_FALSE(client->can_acquire_focus());
 
     // The parameters page is off, then the hello is answered.

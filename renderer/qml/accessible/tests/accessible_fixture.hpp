@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/io/abstract_io_mediator.hpp"
+#include "board/io/testing/quiet_io_mediator.hpp"
 #include "device/accessibility/display_parts.hpp"
 
 #include <QAbstractEventDispatcher>
@@ -27,7 +27,7 @@
 // hears, and a Qt application.
 namespace vq::odr::renderer::testing {
 
-class event_thread_io final : public AbstractIOMediator {
+class event_thread_io final : public quiet_io_mediator {
 public:
     void dispatchOnEventThread(std::function<void()> job) override
     {
@@ -70,18 +70,6 @@ public:
         const std::lock_guard lock(mutex_);
         jobs_.clear();
     }
-
-    void handleIntercoreUniversalPacket(const midi::universal_packet&) override {}
-    void handleIntercoreSysex7(std::uint8_t, midi::sysex7&&) override {}
-    void handleSelfTestReply(const std::byte*, std::size_t) override {}
-    void sendIntercoreCommand(std::span<const std::byte>) override {}
-    void withIntercoreCommandSender(std::function<void(const intercore_command_writer&)>) override {}
-    void sendHIDReport(std::span<const std::uint8_t>) override {}
-    void withHIDReportSender(std::function<void(const hid_report_writer&)>) override {}
-    void send_universal_packet(const midi::universal_packet&) override {}
-    void send_universal_packets(std::span<const midi::universal_packet>) override {}
-    void send_sysex7(std::uint8_t, midi::sysex7&&) override {}
-    void send_sysex7(std::uint8_t, const midi::sysex7&) override {}
 
 private:
     mutable std::mutex mutex_;

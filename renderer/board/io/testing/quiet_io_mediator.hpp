@@ -7,11 +7,12 @@
 #include <functional>
 #include <span>
 
-namespace vq::fuzz {
+// An I/O mediator that takes everything and does nothing with it, and runs
+// the Event-thread jobs at once on the calling thread; test doubles and fuzz
+// targets override the operations they watch.
+namespace vq::odr::renderer::testing {
 
-// An I/O mediator that takes everything and does nothing with it; fuzz targets
-// override the operations their input reaches.
-class quiet_io_mediator : public odr::renderer::AbstractIOMediator {
+class quiet_io_mediator : public AbstractIOMediator {
 public:
     void handleIntercoreUniversalPacket(const midi::universal_packet&) override {}
     void handleIntercoreSysex7(std::uint8_t, midi::sysex7&&) override {}
@@ -27,4 +28,4 @@ public:
     void dispatchOnEventThread(std::function<void()> job) override { job(); }
 };
 
-}  // namespace vq::fuzz
+}  // namespace vq::odr::renderer::testing
