@@ -1,6 +1,6 @@
 #include "viewmodels/midi_templates/pedals_settings_model.hpp"
 
-#include "app/tables/template_name_tables.hpp"
+#include "app/core/tables/template_name_tables.hpp"
 #include "models/control_ids/control_ids.hpp"
 #include "viewmodels/erp/erp_value_models.hpp"
 #include "viewmodels/settings/settings_rows.hpp"

@@ -1,6 +1,6 @@
 #include "viewmodels/midi_templates/touchstrip_wheels_settings_model.hpp"
 
-#include "app/tables/template_name_tables.hpp"
+#include "app/core/tables/template_name_tables.hpp"
 #include "viewmodels/erp/erp_value_models.hpp"
 #include "viewmodels/settings/settings_rows.hpp"
 
