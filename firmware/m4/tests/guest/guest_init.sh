@@ -13,7 +13,16 @@ if mount -t 9p -o trans=virtio,version=9p2000.L,ro,cache=loose hostroot /mnt/hos
   mount -t proc proc /mnt/host/proc
   mount -t sysfs sysfs /mnt/host/sys
   mount -t devtmpfs devtmpfs /mnt/host/dev
+  # The guest's own /tmp, with the host's folders there in it, read-only: a
+  # clone under /tmp stays in reach.
+  mount -o bind /mnt/host/tmp /hosttmp
   mount -t tmpfs tmpfs /mnt/host/tmp
+  for folder in /hosttmp/*/; do
+    [ -d "$folder" ] || continue
+    name=${folder%/}
+    name=${name##*/}
+    mkdir "/mnt/host/tmp/$name" && mount -o bind "$folder" "/mnt/host/tmp/$name"
+  done
   mount -t tmpfs tmpfs /mnt/host/run
   cat /command >/mnt/host/tmp/guest-command
   chroot /mnt/host /bin/sh /tmp/guest-command </dev/null

@@ -144,7 +144,7 @@ build_initramfs() {
   local initramfs="$cache/initramfs.gz"
   [[ -f "$initramfs" && "$initramfs" -nt "$here/guest_init.sh" ]] && return
   local staging="$cache/initramfs"
-  rm -rf "$staging" && mkdir -p "$staging"/{bin,dev,proc,sys,tmp,mnt/host,modules}
+  rm -rf "$staging" && mkdir -p "$staging"/{bin,dev,proc,sys,tmp,hosttmp,mnt/host,modules}
   cp /bin/busybox "$staging/bin/busybox"
   local applet
   for applet in sh mount umount insmod chroot poweroff cat echo sleep mkdir; do
