@@ -310,13 +310,18 @@ void RendererApplication::showFirmwareUpdateFailed()
     notice.notification.level = models::notification_level::error;
     notice.notification.title = "The firmware update failed.";
     notice.notification.description = "It is tried again at the next start.";
-    displayController_->withDeviceModel([&notice](DeviceDisplayModel& model) {
-        model.notifications()->showNotification(notice);
-        model.setActivePage(Pages::notification);
+    // On the Event thread behind the start's focus job (the welcome page on a
+    // first boot, else the standalone MIDI client), so that the page change
+    // of that client reaches the screen first and the notice's comes last.
+    dispatchOnEventThread([this, notice] {
+        displayController_->updateDeviceModel([notice](DeviceDisplayModel& model) {
+            model.notifications()->showNotification(notice);
+            model.setActivePage(Pages::notification);
+        });
+        // And to the notification client, which holds the focus until Skip, so
+        // that the client focused at an ordinary start cannot take the page.
+        showGlobalNotification(notice);
     });
-    // And to the notification client, which holds the focus until Skip, so
-    // that the client focused at an ordinary start cannot take the page.
-    dispatchOnEventThread([this, notice] { showGlobalNotification(notice); });
 }
 
 void RendererApplication::handleFactoryDataFuture(std::future<vq::stm32mp1::factory_data> factoryData)

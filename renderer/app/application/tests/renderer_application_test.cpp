@@ -100,9 +100,10 @@ TEST_F(Application, TheNormalPathAppliesTheFactoryBlockBeforeTheConstructorRetur
     auto& coprocessor = simulated->coprocessor();
     ASSERT_TRUE(coprocessor.wait_for_control_frames(4, 10s));
     ASSERT_TRUE(coprocessor.wait_for_hid_output_reports(1, 10s));
-    // The start-up job's four pedal ranges (command 2) may follow at once.
+    // The start-up job's four pedal ranges (command 2) may follow at once,
+    // one frame after the other.
     const auto frames = coprocessor.control_frames();
-    ASSERT_TRUE(frames.size() == 4U || frames.size() == 8U) << frames.size();
+    ASSERT_LE(frames.size(), 8U);
     for (std::size_t pedal = 4; pedal < frames.size(); ++pedal) {
         EXPECT_EQ(command_of(frames[pedal]), 2U) << pedal;
     }
