@@ -306,8 +306,9 @@ TEST_F(MidiTemplatesPage, AnEncoderTurnedUnderAKnobsChannelShowsTheNewChannelAnd
     press(joycoder_push);
     MidiTemplateEditorModel& editor = *application->displayRenderer().deviceDisplayModel().midiTemplateEditor();
     // The channel the knob's row gives the screen, and the screen once it
-    // shows the new knob.
+    // shows the new knob and has drawn all of it: two grabs in a row agree.
     const auto channelShown = [&](const QString& channel, QImage& picture) {
+        QImage previous;
         return testing::process_events_until([&] {
             auto* row = qobject_cast<ErpRowModel*>(editor.erpRowModel());
             ErpParameter* slot = row ? row->parameter(1) : nullptr;
@@ -318,7 +319,9 @@ TEST_F(MidiTemplatesPage, AnEncoderTurnedUnderAKnobsChannelShowsTheNewChannelAnd
                 return false;
             }
             picture = testing::grab(*window);
-            return true;
+            const bool settled = picture == previous;
+            previous = picture;
+            return settled;
         });
     };
     QImage before;
