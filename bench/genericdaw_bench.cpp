@@ -3,13 +3,20 @@
 // 30 Hz frame, and a 64-entry plug-in chain in ten chunks. Per message: the
 // time, the allocations after a warm-up pass (goal 0 for a control change)
 // and the mixer model's notifications (goal exactly 1).
+// Counter "held_bytes" of the plug-in chains: the heap that the converter and
+// the device's chain model hold for the chain, for the 64-entry chain and
+// for one of 124,001 single-letter entries in 125 chunks (248 KB, the most
+// that the reassembly takes); goal: the wide chain within a small multiple
+// of the kept entries (1,024) of the 64-entry chain's per entry.
 
 #include "allocation_counter.hpp"
+#include "heap_in_use.hpp"
 #include "dawcontrol/generic_daw/daw_mixer_bridge.hpp"
 #include "dawcontrol/generic_daw/daw_messages.hpp"
 #include "dawcontrol/generic_daw/daw_state_converter.hpp"
 
 #include <benchmark/benchmark.h>
+#include <spdlog/spdlog.h>
 
 #include <cstdint>
 #include <memory>
@@ -102,36 +109,71 @@ void meter_messages(benchmark::State& state)
 }
 BENCHMARK(meter_messages);
 
-void chunked_plugin_chain(benchmark::State& state)
+// The chain text in `count` chunks.
+std::vector<midi::sysex7> chain_chunks(const std::string& text, std::uint8_t count)
 {
-    daw_path path;
-    std::string text;
-    for (int k = 0; k < 64; ++k) {
-        text += "{\"n\":\"Plug-in " + std::to_string(k) + "\"}";
-        text.push_back('\0');
-    }
     std::vector<midi::sysex7> chunks;
-    const std::size_t size = (text.size() + 9) / 10;
-    for (std::uint8_t chunk = 0; chunk < 10; ++chunk) {
-        std::vector<std::uint8_t> data{0, 0, 'D', 'C', 1, 0, 0x71, 10, chunk};
+    const std::size_t size = (text.size() + count - 1) / count;
+    for (std::uint8_t chunk = 0; chunk < count; ++chunk) {
+        std::vector<std::uint8_t> data{0, 0, 'D', 'C', 1, 0, 0x71, count, chunk};
         const std::size_t start = std::min(text.size(), chunk * size);
         const std::size_t end = std::min(text.size(), start + size);
         data.insert(data.end(), text.begin() + static_cast<std::ptrdiff_t>(start),
                     text.begin() + static_cast<std::ptrdiff_t>(end));
         chunks.push_back({maker_manufacturer_id(), data});
     }
+    return chunks;
+}
+
+void take_chain(benchmark::State& state, const std::vector<midi::sysex7>& chunks, std::uint32_t entries)
+{
+    std::size_t held = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t empty = vq::bench::heap_in_use();
+        std::optional<daw_path> path(std::in_place);
+        state.ResumeTiming();
         for (const auto& chunk : chunks) {
-            path.take(parse_daw_sysex(chunk));
+            path->take(parse_daw_sysex(chunk));
         }
+        state.PauseTiming();
+        held = vq::bench::heap_in_use() - empty;
+        if (path->chain->get_data().entry_count != entries) {
+            state.SkipWithError("the chain was not joined");
+        }
+        path.reset();
+        state.ResumeTiming();
     }
-    if (path.chain->get_data().entry_count != 64) {
-        state.SkipWithError("the chain was not joined");
-    }
+    state.counters["held_bytes"] = static_cast<double>(held);
     state.counters["us/chain"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void chunked_plugin_chain(benchmark::State& state)
+{
+    std::string text;
+    for (int k = 0; k < 64; ++k) {
+        text += "{\"n\":\"Plug-in " + std::to_string(k) + "\"}";
+        text.push_back('\0');
+    }
+    take_chain(state, chain_chunks(text, 10), 64);
+}
 BENCHMARK(chunked_plugin_chain);
+
+void wide_plugin_chain(benchmark::State& state)
+{
+    std::string text;
+    for (int k = 0; k < 124'001; ++k) {
+        text += "a";
+        text.push_back('\0');
+    }
+    // Its line on the dropped entries, once a chain, is not shown.
+    const auto level = spdlog::get_level();
+    spdlog::set_level(spdlog::level::off);
+    take_chain(state, chain_chunks(text, 125), max_plugin_chain_entries);
+    spdlog::set_level(level);
+}
+BENCHMARK(wide_plugin_chain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

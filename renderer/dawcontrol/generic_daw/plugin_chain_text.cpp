@@ -57,9 +57,18 @@ std::string child_name(const nlohmann::json& child)
     return child.is_array() ? std::string{invalid_plugin_entry_name} : child.dump();
 }
 
+// The entries kept so far, of all levels, and whether any were dropped.
+struct entry_budget {
+    std::uint32_t kept = 0;
+    bool dropped = false;
+
+    bool full() const { return kept >= max_plugin_chain_entries; }
+};
+
 // The object entry of a JSON value at the given depth, or nothing when it is
-// malformed. Children nested too deep become the fallback entry.
-std::optional<daw_plugin_entry> object_entry(const nlohmann::json& value, std::size_t depth, std::uint32_t& count)
+// malformed; the object counts before its children. Children nested too deep
+// become the fallback entry; children past the budget are dropped unread.
+std::optional<daw_plugin_entry> object_entry(const nlohmann::json& value, std::size_t depth, entry_budget& budget)
 {
     if (!value.is_object()) {
         return std::nullopt;
@@ -69,48 +78,51 @@ std::optional<daw_plugin_entry> object_entry(const nlohmann::json& value, std::s
         return std::nullopt;
     }
     daw_plugin_object object{name->get<std::string>(), {}, true};
+    ++budget.kept;
     if (const auto children = value.find("c"); children != value.end()) {
         if (!children->is_array()) {
             return std::nullopt;
         }
         object.is_leaf = false;
         for (const auto& child : *children) {
-            if (child.is_object()) {
-                if (depth >= max_plugin_chain_depth) {
-                    object.children.emplace_back(std::string{invalid_plugin_entry_name});
-                    ++count;
-                    continue;
-                }
-                auto entry = object_entry(child, depth + 1, count);
+            if (budget.full()) {
+                budget.dropped = true;
+                break;
+            }
+            if (!child.is_object()) {
+                object.children.emplace_back(child_name(child));
+                ++budget.kept;
+            } else if (depth >= max_plugin_chain_depth) {
+                object.children.emplace_back(std::string{invalid_plugin_entry_name});
+                ++budget.kept;
+            } else {
+                auto entry = object_entry(child, depth + 1, budget);
                 if (!entry) {
                     return std::nullopt;
                 }
                 object.children.push_back(std::move(*entry));
-            } else {
-                object.children.emplace_back(child_name(child));
-                ++count;
             }
         }
     }
-    ++count;
     return daw_plugin_entry{std::move(object)};
 }
 
-daw_plugin_entry item_entry(std::string_view item, std::uint32_t& count)
+// One item of the text; the budget has room for one more entry.
+daw_plugin_entry item_entry(std::string_view item, entry_budget& budget)
 {
     if (item.size() >= 2 && item.front() == '{' && item.back() == '}') {
         const auto value = parse_bounded(item);
-        std::uint32_t item_count = 0;
+        const entry_budget before = budget;
         if (!value.is_discarded()) {
-            if (auto entry = object_entry(value, 1, item_count)) {
-                count += item_count;
+            if (auto entry = object_entry(value, 1, budget)) {
                 return std::move(*entry);
             }
         }
-        ++count;
+        budget = before;
+        ++budget.kept;
         return std::string{invalid_plugin_entry_name};
     }
-    ++count;
+    ++budget.kept;
     return std::string{item};
 }
 
@@ -119,6 +131,7 @@ daw_plugin_entry item_entry(std::string_view item, std::uint32_t& count)
 parsed_plugin_chain parse_plugin_chain(std::span<const std::uint8_t> text)
 {
     parsed_plugin_chain chain;
+    entry_budget budget;
     const std::string_view all(reinterpret_cast<const char*>(text.data()), text.size());
     std::size_t start = 0;
     while (start < all.size()) {
@@ -126,8 +139,17 @@ parsed_plugin_chain parse_plugin_chain(std::span<const std::uint8_t> text)
         if (end == start) {
             break;
         }
-        chain.entries.push_back(item_entry(all.substr(start, end - start), chain.count));
+        if (budget.full()) {
+            budget.dropped = true;
+            break;
+        }
+        chain.entries.push_back(item_entry(all.substr(start, end - start), budget));
         start = end + 1;
+    }
+    chain.count = budget.kept;
+    if (budget.dropped) {
+        spdlog::error("parse_plugin_chain: the chain holds more than {} entries; the entries after them are dropped",
+                      max_plugin_chain_entries);
     }
     return chain;
 }

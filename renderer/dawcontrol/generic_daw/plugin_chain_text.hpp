@@ -20,10 +20,15 @@ struct parsed_plugin_chain {
 // entry.
 inline constexpr std::size_t max_plugin_chain_depth = 32;
 inline constexpr const char* invalid_plugin_entry_name = "INVALID";
+// A chain keeps at most this many entries of all levels, the first ones in
+// the order of the text (so that each keeps its path): the plug-in page shows
+// them six to a tab, in 171 tabs. The rest are dropped with one error line.
+inline constexpr std::uint32_t max_plugin_chain_entries = 1024;
 
 // The chain text: items cut at NUL bytes, up to the first empty item. An
 // item in braces is a JSON object {"n": name, "c": [children]}; a malformed
-// one becomes the fallback entry. Any other item is a plain name.
+// one becomes the fallback entry. Any other item is a plain name. Items and
+// children past max_plugin_chain_entries are not read.
 parsed_plugin_chain parse_plugin_chain(std::span<const std::uint8_t> text);
 
 // Joins the chunks of a chain sent in parts (a message with value 0 holds a

@@ -125,6 +125,50 @@ TEST(PluginChainText, DropsJsonNestedPastTheBoundWithOneErrorLine)
     }
 }
 
+// A wide chain keeps its first entries of all levels, each at its path, and
+// says once that it dropped the rest.
+TEST(PluginChainText, KeepsTheFirstEntriesOfAWideChainWithOneErrorLine)
+{
+    const auto items = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += std::to_string(i) + '\0';
+        }
+        return text;
+    };
+    // After "Head" and the rack, room for 511 plug-ins with one child each.
+    std::string rack = R"({"n":"Rack","c":[)";
+    for (int i = 0; i < 2000; ++i) {
+        rack += (i == 0 ? "" : ",") + std::string(R"({"n":"P","c":["x"]})");
+    }
+    rack += "]}";
+    const std::string dropped =
+        "error: parse_plugin_chain: the chain holds more than 1024 entries; the entries after them are dropped";
+    struct chain_case {
+        std::string text;
+        std::size_t top_level;
+        std::vector<std::string> lines;
+    };
+    for (const auto& [text, top_level, lines] : std::vector<chain_case>{
+             {items(124'001), max_plugin_chain_entries, {dropped}},
+             {items(1024), 1024, {}},
+             {"Head" + std::string(1, '\0') + rack + '\0' + "Tail", 2, {dropped}},
+         }) {
+        vq::testing::log_capture log;
+        const auto chain = parse_plugin_chain(bytes(text));
+        EXPECT_EQ(chain.count, max_plugin_chain_entries);
+        ASSERT_EQ(chain.entries.size(), top_level);
+        EXPECT_EQ(log.lines(), lines);
+        if (top_level == 2) {
+            const auto& kept = std::get<daw_plugin_object>(chain.entries[1]).children;
+            ASSERT_EQ(kept.size(), 511u);
+            EXPECT_EQ(entry_name(std::get<daw_plugin_object>(kept.back()).children.at(0)), "x");
+        } else {
+            EXPECT_EQ(entry_name(chain.entries.back()), std::to_string(top_level - 1));
+        }
+    }
+}
+
 TEST(PluginChainText, NamesChildrenThatAreNotObjectsByTheirTextAndArraysByTheFallback)
 {
     const auto chain = parse_plugin_chain(bytes(R"({"n":"Rack","c":["Gate",5,true,null,[1,[2]]]})"));
