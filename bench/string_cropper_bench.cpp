@@ -10,6 +10,9 @@
 // BM_CropLongName: a name of 24,000 characters (words of the labels, a
 // number at the end) not cropped before, as a host may send one. Goal: under
 // 1 ms.
+// BM_CropZeroAdvances: the crop of 32,000 characters with generated metrics
+// in which most of them have no advance (the fuzz target's seed
+// zero_advances), all cut at the end; linear: a few times the Latin name.
 // Counter "allocations_per_miss" of BM_CropMiss: heap allocations of a
 // miss, a kept result included (a full cache holds 16,384 results).
 // Counter "full_cache_bytes" of BM_CropTrim: the heap that a cache holding
@@ -17,6 +20,7 @@
 
 #include "allocation_counter.hpp"
 #include "display/cropper/qml_string_cropper.hpp"
+#include "display/cropper/testing/generated_metrics.hpp"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -127,6 +131,18 @@ void BM_CropLongName(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CropLongName)->Unit(benchmark::kMicrosecond);
+
+void BM_CropZeroAdvances(benchmark::State& state)
+{
+    const QMLStringCropper cropper;
+    const vq::odr::renderer::testing::GeneratedMetrics metrics;
+    // 'D', 'I', 'N' and 'S' are 3 pixels wide, '2' and '7' none.
+    const QString name = QStringLiteral("DINS") + QStringLiteral("27").repeated(15'998);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(abbreviateToWidth(name, metrics, cropper.engine().groups(), 10));
+    }
+}
+BENCHMARK(BM_CropZeroAdvances)->Unit(benchmark::kMicrosecond);
 
 void BM_CropHit(benchmark::State& state)
 {

@@ -1,7 +1,7 @@
 // Feeds names to the string cropper's algorithm: the first byte gives the
 // width (in pixels), the rest is the name, two bytes a UTF-16 code unit (lone
-// surrogates included). The metrics give each character an advance of 0 to
-// 4 pixels, some an overhang, and the laid-out width some kerning. The
+// surrogates included). The generated metrics give each character an advance
+// of 0 to 4 pixels, some an overhang, and the laid-out width some kerning. The
 // result must be no longer than the name and fit, or be empty; the key
 // matchers must find, match for match, what a case-insensitive regular
 // expression of each group's keys finds. A long name that takes more than
@@ -9,6 +9,7 @@
 
 #include "display/cropper/abbreviation_rows.hpp"
 #include "display/cropper/crop_algorithm.hpp"
+#include "display/cropper/testing/generated_metrics.hpp"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -21,22 +22,7 @@
 namespace {
 
 using namespace vq::odr::renderer;
-
-class GeneratedMetrics final : public CropMetrics {
-public:
-    qreal horizontalAdvance(QChar character) const override { return character.unicode() % 5; }
-    qreal leftBearing(QChar character) const override { return character.unicode() % 7 == 0 ? -1 : 0.5; }
-    qreal rightBearing(QChar character) const override { return character.unicode() % 11 == 0 ? -1.5 : 0; }
-    qreal averageCharWidth() const override { return 2; }
-    qreal boundingWidth(const QString& text) const override
-    {
-        qreal sum = 0;
-        for (const QChar character : text) {
-            sum += horizontalAdvance(character);
-        }
-        return sum - static_cast<qreal>(text.size() % 3);
-    }
-};
+using testing::GeneratedMetrics;
 
 struct Cropper {
     Cropper()

@@ -333,6 +333,9 @@ QString compactToWidth(const QString& text, const CropMetrics& metrics, double w
 // is judged as fitsWidth would judge it. A length whose advances (with the
 // left overhang) exceed the width by more than an average character cannot
 // fit, nor can any longer one: the sums stop there and the cut starts below.
+// Characters without advance never reach that bound, and each length near
+// the width is laid out whole: the cut also starts at most maxCutLength
+// characters in, so that it stays linear in the text.
 QString cutToWidth(QString text, const CropMetrics& metrics, double width)
 {
     const QChar front = text.front();
@@ -341,7 +344,8 @@ QString cutToWidth(QString text, const CropMetrics& metrics, double width)
     // prefixAdvances[i]: the advances of the first i + 1 characters.
     boost::container::small_vector<double, 64> prefixAdvances;
     double sum = 0;
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    const qsizetype longest = std::min<qsizetype>(text.size() - 1, maxCutLength);
+    for (qsizetype i = 0; i < longest; ++i) {
         sum += metrics.horizontalAdvance(text[i]);
         if (cannotFit(sum - left, width, average)) {
             break;

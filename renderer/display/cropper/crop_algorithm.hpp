@@ -132,8 +132,10 @@ bool fitsWidth(const CropMetrics& metrics, const QString& text, double width);
 QString abbreviateToWidth(const QString& text, const CropMetrics& metrics, const AbbreviationGroups& groups,
                           double width);
 QString compactToWidth(const QString& text, const CropMetrics& metrics, double width);
-// The longest start of the text (never empty) shorter than it that fits, or
-// an empty text.
+// The longest start of the text (never empty) shorter than it and no longer
+// than maxCutLength that fits, or an empty text. No label of the screen (1,280
+// pixels wide) shows more characters that take room.
+inline constexpr qsizetype maxCutLength = 512;
 QString cutToWidth(QString text, const CropMetrics& metrics, double width);
 
 QString joinWords(const WordList& words);

@@ -305,6 +305,57 @@ TEST_F(CropAlgorithm, ALongTextIsMeasuredInLinearTime)
     }
 }
 
+// Letters 10 pixels wide and dots without advance, which lay a text out
+// `widening` pixels wider when it holds any; each character measured is
+// counted.
+class ZeroAdvanceMetrics final : public CropMetrics {
+public:
+    qreal horizontalAdvance(QChar character) const override
+    {
+        ++measured;
+        return character == u'.' ? 0 : 10;
+    }
+    qreal leftBearing(QChar) const override { return 0; }
+    qreal rightBearing(QChar) const override { return 0; }
+    qreal averageCharWidth() const override { return 10; }
+    qreal boundingWidth(const QString& text) const override
+    {
+        qreal sum = 0;
+        for (const QChar character : text) {
+            sum += horizontalAdvance(character);
+        }
+        return sum + (text.contains(u'.') ? widening : 0);
+    }
+
+    qreal widening = 0;
+    mutable std::size_t measured = 0;
+};
+
+// Characters without advance keep every length of the cut near the width,
+// where each is laid out whole: the cut looks at no more than its longest
+// start and finds the longest start within it that fits.
+TEST(CropCut, CharactersWithoutAdvanceAreCutInLinearTime)
+{
+    struct row {
+        qsizetype dots;
+        qreal widening;
+        QString expected;
+    };
+    const auto text = [](qsizetype dots) { return QStringLiteral("ab") + QString(dots, u'.'); };
+    for (const auto& [dots, widening, expected] : std::vector<row>{
+             {30'000, 10, QStringLiteral("ab")},
+             {30'000, 0, text(maxCutLength - 2)},
+             {100, 0, text(99)},
+             {100, 10, QStringLiteral("ab")},
+         }) {
+        ZeroAdvanceMetrics metrics;
+        metrics.widening = widening;
+        EXPECT_EQ(cutToWidth(text(dots), metrics, 25).toStdString(), expected.toStdString())
+            << dots << " dots, widening " << widening;
+        EXPECT_LT(metrics.measured, 2 * static_cast<std::size_t>(maxCutLength * maxCutLength)) << dots;
+    }
+}
+
 TEST(CropWords, CollapseAndVowelRemoval)
 {
     QString feedback = QStringLiteral("Feedback");
