@@ -9,16 +9,19 @@
 // recently used (the spike), timed alone.
 // BM_CropLongName: a name of 24,000 characters (words of the labels, a
 // number at the end) not cropped before, as a host may send one. Goal: under
-// 1 ms.
+// 1 ms. BM_CropLongCjkName: the same with words of CJK ideographs (20,902 of
+// them, in turn), past Latin-1. Goal: under 1 ms, as the Latin name.
 // BM_CropZeroAdvances: the crop of 32,000 characters with generated metrics
 // in which most of them have no advance (the fuzz target's seed
 // zero_advances), all cut at the end; linear: a few times the Latin name.
 // Counter "allocations_per_miss" of BM_CropMiss: heap allocations of a
 // miss, a kept result included (a full cache holds 16,384 results).
 // Counter "full_cache_bytes" of BM_CropTrim: the heap that a cache holding
-// 16,383 results takes.
+// 16,383 results takes. BM_CropLongNamesHeld: what long names leave held
+// (goal: within the cache's 4 MiB of texts and the nodes of its results).
 
 #include "allocation_counter.hpp"
+#include "heap_in_use.hpp"
 #include "display/cropper/qml_string_cropper.hpp"
 #include "display/cropper/testing/generated_metrics.hpp"
 
@@ -26,31 +29,16 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace {
 
 using namespace vq::odr::renderer;
-
-// The bytes the program holds on the heap now.
-std::size_t heap_in_use()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
+using vq::bench::heap_in_use;
 
 QFont& screen_font()
 {
@@ -110,27 +98,57 @@ void BM_CropMiss(benchmark::State& state)
 }
 BENCHMARK(BM_CropMiss);
 
-void BM_CropLongName(benchmark::State& state)
+// Names of 24,000 characters, each new (a number at the end); too long for
+// the cache to keep. Counter "first_us": the first name, whose characters
+// the font is asked for.
+void crop_long_names(benchmark::State& state, const QString& name)
 {
     const QFont& font = screen_font();
-    std::optional<QMLStringCropper> cropper(std::in_place);
-    QString name;
-    for (std::size_t n = 0; name.size() < 24'000; ++n) {
-        name += words()[n % words().size()] + QLatin1Char(' ');
-    }
+    QMLStringCropper cropper;
     std::uint64_t n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QString text = name.first(24'000 - 8) + QString::number(n++).rightJustified(8, u'0');
-        // The results of long names take much room: a new cache now and then.
-        if (n % 256 == 0) {
-            cropper.emplace();
-        }
+        const auto start = std::chrono::steady_clock::now();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(cropper->cropString(text, font, width));
+        benchmark::DoNotOptimize(cropper.cropString(text, font, width));
+        if (n == 1) {
+            state.counters["first_us"] = std::chrono::duration<double, std::micro>(
+                                             std::chrono::steady_clock::now() - start)
+                                             .count();
+        }
+    }
+    if (cropper.engine().cropResultCount() != 0) {
+        state.SkipWithError("a long name was kept");
     }
 }
+
+void BM_CropLongName(benchmark::State& state)
+{
+    QString name;
+    for (std::size_t n = 0; name.size() < 24'000; ++n) {
+        name += words()[n % words().size()] + QLatin1Char(' ');
+    }
+    crop_long_names(state, name);
+}
 BENCHMARK(BM_CropLongName)->Unit(benchmark::kMicrosecond);
+
+// Words of two to four ideographs of the CJK Unified Ideographs block, the
+// block's characters in a stride that meets all of them.
+void BM_CropLongCjkName(benchmark::State& state)
+{
+    constexpr char16_t first = 0x4E00;
+    constexpr std::size_t ideographs = 20'902;
+    QString name;
+    for (std::size_t n = 0; name.size() < 24'000;) {
+        for (std::size_t k = 0; k < 2 + n % 3; ++k, ++n) {
+            name += QChar(static_cast<char16_t>(first + n * 37 % ideographs));
+        }
+        name += QLatin1Char(' ');
+    }
+    crop_long_names(state, name);
+}
+BENCHMARK(BM_CropLongCjkName)->Unit(benchmark::kMicrosecond);
 
 void BM_CropZeroAdvances(benchmark::State& state)
 {
@@ -196,6 +214,32 @@ void BM_CropTrim(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CropTrim)->Iterations(3)->Unit(benchmark::kMicrosecond);
+
+// Distinct host names of 10,000 or 100,000 characters (2,000 or 200 of
+// them): counter "held_bytes", the heap that the cropper holds after them.
+void BM_CropLongNamesHeld(benchmark::State& state)
+{
+    const QFont& font = screen_font();
+    const auto length = static_cast<qsizetype>(state.range(0));
+    const int names = length > 10'000 ? 200 : 2'000;
+    QString name;
+    for (std::size_t n = 0; name.size() < length; ++n) {
+        name += words()[n % words().size()] + QLatin1Char(' ');
+    }
+    name.truncate(length - 8);
+    for (auto _ : state) {
+        const std::size_t empty = heap_in_use();
+        std::optional<QMLStringCropper> cropper(std::in_place);
+        for (int n = 0; n < names; ++n) {
+            cropper->cropString(name + QString::number(n).rightJustified(8, u'0'), font, width);
+        }
+        state.counters["held_bytes"] = static_cast<double>(heap_in_use() - empty);
+        state.PauseTiming();
+        cropper.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CropLongNamesHeld)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

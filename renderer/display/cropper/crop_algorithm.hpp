@@ -6,11 +6,9 @@
 #include "display/cropper/key_matcher.hpp"
 
 #include <QChar>
-#include <QFontMetricsF>
 #include <QString>
 #include <QStringView>
 
-#include <array>
 #include <functional>
 
 // Shortens a label until it fits a pixel width, in three passes that each
@@ -35,64 +33,6 @@ public:
     virtual qreal averageCharWidth() const = 0;
     // The laid-out width of the whole text.
     virtual qreal boundingWidth(const QString& text) const = 0;
-};
-
-// The advances and bearings of the Latin-1 characters and the average width
-// are kept once asked for: asking the font costs far more than the crop's
-// own work on a character. One thread.
-class FontCropMetrics final : public CropMetrics {
-public:
-    explicit FontCropMetrics(const QFontMetricsF& metrics) : metrics_(metrics)
-    {
-        for (auto* kept : {&latin1Advances_, &latin1LeftBearings_, &latin1RightBearings_}) {
-            kept->fill(unknown);
-        }
-    }
-
-    qreal horizontalAdvance(QChar character) const override
-    {
-        return kept(latin1Advances_, character, [this](QChar each) { return metrics_.horizontalAdvance(each); });
-    }
-    qreal leftBearing(QChar character) const override
-    {
-        return kept(latin1LeftBearings_, character, [this](QChar each) { return metrics_.leftBearing(each); });
-    }
-    qreal rightBearing(QChar character) const override
-    {
-        return kept(latin1RightBearings_, character, [this](QChar each) { return metrics_.rightBearing(each); });
-    }
-    qreal averageCharWidth() const override
-    {
-        if (averageCharWidth_ == unknown) {
-            averageCharWidth_ = metrics_.averageCharWidth();
-        }
-        return averageCharWidth_;
-    }
-    qreal boundingWidth(const QString& text) const override { return metrics_.boundingRect(text).width(); }
-
-private:
-    // No font measures this (a value that is asked for each time).
-    static constexpr qreal unknown = -1e300;
-    using Latin1Values = std::array<qreal, 256>;
-
-    template <typename Ask>
-    static qreal kept(Latin1Values& values, QChar character, const Ask& ask)
-    {
-        if (character.unicode() >= values.size()) {
-            return ask(character);
-        }
-        qreal& value = values[character.unicode()];
-        if (value == unknown) {
-            value = ask(character);
-        }
-        return value;
-    }
-
-    const QFontMetricsF& metrics_;
-    mutable Latin1Values latin1Advances_;
-    mutable Latin1Values latin1LeftBearings_;
-    mutable Latin1Values latin1RightBearings_;
-    mutable qreal averageCharWidth_ = unknown;
 };
 
 // Orders longer strings first, strings of one length ignoring case.

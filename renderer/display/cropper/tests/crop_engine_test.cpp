@@ -124,5 +124,54 @@ TEST_F(CropCache, AFullCacheDropsThe128LeastRecentlyUsedResults)
     EXPECT_EQ(cropper.engine().cropResultCount(), 16257u);
 }
 
+// The advances kept for every character, past Latin-1 too, and the bearings
+// are what the font says, asked once or again.
+TEST_F(CropCache, KeptFontMetricsAreTheFonts)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 14);
+    const QFontMetricsF metrics(font);
+    const FontCropMetrics kept(font);
+    for (int round = 0; round < 2; ++round) {
+        for (const char16_t code : {0x41, 0x69, 0xFF, 0x100, 0x4E00, 0x9FA5, 0xD800, 0xFFFF}) {
+            const QChar character(code);
+            EXPECT_EQ(kept.horizontalAdvance(character), metrics.horizontalAdvance(character)) << int(code);
+            EXPECT_EQ(kept.leftBearing(character), metrics.leftBearing(character)) << int(code);
+            EXPECT_EQ(kept.rightBearing(character), metrics.rightBearing(character)) << int(code);
+        }
+    }
+    EXPECT_EQ(kept.averageCharWidth(), metrics.averageCharWidth());
+}
+
+// Host names can be long: the kept results stay within their bytes, the
+// least recently used going first, and a name too long to keep is cropped
+// all the same, each time.
+TEST_F(CropCache, LongNamesAreKeptWithinTheByteLimit)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 14);
+    const QFontMetricsF metrics(font);
+    const auto name = [](int i) { return QStringLiteral("Warm Tube Drive ").repeated(320) + QString::number(i); };
+    for (int i = 0; i < 600; ++i) {
+        cropper.cropString(name(i), font, 60);
+        ASSERT_LE(cropper.engine().cropResultBytes(), CropEngine::result_bytes_limit) << i;
+    }
+    EXPECT_LT(cropper.engine().cropResultCount(), 600u);
+    EXPECT_GT(cropper.engine().cropResultBytes(), CropEngine::result_bytes_kept - 2 * name(599).size() * sizeof(QChar));
+    // The newest is kept: found again, nothing changes.
+    const std::size_t bytes = cropper.engine().cropResultBytes();
+    const std::size_t count = cropper.engine().cropResultCount();
+    cropper.cropString(name(599), font, 60);
+    EXPECT_EQ(cropper.engine().cropResultBytes(), bytes);
+    EXPECT_EQ(cropper.engine().cropResultCount(), count);
+
+    const QString tooLong = QStringLiteral("Feedback Delay ").repeated(1100);
+    ASSERT_GT(tooLong.size() * sizeof(QChar), CropEngine::largest_kept_result_bytes);
+    const QString cropped = cropper.cropString(tooLong, font, 60);
+    EXPECT_EQ(cropper.cropString(tooLong, font, 60), cropped);
+    EXPECT_EQ(cropper.engine().cropResultBytes(), bytes);
+    EXPECT_EQ(cropper.engine().cropResultCount(), count);
+    ASSERT_FALSE(cropped.isEmpty());
+    EXPECT_LT(metrics.boundingRect(cropped).width(), 60) << cropped.toStdString();
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
