@@ -3,6 +3,7 @@
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
 #include "toolcli/usage_error.hpp"
+#include "toolcli/family_options.hpp"
 #include "toolcli/usage_text.hpp"
 
 #include <string_view>
@@ -110,7 +111,7 @@ void printUsage(std::ostream& out, bool help)
     const std::string name = entry && entry->names.size() > 1 ? entry->names[1] : "";
     toolcli::UsageText text;
     text.title = "VQ Cypress Bootloader Flasher";
-    text.version = "1.0.1 Dev";
+    text.version = toolcli::projectVersion();
     text.notice = "Copyright (c) Varquist. All rights reserved.";
     text.usage = {
         "    Usage: BootFlashTool [options]",

@@ -1,10 +1,7 @@
 #include "dfutool/usage.hpp"
 
+#include "toolcli/family_options.hpp"
 #include "toolcli/usage_text.hpp"
-
-#ifndef VQ_TOOL_VERSION
-#error "VQ_TOOL_VERSION (the tool's version text) must be set by the build"
-#endif
 
 namespace dfutool {
 
@@ -12,7 +9,7 @@ void printUsage(std::ostream& out, bool help)
 {
     toolcli::UsageText text;
     text.title = "VQ DFU Tool";
-    text.version = VQ_TOOL_VERSION;
+    text.version = toolcli::projectVersion();
     text.notice = "Copyright (c) Varquist. All rights reserved.";
     text.usage = {
         "    Usage: VQDFUTool [options]",

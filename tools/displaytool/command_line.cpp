@@ -3,6 +3,7 @@
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
 #include "toolcli/usage_error.hpp"
+#include "toolcli/family_options.hpp"
 #include "toolcli/usage_text.hpp"
 
 #include <cstdint>
@@ -11,10 +12,6 @@
 #include <map>
 #include <ostream>
 #include <string>
-
-#ifndef VQ_TOOL_VERSION
-#error "VQ_TOOL_VERSION (the tool's version text) must be set by the build"
-#endif
 
 namespace displaytool {
 
@@ -215,7 +212,7 @@ void printUsage(std::ostream& out, bool withHelp)
 {
     toolcli::UsageText text;
     text.title = "VQ Display Implementation Test Tool";
-    text.version = VQ_TOOL_VERSION;
+    text.version = toolcli::projectVersion();
     text.usage = {
         "    Usage: VQDisplayTool -d[evice] <Name | USBID> [options]",
         "",

@@ -84,13 +84,16 @@ int run(int argc, char** argv)
     std::cout << '\n';
     deviceFound = false;
     const bool succeeded = runOnDevices(options);
-    if (!deviceFound)
-        std::cout << "No supported devices found.\n";
-    std::cout << '\n';
-    VQ::GP::deInit();
     // Information about every device there is is complete without one; a
     // named device and every other command need one.
     const bool nothingNeeded = options.command == Info && !options.deviceFilter;
+    if (!deviceFound) {
+        std::cout << "No supported devices found.\n";
+        if (!nothingNeeded)  // the command failed: said where errors go too
+            std::cerr << "No supported devices found." << std::endl;
+    }
+    std::cout << '\n';
+    VQ::GP::deInit();
     return succeeded && (deviceFound || nothingNeeded) ? toolcli::eExitSuccess : toolcli::eExitFailed;
 }
 

@@ -4,9 +4,11 @@
 #include "displaytool/picture_file.hpp"
 #include "kestrel2/displays/generic_hid.hpp"
 #include "kestrel2/timestamp.hpp"
+#include "toolcli/open_failure.hpp"
 #include "uia/picture.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 
 namespace displaytool {
@@ -24,7 +26,9 @@ bool loadReported(Picture& picture, std::string const& path)
 {
     switch (readPictureFile(picture, path)) {
     case PictureFileResult::Loaded: return true;
-    case PictureFileResult::CannotOpen: std::cerr << "-> ERROR: failed to open '" << path << "'.\n"; return false;
+    case PictureFileResult::CannotOpen:  // errno is still that of the failed open
+        std::cerr << toolcli::failedToOpen(path, errno) << '\n';
+        return false;
     case PictureFileResult::CannotRead:
         std::cerr << "-> ERROR: failed to read '" << path << "' (invalid file format?).\n";
         return false;

@@ -2,10 +2,14 @@
 
 #include "dfutool/image/replacing_file.hpp"
 #include "toolcli/family_options.hpp"
+#include "toolcli/open_failure.hpp"
+#include "toolcli/usage_error.hpp"
 
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -13,6 +17,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace hex2bin {
 namespace {
@@ -31,6 +36,7 @@ struct Options {
     std::uint32_t length = 0;  // 0: the input's size plus the offset
     bool help = false;
     const char* invalidNumber = nullptr;
+    std::string problem;  // an unknown option, a missing value or a stray word
 };
 
 // "0x" (or "0X") and one to eight hexadecimal digits, or the digits alone.
@@ -48,8 +54,11 @@ Options parseOptions(int argc, char** argv)
 {
     Options options;
     optind = 0;  // a fresh scan on every call
-    for (int option; (option = getopt(argc, argv, "b:x:o:l:h")) != -1;) {
-        switch (option) {
+    opterr = 0;  // what was wrong is said in the family's words
+    // No long options: getopt_long only so that "--offset" is refused whole.
+    static const option kNoLongOptions[] = {{nullptr, 0, nullptr, 0}};
+    for (int letter; (letter = getopt_long(argc, argv, ":b:x:o:l:h", kNoLongOptions, nullptr)) != -1;) {
+        switch (letter) {
         case 'h':
             options.help = true;
             return options;
@@ -66,13 +75,21 @@ Options parseOptions(int argc, char** argv)
                 options.invalidNumber = optarg;
                 break;
             }
-            (option == 'o' ? options.offset : options.length) = *value;
+            (letter == 'o' ? options.offset : options.length) = *value;
             break;
         }
-        default:  // unknown options are passed over
+        case ':':
+            toolcli::keepFirstProblem(options.problem, toolcli::missingValue(std::string{'-', char(optopt)}));
+            break;
+        default:  // '?': a letter getopt does not know, or a long option
+            toolcli::keepFirstProblem(options.problem, toolcli::unknownOption(
+                                                           optopt != 0 ? std::string{'-', char(optopt)}
+                                                                       : std::string(argv[optind - 1])));
             break;
         }
     }
+    if (optind < argc)  // getopt has moved the words that are no options to the end
+        toolcli::keepFirstProblem(options.problem, toolcli::strayArgument(argv[optind]));
     return options;
 }
 
@@ -127,7 +144,8 @@ void printUsage(std::FILE* out)
     std::fputs(kStars, out);
     std::fputs("VQ hex to binary file converter\n\n", out);
     std::fputs("Version ", out);
-    std::fputs("1.0.0 Dev", out);
+    const std::string_view version = toolcli::projectVersion();
+    std::fwrite(version.data(), 1, version.size(), out);
     std::fputs("\n\n", out);
     std::fputs("Usage: VQHex2bin [OPTIONS] <parameter>\n\n", out);
     std::fputs("\t opt.\t| parameter\t| description\t\n", out);
@@ -152,6 +170,8 @@ int run(int argc, char** argv)
         printUsage(stdout);
         return eSuccess;
     }
+    if (!options.problem.empty())
+        return usageError((options.problem + '\n').c_str());
     if (!options.output)
         return usageError("\nERROR: no binary output file selected!\n\n");
     if (!options.input)
@@ -162,8 +182,10 @@ int run(int argc, char** argv)
     }
 
     File input(std::fopen(options.input, "r"));
-    if (!input || isFolder(input.get())) {
-        std::fprintf(stderr, "ERR: unable to read input file (%s)\n", options.input);
+    const int openError = !input ? errno : isFolder(input.get()) ? EISDIR : 0;
+    if (openError != 0) {
+        std::fprintf(stderr, "ERR: unable to read input file (%s): %s\n", options.input,
+                     toolcli::openFailureReason(openError).c_str());
         return eUsageError;
     }
     std::uint32_t end = options.length;

@@ -172,12 +172,15 @@ int run(int argc, char** argv)
     std::cout << std::endl;
     deviceHandled = false;
     const bool succeeded = runOnDevices(options);
-    if (!deviceHandled)
-        std::cout << "No supported devices found.\n" << std::endl;
-    VQ::GP::deInit();
     // Information about every device there is is complete without one; a
     // named device and every other action need one.
     const bool nothingNeeded = options.mode == eModeInfo && !options.filter;
+    if (!deviceHandled) {
+        std::cout << "No supported devices found.\n" << std::endl;
+        if (!nothingNeeded)  // the action failed: said where errors go too
+            std::cerr << "No supported devices found." << std::endl;
+    }
+    VQ::GP::deInit();
     return succeeded && (deviceHandled || nothingNeeded) ? toolcli::eExitSuccess : toolcli::eExitFailed;
 }
 

@@ -17,10 +17,6 @@
 #include <iostream>
 #include <string_view>
 
-#ifndef VQ_TOOL_VERSION
-#error "VQ_TOOL_VERSION (the tool's version text) must be set by the build"
-#endif
-
 namespace picdfu {
 namespace {
 
@@ -29,7 +25,7 @@ constexpr const char* kUsage[] = {
     " * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *",
     "",
     "    VQ IMG BLOB creation tool",
-    ("    Version " VQ_TOOL_VERSION),
+    nullptr,  // "    Version " and the project's version
     "",
     "    Usage: picdfu <inFileName> [outFileName]",
     "                      -h[elp]",
@@ -77,7 +73,10 @@ int convert(const std::string& descriptionPath, const std::string& outputPath)
     for (const auto& entry : configuration.images) {
         VQ::UIA::Picture picture;
         if (!loadPicture(entry.fileName, picture)) {
-            std::cerr << "Error reading picture '" << entry.fileName << "'" << std::endl;
+            // A file that opens but holds no picture has no reason to add.
+            const auto unreadable = toolcli::whyUnreadable(entry.fileName);
+            std::cerr << "Error reading picture '" << entry.fileName << "'"
+                      << (unreadable ? ": " + unreadable->reason : std::string()) << std::endl;
             return ePictureError;
         }
         records.push_back(appendImage(configuration.format, picture, entry.display));
@@ -108,8 +107,12 @@ int convert(const std::string& descriptionPath, const std::string& outputPath)
 
 void printUsage(std::ostream& out)
 {
-    for (const char* line : kUsage)
-        out << line << '\n';
+    for (const char* line : kUsage) {
+        if (line)
+            out << line << '\n';
+        else
+            out << "    Version " << toolcli::projectVersion() << '\n';
+    }
 }
 
 std::string defaultOutputName(const std::string& descriptionPath)

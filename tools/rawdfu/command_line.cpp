@@ -4,16 +4,13 @@
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/usb/parse_number.hpp"
 #include "toolcli/usage_error.hpp"
+#include "toolcli/family_options.hpp"
 #include "toolcli/usage_text.hpp"
 
 #include <fmt/format.h>
 
 #include <cctype>
 #include <ostream>
-
-#ifndef VQ_TOOL_VERSION
-#error "VQ_TOOL_VERSION (the tool's version text) must be set by the build"
-#endif
 
 namespace rawdfu {
 namespace {
@@ -162,7 +159,7 @@ void printUsage(std::ostream& out, bool help)
 {
     toolcli::UsageText text;
     text.title = "VQ bin file tool";
-    text.version = VQ_TOOL_VERSION;
+    text.version = toolcli::projectVersion();
     text.usage = {
         "    Usage: rawdfu <inFileName> [options]",
         "",

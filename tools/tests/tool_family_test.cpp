@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 using dfutool::testing::TemporaryFolder;
 using dfutool::testing::ToolRun;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr uid_t kNobody = 65534;
 
@@ -52,22 +54,37 @@ std::string pathOf(std::string const& name)
     throw std::invalid_argument(name);
 }
 
-// Runs the program in `folder` as the user `uid` (root keeps its own).
+// Runs the program in `folder`, with `environment` ("NAME=value") added to
+// the test's own. Run by root, it runs as the user `uid`; an ordinary user
+// runs it as himself, since he cannot become another.
 ToolRun runAs(uid_t uid, std::string const& program, std::vector<std::string> const& arguments,
-              std::filesystem::path const& folder)
+              std::filesystem::path const& folder, std::vector<std::string> const& environment = {})
 {
     const auto child = VQ::GP::testing::runInChild([&] {
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (auto const& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0))
+        for (auto const& variable : environment)
+            putenv(const_cast<char*>(variable.c_str()));
+        if (uid != 0 && geteuid() == 0 && (setgid(uid) != 0 || setuid(uid) != 0))
             _exit(126);
         if (chdir(folder.c_str()) == 0)
             execve(program.c_str(), argv.data(), environ);
         _exit(127);
     });
     return {child.exitCode, child.out, child.err};
+}
+
+// Every version the text names, as "Version <text>" or as numbers like
+// 1.2.3, is the project's.
+void expectOnlyTheProjectVersion(std::string const& text)
+{
+    static const std::regex version(R"((Version +([^ \n]+( Dev)?))|(\b[0-9]+\.[0-9]+\.[0-9]+[-.A-Za-z0-9]*))");
+    for (std::sregex_iterator match(text.begin(), text.end(), version), end; match != end; ++match) {
+        const std::string found = (*match)[2].matched ? (*match)[2].str() : (*match)[4].str();
+        EXPECT_EQ(found, VQ_PROJECT_VERSION) << match->str();
+    }
 }
 
 std::string replaced(std::string text, std::string const& path)
@@ -77,8 +94,9 @@ std::string replaced(std::string text, std::string const& path)
     return text;
 }
 
-// The inputs a support engineer gives by mistake.
-enum class Input { eFolder, eUnreadable, eNotWhatItClaims, eEndsEarly };
+// The inputs a support engineer gives by mistake. The unreadable one cannot
+// be read by root either: a root test reads it as another user.
+enum class Input { eMissing, eFolder, eUnreadable, eNotWhatItClaims, eEndsEarly };
 
 struct InputCase {
     char const* program;
@@ -107,6 +125,7 @@ protected:
     std::string inputPath(InputCase const& c) const
     {
         switch (c.input) {
+        case Input::eMissing: return folder / "missing";
         case Input::eFolder: return folder / "folder";
         case Input::eUnreadable: return folder / "unreadable";
         case Input::eNotWhatItClaims: return folder / "text";
@@ -124,7 +143,7 @@ TEST_F(ToolInputs, EveryProgramSaysInOneLineWhatIsWrongWithTheFileAndFails)
 {
     using enum Input;
     const std::string isFolder = "-> ERROR: '@' is a folder.\n";
-    const std::string notOpened = "-> ERROR: failed to open '@'.\n";
+    const std::string notOpened = "-> ERROR: failed to open '@'. (Permission denied)\n";
     const std::vector<std::string> usbWrite = {"-w", "V", "D", "0x13", "0", "32", "@"};
     const InputCase cases[] = {
         {"VQDFUTool", {"-i", "@"}, eFolder, 1, isFolder},
@@ -154,8 +173,9 @@ TEST_F(ToolInputs, EveryProgramSaysInOneLineWhatIsWrongWithTheFileAndFails)
         {"picdfu", {"@", "out.dfu"}, eEndsEarly, 1, "Error in input file '@': *"},
         {"rawdfu", {"@", "-o", "out.dfu"}, eFolder, 1, isFolder},
         {"rawdfu", {"@", "-o", "out.dfu"}, eUnreadable, 1, notOpened},
-        {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eFolder, 255, "ERR: unable to read input file (@)\n"},
-        {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eUnreadable, 255, "ERR: unable to read input file (@)\n"},
+        {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eFolder, 255, "ERR: unable to read input file (@): is a folder\n"},
+        {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eUnreadable, 255,
+         "ERR: unable to read input file (@): Permission denied\n"},
         {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eNotWhatItClaims, 254, "Error in line 1: missing start code (:)\n"},
         {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eEndsEarly, 254, "Error in line 1: record too short\n"},
     };
@@ -176,6 +196,38 @@ TEST_F(ToolInputs, EveryProgramSaysInOneLineWhatIsWrongWithTheFileAndFails)
             EXPECT_EQ(run.err, error);
         }
         EXPECT_FALSE(std::filesystem::exists(folder / "out.dfu") || std::filesystem::exists(folder / "out.bin"));
+    }
+}
+
+TEST_F(ToolInputs, TheSystemsReasonFollowsTheTextOfAFileThatDidNotOpen)
+{
+    using enum Input;
+    const std::string notOpened = "-> ERROR: failed to open '@'. (No such file or directory)\n";
+    // "pictures.yaml" names the input as its one picture.
+    const std::vector<std::string> pictures = {"pictures.yaml", "out.dfu"};
+    const InputCase cases[] = {
+        {"VQDFUTool", {"-i", "@"}, eMissing, 1, notOpened},
+        {"VQDFUTool", {"-w", "@"}, eMissing, 1, notOpened},
+        {"VQHIDTool", {"-l", "@"}, eMissing, 1, notOpened},
+        {"VQDisplayTool", {"-w", "@"}, eMissing, 1, notOpened},
+        {"BootFlashTool", {"-w", "@"}, eMissing, 1, notOpened},
+        {"rawdfu", {"@", "-o", "out.dfu"}, eMissing, 1, notOpened},
+        {"VQHex2bin", {"-x", "@", "-b", "out.bin"}, eMissing, 255,
+         "ERR: unable to read input file (@): No such file or directory\n"},
+        {"picdfu", pictures, eMissing, 253, "Error reading picture '@': No such file or directory\n"},
+        {"picdfu", pictures, eFolder, 253, "Error reading picture '@': is a folder\n"},
+        {"picdfu", pictures, eUnreadable, 253, "Error reading picture '@': Permission denied\n"},
+    };
+    for (auto const& c : cases) {
+        const std::string input = inputPath(c);
+        dfutool::testing::writeText(folder / "pictures.yaml", "bcdDevice: 1\nidProduct: 2\nimages: [" + input + "]\n");
+        std::vector<std::string> arguments;
+        for (auto const& argument : c.arguments)
+            arguments.push_back(argument == "@" ? input : argument);
+        const auto run = runAs(c.input == Input::eUnreadable ? kNobody : 0, pathOf(c.program), arguments, folder.path());
+        SCOPED_TRACE(std::string(c.program) + " " + arguments.front() + " " + input);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, replaced(c.error, input));
     }
 }
 
@@ -201,14 +253,27 @@ TEST(ToolUsageErrors, OneLineSaysWhatWasWrongBeforeTheUsageText)
         {"BootFlashTool", {"-w"}, 255, "option '-w' needs a value\n"},
         {"rawdfu", {"in.bin", "-z"}, 255, "unknown option '-z'\n"},
         {"picdfu", {"a.yaml", "b.dfu", "c"}, 246, "unexpected argument 'c'\n"},
+        // Refused before any file is read or written, any board probed or
+        // any window opened.
+        {"VQHex2bin", {"-z", "-x", "in.hex", "-b", "out.bin"}, 255, "unknown option '-z'\n"},
+        {"VQHex2bin", {"-x", "in.hex", "-b", "out.bin", "--offset=4"}, 255, "unknown option '--offset=4'\n"},
+        {"VQHex2bin", {"-x", "in.hex", "stray", "-b", "out.bin"}, 255, "unexpected argument 'stray'\n"},
+        {"VQHex2bin", {"-x", "in.hex", "-b", "out.bin", "-o"}, 255, "option '-o' needs a value\n"},
+        {"vq-pmx-mk3-hardware-info", {"-z"}, 255, "unknown option '-z'\n"},
+        {"vq-pmx-mk3-hardware-info", {"serial"}, 255, "unexpected argument 'serial'\n"},
+        {"TAMK3Updater", {"-z"}, 255, "unknown option '-z'\n"},
+        {"TAMK3Updater", {"update"}, 255, "unexpected argument 'update'\n"},
     };
     TemporaryFolder folder;
+    dfutool::testing::writeText(folder / "in.hex", ":00000001FF\n");
     for (auto const& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.arguments.front());
-        const auto run = runAs(0, pathOf(c.program), c.arguments, folder.path());
+        // The updater's window, were it opened, would go to no screen.
+        const auto run = runAs(0, pathOf(c.program), c.arguments, folder.path(), {"QT_QPA_PLATFORM=offscreen"});
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.error);
         EXPECT_THAT(run.out, HasSubstr("Usage: "));
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
     }
 }
 
@@ -236,6 +301,13 @@ TEST(ToolOptions, VersionNamesTheProgramAndTheProjectVersionAndHelpIsTheSameForB
         EXPECT_EQ(longHelp.out, shortHelp.out);
         EXPECT_FALSE(longHelp.out.empty());
         EXPECT_EQ(longHelp.err, "");
+        expectOnlyTheProjectVersion(longHelp.out);
+    }
+    // The usage banners' version lines.
+    for (auto const& name : {"VQDFUTool", "VQHIDTool", "VQUSBTool", "VQDisplayTool", "BootFlashTool", "picdfu",
+                             "rawdfu", "VQHex2bin"}) {
+        const auto help = runAs(0, pathOf(name), {"-h"}, folder.path());
+        EXPECT_THAT(help.out, ::testing::ContainsRegex("\n *Version " VQ_PROJECT_VERSION "\n")) << name;
     }
 }
 
@@ -250,6 +322,12 @@ TEST(ToolManPages, EveryProgramsPageRenders)
         EXPECT_THAT(rendered.out, ::testing::ContainsRegex("NAME\n +" + program.name + " +- "));
         EXPECT_THAT(rendered.out, HasSubstr("EXIT STATUS\n       0"));
         EXPECT_THAT(rendered.out, HasSubstr(program.name + " " + VQ_PROJECT_VERSION));
+        expectOnlyTheProjectVersion(rendered.out);
+        EXPECT_THAT(rendered.out, ::testing::ContainsRegex("\nSYNOPSIS\n +" + program.name + " "));
+        // Each option and each device name is an item or line of its own,
+        // not run together into one paragraph.
+        EXPECT_THAT(rendered.out, Not(::testing::ContainsRegex("-[a-z]\\[[a-z]+\\][^\n]* -[a-z]\\[")));
+        EXPECT_THAT(rendered.out, Not(::testing::ContainsRegex("', [a-z0-9-]+ +'")));
     }
 }
 

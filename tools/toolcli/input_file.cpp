@@ -1,11 +1,12 @@
 #include "toolcli/input_file.hpp"
 
+#include "toolcli/open_failure.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace toolcli {
 
@@ -15,13 +16,13 @@ std::optional<Unreadable> whyUnreadable(std::string const& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return Unreadable{error, std::strerror(error)};
+        return Unreadable{error, openFailureReason(error)};
     }
     struct stat status {};
     const bool folder = ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
     ::close(fd);
     if (folder)
-        return Unreadable{EISDIR, "is a folder"};
+        return Unreadable{EISDIR, openFailureReason(EISDIR)};
     return std::nullopt;
 }
 
@@ -33,7 +34,7 @@ bool checkInputFile(std::string const& path, std::ostream& errors)
     if (unreadable->error == EISDIR)
         errors << "-> ERROR: '" << path << "' is a folder." << std::endl;
     else
-        errors << "-> ERROR: failed to open '" << path << "'." << std::endl;
+        errors << failedToOpen(path, unreadable->error) << std::endl;
     return false;
 }
 

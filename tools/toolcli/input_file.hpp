@@ -19,7 +19,7 @@ std::optional<Unreadable> whyUnreadable(std::string const& path);
 // so that a typing error fails at once and leaves the devices alone. True
 // when `path` opens for reading and is no folder; otherwise one line goes to
 // `errors`: "-> ERROR: '<path>' is a folder." or
-// "-> ERROR: failed to open '<path>'.".
+// "-> ERROR: failed to open '<path>'. (<the system's reason>)".
 bool checkInputFile(std::string const& path, std::ostream& errors);
 
 }  // namespace toolcli

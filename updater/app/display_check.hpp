@@ -14,11 +14,37 @@ inline constexpr char kNoDisplayMessage[] =
     "TAMK3Updater: no display to show the window on; set DISPLAY or WAYLAND_DISPLAY, "
     "or choose a Qt platform with QT_QPA_PLATFORM";
 
+// The one line on standard error when the display named cannot be reached
+// (an X server that does not answer, say).
+inline constexpr char kDisplayUnreachableMessage[] =
+    "TAMK3Updater: the display cannot be reached; check DISPLAY or WAYLAND_DISPLAY, "
+    "or choose a Qt platform with QT_QPA_PLATFORM";
+
+// The exit status of both: -1, as for no display.
+inline constexpr int kNoDisplayExitCode = -1;
+
 // Whether Qt will find a display for the window. Where windows go to an X11
 // or Wayland server, that takes a display named by DISPLAY or WAYLAND_DISPLAY,
 // or a Qt platform chosen by QT_QPA_PLATFORM or the -platform argument;
 // without one, Qt aborts the program while creating the application. macOS
 // and Windows always have their display. `arguments` are main's.
 bool displayAvailable(std::span<char* const> arguments, EnvironmentLookup const& lookup);
+
+// Held around the construction of the application, where Qt connects to the
+// display: Qt's messages are held back meanwhile, and a fatal one (its
+// platform cannot start) ends the program with kDisplayUnreachableMessage
+// and kNoDisplayExitCode instead of Qt's abort. The destructor passes the
+// held messages on, in order, unless they were dropped. One at a time, on
+// the main thread.
+class PlatformStartGuard {
+public:
+    PlatformStartGuard();
+    ~PlatformStartGuard();
+    // For a program that ends without its window: Qt's notes on its start
+    // do not concern it.
+    void dropHeldMessages();
+    PlatformStartGuard(PlatformStartGuard const&) = delete;
+    PlatformStartGuard& operator=(PlatformStartGuard const&) = delete;
+};
 
 }  // namespace VQ

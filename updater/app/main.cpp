@@ -3,7 +3,9 @@
 #include "app/display_check.hpp"
 #include "app/updater_startup.hpp"
 #include "logic/tamk3_upgrade_logic.hpp"
+#include "toolcli/exit_codes.hpp"
 #include "toolcli/family_options.hpp"
+#include "toolcli/usage_error.hpp"
 
 #ifdef VQ_KESTREL2_IOKIT_LAYER
 #include "macos/system_log.hpp"
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -42,13 +45,24 @@ int main(int argc, char* argv[])
     // Without a display Qt would abort in the application's constructor.
     if (!VQ::displayAvailable({argv, static_cast<std::size_t>(argc)}, std::getenv)) {
         std::cerr << VQ::kNoDisplayMessage << '\n';
-        return -1;
+        return VQ::kNoDisplayExitCode;
     }
 #ifdef VQ_KESTREL2_IOKIT_LAYER
     // Device traces that no stream takes go to the system log.
     VQ::Kestrel2::MacOS::routeUnsentTracesToSystemLog(VQ::Kestrel2::MacOS::systemPlatform());
 #endif
+    std::optional<VQ::PlatformStartGuard> starting(std::in_place);
     QGuiApplication application(argc, argv);
+    // Qt has taken its own options (-platform and the like) out of argv.
+    if (argc > 1) {
+        starting->dropHeldMessages();  // what was wrong is the one line
+        const std::string_view word = argv[1];
+        toolcli::reportUsageError(std::cerr,
+                                  word.starts_with('-') ? toolcli::unknownOption(word) : toolcli::strayArgument(word));
+        std::cout << kHelp;
+        return toolcli::eExitUsage;
+    }
+    starting.reset();
     const auto logic = std::make_unique<VQ::TAMK3UpdaterUpgradeLogic>();
     return VQ::runUpdater(*logic);
 }

@@ -1,5 +1,7 @@
 #include "app/updater_startup.hpp"
 
+#include "toolcli/family_options.hpp"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -15,6 +17,11 @@ void qml_register_types_DeviceUpdater();
 namespace VQ {
 
 char const* const UpdaterStartupValues::copyright = VQ_UPDATER_COPYRIGHT;
+
+std::string UpdaterStartupValues::programVersion()
+{
+    return std::string(toolcli::projectVersion());
+}
 
 void loadUpdaterWindow(QQmlApplicationEngine& engine, UpdaterController& controller, QUrl const& mainQml)
 {
@@ -39,7 +46,7 @@ int runUpdater(UpdaterUpgradeLogic& logic, QUrl const& mainQml)
 {
     UpdaterController controller(logic, UpdaterStartupValues::deviceName, UpdaterStartupValues::applicationName,
                                  UpdaterStartupValues::applicationTitle, UpdaterStartupValues::copyright,
-                                 UpdaterStartupValues::programVersion);
+                                 UpdaterStartupValues::programVersion());
     // Declared after the controller: it goes first.
     QQmlApplicationEngine engine;
     loadUpdaterWindow(engine, controller, mainQml);

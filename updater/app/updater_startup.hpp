@@ -5,6 +5,8 @@
 #include <QQmlApplicationEngine>
 #include <QUrl>
 
+#include <string>
+
 namespace VQ {
 
 // The window's main QML file.
@@ -15,8 +17,8 @@ struct UpdaterStartupValues {
     static constexpr char deviceName[] = "TAMSOR K MK3";
     static constexpr char applicationName[] = "TAMK3 Updater";
     static constexpr char applicationTitle[] = "TAMSOR K MK3 UPDATER";
-    static constexpr char programVersion[] = "3.28.0-alpha.6";
     static char const* const copyright;
+    static std::string programVersion();  // the project's, as --version prints it
 };
 
 // Prepares the engine and loads the window: registers the window's module and

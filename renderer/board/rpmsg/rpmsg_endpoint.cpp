@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace vq::stm32mp1 {
 namespace {
@@ -79,15 +80,58 @@ bool running_kernel_has_shared_control_device()
     return shared;
 }
 
+// The control device of a bus device, or why there is none: "cannot open
+// {folder}" or "get_rpmsg_control_device_name failed".
+struct control_device_search {
+    rpmsg_control_device_name name;
+    std::string failure;
+};
+
+control_device_search search_control_device(std::string_view bus_device)
+{
+    const std::string folder = os::board_path(fmt::format("/sys/bus/rpmsg/devices/{}/rpmsg", bus_device));
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr) {
+        return {{}, fmt::format("cannot open {}", folder)};
+    }
+    control_device_search found;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() >= 10 && name.starts_with("rpmsg_ctrl")) {
+            try {
+                found.name.assign(name.data(), name.size());
+            } catch (...) {
+                ::closedir(directory);
+                throw;
+            }
+            break;
+        }
+    }
+    ::closedir(directory);
+    if (found.name.empty()) {
+        found.failure = "get_rpmsg_control_device_name failed";
+    }
+    return found;
+}
+
+// Searches up to 100 times. The first failure is logged as it is; when every
+// search fails, one more line gives the last failure and the count, so that a
+// board without the bus logs two lines, not a hundred.
 rpmsg_control_device_name find_control_device(std::string_view bus_device)
 {
+    std::string failure;
     for (int attempt = 0; attempt < search_attempts; ++attempt) {
-        auto name = get_rpmsg_control_device_name(bus_device);
-        if (!name.empty()) {
-            return name;
+        auto search = search_control_device(bus_device);
+        if (!search.name.empty()) {
+            return std::move(search.name);
         }
+        if (attempt == 0) {
+            spdlog::error("{}", search.failure);
+        }
+        failure = std::move(search.failure);
         sleep_after_attempt(attempt);
     }
+    spdlog::error("{} (failed {} times)", failure, search_attempts);
     return {};
 }
 
@@ -187,30 +231,11 @@ bool kernel_release_has_shared_control_device(std::string_view release)
 
 rpmsg_control_device_name get_rpmsg_control_device_name(std::string_view bus_device)
 {
-    const std::string folder = os::board_path(fmt::format("/sys/bus/rpmsg/devices/{}/rpmsg", bus_device));
-    DIR* directory = ::opendir(folder.c_str());
-    if (directory == nullptr) {
-        spdlog::error("cannot open {}", folder);
-        return {};
+    auto search = search_control_device(bus_device);
+    if (!search.failure.empty()) {
+        spdlog::error("{}", search.failure);
     }
-    rpmsg_control_device_name found;
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() >= 10 && name.starts_with("rpmsg_ctrl")) {
-            try {
-                found.assign(name.data(), name.size());
-            } catch (...) {
-                ::closedir(directory);
-                throw;
-            }
-            break;
-        }
-    }
-    ::closedir(directory);
-    if (found.empty()) {
-        spdlog::error("get_rpmsg_control_device_name failed");
-    }
-    return found;
+    return std::move(search.name);
 }
 
 int open_with_retry(const char* path, int flags)

@@ -2,6 +2,7 @@
 
 #include "bootloader_fixture.hpp"
 #include "kestrel2/usb/testing/program_run.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <gmock/gmock.h>
 
@@ -108,7 +109,7 @@ TEST_F(BootFlashToolTest, ExitCodesWithoutADeviceOrAFile)
         {{"-l"}, 0, "\nNo supported devices found.\n\n", ""},  // every device there is
         {{"-d", "0x2110", "-l"}, 1, "\n\n", noDevice},         // the named device is not there
         {{"-d", "0x2110", "-w", file}, 1, "\n\n", noDevice},
-        {{"-d", "0x2110", "-w", missing}, 1, "", "-> ERROR: failed to open '" + missing + "'.\n"},
+        {{"-d", "0x2110", "-w", missing}, 1, "", "-> ERROR: failed to open '" + missing + "'. (No such file or directory)\n"},
         {{"-w", folder.path().string()}, 1, "", "-> ERROR: '" + folder.path().string() + "' is a folder.\n"},
         // A file that is no bootloadable, or ends early, is refused before any device.
         {{"-w", headerOnly}, 1, "", "-> ERROR: '" + headerOnly + "' holds no flash rows.\n"},
@@ -141,7 +142,7 @@ TEST_F(BootFlashToolTest, UsageHelpAndNoDevice)
 {
     auto run = tool({"-w"});
     EXPECT_EQ(run.exitCode, kUsageExit);
-    EXPECT_THAT(run.out, HasSubstr("    VQ Cypress Bootloader Flasher\n    Version 1.0.1 Dev\n"));
+    EXPECT_THAT(run.out, HasSubstr("    VQ Cypress Bootloader Flasher\n    Version " + std::string(toolcli::projectVersion()) + "\n"));
     EXPECT_THAT(run.out, ::testing::Not(HasSubstr("Help:")));
 
     run = tool({"-help"});

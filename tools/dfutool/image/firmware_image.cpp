@@ -1,8 +1,11 @@
 #include "dfutool/image/firmware_image.hpp"
 
+#include "toolcli/open_failure.hpp"
+
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 #include <optional>
 
@@ -87,7 +90,7 @@ bool FirmwareImage::readFile(const std::string& path, std::unique_ptr<FirmwareIm
         record->m_length = 0;
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
-        std::cerr << "-> ERROR: failed to open '" << path << "'." << std::endl;
+        std::cerr << toolcli::failedToOpen(path, errno) << std::endl;
         return false;
     }
     const auto size = fileSize(file.get(), path);

@@ -1,4 +1,5 @@
 #include "tool_bus_fixture.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -73,7 +74,7 @@ TEST_F(DFUToolTest, UsageHelpAndNoDevice)
 
     const auto help = tool({"-help"});
     EXPECT_EQ(help.status, kUsageExit);
-    EXPECT_THAT(help.out, HasSubstr("\n    VQ DFU Tool\n    Version 9.9.9-dev\n"
+    EXPECT_THAT(help.out, HasSubstr("\n    VQ DFU Tool\n    Version " + std::string(toolcli::projectVersion()) + "\n"
                                     "    Copyright (c) Varquist. All rights reserved.\n\n"));
     EXPECT_THAT(help.out, HasSubstr("    Help:\n\n     -list:     list all connected devices\n"));
     EXPECT_THAT(help.out, HasSubstr("                   'Plenara Tamsor K61 MK3', pmxm3-61\n"));
@@ -95,7 +96,7 @@ TEST_F(DFUToolTest, ExitCodesWithoutADeviceOrAFile)
     writeText(badSteps, "-w " + image + "\n-w " + missing + "\n");
     const std::string noDevice = "\nNo supported devices found.\n\n";
     const std::string noDeviceNeeded = "No supported devices found.\n";  // on standard error
-    const std::string notOpened = "-> ERROR: failed to open '" + missing + "'.\n";
+    const std::string notOpened = "-> ERROR: failed to open '" + missing + "'. (No such file or directory)\n";
     const struct {
         std::vector<std::string> arguments;
         int status;
@@ -130,7 +131,7 @@ TEST_F(DFUToolTest, AMissingFileLeavesTheDeviceAlone)
     for (auto const& arguments : {std::vector<std::string>{"-w", folder / "missing.dfu"}, {"-b", batch}}) {
         const auto run = tool(arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_THAT(run.err, HasSubstr("-> ERROR: failed to open '" + (folder / "missing.dfu") + "'.\n"));
+        EXPECT_THAT(run.err, HasSubstr("-> ERROR: failed to open '" + (folder / "missing.dfu") + "'. (No such file or directory)\n"));
     }
     EXPECT_TRUE(device.log().empty());
 }
@@ -333,7 +334,7 @@ TEST_F(DFUToolTest, ABadBatchLineStopsTheToolBeforeAnyUSBTraffic)
 
     run = tool({"-b", folder / "missing.txt"});
     EXPECT_EQ(run.status, kBatchFileExit);
-    EXPECT_EQ(run.err, "-> ERROR: failed to open '" + (folder / "missing.txt") + "'.\n");
+    EXPECT_EQ(run.err, "-> ERROR: failed to open '" + (folder / "missing.txt") + "'. (No such file or directory)\n");
     EXPECT_TRUE(device.log().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "display_tool_fixture.hpp"
 
 #include "kestrel2/devices/usb_device_db.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <gmock/gmock.h>
 
@@ -17,9 +18,9 @@ using ::testing::Not;
 using ::testing::SizeIs;
 using ::testing::StartsWith;
 
-constexpr char const* kUsageStart = "\n * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\n\n"
-                                    "    VQ Display Implementation Test Tool\n"
-                                    "    Version 6.13.3-dev\n\n";
+const std::string kUsageStart = "\n * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\n\n"
+                                "    VQ Display Implementation Test Tool\n"
+                                "    Version " + std::string(toolcli::projectVersion()) + "\n\n";
 
 TEST_F(DisplayToolProgram, UsageErrorsPrintTheUsageAndExitWith255)
 {
@@ -49,16 +50,18 @@ TEST_F(DisplayToolProgram, ExitCodesWithoutADeviceOrAFile)
     writeScript("hello.lua", "print('hello')\n");
     std::filesystem::create_directory(path("folder.lua"));
     const std::string noDevice = "\nNo supported devices found.\n\n";
+    // A failed command says so where errors go, too.
+    const std::string failed = "No supported devices found.\n";
     const dfutool::testing::ExpectedRun cases[] = {
         {{"-i"}, 0, noDevice, ""},  // information about every device there is
-        {{"-d", "pmx25", "-i"}, 1, noDevice, ""},  // a named device is not there
-        {{"-w", "pic.bmp"}, 1, noDevice, ""},
-        {{"-b", "50"}, 1, noDevice, ""},
-        {{"-f", "RGB-565"}, 1, noDevice, ""},
-        {{"-l", "hello.lua"}, 1, noDevice, ""},
+        {{"-d", "pmx25", "-i"}, 1, noDevice, failed},  // a named device is not there
+        {{"-w", "pic.bmp"}, 1, noDevice, failed},
+        {{"-b", "50"}, 1, noDevice, failed},
+        {{"-f", "RGB-565"}, 1, noDevice, failed},
+        {{"-l", "hello.lua"}, 1, noDevice, failed},
         // A file that cannot be read fails before any device is looked for.
-        {{"-w", "missing.png"}, 1, "", "-> ERROR: failed to open 'missing.png'.\n"},
-        {{"-l", "absent.lua"}, 1, "", "-> ERROR: failed to open 'absent.lua'.\n"},
+        {{"-w", "missing.png"}, 1, "", "-> ERROR: failed to open 'missing.png'. (No such file or directory)\n"},
+        {{"-l", "absent.lua"}, 1, "", "-> ERROR: failed to open 'absent.lua'. (No such file or directory)\n"},
         {{"-l", "folder.lua"}, 1, "", "-> ERROR: 'folder.lua' is a folder.\n"},
     };
     for (auto const& c : cases)
@@ -151,7 +154,7 @@ TEST_F(DisplayToolProgram, PictureFilesThatCannotBeUsedAreReported)
     dfutool::testing::writeText(path("text.bmp"), "no picture");
     auto result = run({"-w", "missing.png"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "-> ERROR: failed to open 'missing.png'.\n");
+    EXPECT_EQ(result.err, "-> ERROR: failed to open 'missing.png'. (No such file or directory)\n");
     result = run({"-w", "text.bmp"});
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.err, HasSubstr("-> ERROR: failed to read 'text.bmp' (invalid file format?).\n"));

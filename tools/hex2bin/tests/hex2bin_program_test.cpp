@@ -1,4 +1,5 @@
 #include "tool_run.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST_F(Hex2binProgram, CommandLineErrorsPrintTheUsage)
     const auto help = run({"-h", "-x"});
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out, StartsWith(" * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\n\n"
-                                     "VQ hex to binary file converter\n\nVersion 1.0.0 Dev\n\n"));
+                                     "VQ hex to binary file converter\n\nVersion " + std::string(toolcli::projectVersion()) + "\n\n"));
     EXPECT_THAT(help.out, HasSubstr("\t -h \t| \t-\t| print usage (this message)\n"
                                     "\nExample: VQhex2bin -x firmware_v2.hex -b firmware_v2.bin -o 0x400 -l 0x4000\n"
                                     " (convert firmware_v2 hex file to binary with offset 0x400 and length 0x4000)"
@@ -97,7 +98,7 @@ TEST_F(Hex2binProgram, FileProblemsAndOversizedWindowsAreReported)
     writeText(folder / "in.hex", ":00000001FF\n");
     const auto missing = run({"-x", "missing.hex", "-b", "out.bin"});
     EXPECT_EQ(missing.status, 255);
-    EXPECT_EQ(missing.err, "ERR: unable to read input file (missing.hex)\n");
+    EXPECT_EQ(missing.err, "ERR: unable to read input file (missing.hex): No such file or directory\n");
 
     const auto huge = run({"-x", "in.hex", "-b", "out.bin", "-l", "0xFFFFFFFF"});
     EXPECT_EQ(huge.status, 255);
@@ -113,7 +114,7 @@ TEST_F(Hex2binProgram, FileProblemsAndOversizedWindowsAreReported)
     std::filesystem::create_directory(folder / "folder.hex");
     const auto folderInput = run({"-x", "folder.hex", "-b", "out.bin", "-l", "4"});
     EXPECT_EQ(folderInput.status, 255);
-    EXPECT_EQ(folderInput.err, "ERR: unable to read input file (folder.hex)\n");
+    EXPECT_EQ(folderInput.err, "ERR: unable to read input file (folder.hex): is a folder\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "out.bin"));
 }
 

@@ -1,4 +1,5 @@
 #include "hid_tool_fixture.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <gmock/gmock.h>
 
@@ -30,7 +31,7 @@ TEST_F(HIDToolTest, UsageErrorsExitWith255)
     }
     const ToolRun help = tool({"-h", "-d", "x"});
     EXPECT_EQ(help.status, 255);
-    EXPECT_THAT(help.out, HasSubstr("\n    VQ HID Device / Driver Test Tool\n    Version 6.13.3-dev\n\n"));
+    EXPECT_THAT(help.out, HasSubstr("\n    VQ HID Device / Driver Test Tool\n    Version " + std::string(toolcli::projectVersion()) + "\n\n"));
     EXPECT_THAT(help.out, HasSubstr("                   'Plenara Tamsor K61 MK3', pmxm3-61\n"));
 }
 
@@ -114,16 +115,18 @@ TEST_F(HIDToolTest, ExitCodesWithoutADeviceOrAFile)
     dfutool::testing::writeText(script, "print('hello')\n");
     const std::string missing = folder / "missing.lua";
     const std::string noDevice = "\nNo supported devices found.\n\n";
+    // A failed action says so where errors go, too.
+    const std::string failed = "No supported devices found.\n";
     const dfutool::testing::ExpectedRun cases[] = {
         {{"-i"}, 0, noDevice, ""},  // information about every device there is is complete
-        {{"-d", "pmxm3-61", "-i"}, 1, noDevice, ""},  // the named device is not there
-        {{"-r", "1"}, 1, noDevice, ""},
-        {{"-w", "0x81", "1"}, 1, noDevice, ""},
-        {{"-t", "basic"}, 1, noDevice, ""},
-        {{"-m"}, 1, noDevice, ""},
-        {{"-l", script}, 1, noDevice, ""},
+        {{"-d", "pmxm3-61", "-i"}, 1, noDevice, failed},  // the named device is not there
+        {{"-r", "1"}, 1, noDevice, failed},
+        {{"-w", "0x81", "1"}, 1, noDevice, failed},
+        {{"-t", "basic"}, 1, noDevice, failed},
+        {{"-m"}, 1, noDevice, failed},
+        {{"-l", script}, 1, noDevice, failed},
         // A script that cannot be read fails before any device is looked for.
-        {{"-l", missing}, 1, "", "-> ERROR: failed to open '" + missing + "'.\n"},
+        {{"-l", missing}, 1, "", "-> ERROR: failed to open '" + missing + "'. (No such file or directory)\n"},
     };
     for (auto const& c : cases)
         dfutool::testing::expectRun(tool(c.arguments), c);

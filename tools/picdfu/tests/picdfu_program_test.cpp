@@ -1,6 +1,7 @@
 #include "dfutool/image/firmware_image.hpp"
 
 #include "tool_run.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -130,7 +131,7 @@ TEST_F(PicdfuProgram, FailuresReturnTheirStatusAndWriteNoFile)
     };
     const Case cases[] = {
         {{"missing.yaml", "out.dfu"}, 255, "Input file not found: 'missing.yaml'\n"},
-        {{"picture.yaml", "out.dfu"}, 253, "Error reading picture 'desc.yaml'\n"},
+        {{"picture.yaml", "out.dfu"}, 253, "Error reading picture 'desc.yaml'\n"},  // opens, holds no picture
         {{"too-big.yaml", "out.dfu"}, 251, "Error: BLOB does not fit into requested image size (12 vs. 11)\n"},
         {{"invalid.yaml", "out.dfu"}, 1, "Error in input file 'invalid.yaml': "},
         {{"incomplete.yaml", "out.dfu"}, 1, "Error in input file 'incomplete.yaml': "},
@@ -152,7 +153,7 @@ TEST_F(PicdfuProgram, WrongArgumentsPrintTheUsage)
         const auto result = run(arguments);
         EXPECT_EQ(result.status, 246);
         EXPECT_THAT(result.out, StartsWith("\n * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\n\n"
-                                           "    VQ IMG BLOB creation tool\n    Version 9.9.9-dev\n\n"
+                                           "    VQ IMG BLOB creation tool\n    Version " + std::string(toolcli::projectVersion()) + "\n\n"
                                            "    Usage: picdfu <inFileName> [outFileName]\n"));
         EXPECT_THAT(result.out, HasSubstr("          <image name>: <display ID>\n\n"));
     }

@@ -1,6 +1,7 @@
 #include "rawdfu/command_line.hpp"
 
 #include "dfutool/image/firmware_image.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ TEST(RawdfuCommandLine, HelpListsTheDevicesWithADfuInterface)
 {
     std::ostringstream usage;
     printUsage(usage, false);
-    EXPECT_THAT(usage.str(), HasSubstr("\n    VQ bin file tool\n    Version 9.9.9-dev\n\n"
+    EXPECT_THAT(usage.str(), HasSubstr("\n    VQ bin file tool\n    Version " + std::string(toolcli::projectVersion()) + "\n\n"
                                        "    Usage: rawdfu <inFileName> [options]\n\n      options:  -h[elp]\n"));
     EXPECT_THAT(usage.str(), Not(HasSubstr("Help:")));
 

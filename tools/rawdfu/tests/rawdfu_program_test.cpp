@@ -116,7 +116,7 @@ TEST_F(RawdfuProgram, UnreadableInputsAndUnwritableOutputsFail)
         const char* message;
     };
     const Case cases[] = {
-        {{"missing.bin"}, 1, "-> ERROR: failed to open 'missing.bin'.\n"},
+        {{"missing.bin"}, 1, "-> ERROR: failed to open 'missing.bin'. (No such file or directory)\n"},
         {{"empty.bin"}, 1, "-> ERROR: 'empty.bin' is empty.\n"},
         {{"in.bin", "-o", "no/such/out.dfu"}, 1, "-> ERROR: failed to open 'no/such/out.dfu'.\n"},
     };

@@ -24,9 +24,9 @@ TEST(InputFile, OnlyAFileThatOpensForReadingPasses)
     } cases[] = {
         {folder / "script.lua", ""},
         {folder / "empty.txt", ""},
-        {missing, "-> ERROR: failed to open '" + missing + "'.\n"},
+        {missing, "-> ERROR: failed to open '" + missing + "'. (No such file or directory)\n"},
         {folderPath, "-> ERROR: '" + folderPath + "' is a folder.\n"},
-        {"", "-> ERROR: failed to open ''.\n"},
+        {"", "-> ERROR: failed to open ''. (No such file or directory)\n"},
     };
     for (auto const& c : cases) {
         std::ostringstream errors;

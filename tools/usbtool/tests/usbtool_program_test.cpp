@@ -2,6 +2,7 @@
 // runs it.
 
 #include "usbtool_bus_fixture.hpp"
+#include "toolcli/family_options.hpp"
 
 #include <mutex>
 #include <numeric>
@@ -95,7 +96,7 @@ TEST_F(USBToolTest, ArgumentsOutsideTheLimitsPrintTheUsage)
 
     const auto help = tool({"-help"});
     EXPECT_EQ(help.status, 255);
-    EXPECT_THAT(help.out, HasSubstr("\n    VQ USB Device / Driver Test Tool\n    Version 6.13.3-dev\n\n" + kUsageLine));
+    EXPECT_THAT(help.out, HasSubstr("\n    VQ USB Device / Driver Test Tool\n    Version " + std::string(toolcli::projectVersion()) + "\n\n" + kUsageLine));
     EXPECT_THAT(help.out, HasSubstr("    Help:\n\n     -device:   select the device, Name can be\n"));
     EXPECT_THAT(help.out, HasSubstr("                   'Plenara Tamsor K49 MK3', pmxm3-49\n"));
     EXPECT_THAT(help.out, HasSubstr("                   'Tamsor K32', pmx32, "));

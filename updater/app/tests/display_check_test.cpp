@@ -58,5 +58,21 @@ TEST(DisplayCheckTest, StartedWithoutADisplayTheUpdaterSaysSoAndFails)
     EXPECT_EQ(result.out, "");
 }
 
+TEST(DisplayCheckTest, ADisplayThatCannotBeReachedEndsTheUpdaterWithOneLineAndTheNoDisplayCode)
+{
+    // No X server answers on display 9999 of this machine; Qt's platform is
+    // its default one, or X11's named.
+    const std::vector<std::vector<std::string>> environments = {{"DISPLAY=:9999"},
+                                                                {"DISPLAY=:9999", "QT_QPA_PLATFORM=xcb"}};
+    for (const auto& environment : environments) {
+        SCOPED_TRACE(environment.back());
+        const auto result = GP::testing::runProgram({VQ_UPDATER_PROGRAM}, environment);
+        EXPECT_EQ(result.signal, 0) << "Qt's abort";
+        EXPECT_EQ(result.exitCode, 255);
+        EXPECT_EQ(result.err, std::string(kDisplayUnreachableMessage) + "\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
 }  // namespace
 }  // namespace VQ

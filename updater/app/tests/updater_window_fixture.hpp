@@ -52,7 +52,7 @@ protected:
                                  UpdaterStartupValues::applicationName,
                                  UpdaterStartupValues::applicationTitle,
                                  UpdaterStartupValues::copyright,
-                                 UpdaterStartupValues::programVersion};
+                                 UpdaterStartupValues::programVersion()};
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "board/rpmsg/testing/simulated_bus_test.hpp"
 
 #include <boost/asio/read.hpp>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace vq::stm32mp1 {
 namespace {
@@ -194,7 +197,19 @@ TEST_F(RpmsgEndpointWithoutBus, NoControlDeviceIsReportedOnce)
     endpoint.create(odr_channel, "vq_odr");
     EXPECT_FALSE(endpoint.descriptor.is_open());
     EXPECT_THAT(log.lines(), Contains(HasSubstr("critical: Cannot infer device name for " + std::string(odr_channel))));
-    EXPECT_THAT(log.lines(), Contains(HasSubstr("error: cannot open ")));
+    // Each search of 100 attempts logs its first failure and one line with
+    // the count (two searches where the kernel has the shared control device).
+    const std::string folder = os::board_path(fmt::format("/sys/bus/rpmsg/devices/{}/rpmsg", odr_channel));
+    std::vector<std::string> search_lines;
+    for (const auto& line : log.lines()) {
+        if (line.find("cannot open ") != std::string::npos) {
+            search_lines.push_back(line);
+        }
+    }
+    ASSERT_THAT(search_lines.size(), ::testing::AnyOf(2U, 4U));
+    EXPECT_EQ(search_lines[search_lines.size() - 2], "error: cannot open " + folder);
+    EXPECT_EQ(search_lines.back(), "error: cannot open " + folder + " (failed 100 times)");
+    EXPECT_THAT(search_lines[1], HasSubstr(" (failed 100 times)"));
     for (const auto slept : sleeps->sleeps()) {
         EXPECT_TRUE(slept == 3ms || slept == 10ms);
     }

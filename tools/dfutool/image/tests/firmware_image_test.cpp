@@ -251,7 +251,7 @@ TEST(FirmwareImageRead, FilesThatCannotBeReadGiveFalse)
 
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(FirmwareImage::readFile(folder / "missing", image, FirmwareImage::eFormatBIN));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "-> ERROR: failed to open '" + (folder / "missing") + "'.\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "-> ERROR: failed to open '" + (folder / "missing") + "'. (No such file or directory)\n");
 
     // Each failure says why in one line naming the file.
     const struct {

@@ -3,13 +3,16 @@
 #include "diagnostics/bulk_pipe_validator/iota_stream.hpp"
 
 #include "board/rpmsg/testing/simulated_bus_test.hpp"
+#include "vqcore/board_root.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <random>
@@ -326,6 +329,26 @@ TEST_F(BulkPipeValidatorProgram, ASyncOutReaderWithoutEndpointEndsInsteadOfFaili
     EXPECT_EQ(exit_status(), exit_pipe_unavailable);
     EXPECT_TRUE(log.contains("critical: cannot read the SYNC OUT pipe: the endpoint is not open"));
     EXPECT_FALSE(log.contains("read error"));
+}
+
+TEST_F(BulkPipeValidatorProgram, AMachineWithoutTheBusLogsEachSearchInTwoLines)
+{
+    bus.reset();
+    std::filesystem::remove_all(os::board_path("/sys/bus/rpmsg"));
+    computer_reading = false;
+    start({"--sync-pipe"});
+    EXPECT_EQ(exit_status(), exit_pipe_unavailable);
+    const auto lines = log.lines();
+    const auto count = [&lines](const std::string& text) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    // One search for the channel's own control device, and one before it for
+    // the shared one where the kernel has it.
+    const auto searches = count("(failed 100 times)");
+    EXPECT_THAT(searches, ::testing::AnyOf(1, 2));
+    EXPECT_EQ(count("error: cannot open "), 2 * searches);
+    EXPECT_LE(lines.size(), 10U) << ::testing::PrintToString(lines);
 }
 
 TEST_F(BulkPipeValidatorProgram, AsyncOutIsCheckedInEveryBufferInTurnAndEachIsHandedBack)
