@@ -5,6 +5,7 @@
 #include "display/assets/tests/asset_pictures.hpp"
 #include "vqcore/board_root.hpp"
 
+#include <QBuffer>
 #include <QGuiApplication>
 
 #include <gmock/gmock.h>
@@ -572,6 +573,72 @@ TEST_F(AssetCacheTest, PicturesTakingMoreThanTheDecodeLimitAreNotDecoded)
     EXPECT_FALSE(log.contains("QImageReader gives"));
     // The limit itself is decoded.
     EXPECT_EQ(cache.loadQImage(device_asset_id(2), {2048, 1024}).size(), QSize(2048, 1024));
+}
+
+// Two of the largest pictures decode at once; a third waits for their
+// memory. Their files are pipes that give a part of the bytes, then the rest.
+TEST_F(AssetCacheTest, TheLargestPicturesDecodeTwoAtATime)
+{
+    AssetCache cache;
+    std::vector<std::filesystem::path> pipes;
+    std::vector<std::vector<std::byte>> files;
+    for (int i = 0; i < 3; ++i) {
+        // Noise at the top, so that the first part holds some rows only.
+        QImage picture(2048, 1024, QImage::Format_ARGB32);
+        picture.fill(QColor(Qt::blue));
+        std::uint32_t noise = 2463534242u + static_cast<std::uint32_t>(i);
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 2048; ++x) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                picture.setPixel(x, y, noise | 0xFF000000u);
+            }
+        }
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const auto* data = reinterpret_cast<const std::byte*>(encoded.constData());
+        const auto asset = testing::asset_of(std::vector<std::byte>(data, data + encoded.size()));
+        ASSERT_GT(asset.bytes.size(), 128'000u);
+        cache.addAsset(device_asset_id(static_cast<std::uint64_t>(i)), asset.sum(), asset.bytes);
+        cache.assets();
+        pipes.push_back(cache.assetFilePath(asset.checksum));
+        files.push_back(asset.bytes);
+        std::filesystem::remove(pipes.back());
+        ASSERT_EQ(::mkfifo(pipes.back().c_str(), 0600), 0);
+    }
+    std::promise<void> rest;
+    const std::shared_future<void> restComes = rest.get_future().share();
+    std::vector<std::future<void>> writers;
+    std::vector<std::future<QImage>> decodes;
+    for (std::size_t i = 0; i < 3; ++i) {
+        writers.push_back(std::async(std::launch::async, [&, i] {
+            std::ofstream pipe(pipes[i], std::ios::binary);
+            const auto* bytes = reinterpret_cast<const char*>(files[i].data());
+            const std::streamsize part = 64'000;
+            pipe.write(bytes, part).flush();
+            restComes.wait();
+            pipe.write(bytes + part, static_cast<std::streamsize>(files[i].size()) - part);
+        }));
+        decodes.push_back(std::async(std::launch::async, [&cache, i] {
+            return cache.loadQImage(device_asset_id(static_cast<std::uint64_t>(i)), {});
+        }));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (cache.decodesWaiting() != 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(cache.decodesWaiting(), 1u) << "waited a minute for a third decode to wait for its memory";
+    rest.set_value();
+    for (auto& writer : writers) {
+        writer.get();
+    }
+    for (auto& decode : decodes) {
+        EXPECT_EQ(decode.get().size(), QSize(2048, 1024));
+    }
+    EXPECT_EQ(cache.decodesWaiting(), 0u);
 }
 
 // A re-added id shows its new bytes, also where its old picture was decoded.
