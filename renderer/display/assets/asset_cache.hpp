@@ -90,8 +90,8 @@ public:
                   std::span<const std::byte> data);
     // Forgets `id` and removes its file unless another record names it.
     void removeAsset(protocol::device_asset_id id);
-    // Removes every entry of the folder and forgets every record and
-    // decoded picture; at once, or in turn with the other file jobs.
+    // Forgets every record and decoded picture, and removes every entry of
+    // the folder: at once, or in turn with the other file jobs.
     void resetAssetFolder(bool synchronous);
     // The records in ascending order of asset id, once every file job queued
     // before the call (the start-up scan first) has run.
@@ -102,8 +102,10 @@ public:
     std::vector<record> assetsForHandshake();
 
     // The picture of an asset at the requested size (exactly that size when
-    // it is valid, else its own), or a null picture. Takes the mutex only
-    // around its look-ups, not while it decodes.
+    // it is valid, else its own), or a null picture: also while its bytes
+    // are queued, and when decoding it would take more than
+    // max_decode_bytes. Takes the mutex only around its look-ups, not while
+    // it decodes; waits while the decodes under way take the decode budget.
     QImage loadQImage(protocol::device_asset_id id, QSize requestedSize);
     // Delivers the picture to `request` at once, or keeps the request
     // waiting until the asset has been written.
