@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -609,18 +610,32 @@ TEST_F(AssetCacheTest, TheLargestPicturesDecodeTwoAtATime)
         std::filesystem::remove(pipes.back());
         ASSERT_EQ(::mkfifo(pipes.back().c_str(), 0600), 0);
     }
+    // Open for writing before any reader comes, so that a reader neither
+    // waits for its writer nor finds the pipe without one.
+    std::vector<int> ends;
+    for (const auto& pipe : pipes) {
+        ends.push_back(::open(pipe.c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_GE(ends.back(), 0);
+    }
     std::promise<void> rest;
     const std::shared_future<void> restComes = rest.get_future().share();
     std::vector<std::future<void>> writers;
     std::vector<std::future<QImage>> decodes;
     for (std::size_t i = 0; i < 3; ++i) {
         writers.push_back(std::async(std::launch::async, [&, i] {
-            std::ofstream pipe(pipes[i], std::ios::binary);
-            const auto* bytes = reinterpret_cast<const char*>(files[i].data());
-            const std::streamsize part = 64'000;
-            pipe.write(bytes, part).flush();
+            auto give = [&](std::size_t from, std::size_t to) {
+                while (from < to) {
+                    const ssize_t written = ::write(ends[i], files[i].data() + from, to - from);
+                    if (written <= 0) {
+                        return;
+                    }
+                    from += static_cast<std::size_t>(written);
+                }
+            };
+            give(0, 64'000);
             restComes.wait();
-            pipe.write(bytes + part, static_cast<std::streamsize>(files[i].size()) - part);
+            give(64'000, files[i].size());
+            ::close(ends[i]);
         }));
         decodes.push_back(std::async(std::launch::async, [&cache, i] {
             return cache.loadQImage(device_asset_id(static_cast<std::uint64_t>(i)), {});
