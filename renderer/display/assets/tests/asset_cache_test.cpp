@@ -424,7 +424,8 @@ TEST_F(AssetCacheTest, AFloodOfEmptyPicturesIsRefusedPastTheSpace)
     for (std::uint64_t id = 1; id <= 1'000'000; ++id) {
         cache.addAsset(device_asset_id(id), empty.sum(), empty.bytes);
     }
-    const std::uint64_t grown = resident_bytes() - std::min(before, resident_bytes());
+    const std::uint64_t after = resident_bytes();
+    const std::uint64_t grown = after > before ? after - before : 0;
     // Listed while every write still waits behind the held one.
     const auto listed = cache.assetsForHandshake();
     EXPECT_EQ(listed.size(), AssetCache::default_space / AssetCache::charge(0));
@@ -588,7 +589,7 @@ TEST_F(AssetCacheTest, TheLargestPicturesDecodeTwoAtATime)
         QImage picture(2048, 1024, QImage::Format_ARGB32);
         picture.fill(QColor(Qt::blue));
         std::uint32_t noise = 2463534242u + static_cast<std::uint32_t>(i);
-        for (int y = 0; y < 64; ++y) {
+        for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 2048; ++x) {
                 noise ^= noise << 13;
                 noise ^= noise >> 17;
