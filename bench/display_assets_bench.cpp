@@ -8,16 +8,26 @@
 // request that waits for it (the file written, recorded, decoded).
 // BM_Scan5000: the start-up scan of a folder of 5,000 asset files, awaited
 // as a handshake awaits it. Goal: under 1 s.
+// BM_EmptyPictureFlood: 1,000,000 pictures of zero bytes sent at once; the
+// records accepted, what the process grew by, and the time of the
+// handshake's asset list asked for right after, while the writes are queued.
+// BM_FifteenDecodesAtOnce/<width>/<height>: 15 threads ask at once, each at
+// a size of its own, for a PNG of one colour: 2048 x 1024 is the largest
+// decoded, 4096 x 4096 (64 MiB decoded, a 75 KB file) is refused; the peak
+// the process grew by while they decode.
 
 #include "board/files/file_helpers.hpp"
 #include "display/assets/asset_cache.hpp"
 
 #include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
 #include <QImageReader>
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +35,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -56,14 +67,8 @@ struct encoded {
     AssetCache::checksum_type checksum{};
 };
 
-encoded png64(int seed)
+encoded png_of(QImage picture)
 {
-    QImage picture(64, 64, QImage::Format_ARGB32);
-    for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            picture.setPixel(x, y, qRgba((x * 4 + seed) & 0xFF, y * 4, (x ^ y) & 0xFF, 255));
-        }
-    }
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -74,6 +79,17 @@ encoded png64(int seed)
     const auto digest = vq::stm32mp1::sha256(result.bytes.data(), result.bytes.size());
     std::memcpy(result.checksum.data(), digest.data(), digest.size());
     return result;
+}
+
+encoded png64(int seed)
+{
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            picture.setPixel(x, y, qRgba((x * 4 + seed) & 0xFF, y * 4, (x ^ y) & 0xFF, 255));
+        }
+    }
+    return png_of(std::move(picture));
 }
 
 void BM_DecodePng64(benchmark::State& state)
@@ -158,6 +174,99 @@ void BM_Scan5000(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_Scan5000)->Unit(benchmark::kMillisecond);
+
+std::uint64_t status_kib(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with(field)) {
+            return std::stoull(line.substr(std::strlen(field)));
+        }
+    }
+    return 0;
+}
+
+// The largest resident size seen while `work` runs, sampled as often as the
+// machine allows.
+template <class Work>
+std::uint64_t peak_resident_kib(Work work)
+{
+    std::atomic<bool> done = false;
+    std::uint64_t peak = status_kib("VmRSS:");
+    std::thread sampler([&] {
+        while (!done) {
+            peak = std::max(peak, status_kib("VmRSS:"));
+        }
+    });
+    work();
+    done = true;
+    sampler.join();
+    return peak;
+}
+
+void BM_EmptyPictureFlood(benchmark::State& state)
+{
+    application();
+    const auto folder = temporary_folder();
+    for (auto _ : state) {
+        AssetCache cache(folder);
+        cache.assets();
+        const std::vector<std::byte> none;
+        const AssetCache::checksum_type checksum{};
+        const std::uint64_t before = status_kib("VmRSS:");
+        for (std::uint64_t id = 0; id < 1'000'000; ++id) {
+            cache.addAsset(device_asset_id(id), std::span<const std::byte, 32>(checksum), none);
+        }
+        const auto asked = std::chrono::steady_clock::now();
+        const auto listed = cache.assetsForHandshake();
+        const auto answered = std::chrono::steady_clock::now();
+        state.counters["accepted"] = static_cast<double>(listed.size());
+        state.counters["grown_MiB"] = static_cast<double>(status_kib("VmRSS:") - before) / 1024;
+        state.counters["handshake_ms"] = std::chrono::duration<double, std::milli>(answered - asked).count();
+        cache.resetAssetFolder(false);
+        cache.assets();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_EmptyPictureFlood)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_FifteenDecodesAtOnce(benchmark::State& state)
+{
+    application();
+    const auto folder = temporary_folder();
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    {
+        AssetCache cache(folder);
+        {
+            QImage picture(width, height, QImage::Format_ARGB32);
+            picture.fill(QColor(10, 200, 30));
+            const auto asset = png_of(std::move(picture));
+            cache.addAsset(device_asset_id(1), std::span<const std::byte, 32>(asset.checksum), asset.bytes);
+            state.counters["png_KiB"] = static_cast<double>(asset.bytes.size()) / 1024;
+        }
+        cache.assets();
+        for (auto _ : state) {
+            const std::uint64_t before = status_kib("VmRSS:");
+            const std::uint64_t peak = peak_resident_kib([&] {
+                std::vector<std::thread> requests;
+                for (int i = 0; i < 15; ++i) {
+                    // Each its own size: the decoded-picture cache keeps none of them.
+                    requests.emplace_back([&cache, width, height, i] {
+                        benchmark::DoNotOptimize(cache.loadQImage(device_asset_id(1), QSize(width - i, height)));
+                    });
+                }
+                for (auto& request : requests) {
+                    request.join();
+                }
+            });
+            state.counters["peak_grown_MiB"] = static_cast<double>(peak - before) / 1024;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FifteenDecodesAtOnce)->Args({2048, 1024})->Args({4096, 4096})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

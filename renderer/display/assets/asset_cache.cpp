@@ -37,9 +37,14 @@ bool resetRequested()
     return reset != nullptr && *reset != '\0';
 }
 
-bool isAbsurd(QSize size)
+// What a picture of this size takes decoded, at `depth` bits a pixel.
+std::uint64_t decodedBytes(QSize size, int depth)
 {
-    return size.width() > AssetCache::max_picture_side || size.height() > AssetCache::max_picture_side;
+    if (!size.isValid()) {
+        return 0;
+    }
+    const auto bits = static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(depth);
+    return (bits + 7) / 8 * static_cast<std::uint64_t>(size.height());
 }
 
 }  // namespace
@@ -47,8 +52,8 @@ bool isAbsurd(QSize size)
 AssetCache::AssetCache() : AssetCache(assetFolder()) {}
 
 AssetCache::AssetCache(std::filesystem::path folder)
-    : folder_(std::move(folder)), records_(&pool_), waiting_(&pool_), decoded_(&pool_),
-      queuedRemovals_(&pool_)
+    : folder_(std::move(folder)), records_(&pool_), replaced_(&pool_), writes_(&pool_), waiting_(&pool_),
+      decoded_(&pool_)
 {
     fileJobs_.setMaxThreadCount(1);
     std::error_code error;
@@ -59,7 +64,10 @@ AssetCache::AssetCache(std::filesystem::path folder)
     if (resetRequested()) {
         resetAssetFolder(true);
     }
-    queueFileJob([this] { populateFromCache(); });
+    queueFileJob([this] {
+        populateFromCache();
+        scanned_.set_value();
+    });
 }
 
 AssetCache::~AssetCache()
@@ -72,6 +80,13 @@ template <class Job>
 void AssetCache::queueFileJob(Job job)
 {
     fileJobs_.start(std::move(job));
+}
+
+void AssetCache::awaitFileJobs()
+{
+    std::promise<void> reached;
+    queueFileJob([&reached] { reached.set_value(); });
+    reached.get_future().wait();
 }
 
 std::filesystem::path AssetCache::assetFolder()
@@ -126,9 +141,11 @@ void AssetCache::populateFromCache()
             spdlog::error("cannot obtain file size for {} ({})", path.string(), errorText(error));
             continue;
         }
-        record found{.size = size, .checksum = {}};
-        std::memcpy(found.checksum.data(), digest->data(), digest->size());
-        records_.try_emplace(device_asset_id(counter), found);
+        held found{.asset = {.size = size, .checksum = {}}, .write = 0};
+        std::memcpy(found.asset.checksum.data(), digest->data(), digest->size());
+        if (records_.try_emplace(device_asset_id(counter), found).second) {
+            heldBytes_ += charge(size);
+        }
         ++counter;
     }
 }
@@ -138,92 +155,149 @@ void AssetCache::addAsset(device_asset_id id, std::span<const std::byte, 32> che
 {
     checksum_type sum{};
     std::copy(checksum.begin(), checksum.end(), sum.begin());
+    std::uint64_t write = 0;
     {
-        // Bytes waiting in the queue count against the space as well, so that
-        // what the agent sends faster than the files are written is refused
-        // before it is copied.
+        // What the queued writes hold counts against the space as well, so
+        // that what the agent sends faster than the files are written is
+        // refused before it is copied.
         const std::lock_guard lock(mutex_);
-        const std::uint64_t inUse = bytesInUseOnceQueued(id);
-        if (!hasRoom(data.size(), inUse)) {
+        const std::uint64_t inUse = spaceInUse(id);
+        if (data.size() > space_ || charge(data.size()) > space_ - std::min(inUse, space_)) {
             refuse(id, data.size(), inUse);
             return;
         }
-        queuedBytes_ += data.size();
+        refusing_ = false;
+        resetQueuedLast_ = false;
+        write = ++lastWrite_;
+        writes_.emplace(write, id);
+        queuedBytes_ += charge(data.size());
+        if (const auto found = records_.find(id); found != records_.end()) {
+            // One record to fall back on: the one just before.
+            if (const auto older = replaced_.find(id); older != replaced_.end()) {
+                if (older->second.write == 0) {
+                    heldBytes_ -= charge(older->second.asset.size);
+                }
+                replaced_.erase(older);
+            }
+            replaced_.emplace(id, found->second);
+        }
+        records_.insert_or_assign(id, held{.asset = {.size = data.size(), .checksum = sum}, .write = write});
+        // Pictures decoded from the bytes this id named before are no longer it.
+        decoded_.forget(id);
     }
-    queueFileJob([this, id, sum, bytes = std::vector<std::byte>(data.begin(), data.end())] {
-        writeAssetToDisk(id, sum, bytes);
+    queueFileJob([this, write, sum, bytes = std::vector<std::byte>(data.begin(), data.end())] {
+        writeAssetToDisk(write, sum, bytes);
     });
 }
 
-std::uint64_t AssetCache::bytesInUseOnceQueued(device_asset_id except) const
+std::uint64_t AssetCache::spaceInUse(device_asset_id except) const
 {
-    std::uint64_t total = queuedBytes_;
-    if (queuedResets_ > 0) {
-        return total;
+    // A record whose write is queued takes its room through the write.
+    std::uint64_t own = 0;
+    if (const auto found = records_.find(except); found != records_.end() && found->second.write == 0) {
+        own = charge(found->second.asset.size);
+    } else if (const auto replaced = replaced_.find(except);
+               replaced != replaced_.end() && replaced->second.write == 0) {
+        own = charge(replaced->second.asset.size);
     }
-    for (const auto& [id, held] : records_) {
-        if (id != except && !queuedRemovals_.contains(id)) {
-            total += held.size;
-        }
-    }
-    return total;
-}
-
-bool AssetCache::hasRoom(std::uint64_t size, std::uint64_t inUse) const
-{
-    return size <= space_ && inUse <= space_ - size;
+    return heldBytes_ + queuedBytes_ - own;
 }
 
 void AssetCache::refuse(device_asset_id id, std::uint64_t size, std::uint64_t inUse)
 {
-    spdlog::error("AssetCache::addAsset: no room for asset {} of {} bytes ({} of {} bytes in use)", id, size, inUse,
-                  space_);
+    if (!refusing_) {
+        spdlog::error("AssetCache::addAsset: no room for asset {} of {} bytes ({} of {} bytes in use); the assets "
+                      "that follow are refused without a line until one fits",
+                      id, size, inUse, space_);
+        refusing_ = true;
+    }
     cancelWaiting(id);
 }
 
-std::uint64_t AssetCache::bytesInUse(device_asset_id except) const
+bool AssetCache::isCurrent(std::uint64_t write) const
 {
-    std::uint64_t total = 0;
-    for (const auto& [id, held] : records_) {
-        if (id != except) {
-            total += held.size;
-        }
+    const auto ticket = writes_.find(write);
+    if (ticket == writes_.end()) {
+        return false;
     }
-    return total;
+    const auto found = records_.find(ticket->second);
+    const auto replaced = replaced_.find(ticket->second);
+    return (found != records_.end() && found->second.write == write) ||
+           (replaced != replaced_.end() && replaced->second.write == write);
 }
 
-void AssetCache::writeAssetToDisk(device_asset_id id, const checksum_type& checksum,
+void AssetCache::writeAssetToDisk(std::uint64_t write, const checksum_type& checksum,
                                   const std::vector<std::byte>& bytes)
 {
-    const auto path = assetFilePath(checksum);
     {
-        // The space may have shrunk, or a record grown, since the bytes came.
+        // Bytes that a removal, a reset or newer bytes of their id replaced
+        // are not written: the queue drains fast after a reset.
         const std::lock_guard lock(mutex_);
-        const std::uint64_t inUse = bytesInUse(id);
-        if (!hasRoom(bytes.size(), inUse)) {
-            queuedBytes_ -= bytes.size();
-            refuse(id, bytes.size(), inUse);
+        if (!isCurrent(write)) {
+            completeWrite(write, bytes.size(), false);
             return;
         }
     }
+    const auto path = assetFilePath(checksum);
     bool written = false;
     try {
         written = stm32mp1::safe_write_file(path.c_str(), bytes.data(), bytes.size());
     } catch (const std::length_error&) {
         written = false;
     }
-    const std::lock_guard lock(mutex_);
-    // Queued until recorded, so that the bytes count while they are written.
-    queuedBytes_ -= bytes.size();
     if (!written) {
         spdlog::error("AssetCache::writeAssetToDisk: failure writing to disk ({})", path.string());
-        cancelWaiting(id);
+    }
+    const std::lock_guard lock(mutex_);
+    completeWrite(write, bytes.size(), written);
+}
+
+void AssetCache::completeWrite(std::uint64_t write, std::uint64_t size, bool written)
+{
+    // Queued until recorded, so that the bytes count while they are written.
+    queuedBytes_ -= charge(size);
+    const auto ticket = writes_.find(write);
+    const device_asset_id id = ticket->second;
+    writes_.erase(ticket);
+    const auto found = records_.find(id);
+    if (found == records_.end()) {
         return;
     }
-    records_.insert_or_assign(id, record{.size = bytes.size(), .checksum = checksum});
-    // Pictures decoded from the bytes this id named before are no longer it.
-    decoded_.forget(id);
-    serveWaiting(id);
+    const auto replaced = replaced_.find(id);
+    if (found->second.write != write) {
+        // The record to fall back on has its bytes now, or is none.
+        if (replaced != replaced_.end() && replaced->second.write == write) {
+            if (written) {
+                replaced->second.write = 0;
+                heldBytes_ += charge(size);
+            } else {
+                replaced_.erase(replaced);
+            }
+        }
+        return;
+    }
+    // The writes of the id run in turn: the record to fall back on has its
+    // bytes by now, or is none.
+    const bool hasFallback = replaced != replaced_.end() && replaced->second.write == 0;
+    if (written) {
+        found->second.write = 0;
+        heldBytes_ += charge(size);
+        if (hasFallback) {
+            heldBytes_ -= charge(replaced->second.asset.size);
+        }
+    } else if (hasFallback) {
+        found->second = replaced->second;
+    } else {
+        records_.erase(found);
+    }
+    if (replaced != replaced_.end()) {
+        replaced_.erase(replaced);
+    }
+    if (written) {
+        serveWaiting(id);
+    } else {
+        cancelWaiting(id);
+    }
 }
 
 void AssetCache::serveWaiting(device_asset_id id)
@@ -255,35 +329,46 @@ void AssetCache::cancelWaiting(device_asset_id id)
     waiting_.erase(first, last);
 }
 
-void AssetCache::removeAsset(device_asset_id id)
+bool AssetCache::isNamed(const checksum_type& checksum) const
 {
-    {
-        const std::lock_guard lock(mutex_);
-        queuedRemovals_.insert(id);
-    }
-    queueFileJob([this, id] { removeAssetFile(id); });
+    return std::any_of(records_.begin(), records_.end(),
+                       [&](const auto& held) { return held.second.asset.checksum == checksum; }) ||
+           std::any_of(replaced_.begin(), replaced_.end(),
+                       [&](const auto& replaced) { return replaced.second.asset.checksum == checksum; });
 }
 
-void AssetCache::removeAssetFile(device_asset_id id)
+void AssetCache::removeAsset(device_asset_id id)
 {
     std::filesystem::path path;
     {
         const std::lock_guard lock(mutex_);
-        queuedRemovals_.erase(queuedRemovals_.find(id));
         const auto found = records_.find(id);
         if (found == records_.end()) {
             return;
         }
-        const checksum_type checksum = found->second.checksum;
+        const checksum_type checksum = found->second.asset.checksum;
+        if (found->second.write == 0) {
+            heldBytes_ -= charge(found->second.asset.size);
+        }
+        if (const auto replaced = replaced_.find(id); replaced != replaced_.end()) {
+            if (replaced->second.write == 0) {
+                heldBytes_ -= charge(replaced->second.asset.size);
+            }
+            replaced_.erase(replaced);
+        }
         records_.erase(found);
         decoded_.forget(id);
-        const bool stillNamed = std::any_of(records_.begin(), records_.end(),
-                                            [&](const auto& held) { return held.second.checksum == checksum; });
-        if (stillNamed) {
+        if (isNamed(checksum)) {
             return;
         }
         path = assetFilePath(checksum);
+        resetQueuedLast_ = false;
     }
+    queueFileJob([this, path = std::move(path)] { removeFile(path); });
+}
+
+void AssetCache::removeFile(const std::filesystem::path& path)
+{
     spdlog::trace("removing file: {}", path.string());
     std::error_code error;
     std::filesystem::remove(path, error);
@@ -292,28 +377,35 @@ void AssetCache::removeAssetFile(device_asset_id id)
     }
 }
 
+void AssetCache::forgetAll()
+{
+    records_.clear();
+    replaced_.clear();
+    decoded_.clear();
+    heldBytes_ = 0;
+}
+
 void AssetCache::resetAssetFolder(bool synchronous)
 {
+    {
+        const std::lock_guard lock(mutex_);
+        forgetAll();
+        if (!synchronous) {
+            if (resetQueuedLast_) {
+                return;
+            }
+            resetQueuedLast_ = true;
+        }
+    }
     if (synchronous) {
         removeFolderEntries();
     } else {
-        {
-            const std::lock_guard lock(mutex_);
-            ++queuedResets_;
-        }
-        queueFileJob([this] {
-            removeFolderEntries();
-            const std::lock_guard lock(mutex_);
-            --queuedResets_;
-        });
+        queueFileJob([this] { removeFolderEntries(); });
     }
 }
 
 void AssetCache::removeFolderEntries()
 {
-    const std::lock_guard lock(mutex_);
-    records_.clear();
-    decoded_.clear();
     std::error_code error;
     std::vector<std::filesystem::path> paths;
     for (std::filesystem::directory_iterator entries(folder_, error), end; !error && entries != end;
@@ -332,28 +424,52 @@ void AssetCache::removeFolderEntries()
     }
 }
 
+std::vector<AssetCache::record> AssetCache::assets()
+{
+    awaitFileJobs();
+    return listAssets(false);
+}
+
+std::vector<AssetCache::record> AssetCache::assetsForHandshake()
+{
+    scanDone_.wait();
+    return listAssets(true);
+}
+
 std::vector<AssetCache::record> AssetCache::listAssets(bool renumber)
 {
-    std::promise<void> reached;
-    queueFileJob([&reached] { reached.set_value(); });
-    reached.get_future().wait();
     const std::lock_guard lock(mutex_);
     std::vector<record> listed;
     listed.reserve(records_.size());
-    std::pmr::map<device_asset_id, record> renumbered(&pool_);
+    std::pmr::map<device_asset_id, held> renumbered(&pool_);
+    std::pmr::map<device_asset_id, held> replaced(&pool_);
     // Requests waiting for an id of the old numbering go on waiting: the host
-    // sends its pictures under the new one.
-    for (const auto& [id, held] : records_) {
-        renumbered.emplace(device_asset_id(listed.size()), held);
-        listed.push_back(held);
+    // sends its pictures under the new one. Queued writes store their bytes
+    // under the new one.
+    for (const auto& [id, kept] : records_) {
+        const device_asset_id now(listed.size());
+        listed.push_back(kept.asset);
+        if (!renumber) {
+            continue;
+        }
+        renumbered.emplace(now, kept);
+        if (kept.write != 0) {
+            writes_.at(kept.write) = now;
+        }
+        if (const auto old = replaced_.find(id); old != replaced_.end()) {
+            if (old->second.write != 0) {
+                writes_.at(old->second.write) = now;
+            }
+            replaced.emplace(now, old->second);
+        }
     }
     if (renumber) {
         records_ = std::move(renumbered);
+        replaced_ = std::move(replaced);
         decoded_.clear();
     }
     return listed;
 }
-
 QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
 {
     spdlog::trace("AssetCache: loading asset: {}", id);
@@ -368,7 +484,11 @@ QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
             spdlog::trace("AssetCache: asset loaded from QImage cache: {}", id);
             return *std::move(kept);
         }
-        checksum = found->second.checksum;
+        // Bytes still queued show no picture yet.
+        if (found->second.write != 0) {
+            return {};
+        }
+        checksum = found->second.asset.checksum;
     }
     // Without the mutex: a file is complete before its record names it, and
     // a removal while it is read leaves the reader its open file or none.
@@ -378,15 +498,23 @@ QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
     reader.setDecideFormatFromContent(true);
     const QSize announced = reader.size();
     const bool scaled = requestedSize.width() >= 0 && requestedSize.height() >= 0;
-    if (isAbsurd(announced) || (scaled && isAbsurd(requestedSize))) {
-        spdlog::warn("AssetCache::loadQImage: asset {} is {}x{}, asked for {}x{}; larger than {} a side is not decoded",
+    // Decoded in the reader's own format, then scaled to 32 bits or more.
+    const QImage::Format format = reader.imageFormat();
+    const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const std::uint64_t ownBytes = decodedBytes(announced, depth);
+    const std::uint64_t scaledBytes = scaled ? decodedBytes(requestedSize, std::max(depth, 32)) : 0;
+    if (ownBytes > max_decode_bytes || scaledBytes > max_decode_bytes) {
+        spdlog::warn("AssetCache::loadQImage: asset {} is {}x{}, asked for {}x{}; a picture of more than {} bytes "
+                     "decoded is not decoded",
                      id, announced.width(), announced.height(), requestedSize.width(), requestedSize.height(),
-                     max_picture_side);
+                     max_decode_bytes);
         return {};
     }
     if (scaled) {
         reader.setScaledSize(requestedSize);
     }
+    // A picture that does not tell its size takes the largest share.
+    const DecodeShare share(decodeBudget_, (announced.isValid() ? ownBytes : max_decode_bytes) + scaledBytes);
     QImage picture = reader.read();
     if (picture.isNull()) {
         spdlog::warn("AssetCache::loadQImage: cannot read image {} {}", id, stm32mp1::to_hex_string(checksum));
@@ -395,7 +523,8 @@ QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
     }
     const std::lock_guard lock(mutex_);
     // Kept only while the record still names these bytes.
-    if (const auto found = records_.find(id); found != records_.end() && found->second.checksum == checksum) {
+    if (const auto found = records_.find(id);
+        found != records_.end() && found->second.write == 0 && found->second.asset.checksum == checksum) {
         decoded_.offer(id, requestedSize, picture);
     }
     return picture;
@@ -406,7 +535,8 @@ void AssetCache::loadQImageAsync(std::shared_ptr<QImageFuture> request, device_a
     {
         const std::lock_guard lock(mutex_);
         // A recorded asset that cannot be decoded ends the request as well.
-        if (!records_.contains(id)) {
+        const auto found = records_.find(id);
+        if (found == records_.end() || found->second.write != 0) {
             request->requestedSize = requestedSize;
             waiting_.emplace(id, std::move(request));
             spdlog::info("AssetCache::loadQImageAsync: waiting for {}", id);

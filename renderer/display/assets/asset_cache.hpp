@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/assets/decode_budget.hpp"
 #include "display/assets/decoded_picture_cache.hpp"
 #include "display/assets/image_future.hpp"
 #include "models/connection/handshake.hpp"
@@ -9,14 +10,15 @@
 #include <QSize>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <memory_resource>
-#include <set>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -27,13 +29,18 @@
 // they survive a restart. At start the folder is read back: its files get
 // the ids 0, 1, 2 ... in the order the folder lists them.
 //
-// File work (the start-up scan, writes, removals, resets) runs on a thread
-// of the cache's own, one job at a time in the order the calls came, so the
-// agent's commands take effect in its order. Records, waiting requests and
-// decoded pictures are guarded by one mutex; pictures are decoded without
-// it, and the pictures of waiting requests on threads of their own, so that
-// a large picture holds up neither the file jobs nor the handshake's asset
-// list. The destructor waits for the queued file jobs and decodes.
+// The records follow the agent's commands at once, in its order; the file
+// work they need (the start-up scan, writes, removals, resets) runs after
+// them on a thread of the cache's own, one job at a time in the same order.
+// A record whose bytes are still queued shows no picture until they are
+// written: requests for it wait. So the handshake's asset list never waits
+// behind queued writes, only for the start-up scan.
+//
+// Records, waiting requests and decoded pictures are guarded by one mutex;
+// pictures are decoded without it, and the pictures of waiting requests on
+// threads of their own, so that a large picture holds up neither the file
+// jobs nor the handshake's asset list. The destructor waits for the queued
+// file jobs and decodes.
 namespace vq::odr::renderer {
 
 class AssetCache {
@@ -43,11 +50,23 @@ public:
 
     // The id that stands for no asset.
     static constexpr std::uint64_t no_asset = ~std::uint64_t{0};
-    // Pictures announcing a larger side than this are not decoded: nothing
-    // this screen shows comes near it.
-    static constexpr int max_picture_side = 4096;
+    // A picture whose own size or requested size takes more than this
+    // decoded is not decoded: 2048 x 1024 pixels of 32 bits, over three times
+    // the 1280 x 480 screen.
+    static constexpr std::uint64_t max_decode_bytes = 8 * 1024 * 1024;
+    // What the pictures decoded at one time may take together.
+    static constexpr std::uint64_t decode_budget_bytes = 2 * max_decode_bytes;
     // Until `setSpace`: room for the asset files, in bytes.
     static constexpr std::uint64_t default_space = 104857600;
+    // What an asset takes of the space at least: its file's bytes in whole
+    // blocks (one at least), and its record and queued write.
+    static constexpr std::uint64_t file_block_bytes = 4096;
+    static constexpr std::uint64_t record_bytes = 256;
+    static constexpr std::uint64_t charge(std::uint64_t size)
+    {
+        const std::uint64_t blocks = size / file_block_bytes + (size % file_block_bytes != 0 ? 1 : 0);
+        return std::max<std::uint64_t>(blocks, 1) * file_block_bytes + record_bytes;
+    }
 
     // Creates the folder (`assetFolder()` below the board root) and starts
     // reading it; with TARN_RESET_ASSETS set and not empty the folder is
@@ -59,8 +78,9 @@ public:
     AssetCache(const AssetCache&) = delete;
     AssetCache& operator=(const AssetCache&) = delete;
 
-    // The total size of asset files the cache holds, with the writes still
-    // queued; an asset that would exceed it is refused with an error line.
+    // What the assets the cache holds may take together, the writes still
+    // queued included, each charged as `charge` says; an asset that would
+    // exceed it is refused, with one error line for a run of refusals.
     void setSpace(std::uint64_t bytes);
 
     // Stores a copy of the bytes under their checksum and records them as
@@ -70,19 +90,22 @@ public:
                   std::span<const std::byte> data);
     // Forgets `id` and removes its file unless another record names it.
     void removeAsset(protocol::device_asset_id id);
-    // Removes every entry of the folder and forgets every record and
-    // decoded picture; at once, or in turn with the other file jobs.
+    // Forgets every record and decoded picture, and removes every entry of
+    // the folder: at once, or in turn with the other file jobs.
     void resetAssetFolder(bool synchronous);
     // The records in ascending order of asset id, once every file job queued
     // before the call (the start-up scan first) has run.
-    std::vector<record> assets() { return listAssets(false); }
-    // The same for a handshake reply: the host numbers the assets of the list
+    std::vector<record> assets();
+    // The records for a handshake reply, once the start-up scan has run, the
+    // writes still queued included: the host numbers the assets of the list
     // 0, 1, 2 ... in its order, so the records take those ids.
-    std::vector<record> assetsForHandshake() { return listAssets(true); }
+    std::vector<record> assetsForHandshake();
 
     // The picture of an asset at the requested size (exactly that size when
-    // it is valid, else its own), or a null picture. Takes the mutex only
-    // around its look-ups, not while it decodes.
+    // it is valid, else its own), or a null picture: also while its bytes
+    // are queued, and when decoding it would take more than
+    // max_decode_bytes. Takes the mutex only around its look-ups, not while
+    // it decodes; waits while the decodes under way take the decode budget.
     QImage loadQImage(protocol::device_asset_id id, QSize requestedSize);
     // Delivers the picture to `request` at once, or keeps the request
     // waiting until the asset has been written.
@@ -90,44 +113,73 @@ public:
     // Takes one request out of the waiting list.
     void forgetRequest(protocol::device_asset_id id, const QImageFuture* request);
 
+    // The decodes that wait for their share of the decode budget.
+    std::size_t decodesWaiting() const { return decodeBudget_.waiting(); }
+
     // "<shared cache path>/tarn_assets" below the board root.
     static std::filesystem::path assetFolder();
     std::filesystem::path assetFilePath(const checksum_type& checksum) const;
 
 private:
+    // A record, and the queued write that will store its bytes (0 once they
+    // are stored).
+    struct held {
+        record asset;
+        std::uint64_t write = 0;
+    };
+
     std::vector<record> listAssets(bool renumber);
     void populateFromCache();
-    void writeAssetToDisk(protocol::device_asset_id id, const checksum_type& checksum,
-                          const std::vector<std::byte>& bytes);
-    void removeAssetFile(protocol::device_asset_id id);
+    void writeAssetToDisk(std::uint64_t write, const checksum_type& checksum, const std::vector<std::byte>& bytes);
+    // Under the mutex: whether the write still stores a record, or the
+    // record its record would fall back on.
+    bool isCurrent(std::uint64_t write) const;
+    // Under the mutex: the record the write stores, its ticket done with.
+    void completeWrite(std::uint64_t write, std::uint64_t size, bool written);
+    void removeFile(const std::filesystem::path& path);
     void removeFolderEntries();
-    std::uint64_t bytesInUse(protocol::device_asset_id except) const;
-    // The bytes in use, `except` aside, as they will be once the queued file
-    // jobs have run: queued removals and resets done, queued writes added.
-    std::uint64_t bytesInUseOnceQueued(protocol::device_asset_id except) const;
-    // Under the mutex: whether `size` more bytes fit beside `inUse`; the
-    // refusal's error line, which ends the waiting requests of `id`.
-    bool hasRoom(std::uint64_t size, std::uint64_t inUse) const;
+    // Under the mutex: forgets every record and decoded picture.
+    void forgetAll();
+    // Under the mutex: whether a record, or a record a queued write replaces,
+    // names the checksum.
+    bool isNamed(const checksum_type& checksum) const;
+    // Under the mutex: what the assets take, the one of `except` aside.
+    std::uint64_t spaceInUse(protocol::device_asset_id except) const;
+    // Under the mutex: the refusal's error line, the first of a run of them,
+    // which ends the waiting requests of `id`.
     void refuse(protocol::device_asset_id id, std::uint64_t size, std::uint64_t inUse);
     // Under the mutex: hands the waiting requests of `id` to a decoding job.
     void serveWaiting(protocol::device_asset_id id);
     // Under the mutex: ends the waiting requests of `id`.
     void cancelWaiting(protocol::device_asset_id id);
+    void awaitFileJobs();
     template <class Job>
     void queueFileJob(Job job);
 
     std::filesystem::path folder_;
     std::mutex mutex_;
     std::pmr::unsynchronized_pool_resource pool_;
-    std::pmr::map<protocol::device_asset_id, record> records_;
+    std::pmr::map<protocol::device_asset_id, held> records_;
+    // While the bytes that replace a record are queued: that record (stored,
+    // or with its own write queued before), back in its place should the
+    // write fail.
+    std::pmr::map<protocol::device_asset_id, held> replaced_;
+    // The queued writes, by ticket: the id whose bytes each stores.
+    std::pmr::map<std::uint64_t, protocol::device_asset_id> writes_;
     std::pmr::multimap<protocol::device_asset_id, std::shared_ptr<QImageFuture>> waiting_;
     DecodedPictureCache decoded_;
+    DecodeBudget decodeBudget_{decode_budget_bytes};
     std::uint64_t space_ = default_space;
-    // The bytes of the writes queued and not yet begun; the ids of queued
-    // removals; the resets queued.
+    // Charged: the stored and the replaced records; the queued writes.
+    std::uint64_t heldBytes_ = 0;
     std::uint64_t queuedBytes_ = 0;
-    std::pmr::multiset<protocol::device_asset_id> queuedRemovals_;
-    unsigned queuedResets_ = 0;
+    std::uint64_t lastWrite_ = 0;
+    // Whether the last file job queued is a reset, which makes another one
+    // pointless.
+    bool resetQueuedLast_ = false;
+    bool refusing_ = false;
+    std::promise<void> scanned_;
+    std::shared_future<void> scanDone_ = scanned_.get_future().share();
     // Last, so that they are stopped first: their jobs use everything above.
     // The file jobs queue decoding jobs.
     QThreadPool decodeJobs_;

@@ -21,11 +21,6 @@ AsyncImageResponse::AsyncImageResponse(AssetCache& cache, const QString& id, QSi
         return;
     }
     const protocol::device_asset_id asset(number);
-    image_ = cache.loadQImage(asset, requestedSize);
-    if (!image_.isNull()) {
-        end({});
-        return;
-    }
     connect(future_.get(), &QImageFuture::finished, this, [this] { end({}); });
     connect(future_.get(), &QImageFuture::cancelled, this,
             [this] { end(QStringLiteral("Asset could not be stored")); });
@@ -37,6 +32,8 @@ AsyncImageResponse::AsyncImageResponse(AssetCache& cache, const QString& id, QSi
         end(QStringLiteral("Asset loading timeout"));
     });
     timer_.start();
+    // A recorded picture, or one that cannot be decoded, ends the response
+    // at once, from in here; the cache decodes it once.
     cache.loadQImageAsync(future_, asset, requestedSize);
 }
 
@@ -51,7 +48,7 @@ void AsyncImageResponse::end(QString error)
 
 QQuickTextureFactory* AsyncImageResponse::textureFactory() const
 {
-    return QQuickTextureFactory::textureFactoryForImage(image_.isNull() ? future_->image : image_);
+    return QQuickTextureFactory::textureFactoryForImage(future_->image);
 }
 
 }  // namespace vq::odr::renderer

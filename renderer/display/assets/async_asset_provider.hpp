@@ -2,7 +2,6 @@
 
 #include "display/assets/asset_cache.hpp"
 
-#include <QImage>
 #include <QQuickAsyncImageProvider>
 #include <QQuickImageResponse>
 #include <QString>
@@ -41,7 +40,6 @@ public:
 private:
     void end(QString error);
 
-    QImage image_;
     std::shared_ptr<QImageFuture> future_ = std::make_shared<QImageFuture>();
     QTimer timer_;
     QString error_;

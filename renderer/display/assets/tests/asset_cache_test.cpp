@@ -5,6 +5,7 @@
 #include "display/assets/tests/asset_pictures.hpp"
 #include "vqcore/board_root.hpp"
 
+#include <QBuffer>
 #include <QGuiApplication>
 
 #include <gmock/gmock.h>
@@ -23,7 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vq::odr::renderer {
 namespace {
@@ -86,6 +89,88 @@ std::vector<std::byte> bmp_header(std::uint32_t width, std::uint32_t height)
     put(0, 4);
     return bytes;
 }
+
+// The start of a PNG file of this size in 8-bit RGBA: its header and an
+// empty first data chunk, enough for a reader to tell the size.
+std::vector<std::byte> png_header(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::byte> bytes;
+    auto put = [&](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<std::byte>(value >> shift));
+        }
+    };
+    auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+        put(static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = bytes.size();
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<std::byte>(type[i]));
+        }
+        for (const auto byte : data) {
+            bytes.push_back(static_cast<std::byte>(byte));
+        }
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (std::size_t i = start; i < bytes.size(); ++i) {
+            crc ^= std::to_integer<std::uint32_t>(bytes[i]);
+            for (int bit = 0; bit < 8; ++bit) {
+                crc = (crc >> 1) ^ ((crc & 1u) != 0 ? 0xEDB88320u : 0u);
+            }
+        }
+        put(crc ^ 0xFFFFFFFFu);
+    };
+    for (const int byte : {0x89, int{'P'}, int{'N'}, int{'G'}, 0x0D, 0x0A, 0x1A, 0x0A}) {
+        bytes.push_back(static_cast<std::byte>(byte));
+    }
+    std::vector<std::uint8_t> header;
+    for (const std::uint32_t value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            header.push_back(static_cast<std::uint8_t>(value >> shift));
+        }
+    }
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", {});
+    return bytes;
+}
+
+std::uint64_t resident_bytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t size = 0;
+    std::uint64_t resident = 0;
+    statm >> size >> resident;
+    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Holds up the cache's file thread: asset `id` is added, and the temporary
+// file of its write is a pipe that nobody reads until `release`. The write
+// of a pipe fails once released.
+class held_file_thread {
+public:
+    held_file_thread(AssetCache& cache, std::uint64_t id)
+    {
+        const auto blocker = text_asset("blocker");
+        pipe_ = cache.assetFilePath(blocker.checksum).string() + ".temp";
+        if (::mkfifo(pipe_.c_str(), 0600) != 0) {
+            ADD_FAILURE() << "cannot make the pipe " << pipe_;
+        }
+        cache.addAsset(device_asset_id(id), blocker.sum(), blocker.bytes);
+    }
+    ~held_file_thread() { release(); }
+
+    void release()
+    {
+        if (!released_) {
+            released_ = true;
+            std::ifstream reader(pipe_, std::ios::binary);
+            std::string ignored{std::istreambuf_iterator<char>(reader), {}};
+        }
+    }
+
+private:
+    std::filesystem::path pipe_;
+    bool released_ = false;
+};
 
 class AssetCacheTest : public os::testing::board_test {
 protected:
@@ -270,14 +355,16 @@ TEST_F(AssetCacheTest, AFailedWriteChangesNoRecordAndCancelsItsRequests)
 
 TEST_F(AssetCacheTest, TheCacheHoldsNoMoreThanItsSpace)
 {
-    const auto first = text_asset(std::string(600, 'a'));
-    const auto second = text_asset(std::string(500, 'b'));
+    const auto first = text_asset(std::string(6000, 'a'));
+    const auto second = text_asset(std::string(5000, 'b'));
+    // Each takes two blocks and a record: 8448 bytes.
+    ASSERT_EQ(AssetCache::charge(6000), 8448u);
     AssetCache cache;
-    cache.setSpace(1000);
+    cache.setSpace(12000);
     cache.addAsset(device_asset_id(1), first.sum(), first.bytes);
     cache.addAsset(device_asset_id(2), second.sum(), second.bytes);
     EXPECT_EQ(cache.assets().size(), 1u);
-    EXPECT_TRUE(log.contains("no room for asset 2 of 500 bytes (600 of 1000 bytes in use)"));
+    EXPECT_TRUE(log.contains("no room for asset 2 of 5000 bytes (8448 of 12000 bytes in use)"));
     EXPECT_FALSE(std::filesystem::exists(folder() / to_hex_string(second.checksum)));
     // Replacing a record makes room for its own new bytes.
     cache.addAsset(device_asset_id(1), second.sum(), second.bytes);
@@ -289,7 +376,8 @@ TEST_F(AssetCacheTest, TheCacheHoldsNoMoreThanItsSpace)
 }
 
 // The agent may send pictures faster than they are written: what would not
-// fit is refused as it comes, before its bytes are copied into the queue.
+// fit is refused as it comes, before its bytes are copied into the queue,
+// with one line for a run of refusals.
 TEST_F(AssetCacheTest, QueuedWritesCountAgainstTheSpaceWhenAnAssetComes)
 {
     AssetCache cache;
@@ -302,20 +390,106 @@ TEST_F(AssetCacheTest, QueuedWritesCountAgainstTheSpaceWhenAnAssetComes)
         cache.addAsset(device_asset_id(id), assets[id].sum(), assets[id].bytes);
     }
     // Refused at once, not when the file thread comes to them.
-    EXPECT_EQ(count_lines(log, "no room for asset"), 18u);
-    EXPECT_TRUE(log.contains("no room for asset 2 of 400000 bytes (800000 of 1000000 bytes in use)"));
+    EXPECT_EQ(count_lines(log, "no room for asset"), 1u);
+    EXPECT_TRUE(log.contains("no room for asset 2 of 400000 bytes (803328 of 1000000 bytes in use)"));
     EXPECT_EQ(cache.assets().size(), 2u);
-    EXPECT_EQ(count_lines(log, "no room for asset"), 18u);
+    EXPECT_EQ(count_lines(log, "no room for asset"), 1u);
 
-    // A queued removal and a queued reset make room for what follows them.
+    // A removal and a reset make room for what follows them.
     cache.removeAsset(device_asset_id(0));
     cache.addAsset(device_asset_id(5), assets[5].sum(), assets[5].bytes);
     cache.resetAssetFolder(false);
     cache.addAsset(device_asset_id(6), assets[6].sum(), assets[6].bytes);
-    EXPECT_EQ(count_lines(log, "no room for asset"), 18u);
+    EXPECT_EQ(count_lines(log, "no room for asset"), 1u);
     const auto kept = cache.assets();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].checksum, assets[6].checksum);
+    // A new run of refusals has its own line.
+    cache.addAsset(device_asset_id(7), assets[7].sum(), assets[7].bytes);
+    cache.addAsset(device_asset_id(8), assets[8].sum(), assets[8].bytes);
+    cache.addAsset(device_asset_id(9), assets[9].sum(), assets[9].bytes);
+    EXPECT_EQ(count_lines(log, "no room for asset"), 2u);
+}
+
+// Empty pictures take room too: a flood of them is refused once the space
+// is charged, while the file thread is held up, so that neither the records
+// nor the queued writes grow past it.
+TEST_F(AssetCacheTest, AFloodOfEmptyPicturesIsRefusedPastTheSpace)
+{
+    AssetCache cache;
+    cache.assets();
+    held_file_thread held(cache, 0);
+    const auto empty = text_asset("");
+    const std::uint64_t before = resident_bytes();
+    for (std::uint64_t id = 1; id <= 1'000'000; ++id) {
+        cache.addAsset(device_asset_id(id), empty.sum(), empty.bytes);
+    }
+    const std::uint64_t after = resident_bytes();
+    const std::uint64_t grown = after > before ? after - before : 0;
+    // Listed while every write still waits behind the held one.
+    const auto listed = cache.assetsForHandshake();
+    EXPECT_EQ(listed.size(), AssetCache::default_space / AssetCache::charge(0));
+    EXPECT_FALSE(std::filesystem::exists(folder() / to_hex_string(empty.checksum)));
+    EXPECT_EQ(count_lines(log, "no room for asset"), 1u);
+    // Some 24,000 records and queued writes; a million took 145 MB.
+    EXPECT_LT(grown, 64u << 20);
+    // A reset drops the queued writes unwritten.
+    cache.resetAssetFolder(false);
+    held.release();
+    EXPECT_TRUE(cache.assets().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder()));
+}
+
+// The handshake's list does not wait behind the queued writes: it lists them
+// as the records they will be, under the ids the host then gives them.
+TEST_F(AssetCacheTest, TheHandshakeIsAnsweredWhileTenThousandWritesAreQueued)
+{
+    AssetCache cache;
+    cache.assets();
+    held_file_thread held(cache, 0);
+    std::vector<encoded_asset> queued;
+    for (int i = 0; i < 10'000; ++i) {
+        std::string text = std::to_string(i);
+        text.insert(0, 64 - text.size(), '0');
+        queued.push_back(text_asset(text));
+        cache.addAsset(device_asset_id(1000 + static_cast<std::uint64_t>(i)), queued.back().sum(),
+                       queued.back().bytes);
+    }
+    const auto listed = cache.assetsForHandshake();
+    ASSERT_EQ(listed.size(), 10'001u);
+    EXPECT_EQ(listed[0].checksum, text_asset("blocker").checksum);
+    EXPECT_EQ(listed[10'000].checksum, queued.back().checksum);
+    EXPECT_EQ(listed[10'000].size, 64u);
+    EXPECT_FALSE(std::filesystem::exists(folder() / to_hex_string(queued.front().checksum)));
+    cache.resetAssetFolder(false);
+}
+
+TEST_F(AssetCacheTest, WritesQueuedAtAHandshakeStoreTheirPicturesUnderTheNewIds)
+{
+    const auto red = picture_asset(Qt::red);
+    const auto blue = picture_asset(Qt::blue);
+    AssetCache cache;
+    cache.assets();
+    held_file_thread held(cache, 99);
+    cache.addAsset(device_asset_id(50), red.sum(), red.bytes);
+    cache.addAsset(device_asset_id(9), blue.sum(), blue.bytes);
+    // Not written yet: no picture, and a request waits.
+    EXPECT_TRUE(cache.loadQImage(device_asset_id(9), {}).isNull());
+    const auto listed = cache.assetsForHandshake();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].checksum, blue.checksum);
+    EXPECT_EQ(listed[1].checksum, red.checksum);
+    auto request = std::make_shared<QImageFuture>();
+    std::promise<QColor> served;
+    QObject::connect(request.get(), &QImageFuture::finished,
+                     [&served, raw = request.get()] { served.set_value(raw->image.pixelColor(0, 0)); });
+    cache.loadQImageAsync(request, device_asset_id(1), {});
+    held.release();
+    EXPECT_EQ(served.get_future().get(), QColor(Qt::red));
+    // The held write failed: its record is gone, the others are stored.
+    ASSERT_EQ(cache.assets().size(), 2u);
+    EXPECT_EQ(cache.loadQImage(device_asset_id(0), {}).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_TRUE(cache.loadQImage(device_asset_id(2), {}).isNull());
 }
 
 TEST_F(AssetCacheTest, DecodedPicturesAreKeyedBySizeAndTheOldestIsDecodedAgainOnceFull)
@@ -381,6 +555,108 @@ TEST_F(AssetCacheTest, UndecodableAndAbsurdPicturesGiveANullPictureWithWarnings)
     EXPECT_FALSE(log.contains("cannot read"));
 }
 
+// A small file may announce a picture that takes 64 MiB decoded, and a small
+// picture may be asked for at such a size: neither is decoded.
+TEST_F(AssetCacheTest, PicturesTakingMoreThanTheDecodeLimitAreNotDecoded)
+{
+    const auto large = testing::asset_of(png_header(4096, 4096));
+    const auto small = picture_asset(Qt::green);
+    AssetCache cache;
+    cache.addAsset(device_asset_id(1), large.sum(), large.bytes);
+    cache.addAsset(device_asset_id(2), small.sum(), small.bytes);
+    cache.assets();
+    EXPECT_TRUE(cache.loadQImage(device_asset_id(1), {}).isNull());
+    EXPECT_TRUE(cache.loadQImage(device_asset_id(1), {64, 64}).isNull());
+    EXPECT_EQ(count_lines(log, "asset 1 is 4096x4096"), 2u);
+    EXPECT_TRUE(log.contains("a picture of more than 8388608 bytes decoded is not decoded"));
+    EXPECT_TRUE(cache.loadQImage(device_asset_id(2), {4096, 4096}).isNull());
+    EXPECT_TRUE(log.contains("asked for 4096x4096"));
+    // Refused before reading: the reader never tried.
+    EXPECT_FALSE(log.contains("QImageReader gives"));
+    // The limit itself is decoded.
+    EXPECT_EQ(cache.loadQImage(device_asset_id(2), {2048, 1024}).size(), QSize(2048, 1024));
+}
+
+// Two of the largest pictures decode at once; a third waits for their
+// memory. Their files are pipes that give a part of the bytes, then the rest.
+TEST_F(AssetCacheTest, TheLargestPicturesDecodeTwoAtATime)
+{
+    AssetCache cache;
+    std::vector<std::filesystem::path> pipes;
+    std::vector<std::vector<std::byte>> files;
+    for (int i = 0; i < 3; ++i) {
+        // Noise at the top, so that the first part holds some rows only.
+        QImage picture(2048, 1024, QImage::Format_ARGB32);
+        picture.fill(QColor(Qt::blue));
+        std::uint32_t noise = 2463534242u + static_cast<std::uint32_t>(i);
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 2048; ++x) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                picture.setPixel(x, y, noise | 0xFF000000u);
+            }
+        }
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const auto* data = reinterpret_cast<const std::byte*>(encoded.constData());
+        const auto asset = testing::asset_of(std::vector<std::byte>(data, data + encoded.size()));
+        ASSERT_GT(asset.bytes.size(), 128'000u);
+        cache.addAsset(device_asset_id(static_cast<std::uint64_t>(i)), asset.sum(), asset.bytes);
+        cache.assets();
+        pipes.push_back(cache.assetFilePath(asset.checksum));
+        files.push_back(asset.bytes);
+        std::filesystem::remove(pipes.back());
+        ASSERT_EQ(::mkfifo(pipes.back().c_str(), 0600), 0);
+    }
+    // Open for writing before any reader comes, so that a reader neither
+    // waits for its writer nor finds the pipe without one.
+    std::vector<int> ends;
+    for (const auto& pipe : pipes) {
+        ends.push_back(::open(pipe.c_str(), O_RDWR | O_CLOEXEC));
+        ASSERT_GE(ends.back(), 0);
+    }
+    std::promise<void> rest;
+    const std::shared_future<void> restComes = rest.get_future().share();
+    std::vector<std::future<void>> writers;
+    std::vector<std::future<QImage>> decodes;
+    for (std::size_t i = 0; i < 3; ++i) {
+        writers.push_back(std::async(std::launch::async, [&, i] {
+            auto give = [&](std::size_t from, std::size_t to) {
+                while (from < to) {
+                    const ssize_t written = ::write(ends[i], files[i].data() + from, to - from);
+                    if (written <= 0) {
+                        return;
+                    }
+                    from += static_cast<std::size_t>(written);
+                }
+            };
+            give(0, 64'000);
+            restComes.wait();
+            give(64'000, files[i].size());
+            ::close(ends[i]);
+        }));
+        decodes.push_back(std::async(std::launch::async, [&cache, i] {
+            return cache.loadQImage(device_asset_id(static_cast<std::uint64_t>(i)), {});
+        }));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (cache.decodesWaiting() != 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(cache.decodesWaiting(), 1u) << "waited a minute for a third decode to wait for its memory";
+    rest.set_value();
+    for (auto& writer : writers) {
+        writer.get();
+    }
+    for (auto& decode : decodes) {
+        EXPECT_EQ(decode.get().size(), QSize(2048, 1024));
+    }
+    EXPECT_EQ(cache.decodesWaiting(), 0u);
+}
+
 // A re-added id shows its new bytes, also where its old picture was decoded.
 TEST_F(AssetCacheTest, AReAddedIdShowsItsNewPicture)
 {
@@ -408,6 +684,7 @@ TEST_F(AssetCacheTest, AFolderThatCannotBeMadeGivesErrorLinesNotExceptions)
         AssetCache cache(blocker / "tarn_assets");
         EXPECT_TRUE(cache.assets().empty());
         cache.addAsset(device_asset_id(1), red.sum(), red.bytes);
+        EXPECT_TRUE(cache.assets().empty());
         cache.resetAssetFolder(false);
         EXPECT_TRUE(cache.assetsForHandshake().empty());
         EXPECT_TRUE(cache.loadQImage(device_asset_id(1), {}).isNull());

@@ -130,5 +130,30 @@ TEST_F(AsyncImageResponseTest, AnUndecodableAssetEndsWithANullPicture)
     EXPECT_TRUE(log.contains("QImageReader gives"));
 }
 
+TEST_F(AsyncImageResponseTest, ARecordedPictureThatCannotBeDecodedIsDecodedOncePerRequest)
+{
+    const auto garbage = testing::text_asset("garbage");
+    add(2, garbage);
+    provider->assets();
+    const std::string decoding = "loading asset: " + provider->assetFilePath(garbage.checksum).string();
+    auto decodes = [&] {
+        int count = 0;
+        for (const auto& line : log.lines()) {
+            count += line.find(decoding) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    const auto first = request(QStringLiteral("2"));
+    EXPECT_EQ(decodes(), 1);
+    const auto second = request(QStringLiteral("2"), {10, 10});
+    EXPECT_EQ(decodes(), 2);
+    // Both ended at once: neither waits for the asset.
+    EXPECT_FALSE(log.contains("waiting for 2"));
+    for (const auto* response : {first.get(), second.get()}) {
+        EXPECT_EQ(response->errorString(), QString());
+        EXPECT_TRUE(pictureOf(*response).isNull());
+    }
+}
+
 }  // namespace
 }  // namespace vq::odr::renderer
