@@ -1,5 +1,7 @@
 #include "display/queue/event_compressing_queue.hpp"
 
+#include "app/testing/waiting.hpp"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <gmock/gmock.h>
@@ -39,10 +41,7 @@ protected:
     template <class Predicate>
     void process_until(Predicate done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        ASSERT_TRUE(odr::renderer::testing::process_events_until(done)) << "the events awaited";
     }
     // Runs the event loop for a while, so that a pending timer would fire.
     void process_for(std::chrono::milliseconds duration)
