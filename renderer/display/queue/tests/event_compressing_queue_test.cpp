@@ -104,11 +104,13 @@ TEST_F(EventCompressingQueue, AJobPostedByARunningJobRunsInTheSameFlush)
     });
     process_until([&] { return ran.size() == 2; });
     const int timers_at_flush = counter.timer_events;
+    // The second post sent another event, whose timer cycle finds nothing;
+    // no cycle follows that one.
+    process_until([&] { return counter.timer_events == 2; });
     process_for(30ms);
 
     EXPECT_THAT(ran, ::testing::ElementsAre("first", "second"));
     EXPECT_EQ(timers_at_flush, 1);
-    // The second post sent another event, whose timer cycle finds nothing.
     EXPECT_EQ(counter.own_events, 2);
     EXPECT_EQ(counter.timer_events, 2);
     EXPECT_EQ(ran.size(), 2U);
