@@ -1,9 +1,10 @@
 #include "protocol/testing/simulated_agent.hpp"
 
+#include "vqcore/testing/eventually.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <span>
-#include <thread>
 
 namespace vq::odr::protocol::testing {
 
@@ -63,14 +64,7 @@ std::vector<simulated_agent::bytes> simulated_agent::received() const
 
 bool simulated_agent::wait_for_messages(std::size_t count, std::chrono::milliseconds timeout) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (received().size() < count) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return vq::testing::eventually([&] { return received().size() >= count; }, timeout);
 }
 
 }  // namespace vq::odr::protocol::testing

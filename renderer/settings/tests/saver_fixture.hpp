@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "vqcore/board_root.hpp"
@@ -85,11 +86,7 @@ protected:
     bool process_events_until_replaced(std::string_view file, std::size_t times = 1,
                                        std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (replacements(file) < times && std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return replacements(file) >= times;
+        return process_events_until([&] { return replacements(file) >= times; }, timeout);
     }
 
     // How often the registry file `name` was renamed into place.

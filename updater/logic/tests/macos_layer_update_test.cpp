@@ -7,6 +7,7 @@
 
 #include "kestrel2/usb/testing/emulated_dfu_device.hpp"
 #include "macos/fake_iokit_bus.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,16 +37,7 @@ EmulatedDFUSpec k61Spec()
     return spec;
 }
 
-bool eventually(std::function<bool()> const& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using vq::testing::eventually;
 
 class MacOSLayerUpdateTest : public ::testing::Test {
 protected:

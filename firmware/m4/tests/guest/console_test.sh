@@ -10,7 +10,7 @@
 
 start_firmware "$5"
 find_device 3a55 >/dev/null || fatal "the kernel enumerated no device of vendor 3a55"
-waitfor 10 test -c /dev/ttyACM0 || fatal "no console tty"
+waitfor 60 test -c /dev/ttyACM0 || fatal "no console tty"
 
 # Raw, without the computer's own echo, which would send the terminal's
 # answer back to it.
@@ -24,7 +24,7 @@ typed() {
   sleep 0.5
   grep -qF "$line" "$work/console.txt"
 }
-check "the typed line comes back from Linux's terminal" waitfor 10 typed
+check "the typed line comes back from Linux's terminal" waitfor 60 typed
 kill "$reader"
 [ "$failures" -eq 0 ] || od -c "$work/console.txt" | head -20
 finish

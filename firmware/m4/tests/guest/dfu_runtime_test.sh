@@ -19,7 +19,7 @@ check "dfu-util -l finds the functional descriptor" sh -c "! grep -qi 'no DFU fu
 dfu-util -e -d 3a55:2110 >"$work/detach.txt" 2>&1
 check "dfu-util -e succeeds" test $? = 0
 check "the detach request is sent" grep -q "send DFU detach request" "$work/detach.txt"
-check "the device leaves the bus" waitfor 10 sh -c "! test -e '$device'"
+check "the device leaves the bus" waitfor 60 sh -c "! test -e '$device'"
 check "the firmware did not fail to ask for DFU mode" sh -c "! grep -q 'Request reboot for DFU failed' '$work/firmware.log'"
 [ "$failures" -eq 0 ] || cat "$work/list.txt" "$work/detach.txt"
 finish

@@ -27,11 +27,11 @@ done
 for binding in 0:snd-usb-audio 1:snd-usb-audio 2:usbhid 5:cdc_acm 6:cdc_acm; do
   interface=${binding%%:*}
   driver=${binding#*:}
-  waitfor 10 test -e "$device/${device##*/}:1.$interface/driver"
+  waitfor 60 test -e "$device/${device##*/}:1.$interface/driver"
   check "interface $interface bound by $driver" \
     test "$(basename "$(readlink "$device/${device##*/}:1.$interface/driver")")" = "$driver"
 done
-check "an ALSA raw MIDI port" waitfor 10 test -c /dev/snd/midiC0D0
+check "an ALSA raw MIDI port" waitfor 60 test -c /dev/snd/midiC0D0
 check "a hidraw node" test -c /dev/hidraw0
 check "a console tty" test -c /dev/ttyACM0
 finish

@@ -10,7 +10,7 @@ mkfifo "$work/lines"
 start_firmware "$1" "$work/lines"
 exec 3>"$work/lines"
 find_device 3a55 >/dev/null || fatal "the kernel enumerated no device of vendor 3a55"
-waitfor 10 test -c /dev/hidraw0 || fatal "no hidraw node"
+waitfor 60 test -c /dev/hidraw0 || fatal "no hidraw node"
 
 # Report 0x80: 42 LED codes, each 0x25.
 {
@@ -27,6 +27,6 @@ shown() {
   sleep 0.2
   grep -qx "$expected" "$work/firmware.log"
 }
-check "the firmware's LED layer of the computer holds the report" waitfor 5 shown
+check "the firmware's LED layer of the computer holds the report" waitfor 60 shown
 [ "$failures" -eq 0 ] || { cat "$work/dd.txt"; grep usb-leds "$work/firmware.log" | tail -1; }
 finish

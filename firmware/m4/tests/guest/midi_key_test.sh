@@ -10,7 +10,7 @@ mkfifo "$work/keys"
 start_firmware "$1" "$work/keys"
 exec 3>"$work/keys"
 find_device 3a55 >/dev/null || fatal "the kernel enumerated no device of vendor 3a55"
-waitfor 10 test -c /dev/snd/midiC0D0 || fatal "no ALSA raw MIDI port"
+waitfor 60 test -c /dev/snd/midiC0D0 || fatal "no ALSA raw MIDI port"
 
 play_until_heard 60 "$work/midi.txt"
 check "a Note On arrives" grep -Eq "$note_on" "$work/midi.txt"

@@ -11,14 +11,14 @@ mkfifo "$work/lines"
 start_firmware "$1" "$work/lines"
 exec 3>"$work/lines"
 device=$(find_device 3a55) || fatal "the kernel enumerated no device of vendor 3a55"
-waitfor 10 test -c /dev/snd/midiC0D0 || fatal "no ALSA raw MIDI port"
+waitfor 60 test -c /dev/snd/midiC0D0 || fatal "no ALSA raw MIDI port"
 
 echo 0 >"$device/bConfigurationValue"
-check "the device is unconfigured" waitfor 5 sh -c "[ -z \"\$(cat '$device/bConfigurationValue')\" ]"
+check "the device is unconfigured" waitfor 60 sh -c "[ -z \"\$(cat '$device/bConfigurationValue')\" ]"
 echo 1 >"$device/bConfigurationValue"
-check "the device is configured again" waitfor 5 sh -c "[ \"\$(cat '$device/bConfigurationValue')\" = 1 ]"
-check "snd-usb-audio binds again" waitfor 10 test -c /dev/snd/midiC0D0
-check "usbhid binds again" waitfor 10 test -c /dev/hidraw0
+check "the device is configured again" waitfor 60 sh -c "[ \"\$(cat '$device/bConfigurationValue')\" = 1 ]"
+check "snd-usb-audio binds again" waitfor 60 test -c /dev/snd/midiC0D0
+check "usbhid binds again" waitfor 60 test -c /dev/hidraw0
 
 play_until_heard 60 "$work/midi.txt"
 check "a key's Note On arrives after the new configuration" grep -Eq "$note_on" "$work/midi.txt"

@@ -21,7 +21,10 @@ set -euo pipefail
 # version.
 readonly PINNED_KERNEL_ABI=6.1.0-59-amd64
 readonly PINNED_KERNEL_VERSION=6.1.195-1
-readonly GUEST_TIMEOUT_S=${VQ_USB_GUEST_TIMEOUT:-120}
+# A guest boots in about half a minute under software emulation on a quiet
+# machine, and takes several times that on a busy one: the limit stays below
+# CTest's five minutes for a guest test.
+readonly GUEST_TIMEOUT_S=${VQ_USB_GUEST_TIMEOUT:-280}
 # Loaded in this order with what they need: the USB core, the dummy host
 # controller with its device side, the root share, and the drivers a
 # computer binds to the keyboard's functions.

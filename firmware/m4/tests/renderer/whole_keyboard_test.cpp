@@ -532,12 +532,16 @@ protected:
         bool eGlowed = false;
         bool gGlowed = false;
         keys(KEYBED_EVENT_KEY_DOWN, {0, 4, 7});  // C, E and G from the default root key
-        const bool played = vq::odr::renderer::testing::process_events_until([&] {
-            const auto lights = keyLights();
-            eGlowed = eGlowed || lights[0] != lights[2];
-            gGlowed = gGlowed || lights[1] != lights[2];
-            return twoRoundsOfTheChord(usbNotes()) && twoRoundsOfTheChord(dinNotes()) && eGlowed && gGlowed;
-        });
+        // The arpeggio's steps come in real time: a loaded machine that holds
+        // the keyboard's threads back for seconds holds them back too.
+        const bool played = vq::odr::renderer::testing::process_events_until(
+            [&] {
+                const auto lights = keyLights();
+                eGlowed = eGlowed || lights[0] != lights[2];
+                gGlowed = gGlowed || lights[1] != lights[2];
+                return twoRoundsOfTheChord(usbNotes()) && twoRoundsOfTheChord(dinNotes()) && eGlowed && gGlowed;
+            },
+            std::chrono::seconds(60));
         if (played) {
             return ::testing::AssertionSuccess();
         }

@@ -1,4 +1,5 @@
 #include "tests/testbed/firmware_usb_bridge.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -174,14 +175,7 @@ size_t FirmwareUSBBridge::maxPacketOf(uint8_t endpoint) const {
 }
 
 bool FirmwareUSBBridge::waitUntilHidden(std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (onFirmware([] { return SimUsb_bDeviceConnected(); })) {
-    if (std::chrono::steady_clock::now() > end) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return vq::testing::eventually([this] { return !onFirmware([] { return SimUsb_bDeviceConnected(); }); }, timeout);
 }
 
 void FirmwareUSBBridge::unplug() {

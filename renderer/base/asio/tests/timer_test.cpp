@@ -245,8 +245,9 @@ TYPED_TEST(every_timer, execute_now_on_the_context_thread_runs_before_notify_ret
         timer->notify(notify_mode::execute_now);
         calls_after_notify = this->calls.size();
     });
-    this->run_for(30ms);
+    this->context.poll();  // the posted job
     EXPECT_EQ(calls_after_notify, 1u);
+    this->run_for(30ms);
     EXPECT_EQ(this->calls.size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/asio/worker_thread.hpp"
 #include "board/rpmsg/testing/simulated_bus_test.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <boost/asio/post.hpp>
 #include <gmock/gmock.h>
@@ -120,7 +121,9 @@ TEST_F(IntercoreControlChannel, AChannelThatCannotBeCreatedLogsOnceAndDoesNotSpi
     bus.reset();
     bus = std::make_unique<vq::stm32mp1::sim::simulated_rpmsg_bus>(peer, std::vector<vq::stm32mp1::sim::rpmsg_channel>{});
     open_channel();
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(vq::testing::eventually([&] { return log.contains("IntercoreMIDISource: read error"); }))
+        << "the first read's error in the log";
+    std::this_thread::sleep_for(300ms);  // a reader that retried would log again meanwhile
 
     channel->write(control_frame(5, 0));
     channel->write(control_frame(5, 0));

@@ -4,6 +4,7 @@
 #include "base/midi/sysex7_packet_writer.hpp"
 #include "board/io/testing/recording_io_mediator.hpp"
 #include "board/rpmsg/testing/simulated_bus_test.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <boost/asio/post.hpp>
 #include <gmock/gmock.h>
@@ -202,7 +203,9 @@ TEST_F(IntercoreMidiIo, AChannelThatCannotBeCreatedLogsOnceAndDoesNotSpin)
     bus =
         std::make_unique<vq::stm32mp1::sim::simulated_rpmsg_bus>(peer, std::vector<vq::stm32mp1::sim::rpmsg_channel>{});
     open_channel();
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(vq::testing::eventually([&] { return log.contains("IntercoreMIDISource: read error"); }))
+        << "the first read's error in the log";
+    std::this_thread::sleep_for(200ms);  // a reader that retried would log again meanwhile
     on_midi_thread([&] { channel->send_universal_packet(one_word); });
 
     midi_thread.stop(true);

@@ -2,6 +2,7 @@
 
 #include "base/asio/worker_thread.hpp"
 #include "board/rpmsg/testing/simulated_bus_test.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -178,7 +179,10 @@ TEST_F(TransportEndpoints, AChannelThatCannotBeCreatedIsReportedOnceAndNotPolled
     connection->set_message_listener(listener);
     connection->start();
     io.start_thread(true);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(vq::testing::eventually(
+        [&] { return log.contains("stm32mp1_bulk_rpmsg_endpoint:async_read failure: Bad file descriptor"); }))
+        << "the first read's failure in the log";
+    std::this_thread::sleep_for(300ms);  // a connection that polled would log again meanwhile
     io.stop(true);
 
     const auto lines = log.lines();

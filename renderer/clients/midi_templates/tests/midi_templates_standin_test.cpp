@@ -4,6 +4,7 @@
 #include "app/testing/waiting.hpp"
 #include "board/templates/template_reports.hpp"
 #include "clients/midi_templates/midi_templates_client.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <future>
 #include <memory>
-#include <thread>
 #include <variant>
 
 // The MIDI templates page in the renderer as the stand-in runs it: the
@@ -62,17 +62,11 @@ protected:
     // Waits for an output report after the first `seen` that `matches`.
     bool reportArrives(std::size_t seen, const std::function<bool(const std::vector<std::uint8_t>&)>& matches)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (std::chrono::steady_clock::now() < deadline) {
+        return vq::testing::eventually([&] {
             const auto sent = simulated->coprocessor().hid_output_reports();
-            for (std::size_t i = seen; i < sent.size(); ++i) {
-                if (matches(sent[i])) {
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+            return std::any_of(sent.begin() + static_cast<std::ptrdiff_t>(std::min(seen, sent.size())), sent.end(),
+                               matches);
+        });
     }
     std::size_t reportsSent() { return simulated->coprocessor().hid_output_reports().size(); }
     // Waits until the screen shows all these texts.

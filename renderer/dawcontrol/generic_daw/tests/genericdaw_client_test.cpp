@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -121,7 +122,10 @@ class GenericDawClient : public ::testing::Test {
 protected:
     GenericDawClient()
     {
-        client->set_action_callback([this](const device_action& action) { actions.push_back(describe(action)); });
+        client->set_action_callback([this](const device_action& action) {
+            actions.push_back(describe(action));
+            acted = std::chrono::steady_clock::now();
+        });
     }
 
     void cc(std::uint8_t controller, std::uint8_t value)
@@ -162,6 +166,17 @@ protected:
         context.restart();
         context.run_for(time);
     }
+    // Runs the loop until the client performed an action; false after a
+    // generous while.
+    bool run_until_acted()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (actions.empty() && std::chrono::steady_clock::now() < deadline) {
+            context.restart();
+            context.run_one_until(deadline);
+        }
+        return !actions.empty();
+    }
     held_delegate& delegate() { return *delegates.delegate; }
 
     boost::asio::io_context context;
@@ -174,6 +189,7 @@ protected:
     std::shared_ptr<genericdaw_client> client = std::make_shared<genericdaw_client>(
         accessibility, engines, chain, tracker, sender, delegates, context, false, 1);
     std::vector<std::string> actions;
+    std::chrono::steady_clock::time_point acted;  // of the last action
 };
 
 TEST_F(GenericDawClient, DropsAllButTheHelloWhileDisconnectedAndAsksForTheFocusLater)
@@ -186,14 +202,15 @@ TEST_F(GenericDawClient, DropsAllButTheHelloWhileDisconnectedAndAsksForTheFocusL
     EXPECT_FALSE(client->can_acquire_focus());
 
     // The parameters page is off, then the hello is answered.
+    const auto answered = std::chrono::steady_clock::now();
     cc(1, 4);
     EXPECT_EQ(sent(), (std::vector<command>{{5, 0}, {1, 4}}));
     EXPECT_TRUE(delegates.model->genericdaw_available());
     EXPECT_TRUE(client->can_acquire_focus());
-    run_for(60ms);
     EXPECT_TRUE(actions.empty());
-    run_for(100ms);
+    ASSERT_TRUE(run_until_acted()) << "the request for the focus";
     EXPECT_EQ(actions, (std::vector<std::string>{"focus genericdaw"}));
+    EXPECT_GE(acted - answered, 100ms);
 }
 
 TEST_F(GenericDawClient, ANonLogicNameAsksAtOnceAndCancelsTheDelayedRequest)
@@ -211,15 +228,15 @@ TEST_F(GenericDawClient, ANonLogicNameAsksAtOnceAndCancelsTheDelayedRequest)
 TEST_F(GenericDawClient, FocusFollowIsDebouncedForALogicName)
 {
     hello();
-    run_for(150ms);
+    ASSERT_TRUE(run_until_acted()) << "the request for the focus";
     actions.clear();
     message(0x41, 0, 0, "first");
-    run_for(50ms);
+    std::this_thread::sleep_for(50ms);  // within the delay, the loop not running
+    const auto last = std::chrono::steady_clock::now();
     message(0x41, 0, 0, "second");
-    run_for(60ms);
-    EXPECT_TRUE(actions.empty());
-    run_for(100ms);
+    ASSERT_TRUE(run_until_acted()) << "the focus follow";
     EXPECT_EQ(actions, (std::vector<std::string>{"follow second"}));
+    EXPECT_GE(acted - last, 100ms);  // the delay began again with the second
 }
 
 TEST_F(GenericDawClient, TheEngineTakesTheDawTempoPastTheTolerance)

@@ -4,6 +4,7 @@
 #include "base/testing/log_capture.hpp"
 #include "display/assets/tests/asset_pictures.hpp"
 #include "vqcore/board_root.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -710,9 +711,9 @@ TEST_F(AssetCacheTest, ADecodeHoldsUpNeitherTheAssetListNorOtherPictures)
     std::filesystem::remove(path);
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     auto decode = std::async(std::launch::async, [&] { return cache.loadQImage(device_asset_id(1), {}); });
-    while (!log.contains("loading asset: " + path.string())) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // Not ASSERT: the reader would wait for the pipe's bytes for ever.
+    EXPECT_TRUE(vq::testing::eventually([&] { return log.contains("loading asset: " + path.string()); }))
+        << "the slow asset's load under way";
     auto others = std::async(std::launch::async, [&] {
         return std::pair(cache.assetsForHandshake().size(), cache.loadQImage(device_asset_id(2), {}));
     });

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "app/core/abstract_device_display_controller.hpp"
+#include "app/testing/waiting.hpp"
 #include "qml/screen/device_display_model.hpp"
 
-#include <QCoreApplication>
-
-#include <chrono>
 #include <memory>
 
 // A display controller over a display model of its own that counts how the
@@ -30,15 +28,12 @@ public:
     int direct_calls = 0;
 };
 
-// Runs the event loop until one more batch reached the display model, for
-// at most five seconds.
-inline void wait_for_batch(const recording_display_controller& controller)
+// Runs the event loop until one more batch reached the display model;
+// returns whether it did.
+inline bool wait_for_batch(const recording_display_controller& controller)
 {
     const int before = controller.direct_calls;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (controller.direct_calls == before && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    return process_events_until([&] { return controller.direct_calls != before; });
 }
 
 }  // namespace vq::odr::renderer::testing

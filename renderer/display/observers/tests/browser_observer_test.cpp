@@ -34,7 +34,7 @@ protected:
         apply_batch();
     }
 
-    void apply_batch() { testing::wait_for_batch(*controller); }
+    void apply_batch() { ASSERT_TRUE(testing::wait_for_batch(*controller)) << "a batch on the display model"; }
     m::device_sound_item& sound(int row) { return model.data().sounds.items[static_cast<std::size_t>(row)]; }
 
     testing::qt_application app;

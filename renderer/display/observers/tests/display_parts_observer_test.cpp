@@ -26,7 +26,7 @@ protected:
         model.set_observer(observer);
     }
 
-    void apply_batch() { testing::wait_for_batch(*controller); }
+    void apply_batch() { ASSERT_TRUE(testing::wait_for_batch(*controller)) << "a batch on the display model"; }
 
     int argc = 1;
     char name[9] = "observer";

@@ -37,7 +37,7 @@ protected:
         apply_batch();
     }
 
-    void apply_batch() { testing::wait_for_batch(*controller); }
+    void apply_batch() { ASSERT_TRUE(testing::wait_for_batch(*controller)) << "a batch on the display model"; }
 
     MixerChannel& channel(int index) { return *mixer.channel(index); }
     m::mixer_track& track(int index) { return model.data().track_infos[static_cast<std::size_t>(index)]; }

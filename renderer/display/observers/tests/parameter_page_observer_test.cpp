@@ -47,7 +47,7 @@ protected:
     }
 
     // Runs the event loop until one more batch reached the display model.
-    void apply_batch() { testing::wait_for_batch(*controller); }
+    void apply_batch() { ASSERT_TRUE(testing::wait_for_batch(*controller)) << "a batch on the display model"; }
 
     void set_value(std::uint32_t id, float value)
     {

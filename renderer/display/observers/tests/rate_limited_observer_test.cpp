@@ -100,10 +100,7 @@ protected:
     template <class Predicate>
     void process_until(Predicate done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        ASSERT_TRUE(testing::process_events_until(done)) << "the batches awaited";
     }
     void process_for(std::chrono::milliseconds duration)
     {

@@ -1,5 +1,7 @@
 #include "display/queue/event_compressing_queue.hpp"
 
+#include "app/testing/waiting.hpp"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <gmock/gmock.h>
@@ -39,10 +41,7 @@ protected:
     template <class Predicate>
     void process_until(Predicate done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
+        ASSERT_TRUE(odr::renderer::testing::process_events_until(done)) << "the events awaited";
     }
     // Runs the event loop for a while, so that a pending timer would fire.
     void process_for(std::chrono::milliseconds duration)
@@ -105,11 +104,13 @@ TEST_F(EventCompressingQueue, AJobPostedByARunningJobRunsInTheSameFlush)
     });
     process_until([&] { return ran.size() == 2; });
     const int timers_at_flush = counter.timer_events;
+    // The second post sent another event, whose timer cycle finds nothing;
+    // no cycle follows that one.
+    process_until([&] { return counter.timer_events == 2; });
     process_for(30ms);
 
     EXPECT_THAT(ran, ::testing::ElementsAre("first", "second"));
     EXPECT_EQ(timers_at_flush, 1);
-    // The second post sent another event, whose timer cycle finds nothing.
     EXPECT_EQ(counter.own_events, 2);
     EXPECT_EQ(counter.timer_events, 2);
     EXPECT_EQ(ran.size(), 2U);

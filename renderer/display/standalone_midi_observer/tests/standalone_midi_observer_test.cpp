@@ -46,7 +46,7 @@ protected:
     {
         return qobject_cast<MidiERPParameterValue*>(midi.parameters()->parameter(index)->value());
     }
-    void apply_batch() { testing::wait_for_batch(*controller); }
+    void apply_batch() { ASSERT_TRUE(testing::wait_for_batch(*controller)) << "a batch on the display model"; }
     void turn(std::uint8_t page, std::uint8_t index, std::uint8_t value)
     {
         model.pages[page].knobs[index]->value = value;

@@ -1,6 +1,7 @@
 #include "engines/din/din_midi_overload_monitor.hpp"
 
 #include "base/asio/worker_thread.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,7 @@ TEST_F(DinMidiOverloadMonitor, AThousandPacketsWithinPointNineSecondsSignalOnceO
 {
     send(1000, 3, 900ms);
     EXPECT_EQ(immediateCalls, 1);
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (eventCalls == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-    }
+    ASSERT_TRUE(vq::testing::eventually([&] { return eventCalls > 0; })) << "the signal on the Event thread";
     EXPECT_EQ(eventCalls, 1);
     EXPECT_EQ(eventsOnEventThread, 1);
 

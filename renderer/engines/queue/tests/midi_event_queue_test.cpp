@@ -2,6 +2,7 @@
 
 #include "base/asio/worker_thread.hpp"
 #include "base/testing/log_capture.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <boost/asio/post.hpp>
 #include <gmock/gmock.h>
@@ -180,11 +181,8 @@ TEST_F(MidiEventQueue, AFullRingMakesTheProducerWaitAndLoseNothing)
             queue->post(numbered(i));
         }
     });
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (backoff_lines() == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(1ms);
-    }
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(vq::testing::eventually([&] { return backoff_lines() > 0; })) << "the producer's first pause";
+    std::this_thread::sleep_for(20ms);  // twenty pauses and more
     EXPECT_EQ(producer.wait_for(0s), std::future_status::timeout);
     // Twenty pauses and more, one line: the line is rate-limited.
     EXPECT_EQ(backoff_lines(), 1U);

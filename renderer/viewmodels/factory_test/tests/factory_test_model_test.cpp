@@ -1,5 +1,6 @@
 #include "viewmodels/factory_test/factory_test_model.hpp"
 
+#include "app/testing/waiting.hpp"
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
 #include "vqcore/board_root.hpp"
@@ -18,11 +19,7 @@ class FactoryTest : public os::testing::board_test {
 protected:
     bool waitForTheRun()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (model.selfTestRunning() && std::chrono::steady_clock::now() < deadline) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return !model.selfTestRunning();
+        return testing::process_events_until([&] { return !model.selfTestRunning(); });
     }
 
     int argc = 1;

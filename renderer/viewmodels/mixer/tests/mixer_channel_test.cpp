@@ -1,5 +1,6 @@
 #include "viewmodels/mixer/mixer_channel.hpp"
 #include "viewmodels/testing/qt_application.hpp"
+#include "app/testing/waiting.hpp"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -12,9 +13,6 @@ namespace {
 
 class MixerChannels : public ::testing::Test {
 protected:
-    // Past the hold of a peak started now.
-    static void wait_past_hold() { QTest::qWait(MixerChannel::peak_hold_ms + 200); }
-
     testing::qt_application app;
     MixerChannel channel;
 };
@@ -80,7 +78,8 @@ TEST_F(MixerChannels, APeakFallsToTheMeterASecondAfterItsLastRise)
     channel.setMeter(0.3f, 0.0f);
     QSignalSpy left(&channel, &MixerChannel::peakLeftChanged);
     QSignalSpy right(&channel, &MixerChannel::peakRightChanged);
-    wait_past_hold();
+    ASSERT_TRUE(testing::process_events_until([&] { return left.count() >= 1 && right.count() >= 1; }))
+        << "both peaks released";
 
     EXPECT_EQ(channel.peakLeft(), 0.3f);
     EXPECT_EQ(channel.peakRight(), 0.0f);
@@ -106,7 +105,7 @@ TEST_F(MixerChannels, AChannelDestroyedWhileHoldingAPeakGetsNoTimeout)
     auto held = std::make_unique<MixerChannel>();
     held->setMeter(0.9f, 0.9f);
     held.reset();
-    wait_past_hold();
+    QTest::qWait(MixerChannel::peak_hold_ms + 200);  // past the hold of its peaks
     SUCCEED();
 }
 

@@ -1,6 +1,7 @@
 #include "viewmodels/mixer/mixer_model.hpp"
 #include "viewmodels/erp/erp_value_models.hpp"
 #include "viewmodels/testing/qt_application.hpp"
+#include "app/testing/waiting.hpp"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -113,8 +114,7 @@ TEST_F(MixerModels, MuteBySoloFlashesTheMuteButtonWhileTheTimerRuns)
     EXPECT_TRUE(muteRow->button(3)->flashing());
 
     QSignalSpy flash(&model, &MixerModel::flashStateChanged);
-    QTest::qWait(MixerModel::flash_interval_ms + 200);
-    EXPECT_GE(flash.count(), 1);
+    ASSERT_TRUE(testing::process_events_until([&] { return flash.count() >= 1; })) << "a flash of the timer";
     EXPECT_EQ(model.flashState(), muteRow->flashState());
 
     model.setChannelMute(3, true);

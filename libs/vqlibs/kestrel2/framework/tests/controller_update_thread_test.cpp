@@ -1,6 +1,7 @@
 #include "kestrel2/controller/leds.hpp"
 #include "kestrel2/framework/controller.hpp"
 #include "kestrel2/framework/controller_update_thread.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ namespace VQ::Kestrel2::Testing {
 namespace {
 
 using namespace std::chrono_literals;
+using vq::testing::eventually;
 
 class CountingLEDs : public Interfaces::LEDs {
 public:
@@ -72,13 +74,6 @@ private:
     std::string name_;
     std::vector<std::uint32_t> refreshes_;
 };
-
-bool eventually(auto const& done)
-{
-    for (int i = 0; i < 2500 && !done(); ++i)
-        std::this_thread::sleep_for(2ms);
-    return done();
-}
 
 TEST(ControllerUpdateThreadTest, RunsOnlyWhenPostedUnderItsName)
 {

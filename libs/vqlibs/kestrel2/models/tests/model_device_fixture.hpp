@@ -5,6 +5,7 @@
 #include "kestrel2/usb/testing/trace_capture.hpp"
 #include "kestrel2/usb/testing/usb_testbed.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <gtest/gtest.h>
 #include <libusb.h>
@@ -68,13 +69,10 @@ protected:
                     found = handle;
             },
             nullptr);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        for (;;) {
+        EXPECT_TRUE(vq::testing::eventually([&] {
             factory.initWithDeviceFilter(USBDeviceFilter(), false);
-            if (found || std::chrono::steady_clock::now() > deadline)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+            return static_cast<bool>(found);
+        })) << "the emulated device in the host's device list";
         EXPECT_TRUE(model->connect(found));
         return model;
     }

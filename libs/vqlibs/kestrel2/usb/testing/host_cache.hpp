@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kestrel2/usb/libusb_device_monitor.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <libusb.h>
 
@@ -8,7 +9,6 @@
 #include <chrono>
 #include <cstdint>
 #include <set>
-#include <thread>
 
 // For tests that drive emulated devices and the host library in one process:
 // the host learns of arrivals and departures on its event thread.
@@ -29,16 +29,13 @@ inline std::set<std::uint8_t> cachedAddresses()
 inline bool waitForHostCache(std::set<std::uint8_t> const& present, std::set<std::uint8_t> const& gone = {},
                              std::chrono::milliseconds timeout = std::chrono::seconds(5))
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        const auto cached = cachedAddresses();
-        if (std::includes(cached.begin(), cached.end(), present.begin(), present.end()) &&
-            std::none_of(gone.begin(), gone.end(), [&](std::uint8_t address) { return cached.contains(address); }))
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    return vq::testing::eventually(
+        [&] {
+            const auto cached = cachedAddresses();
+            return std::includes(cached.begin(), cached.end(), present.begin(), present.end()) &&
+                   std::none_of(gone.begin(), gone.end(), [&](std::uint8_t address) { return cached.contains(address); });
+        },
+        timeout);
 }
 
 }  // namespace VQ::Kestrel2::Testing

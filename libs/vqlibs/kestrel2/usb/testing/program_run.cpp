@@ -1,4 +1,5 @@
 #include "kestrel2/usb/testing/program_run.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #ifndef VQ_SCALED_SLEEP_LIBRARY
 #error "VQ_SCALED_SLEEP_LIBRARY (the path of the sleep-shortening library) must be set by the build"
@@ -103,14 +103,7 @@ std::string BackgroundProgram::output() const
 bool BackgroundProgram::waitForOutput(std::function<bool(std::string const&)> const& done,
                                       std::chrono::milliseconds timeout) const
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (done(output()))
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    return vq::testing::eventually([&] { return done(output()); }, timeout);
 }
 
 GP::testing::ChildResult BackgroundProgram::stop()

@@ -3,6 +3,7 @@
 #include "kestrel2/usb/libusb_instance.hpp"
 #include "kestrel2/usb/testing/usb_testbed.hpp"
 #include "kestrel2/usb/usb_device_factory.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,17 +52,7 @@ inline std::string threadName()
     return name;
 }
 
-// Waits until `done` holds, polling; false after `timeout`.
-inline bool eventually(std::function<bool()> const& done, std::chrono::milliseconds timeout = 5000ms)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using vq::testing::eventually;
 
 // A test on the emulated bus. The testbed is created first and destroyed
 // last; every test runs in a process of its own, so the library's
