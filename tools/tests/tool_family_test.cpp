@@ -253,14 +253,11 @@ TEST(ToolUsageErrors, OneLineSaysWhatWasWrongBeforeTheUsageText)
         {"BootFlashTool", {"-w"}, 255, "option '-w' needs a value\n"},
         {"rawdfu", {"in.bin", "-z"}, 255, "unknown option '-z'\n"},
         {"picdfu", {"a.yaml", "b.dfu", "c"}, 246, "unexpected argument 'c'\n"},
-        // Refused before any file is read or written, any board probed or
-        // any window opened.
+        // Refused before any file is read or written or any window opened.
         {"VQHex2bin", {"-z", "-x", "in.hex", "-b", "out.bin"}, 255, "unknown option '-z'\n"},
         {"VQHex2bin", {"-x", "in.hex", "-b", "out.bin", "--offset=4"}, 255, "unknown option '--offset=4'\n"},
         {"VQHex2bin", {"-x", "in.hex", "stray", "-b", "out.bin"}, 255, "unexpected argument 'stray'\n"},
         {"VQHex2bin", {"-x", "in.hex", "-b", "out.bin", "-o"}, 255, "option '-o' needs a value\n"},
-        {"vq-pmx-mk3-hardware-info", {"-z"}, 255, "unknown option '-z'\n"},
-        {"vq-pmx-mk3-hardware-info", {"serial"}, 255, "unexpected argument 'serial'\n"},
         {"TAMK3Updater", {"-z"}, 255, "unknown option '-z'\n"},
         {"TAMK3Updater", {"update"}, 255, "unexpected argument 'update'\n"},
     };

@@ -2,9 +2,7 @@
 
 #include "board/factory/factory_data.hpp"
 #include "board/model/hardware_model.hpp"
-#include "toolcli/exit_codes.hpp"
 #include "toolcli/family_options.hpp"
-#include "toolcli/usage_error.hpp"
 
 #include <spdlog/cfg/env.h>
 #include <spdlog/spdlog.h>
@@ -29,22 +27,15 @@ constexpr std::string_view help_text =
 
 }  // namespace
 
-int run_hardware_info(std::span<const char* const> arguments, std::ostream& out, std::ostream& errors)
+int run_hardware_info(std::span<const char* const> arguments, std::ostream& out)
 {
     if (toolcli::printVersionIfAsked(static_cast<int>(arguments.size()), arguments.data(),
                                      "vq-pmx-mk3-hardware-info", out)) {
         return EXIT_SUCCESS;
     }
-    if (arguments.size() > 1) {
-        const std::string_view first = arguments[1];
-        if (first == "--help" || first == "-h") {
-            out << help_text;
-            return EXIT_SUCCESS;
-        }
-        toolcli::reportUsageError(errors, first.starts_with('-') ? toolcli::unknownOption(first)
-                                                                 : toolcli::strayArgument(first));
+    if (arguments.size() > 1 && (std::string_view(arguments[1]) == "--help" || std::string_view(arguments[1]) == "-h")) {
         out << help_text;
-        return toolcli::eExitUsage;
+        return EXIT_SUCCESS;
     }
     return run_hardware_info();
 }

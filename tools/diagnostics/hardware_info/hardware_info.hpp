@@ -16,9 +16,8 @@ namespace vq::diagnostics {
 int run_hardware_info();
 
 // "--help" (or "-h") and "--version" as the first argument are answered on
-// `out` with status 0 and nothing probed. Any other argument is refused
-// unprobed: what was wrong on `errors`, the help on `out`, status -1.
-// Without arguments the program runs.
-int run_hardware_info(std::span<const char* const> arguments, std::ostream& out, std::ostream& errors);
+// `out` with status 0 and nothing probed; other arguments are ignored and
+// the program runs.
+int run_hardware_info(std::span<const char* const> arguments, std::ostream& out);
 
 }  // namespace vq::diagnostics

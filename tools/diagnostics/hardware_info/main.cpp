@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv)
 {
-    return vq::diagnostics::run_hardware_info({argv, static_cast<std::size_t>(argc)}, std::cout, std::cerr);
+    return vq::diagnostics::run_hardware_info({argv, static_cast<std::size_t>(argc)}, std::cout);
 }

@@ -123,35 +123,12 @@ TEST_F(HardwareInfoOptions, HelpAndVersionAnswerWithoutProbingTheBoard)
     vq::testing::log_capture log;
     for (const char* option : {"--help", "-h", "--version"}) {
         std::ostringstream out;
-        std::ostringstream errors;
         const std::vector<const char*> arguments{"vq-pmx-mk3-hardware-info", option};
-        EXPECT_EQ(run_hardware_info(arguments, out, errors), 0) << option;
+        EXPECT_EQ(run_hardware_info(arguments, out), 0) << option;
         const std::string expected = option == std::string("--version") ? "vq-pmx-mk3-hardware-info " : "Usage: ";
         EXPECT_EQ(out.str().rfind(expected, 0), 0U) << out.str();
     }
     // No GPIO chip and no factory partition were asked for.
-    EXPECT_TRUE(log.lines().empty());
-}
-
-TEST_F(HardwareInfoOptions, UnknownOptionsAndStrayWordsAreRefusedWithoutProbingTheBoard)
-{
-    vq::testing::log_capture log;
-    const struct {
-        std::vector<const char*> arguments;
-        const char* problem;
-    } cases[] = {
-        {{"vq-pmx-mk3-hardware-info", "-z"}, "unknown option '-z'\n"},
-        {{"vq-pmx-mk3-hardware-info", "--serial"}, "unknown option '--serial'\n"},
-        {{"vq-pmx-mk3-hardware-info", "k61"}, "unexpected argument 'k61'\n"},
-        {{"vq-pmx-mk3-hardware-info", "-"}, "unknown option '-'\n"},
-    };
-    for (const auto& c : cases) {
-        std::ostringstream out;
-        std::ostringstream errors;
-        EXPECT_EQ(run_hardware_info(c.arguments, out, errors), -1) << c.arguments[1];
-        EXPECT_EQ(errors.str(), c.problem);
-        EXPECT_EQ(out.str().rfind("Usage: ", 0), 0U) << out.str();
-    }
     EXPECT_TRUE(log.lines().empty());
 }
 
