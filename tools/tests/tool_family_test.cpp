@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ using dfutool::testing::ToolRun;
 using ::testing::HasSubstr;
 
 constexpr uid_t kNobody = 65534;
+
+// Who runs a program that must not read a file of mode 0: nobody when root
+// runs the tests, since root reads it anyway; else whoever runs them (none given).
+std::optional<uid_t> userWhoCannotReadUnreadableFiles()
+{
+    if (::geteuid() == 0)
+        return kNobody;
+    return std::nullopt;
+}
 
 struct Program {
     std::string name;
@@ -52,16 +62,16 @@ std::string pathOf(std::string const& name)
     throw std::invalid_argument(name);
 }
 
-// Runs the program in `folder` as the user `uid` (root keeps its own).
-ToolRun runAs(uid_t uid, std::string const& program, std::vector<std::string> const& arguments,
-              std::filesystem::path const& folder)
+// Runs the program in `folder`, as `user` when one is given.
+ToolRun runProgram(std::string const& program, std::vector<std::string> const& arguments,
+                   std::filesystem::path const& folder, std::optional<uid_t> user = std::nullopt)
 {
     const auto child = VQ::GP::testing::runInChild([&] {
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (auto const& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0))
+        if (user && (setgid(*user) != 0 || setuid(*user) != 0))
             _exit(126);
         if (chdir(folder.c_str()) == 0)
             execve(program.c_str(), argv.data(), environ);
@@ -92,7 +102,7 @@ class ToolInputs : public ::testing::Test {
 protected:
     ToolInputs()
     {
-        // The unreadable file is read by another user, who may pass the folder.
+        // Root reads the unreadable file as nobody, who must pass the folder.
         ::chmod(folder.path().c_str(), 0755);
         std::filesystem::create_directory(folder / "folder");
         dfutool::testing::writeText(folder / "unreadable", "0x01 0x02\n");
@@ -164,7 +174,8 @@ TEST_F(ToolInputs, EveryProgramSaysInOneLineWhatIsWrongWithTheFileAndFails)
         std::vector<std::string> arguments;
         for (auto const& argument : c.arguments)
             arguments.push_back(argument == "@" ? input : argument);
-        const auto run = runAs(c.input == Input::eUnreadable ? kNobody : 0, pathOf(c.program), arguments, folder.path());
+        const auto run = runProgram(pathOf(c.program), arguments, folder.path(),
+                                    c.input == Input::eUnreadable ? userWhoCannotReadUnreadableFiles() : std::nullopt);
         SCOPED_TRACE(std::string(c.program) + " " + arguments.front() + " " + input);
         EXPECT_EQ(run.status, c.status);  // no crash, no success
         const std::string error = replaced(c.error, input);
@@ -205,7 +216,7 @@ TEST(ToolUsageErrors, OneLineSaysWhatWasWrongBeforeTheUsageText)
     TemporaryFolder folder;
     for (auto const& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.arguments.front());
-        const auto run = runAs(0, pathOf(c.program), c.arguments, folder.path());
+        const auto run = runProgram(pathOf(c.program), c.arguments, folder.path());
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.error);
         EXPECT_THAT(run.out, HasSubstr("Usage: "));
@@ -224,13 +235,13 @@ TEST(ToolOptions, VersionNamesTheProgramAndTheProjectVersionAndHelpIsTheSameForB
     TemporaryFolder folder;
     for (auto const& [name, status] : helpStatus) {
         SCOPED_TRACE(name);
-        const auto version = runAs(0, pathOf(name), {"--version"}, folder.path());
+        const auto version = runProgram(pathOf(name), {"--version"}, folder.path());
         EXPECT_EQ(version.status, 0);
         EXPECT_EQ(version.out, name + " " + VQ_PROJECT_VERSION + "\n");
         EXPECT_EQ(version.err, "");
 
-        const auto longHelp = runAs(0, pathOf(name), {"--help"}, folder.path());
-        const auto shortHelp = runAs(0, pathOf(name), {"-h"}, folder.path());
+        const auto longHelp = runProgram(pathOf(name), {"--help"}, folder.path());
+        const auto shortHelp = runProgram(pathOf(name), {"-h"}, folder.path());
         EXPECT_EQ(longHelp.status, status);
         EXPECT_EQ(shortHelp.status, status);
         EXPECT_EQ(longHelp.out, shortHelp.out);
@@ -244,7 +255,7 @@ TEST(ToolManPages, EveryProgramsPageRenders)
     for (auto const& program : programs()) {
         SCOPED_TRACE(program.name);
         const std::string page = std::string(VQ_MAN_PAGE_FOLDER) + "/" + program.name + ".1";
-        const auto rendered = runAs(0, "/usr/bin/man", {"-l", "-P", "cat", page}, "/");
+        const auto rendered = runProgram("/usr/bin/man", {"-l", "-P", "cat", page}, "/");
         EXPECT_EQ(rendered.status, 0) << rendered.err;
         EXPECT_EQ(rendered.err, "");
         EXPECT_THAT(rendered.out, ::testing::ContainsRegex("NAME\n +" + program.name + " +- "));
