@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs to build and test on Debian 12.
-# Idempotent: apt-get runs only when a package is missing.
+# Idempotent: apt-get runs only when a package is missing, and root (directly
+# or through sudo) is needed only then.
 set -euo pipefail
 
 packages=(
@@ -76,7 +77,16 @@ for package in "${packages[@]}"; do
 done
 
 as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    echo "setup: this needs root, asking sudo: $*"
+    sudo "$@"
+  else
+    echo "setup: this needs root, and sudo is not installed: $*" >&2
+    echo "setup: run scripts/setup.sh once as root, then go on as this user" >&2
+    exit 1
+  fi
 }
 
 if [ ${#missing[@]} -gt 0 ]; then

@@ -110,7 +110,7 @@ class ToolInputs : public ::testing::Test {
 protected:
     ToolInputs()
     {
-        // The unreadable file is read by another user, who may pass the folder.
+        // Root reads the unreadable file as nobody, who must pass the folder.
         ::chmod(folder.path().c_str(), 0755);
         std::filesystem::create_directory(folder / "folder");
         dfutool::testing::writeText(folder / "unreadable", "0x01 0x02\n");

@@ -34,7 +34,8 @@
 // PNG once shown (app/standin/main_screen_screenshot.hpp). With
 // VQ_STANDIN_COPROCESSOR=firmware the coprocessor is the firmware's host
 // build (K61) on a thread of its own in place of the simulator
-// (app/standin/firmware_board.hpp); phrases need the simulator.
+// (app/standin/firmware_board.hpp); phrases need the simulator. Qt's caches
+// are kept below the board root (/var/cache).
 namespace {
 
 constexpr int bad_environment = 2;
@@ -116,6 +117,9 @@ int main(int argc, char** argv)
     // Static, so that a temporary board root is also removed when the
     // start-up ends the process with exit() (help, a command-line error).
     static vq::os::testing::board_environment board = make_board();
+    // Qt's QML and shader caches and Mesa's go below the board root, never
+    // to the home folder of whoever runs the stand-in.
+    ::setenv("XDG_CACHE_HOME", (board.root() / "var/cache").c_str(), 1);
     // Nothing reads the records here; kept, they would grow with every write.
     board.calls().keep_records(false);
     vq::odr::renderer::standin::write_board_files();

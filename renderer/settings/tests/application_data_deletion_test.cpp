@@ -33,9 +33,9 @@ const std::vector<std::string> everything{
     "/vq/shared/cache/assets/picture.png",
 };
 
-// Lets removals below a read-only folder fail while the test runs as root:
-// with a file-system user other than root, the calling thread loses the
-// capability to override permissions.
+// Lets removals below a read-only folder fail also when the test runs as
+// root: with a file-system user other than root, the calling thread loses
+// the capability to override permissions. (An ordinary user has none.)
 class unprivileged_file_access {
 public:
     unprivileged_file_access() { ::setfsuid(65534); }
@@ -95,16 +95,20 @@ TEST_F(ApplicationDataDeletion, MissingPathsAreNoError)
 TEST_F(ApplicationDataDeletion, EachPathThatCannotBeRemovedLogsOneLineAndTheRestGo)
 {
     // Everything may be removed by anyone but the registry's files, whose
-    // folder only its owner may change. (The board root is a temporary folder
-    // of the test.)
+    // folder nobody may change. (The board root is a temporary folder of the
+    // test.)
     const fs::path root = fs::path(os::board_path("/vq")).parent_path();
     for (const fs::path& folder : {root.parent_path(), root, root / "vq", root / "vq/datatracking"}) {
         fs::permissions(folder, fs::perms::all, fs::perm_options::add);
     }
+    const fs::path registry = root / "vq/registry";
+    const auto write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(registry, write, fs::perm_options::remove);
     {
         const unprivileged_file_access unprivileged;
         deleteApplicationData();
     }
+    fs::permissions(registry, fs::perms::owner_write, fs::perm_options::add);
 
     const std::string line = "error: deleteApplicationData: error deleting " + os::board_path("/vq/registry/");
     EXPECT_THAT(log.lines(), ElementsAre(StartsWith(line + "UserData.msgpack (generic:13)"),

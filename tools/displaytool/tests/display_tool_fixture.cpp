@@ -1,4 +1,5 @@
 #include "display_tool_fixture.hpp"
+#include "kestrel2/usb/testing/program_run.hpp"
 
 #include "kestrel2/devices/usb_device_db.hpp"
 #include "kestrel2/display/picture_encoding.hpp"
@@ -61,7 +62,9 @@ EmulatedDisplay& DisplayToolProgram::plug(EmulatedDisplaySpec spec)
 
 dfutool::testing::ToolRun DisplayToolProgram::run(std::vector<std::string> const& arguments) const
 {
-    return dfutool::testing::runTool(VQ_DISPLAYTOOL_PROGRAM, arguments, folder.path());
+    auto run = dfutool::testing::runTool(VQ_DISPLAYTOOL_PROGRAM, arguments, folder.path());
+    run.err = VQ::Kestrel2::Testing::withoutRealTimePriorityRefusals(run.err);
+    return run;
 }
 
 void DisplayToolProgram::writeScript(std::string const& name, std::string const& text) const

@@ -15,6 +15,8 @@
 # The cache is $VQ_USB_GUEST_CACHE (default: build/usb-guest of the tree).
 # Every failure names its cause on a line of its own starting "usb_guest:".
 set -euo pipefail
+# modprobe and depmod live in sbin, which an ordinary user's PATH lacks.
+export PATH=$PATH:/usr/sbin:/sbin
 
 # The kernel the guest boots; when the archive has dropped it, the one
 # linux-image-amd64 depends on now, with its headers and source of the same

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -182,6 +183,79 @@ TEST(StandinProgram, ATemplateOfTheUserDataThatIsRefusedIsNamedInTheProgramsLog)
     const int status = program.terminate(SIGTERM);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output;
     EXPECT_EQ(read_text(settings + ".bad"), file);
+
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+}
+
+// Sets an environment variable (or unsets it, given none) while it lives.
+class environment_variable {
+public:
+    environment_variable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~environment_variable()
+    {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    environment_variable(const environment_variable&) = delete;
+    environment_variable& operator=(const environment_variable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Qt's QML cache goes below the board root: the home folder the program is
+// given, with no cache folder named, stays empty.
+TEST(StandinProgram, QtsCachesGoBelowTheBoardRootNotToTheHomeFolder)
+{
+    char pattern[] = "/tmp/vq-cache-board-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path home = std::filesystem::path(pattern) / "home";
+    const std::filesystem::path root = std::filesystem::path(pattern) / "root";
+    std::filesystem::create_directories(home);
+    const std::filesystem::path caches = root / "var/cache";
+    const auto holds_qml_cache = [&caches] {
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator it(caches, error), end; !error && it != end;
+             it.increment(error)) {
+            if (it->path().filename() == "qmlcache") {
+                return true;
+            }
+        }
+        return false;
+    };
+    {
+        const environment_variable given_home("HOME", home.c_str());
+        const environment_variable no_cache_folder("XDG_CACHE_HOME", nullptr);
+        standin_process program(root.string());
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        ASSERT_EQ(program.board_root(deadline), root.string()) << program.output;
+        while (!holds_qml_cache() && std::chrono::steady_clock::now() < deadline) {
+            program.keep_reading(100ms);
+        }
+        EXPECT_TRUE(holds_qml_cache()) << "waited for Qt's QML cache below " << caches;
+        const int status = program.terminate(SIGTERM);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.output;
+    }
+    std::vector<std::string> in_home;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+        in_home.push_back(entry.path().string());
+    }
+    EXPECT_TRUE(in_home.empty()) << "written to the home folder: " << ::testing::PrintToString(in_home);
 
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,9 +65,27 @@ std::vector<char*> pointers(std::vector<std::string> const& words)
 
 }  // namespace
 
+std::string withoutRealTimePriorityRefusals(std::string const& err)
+{
+    static const std::string refusals[] = {
+        "USBDevice: Could not set priority of Kestrel libUSB IO thread: Operation not permitted\n",
+        "HID Report Executor: could not set real-time priority: Operation not permitted\n",
+    };
+    std::string kept;
+    for (std::size_t at = 0; at < err.size();) {
+        const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
+        const std::string line = err.substr(at, end - at);
+        if (std::find(std::begin(refusals), std::end(refusals), line) == std::end(refusals))
+            kept += line;
+        at = end;
+    }
+    return kept;
+}
+
 GP::testing::ChildResult runOnBus(std::vector<std::string> const& argv, bool foreign, int sleepDivisor)
 {
     auto result = GP::testing::runProgram(argv, busEnvironment(foreign, sleepDivisor));
+    result.err = withoutRealTimePriorityRefusals(result.err);
     return result;
 }
 
@@ -117,7 +136,7 @@ GP::testing::ChildResult BackgroundProgram::stop()
         }
         pid_ = -1;
         result_.out = contents(outPath_);
-        result_.err = contents(errPath_);
+        result_.err = withoutRealTimePriorityRefusals(contents(errPath_));
     }
     return result_;
 }

@@ -1,4 +1,5 @@
 #include "kestrel2/usb/hid_device.hpp"
+#include "kestrel2/usb/libusb_instance.hpp"
 #include "kestrel2/usb/testing/libusb_spy.hpp"
 #include "kestrel2/usb/testing/trace_capture.hpp"
 #include "usb_bus_fixture.hpp"
@@ -54,6 +55,11 @@ protected:
 
 TEST_F(HIDDeviceTest, ClaimsTheHIDInterfaceInPlaceOfItsKernelDriver)
 {
+    // The USB layer's event thread has asked for its real-time priority
+    // (refused, with a trace, to an ordinary user) before anything is traced.
+    auto& usb = LibUSB::Instance::instance();
+    usb.postEvent([] {});
+    ASSERT_TRUE(usb.waitUntilQueueDrained(60'000'000)) << "waited for the USB layer's event thread to start";
     TraceCapture trace;
     auto virtualDevice = testbed.plug(keyboardSpec());
     EXPECT_TRUE(virtualDevice->isKernelDriverBound(0));
