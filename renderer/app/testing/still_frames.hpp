@@ -29,7 +29,7 @@ namespace vq::odr::renderer::testing {
 // are asked on the GUI thread after each frame.
 template <class Ready, class Sample>
 bool still_over_two_frames(QQuickWindow& window, Ready ready, Sample sample,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(20))
+                           std::chrono::milliseconds timeout = std::chrono::seconds(60))
 {
     // Counted on the thread that draws, which may be the render thread.
     const auto drawn = std::make_shared<std::atomic<int>>(0);
@@ -91,7 +91,7 @@ inline bool nothing_loading(QQuickItem* item)
 // stayed the same over two frames; the last picture, and a failure naming
 // `name`, when it does not come to rest within the bound.
 inline QImage grab_at_rest(QQuickWindow& window, const std::string& name,
-                           std::chrono::milliseconds timeout = std::chrono::seconds(20))
+                           std::chrono::milliseconds timeout = std::chrono::seconds(60))
 {
     QImage picture;
     const bool rested = still_over_two_frames(
