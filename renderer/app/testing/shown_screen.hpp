@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/testing/screen_probes.hpp"
-#include "app/testing/waiting.hpp"
+#include "app/testing/still_frames.hpp"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
 // The screen a running renderer shows in its one window.
@@ -36,19 +35,27 @@ inline int shown_page()
     return window->contentItem()->childItems().first()->property("activePage").toInt();
 }
 
-// Lets the shown window draw for `settle`, grabs it and keeps it as
-// <folder>/<name>.png; a null picture and a failure without a window.
-inline QImage grab_shown(const std::string& folder, const std::string& name,
-                         std::chrono::milliseconds settle = std::chrono::milliseconds(200))
+// Whether a window is shown and has come to rest: nothing in it loading and
+// no item moving over two frames (a sprite may still play its frames).
+inline bool shown_at_rest()
 {
-    const auto until = std::chrono::steady_clock::now() + settle;
-    process_events_until([&] { return std::chrono::steady_clock::now() >= until; });
-    QQuickWindow* window = shown_window();
-    if (window == nullptr) {
+    QQuickWindow* window = nullptr;
+    return process_events_until([&] { return (window = shown_window()) != nullptr; }) &&
+           still_over_two_frames(
+               *window, [&] { return nothing_loading(window->contentItem()); },
+               [&] { return layout_of(window->contentItem()); });
+}
+
+// The shown window's picture once it has come to rest, kept as
+// <folder>/<name>.png; a null picture and a failure without a window.
+inline QImage grab_shown(const std::string& folder, const std::string& name)
+{
+    QQuickWindow* window = nullptr;
+    if (!process_events_until([&] { return (window = shown_window()) != nullptr; })) {
         ADD_FAILURE() << name << ": no window shown";
         return {};
     }
-    QImage image = grab(*window);
+    QImage image = grab_at_rest(*window, name);
     EXPECT_EQ(image.size(), QSize(1280, 480)) << name;
     EXPECT_TRUE(keep_png(image, folder, name)) << name;
     return image;

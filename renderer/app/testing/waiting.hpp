@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,19 @@ bool process_events_until(Predicate done, std::chrono::milliseconds timeout = st
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// How long after `since` (taken before the stimulus) `done` came true while
+// the event loop ran; nothing at the bound. A lower bound on it holds on a
+// busy machine, which makes things late, never early.
+template <class Predicate>
+std::optional<std::chrono::milliseconds> time_until(std::chrono::steady_clock::time_point since, Predicate done,
+                                                    std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    if (!process_events_until(done, timeout)) {
+        return std::nullopt;
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since);
 }
 
 // Whether the jobs queued on the application's Event thread before the call,

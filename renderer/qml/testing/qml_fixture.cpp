@@ -1,6 +1,7 @@
 #include "qml/testing/qml_fixture.hpp"
 
 #include "app/testing/screen_probes.hpp"
+#include "app/testing/still_frames.hpp"
 #include "qml/module/tarn_core.hpp"
 
 #include <QQmlComponent>
@@ -74,7 +75,7 @@ QImage grab_item(QObject* object)
         item->setParentItem(nullptr);
         return {};
     }
-    QImage image = window.grabWindow();
+    QImage image = grab_at_rest(window, object->objectName().isEmpty() ? "the item" : object->objectName().toStdString());
     item->setParentItem(nullptr);
     return image;
 }
@@ -86,7 +87,6 @@ QImage grab_kept(QObject* item, const std::string& folder, const std::string& na
         ADD_FAILURE() << name << ": not shown";
         return image;
     }
-    image = image.convertToFormat(QImage::Format_RGB32);
     keep_png(image, folder, name);
     return image;
 }

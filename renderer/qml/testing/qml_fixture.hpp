@@ -38,11 +38,12 @@ private:
     std::unique_ptr<QQmlEngine> engine_;
 };
 
-// The item drawn in a window of its own size and grabbed; a null image when
-// the window could not be shown.
+// The item drawn in a window of its own size and grabbed in 32-bit RGB once
+// at rest (a failure when it does not come to rest); a null image when the
+// window could not be shown.
 QImage grab_item(QObject* item);
-// The same in 32-bit RGB, kept as <folder>/<name>.png; a null image and a
-// failure of the test when it could not be shown.
+// The same kept as <folder>/<name>.png; a null image and a failure of the
+// test when it could not be shown.
 QImage grab_kept(QObject* item, const std::string& folder, const std::string& name);
 
 }  // namespace vq::odr::renderer::testing

@@ -14,9 +14,22 @@ TEST_F(UpdaterWindowTest, TheUpdatePageOnAnXServer)
     logic.attach(0x2110, 0x0123);
     load();
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->width() == 600 && window->isExposed(); }));
-    QTest::qWait(100);  // the asynchronous pictures
-    const QImage shot = window->grabWindow();
-    ASSERT_FALSE(shot.isNull());
+    // The header's logo is read in the background; the picture is taken once
+    // it is read and two grabs in a row agree.
+    auto* logo = qobject_cast<QQuickItem*>(object("headerLogo"));
+    ASSERT_NE(logo, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logo->property("status").toInt() != 2; }, 20000))
+        << "the header's logo read (not Image.Loading)";
+    QImage shot;
+    QImage previous;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            previous = shot;
+            shot = window->grabWindow();
+            return !shot.isNull() && shot == previous;
+        },
+        20000))
+        << "two grabs of the page in a row agreeing";
     EXPECT_TRUE(shot.save(QStringLiteral(VQ_UPDATER_SCREENSHOT)));
     EXPECT_EQ(shot.width(), 600);
 

@@ -50,7 +50,7 @@ protected:
     }
 
     // Lets the page draw for a moment, grabs it and keeps it as <name>.png.
-    static QImage grabShown(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name, 300ms); }
+    static QImage grabShown(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name); }
 
     testing::qt_warning_record qt;
 };

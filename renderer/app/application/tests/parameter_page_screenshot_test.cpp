@@ -75,7 +75,7 @@ protected:
     {
         return testing::item_named(testing::item_named(page(), QStringLiteral("parameter0")), QStringLiteral("nameLine"));
     }
-    static QImage grab(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name, 400ms); }
+    static QImage grab(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name); }
 
     testing::qt_warning_record qt;
     std::optional<protocol::pmx::testing::channel_host> link;

@@ -15,7 +15,6 @@
 #include <future>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 // The screen of the renderer as the stand-in runs it, drawn on an X server
@@ -70,11 +69,7 @@ protected:
         return grabShown(name);
     }
     static QImage grabShown(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name); }
-    static void settle()
-    {
-        const auto until = std::chrono::steady_clock::now() + 200ms;
-        testing::process_events_until([&] { return std::chrono::steady_clock::now() >= until; });
-    }
+    static void settle() { EXPECT_TRUE(testing::shown_at_rest()) << "the shown window at rest"; }
 
     testing::qt_warning_record qt;
     vq::testing::log_capture log;
@@ -132,8 +127,12 @@ TEST_F(Screen, TheUpdateRoadShowsTheUpdateScreenThenOneMainWindow)
     EXPECT_FALSE(testing::not_uniform(first, QRect(0, 0, 1280, sprite.top() - 10)));
 
     // A frame of the animation later only the animation has changed.
-    std::this_thread::sleep_for(500ms);
-    const QImage second = grabShown("update_next_frame");
+    QImage second;
+    EXPECT_TRUE(testing::process_events_until([&] {
+        second = testing::grab(*testing::shown_window());
+        return second != first;
+    })) << "the animation's next frame";
+    testing::keep_png(second, VQ_SCREENSHOT_FOLDER, "update_next_frame");
     const QRect changed = testing::difference(first, second);
     EXPECT_FALSE(changed.isEmpty());
     EXPECT_TRUE(sprite.contains(changed)) << changed.x() << "," << changed.y() << " " << changed.width() << "x"
@@ -229,6 +228,7 @@ TEST_F(Screen, TheTempoButtonShowsTheTempoInLargeDigitsWithAHintThatFadesAndRetu
     };
     const std::string hintText = "Adjust the tempo using the encoder. Press Shift + Tempo to tap tempo.";
 
+    const auto pressed = std::chrono::steady_clock::now();
     press_shifted(metro_button);
     ASSERT_TRUE(testing::process_events_until([&] {
         QQuickWindow* window = testing::shown_window();
@@ -242,7 +242,10 @@ TEST_F(Screen, TheTempoButtonShowsTheTempoInLargeDigitsWithAHintThatFadesAndRetu
     probeShown(entered, true, "tempo");
 
     // 2.5 s later the hint fades within 0.3 s; the tempo stays.
-    std::this_thread::sleep_for(2900ms);
+    EXPECT_TRUE(testing::process_events_until([&] {
+        return testing::visible_texts(*testing::shown_window()) == std::vector<std::string>{"Done", "120.00"};
+    })) << "the hint gone";
+    EXPECT_GE(std::chrono::steady_clock::now() - pressed, 2500ms) << "not before 2.5 s";
     const QImage faded = grabShown("tempo_hint_faded");
     EXPECT_THAT(testing::visible_texts(*testing::shown_window()), ElementsAre("Done", "120.00"));
     probeShown(faded, false, "tempo_hint_faded");

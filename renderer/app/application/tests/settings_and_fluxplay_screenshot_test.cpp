@@ -201,16 +201,14 @@ bool showsBanner(const QImage& image, const char* picture)
 const QRect engineRow(0, 272, 1280, 208);
 
 // The page grabbed as <name>.png once its banner and its controls in that
-// colour have faded in (slow on a loaded machine), else after 5 s.
+// colour have faded in (slow on a loaded machine).
 QImage grabEngines(const std::string& name, const char* banner, const QColor& controls)
 {
     QImage image;
-    testing::process_events_until(
-        [&] {
-            image = testing::grab_shown(VQ_SCREENSHOT_FOLDER, name);
-            return showsBanner(image, banner) && testing::holds(image, engineRow, controls, 24);
-        },
-        std::chrono::seconds(5));
+    EXPECT_TRUE(testing::process_events_until([&] {
+        image = testing::grab_shown(VQ_SCREENSHOT_FOLDER, name);
+        return showsBanner(image, banner) && testing::holds(image, engineRow, controls, 24);
+    })) << name << ": the banner " << banner << " and the engine row's controls";
     return image;
 }
 

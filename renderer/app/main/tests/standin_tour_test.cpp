@@ -95,10 +95,7 @@ protected:
     void prepareBoard() override { std::filesystem::create_directories(VQ_SCREENSHOT_FOLDER); }
 
     static std::string png(const std::string& name) { return std::string(VQ_SCREENSHOT_FOLDER) + "/" + name + ".png"; }
-    static QImage grabShown(const std::string& name, std::chrono::milliseconds settle = 300ms)
-    {
-        return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name, settle);
-    }
+    static QImage grabShown(const std::string& name) { return testing::grab_shown(VQ_SCREENSHOT_FOLDER, name); }
     static bool pageShown(int page) { return testing::process_events_until([&] { return testing::shown_page() == page; }); }
     static std::vector<std::string> texts() { return testing::visible_texts(*testing::shown_window()); }
     static bool showsTexts(const std::vector<std::string>& wanted)
@@ -316,13 +313,10 @@ void StandInTour::fluxplayOfTheInstance()
     // The host's arpeggiator with its rate in plum once faded in; the
     // track's name in the info bar.
     QImage image;
-    testing::process_events_until(
-        [&] {
-            image = grabShown("tour_fluxplay_instance", 200ms);
-            return testing::holds(image, engine_row, plum, 24);
-        },
-        5s);
-    EXPECT_TRUE(testing::holds(image, engine_row, plum, 24));
+    EXPECT_TRUE(testing::process_events_until([&] {
+        image = grabShown("tour_fluxplay_instance");
+        return testing::holds(image, engine_row, plum, 24);
+    })) << "the arpeggiator's rate in plum";
     EXPECT_FALSE(testing::holds(image, engine_row, mint, 24));
     EXPECT_TRUE(testing::not_uniform(image, QRect(0, 60, 1280, 212))) << "the banner";
     EXPECT_THAT(texts(), IsSupersetOf({"1/32T", "Keys"}));
@@ -399,7 +393,11 @@ void StandInTour::browserAndParametersOfTheInstance()
                shownItem("browser") != nullptr && showsTexts({"3 Results", "Upright"});
     })) << testing::shown_page();
     // The menu settles, loads and fades in.
-    const QImage sounds = grabShown("tour_browser", 700ms);
+    EXPECT_TRUE(testing::process_events_until([&] {
+        QQuickItem* menu = shownItem("filterMenu");
+        return menu != nullptr && menu->property("status").toInt() == 1 && menu->opacity() == 1.0;
+    })) << "the browser's menu loaded and faded in";
+    const QImage sounds = grabShown("tour_browser");
     ASSERT_FALSE(sounds.isNull());
     EXPECT_THAT(texts(), IsSupersetOf({"Load", "Keys", "Acme", "Keys Collection", "Grand", "Upright", "Felt"}));
     // The track's name in the info bar, the product's tile with the folder
@@ -417,7 +415,7 @@ void StandInTour::browserAndParametersOfTheInstance()
         return testing::shown_page() == Pages::Parameter && page != nullptr && page->isVisible() &&
                showsTexts({"Reverb", "Filter"});
     })) << testing::shown_page();
-    const QImage parameters = grabShown("tour_parameter_page", 400ms);
+    const QImage parameters = grabShown("tour_parameter_page");
     ASSERT_FALSE(parameters.isNull());
     // The name over the striped fallback banner, the section over the knob's
     // name and its dial in the plug-in's colour; the rest of the row empty.

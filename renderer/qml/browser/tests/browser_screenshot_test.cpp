@@ -1,4 +1,5 @@
 #include "app/testing/screen_probes.hpp"
+#include "app/testing/still_frames.hpp"
 #include "display/cropper/testing/crop_counter.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
@@ -15,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,15 +162,44 @@ Browser { width: 1280; height: 426 }
         }
         return names;
     }
-    // Lets the menu settle (125 ms), load and fade in.
-    void settle(int ms = 400)
+    // Waits until the page is at rest: the menu asked for has settled
+    // (125 ms), loaded and faded in, the sound list has moved to its
+    // selection, and nothing on the page has moved over two frames.
+    void settle()
     {
-        wait(ms);
-        QQuickItem* loader = named_item("filterMenu");
-        for (int waited = 0; loader != nullptr && loader->isVisible() && loader->opacity() < 1.0 && waited < 5000;
-             waited += 20) {
-            wait(20);
+        const auto ready = [&] {
+            QQuickItem* loader = named_item("filterMenu");
+            QQuickItem* container = loader->parentItem();
+            QQuickItem* sounds = named_item("soundList");
+            const bool menu_shown = !loader->isVisible() ||
+                                    (container->property("currentMenu") == container->property("requestedMenu") &&
+                                     loader->property("status").toInt() == 1 && loader->opacity() == 1.0);
+            return menu_shown && (!sounds->isVisible() || sounds->property("positioned").toBool());
+        };
+        EXPECT_TRUE(testing::still_over_two_frames(window, ready, [&] { return testing::layout_of(item()); }))
+            << "the page at rest: the menu asked for loaded and faded in, the sound list on its selection, "
+               "nothing moving over two frames";
+    }
+    // Runs `attempt`, menu changes with a `pause()` between them, until all
+    // its pauses kept well within the settling time, at most five times: a
+    // loaded machine may stall one past it. False when none did.
+    bool within_settling(const std::function<void()>& attempt)
+    {
+        for (int tries = 0; tries < 5; ++tries) {
+            paced = true;
+            attempt();
+            if (paced) {
+                return true;
+            }
         }
+        return false;
+    }
+    // Lets events run for 40 ms; past 100 ms the menu may have settled.
+    void pause()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        wait(40);
+        paced = paced && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(100);
     }
     QImage grab(const std::string& name)
     {
@@ -184,6 +215,7 @@ Browser { width: 1280; height: 426 }
     InstanceClientStateModel instance;
     MixerModel mixer{nullptr};
     std::unique_ptr<QObject> page;
+    bool paced = true;
 };
 
 TEST_F(BrowserScreen, TheResultCounterCountsTheSoundsAndNoneShowsTheEmptyState)
@@ -281,19 +313,27 @@ TEST_F(BrowserScreen, TwoMenuChangesWithinTheSettlingTimeLoadOnlyTheLast)
     settle();
     QQuickItem* loader = named_item("filterMenu");
     ASSERT_NE(loader, nullptr);
-    QPointer<QQuickItem> grid = menu();
-    ASSERT_NE(grid, nullptr);
-    QSignalSpy components(loader, SIGNAL(sourceComponentChanged()));
-    browser.setActiveMenu(host_brands);
-    wait(40);
-    EXPECT_EQ(menu(), grid.data()) << "the grid stays while the menu settles";
-    browser.setActiveMenu(host_banks);
-    wait(40);
-    EXPECT_EQ(menu(), grid.data());
-    settle();
+    QPointer<QQuickItem> grid;
+    bool grid_stayed = false;
+    int loaded = 0;
+    ASSERT_TRUE(within_settling([&] {
+        browser.setActiveMenu(host_products);
+        settle();
+        grid = menu();
+        QSignalSpy components(loader, SIGNAL(sourceComponentChanged()));
+        browser.setActiveMenu(host_brands);
+        pause();
+        grid_stayed = grid != nullptr && menu() == grid.data();
+        browser.setActiveMenu(host_banks);
+        pause();
+        grid_stayed = grid_stayed && menu() == grid.data();
+        settle();
+        loaded = static_cast<int>(components.count());
+    })) << "two menu changes within the settling time";
+    EXPECT_TRUE(grid_stayed) << "the grid stays while the menu settles";
     ASSERT_NE(menu(), nullptr);
     EXPECT_EQ(qvariant_cast<QObject*>(menu()->property("scrollListModel")), browser.banks());
-    EXPECT_EQ(components.count(), 1) << "the brands were never loaded";
+    EXPECT_EQ(loaded, 1) << "the brands were never loaded";
     EXPECT_TRUE(grid.isNull()) << "the grid went";
     const QImage image = grab("menu_banks");
     EXPECT_TRUE(holds(image, menu_area, high, 24)) << "the selected bank";
@@ -318,14 +358,17 @@ TEST_F(BrowserScreen, TheGridKeepsItsPositionForItsReturnUnlessTheSelectionChang
 
     // A selection in view moves nothing.
     browser.setFilterSelection(models::browser_filters_property::products, std::optional<std::int32_t>(8));
-    settle(50);
+    settle();
     EXPECT_EQ(grid->property("contentY").toDouble(), 308);
 
     // Away and back within the settling time: the same grid.
-    browser.setActiveMenu(host_brands);
-    wait(40);
-    browser.setActiveMenu(host_products);
-    settle();
+    ASSERT_TRUE(within_settling([&] {
+        grid = menu();
+        browser.setActiveMenu(host_brands);
+        pause();
+        browser.setActiveMenu(host_products);
+        settle();
+    })) << "away and back within the settling time";
     EXPECT_EQ(menu(), grid.data());
 
     // Away for longer: a new grid at the former position, though the
@@ -397,14 +440,14 @@ TEST_F(BrowserScreen, AProductListOfTheSameLengthRenamesItsTilesAndAnotherLength
         product.name = "Renamed" + product.name.substr(std::string("Product").size());
     }
     browser.setFilter(models::browser_filters_property::products, renamed);
-    settle(50);
+    settle();
     EXPECT_THAT(names(), ElementsAre("Renamed 0", "Renamed 1", "Renamed 2"));
     EXPECT_EQ(tiles().front(), first.data()) << "the same tiles";
     EXPECT_FALSE(first->property("selected").toBool());
 
     for (const int count : {2, 4}) {
         browser.setFilter(models::browser_filters_property::products, products(count, 0));
-        settle(50);
+        settle();
         std::vector<std::string> expected;
         for (int i = 0; i < count; ++i) {
             expected.push_back("Product " + std::to_string(i));
@@ -444,11 +487,11 @@ TEST_F(BrowserScreen, ListsCentreTheirSelectionAndTheSoundListHighlightsIt)
 
     // A selection past the list: no highlight, nothing centred, no warning.
     browser.setSoundSelection(40);
-    settle(50);
+    settle();
     image = grab("sound_selection_outside");
     EXPECT_FALSE(holds(image, QRect(sound_list.left() + 2, sound_list.top(), 5, sound_list.height()), highlight, 2));
     browser.setSoundSelection(std::nullopt);
-    settle(50);
+    settle();
     EXPECT_FALSE(holds(grab("sound_selection_none"), QRect(sound_list.left() + 2, sound_list.top(), 5, 276),
                        highlight, 2));
 }
@@ -464,7 +507,7 @@ TEST_F(BrowserScreen, ANewSoundListCropsOnlyTheNamesOfTheRowsAroundItsSelection)
         return found;
     };
     browser.setSounds({sounds(100), 50});
-    settle(50);
+    settle();
     struct list_case {
         int count;
         int selected;
@@ -474,7 +517,7 @@ TEST_F(BrowserScreen, ANewSoundListCropsOnlyTheNamesOfTheRowsAroundItsSelection)
     for (const list_case c : {list_case{100, 50, "Sound 50", 0}, {100, 2, "Sound 2", 0}, {120, 90, "Sound 90", 1}}) {
         const std::size_t before = testing::crop_calls();
         browser.setSounds({sounds(c.count), c.selected});
-        settle(50);
+        settle();
         const std::vector<QQuickItem*> made = rows();
         EXPECT_EQ(testing::crop_calls() - before, made.size() + c.counter_crops) << c.name;
         std::vector<QQuickItem*> centred;

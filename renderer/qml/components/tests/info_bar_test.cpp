@@ -1,3 +1,4 @@
+#include "app/testing/waiting.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
 #include "viewmodels/fluxplay/fluxplay_model.hpp"
@@ -5,6 +6,8 @@
 #include "viewmodels/mixer/mixer_model.hpp"
 
 #include <QQuickItem>
+
+#include <chrono>
 
 namespace vq::odr::renderer {
 namespace {
@@ -98,6 +101,15 @@ Item {
 }
 )";
 
+// The key-switch message shown `since` goes two seconds after, give or take
+// a frame of the animation timer that runs the QML timers.
+void expect_shown_for_two_seconds(const QQuickItem& bar, std::chrono::steady_clock::time_point since)
+{
+    const auto shown = testing::time_until(since, [&] { return !bar.property("keyswitchShown").toBool(); });
+    ASSERT_TRUE(shown) << "the key-switch message gone";
+    EXPECT_GE(*shown, std::chrono::milliseconds(2000 - 50));
+}
+
 TEST_F(InfoBars, KeySwitchMessageShowsForTwoSecondsThenIsHandled)
 {
     const auto object = create(bar_with_bpm, models());
@@ -110,13 +122,11 @@ TEST_F(InfoBars, KeySwitchMessageShowsForTwoSecondsThenIsHandled)
     EXPECT_FALSE(bar->property("keyswitchShown").toBool());
 
     state.active_keyswitch = "C1 Legato";
+    const auto shown = std::chrono::steady_clock::now();
     instance.setState(state);
     EXPECT_TRUE(bar->property("keyswitchShown").toBool());
     EXPECT_FALSE(instance.keyswitchHandled());
-    wait(1500);
-    EXPECT_TRUE(bar->property("keyswitchShown").toBool());
-    wait(800);
-    EXPECT_FALSE(bar->property("keyswitchShown").toBool());
+    expect_shown_for_two_seconds(*bar, shown);
     EXPECT_TRUE(instance.keyswitchHandled());
 
     // Handled from elsewhere: the message goes at once.
@@ -149,10 +159,10 @@ TEST_F(InfoBars, KeySwitchWhileHiddenWaitsForTheBarToShow)
     wait(2200);
     EXPECT_FALSE(instance.keyswitchHandled()) << "no timer while hidden";
 
+    const auto shown = std::chrono::steady_clock::now();
     bar->setVisible(true);
     EXPECT_TRUE(bar->property("keyswitchShown").toBool());
-    wait(2200);
-    EXPECT_FALSE(bar->property("keyswitchShown").toBool());
+    expect_shown_for_two_seconds(*bar, shown);
     EXPECT_TRUE(instance.keyswitchHandled());
 
     bar->setVisible(false);

@@ -1,8 +1,11 @@
+#include "app/testing/waiting.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QQuickItem>
+
+#include <chrono>
 
 namespace vq::odr::renderer {
 namespace {
@@ -133,6 +136,7 @@ TEST_F(TextComponents, ScrollingTextThatFitsStandsStillWithoutFade)
 
 TEST_F(TextComponents, ScrollingTextThatExceedsPausesThenMovesThirtyMillisecondsAPixel)
 {
+    const auto created = std::chrono::steady_clock::now();
     const auto object = create(scrolling, {{"text", "A very long scrolling name"}});
     ASSERT_NE(object, nullptr) << error;
     auto* item = qobject_cast<QQuickItem*>(object.get());
@@ -145,9 +149,11 @@ TEST_F(TextComponents, ScrollingTextThatExceedsPausesThenMovesThirtyMilliseconds
     EXPECT_NEAR(item->property("scrollAmount").toDouble(),
                 main->implicitWidth() + item->property("spacing").toDouble(), 0.01);
 
-    wait(60);
-    EXPECT_DOUBLE_EQ(main->x(), 0.0) << "still in the start pause";
-    wait(200);
+    // Still through the start pause (100 ms), give or take a frame of the
+    // animation timer.
+    const auto paused = testing::time_until(created, [&] { return main->x() < 0.0; });
+    ASSERT_TRUE(paused) << "moving after the start pause";
+    EXPECT_GE(*paused, std::chrono::milliseconds(100 - 20));
     QElapsedTimer clock;
     clock.start();
     const double start = main->x();
@@ -210,10 +216,12 @@ TransitioningText { width: 130; mainText: "Cutoff"; hiddenText: "440 Hz" }
     EXPECT_DOUBLE_EQ(hidden->opacity(), 1.0);
     EXPECT_FALSE(item->property("shouldScroll").toBool());
 
+    // It fades out over 250 ms, give or take a frame of the animation timer.
+    const auto fading = std::chrono::steady_clock::now();
     item->setProperty("showHiddenValue", false);
-    wait(80);
-    EXPECT_GT(hidden->opacity(), 0.0) << "fading out";
-    wait(400);
+    const auto faded = testing::time_until(fading, [&] { return hidden->opacity() == 0.0 && main->opacity() == 1.0; });
+    ASSERT_TRUE(faded) << "the hidden text faded out, the main one in";
+    EXPECT_GE(*faded, std::chrono::milliseconds(250 - 20)) << "fading out";
     EXPECT_DOUBLE_EQ(hidden->opacity(), 0.0);
     EXPECT_DOUBLE_EQ(main->opacity(), 1.0);
 

@@ -1,4 +1,5 @@
 #include "app/testing/screen_probes.hpp"
+#include "app/testing/waiting.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
 #include "models/mixer/mixer_records.hpp"
@@ -89,11 +90,10 @@ Mixer { width: 1280; height: 480 }
 
     MixerChannel& channel(int index) { return *model.channel(index); }
 
-    // Waits for the level bars' 34 ms animation, then grabs.
+    // Grabs once the level bars' 34 ms animation has come to rest.
     QImage grab(const std::string& name)
     {
-        wait(80);
-        QImage image = testing::grab_item(view.get()).convertToFormat(QImage::Format_RGB32);
+        QImage image = testing::grab_item(view.get());
         EXPECT_EQ(image.size(), QSize(1280, 480));
         image.save(QString::fromStdString(std::string(VQ_MIXER_SCREENSHOTS) + "/" + name + ".png"));
         return image;
@@ -441,11 +441,9 @@ GenericDaw { width: 1280; height: 480 }
     {
         QQuickItem* banner = named("dawBanner");
         EXPECT_NE(banner, nullptr);
-        for (int i = 0; i < 100 && banner != nullptr && banner->property("status").toInt() == 2; ++i) {
-            wait(10);  // Image.Loading
-        }
-        wait(50);
-        QImage image = testing::grab_item(page.get()).convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(testing::process_events_until([&] { return banner == nullptr || banner->property("status").toInt() != 2; }))
+            << name << ": the banner read";
+        QImage image = testing::grab_item(page.get());
         EXPECT_EQ(image.size(), QSize(1280, 480));
         image.save(QString::fromStdString(std::string(VQ_MIXER_SCREENSHOTS) + "/" + name + ".png"));
         return image;
@@ -641,10 +639,9 @@ Item {
     // The banner loads in the background.
     QObject* banner = page->findChild<QObject*>(QStringLiteral("dawBanner"));
     ASSERT_NE(banner, nullptr);
-    for (int i = 0; i < 100 && banner->property("status").toInt() != 1; ++i) {
-        wait(10);  // until Image.Ready
-    }
-    const QImage parameters = testing::grab_item(page.get()).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(testing::process_events_until([&] { return banner->property("status").toInt() == 1; }))
+        << "the default banner read";
+    const QImage parameters = testing::grab_item(page.get());
     EXPECT_TRUE(not_uniform(parameters, QRect(0, 120, 200, 140))) << "the default banner";
     EXPECT_FALSE(not_uniform(parameters, QRect(0, 272, 1280, 208))) << "the empty row";
 }

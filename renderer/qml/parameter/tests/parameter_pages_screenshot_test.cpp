@@ -133,7 +133,7 @@ TEST_F(PluginPageScreen, WithoutAPluginTheHintNamesTheBrowserWhereThereIsOne)
         ::vq::odr::pmx::instance::host_owned_instance_client_state_data state;
         state.browser_enabled = available;
         instance.setState(state);
-        const QImage image = grab(available ? "empty_with_browser" : "empty_without_browser", 50);
+        const QImage image = grab(available ? "empty_with_browser" : "empty_without_browser");
         EXPECT_TRUE(named("emptyPlugin")->isVisible());
         EXPECT_THAT(texts_below(named("emptyPlugin")),
                     ::testing::ElementsAre("No Instrument/Effect Loaded",
@@ -155,9 +155,9 @@ TEST_F(PluginPageScreen, TheDialsTakeTheTrackColourWhileTheDawChainIsActive)
     const QRect dial(32, 218 + 96, 96, 96);
     const QColor red(0xfb, 0x41, 0x3e);
     item()->setProperty("trackColor", red);
-    EXPECT_TRUE(holds(grab("dial_control_colour", 50), dial, mint, 10));
+    EXPECT_TRUE(holds(grab("dial_control_colour"), dial, mint, 10));
     item()->setProperty("dawActive", true);
-    const QImage image = grab("dial_track_colour", 50);
+    const QImage image = grab("dial_track_colour");
     EXPECT_TRUE(holds(image, dial, red, 10));
     EXPECT_FALSE(holds(image, dial, mint, 10));
 }

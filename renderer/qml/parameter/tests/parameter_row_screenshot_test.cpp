@@ -121,7 +121,7 @@ TEST_F(ParameterRowScreen, SectionNamesShowWhereARunOfVisibleParametersBegins)
             slot(i).setVisible(c.columns[i].visible);
         }
         const std::set<int>& expected = c.shown;
-        const QImage image = grab("sections", 50);
+        const QImage image = grab("sections");
         for (int i = 0; i < 8; ++i) {
             SCOPED_TRACE(i);
             const bool shown = expected.contains(i);
@@ -140,13 +140,13 @@ TEST_F(ParameterRowScreen, ThePageNumberShowsOnlyAboveOnePage)
     const QRect corner(1100, 10, 160, 30);
     row.setNumPages(1);
     row.setCurrentPage(0);
-    QImage image = grab("one_page", 50);
+    QImage image = grab("one_page");
     EXPECT_FALSE(named("pageNumber")->isVisible());
     EXPECT_FALSE(not_uniform(image, corner));
 
     row.setNumPages(5);
     row.setCurrentPage(2);
-    image = grab("page_3_of_5", 50);
+    image = grab("page_3_of_5");
     EXPECT_TRUE(named("pageNumber")->isVisible());
     EXPECT_TRUE(holds(image, corner, medium, 30));
     std::vector<std::string> texts;
@@ -159,7 +159,7 @@ TEST_F(ParameterRowScreen, ThePageNumberShowsOnlyAboveOnePage)
     for (const int page : {-1, 5, 9}) {
         SCOPED_TRACE(page);
         row.setCurrentPage(page);
-        image = grab("page_out_of_range", 50);
+        image = grab("page_out_of_range");
         EXPECT_FALSE(named("pageNumber")->isVisible());
         EXPECT_FALSE(not_uniform(image, corner));
     }
@@ -247,7 +247,7 @@ TEST_F(ParameterRowScreen, EachStyleShowsItsDrawingsUntouchedAndTouched)
     }
     // Touched: the toggle's and the power button's two dots, the second lit;
     // the menu's current item bright in the middle of its list.
-    const QImage image = grab("styles_touched_again", 50);
+    const QImage image = grab("styles_touched_again");
     for (int i : {4, 5, 6}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(lit_runs(image, i), 2);
@@ -276,7 +276,7 @@ TEST_F(ParameterRowScreen, UpToSevenStepsShowDotsAndMoreASolidBar)
         SCOPED_TRACE(c.count);
         discrete.setNumValues(c.count);
         discrete.setValue(c.index);
-        const QImage image = grab("steps_" + std::to_string(c.count), 50);
+        const QImage image = grab("steps_" + std::to_string(c.count));
         EXPECT_EQ(lit_runs(image, 0), c.runs);
         if (c.count == 7) {
             // Dots 8 wide, 8 apart, centred: the seventh lit.
@@ -306,7 +306,7 @@ TEST_F(ParameterRowScreen, BipolarBarsLightFromTheValueToTheCentre)
                               bar_case{1.0F, {low, low, medium, medium}}}) {
         SCOPED_TRACE(c.value);
         bipolar.setValue(c.value);
-        const QImage image = grab("bipolar", 50);
+        const QImage image = grab("bipolar");
         const int xs[] = {20, 70, 90, 140};
         for (int k = 0; k < 4; ++k) {
             EXPECT_TRUE(near(image.pixelColor(xs[k], 192), c.at[k], 4)) << xs[k];
@@ -322,7 +322,7 @@ TEST_F(ParameterRowScreen, BipolarBarsLightFromTheValueToTheCentre)
     for (const int index : {1, 4, 7, 12}) {
         SCOPED_TRACE(index);
         discrete.setValue(index);
-        const QImage image = grab("bipolar_steps", 50);
+        const QImage image = grab("bipolar_steps");
         EXPECT_EQ(holds(image, QRect(160 + 15, 191, 62, 4), medium, 4), index < 4) << "the left bar's segment";
         EXPECT_EQ(holds(image, QRect(160 + 83, 191, 62, 4), medium, 4), index >= 5 && index < 10)
             << "the right bar's segment";
@@ -360,7 +360,7 @@ TEST_F(ParameterRowScreen, MissingPropertiesAndIndexesOutOfRangeDrawTheirDefault
     // No row model at all: an empty row.
     ASSERT_TRUE(item()->setProperty("parameterModel", QVariant::fromValue<ErpRowModel*>(nullptr)));
     ASSERT_TRUE(item()->setProperty("touchState", QVariant::fromValue<ErpTouchStateViewModel*>(nullptr)));
-    EXPECT_FALSE(not_uniform(grab("no_row", 50), QRect(0, 0, 1280, 208)));
+    EXPECT_FALSE(not_uniform(grab("no_row"), QRect(0, 0, 1280, 208)));
 }
 
 // A hidden row does no work: the current menu item too long for its row
@@ -371,7 +371,7 @@ TEST_F(ParameterRowScreen, TheCurrentMenuItemScrollsOnlyWhileTheRowIsShown)
     menu.setItemsAndIcons({"Sine", "A wavetable name far too long for its row"}, {});
     menu.setValue(1);
     touch.setTouchMask(1);
-    grab("long_menu_item", 50);
+    grab("long_menu_item");
     QQuickItem* current = nullptr;
     for (QQuickItem* text : visible_items(column(0), "QQuickItem")) {
         current = text->objectName() == "currentItemText" ? text : current;
@@ -397,7 +397,7 @@ TEST_F(ParameterRowScreen, AnInvisibleParameterShowsNothing)
     slot(1).setVisible(false);
     slot(2).setVisible(false);
     touch.setTouchMask(0x7);
-    EXPECT_FALSE(not_uniform(grab("invisible", 50), QRect(0, 0, 480, 208)));
+    EXPECT_FALSE(not_uniform(grab("invisible"), QRect(0, 0, 480, 208)));
 }
 
 }  // namespace

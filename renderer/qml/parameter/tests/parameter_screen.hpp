@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/testing/screen_probes.hpp"
+#include "app/testing/still_frames.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
 #include <QColor>
@@ -71,11 +72,10 @@ protected:
         };
         return find(below != nullptr ? below : item());
     }
-    // Lets bindings, fades (250 ms) and pictures settle, then grabs.
-    QImage grab(const std::string& name, int settleMs = 350)
+    // Grabs once the fades (250 ms) and pictures have come to rest.
+    QImage grab(const std::string& name)
     {
-        wait(settleMs);
-        QImage image = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+        QImage image = grab_at_rest(window, name);
         EXPECT_EQ(image.size(), window.size()) << name;
         keep_png(image, VQ_PARAMETER_SCREENSHOTS, name);
         return image;

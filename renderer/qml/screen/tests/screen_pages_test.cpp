@@ -1,4 +1,5 @@
 #include "app/testing/screen_probes.hpp"
+#include "app/testing/waiting.hpp"
 #include "qml/screen/display_renderer.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
@@ -7,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,21 +169,23 @@ TEST_F(ScreenPages, ADeferredPageIsMadeAtItsDelayOrWhenShownFirst)
     const QByteArray loader = "import QtQuick\nimport TarnCore 1.0\n"
                               "DeferredAppComponentLoader { instantiationDelay: 300; page: 1\n"
                               "component: Component { Item {} } }\n";
+    const auto created = std::chrono::steady_clock::now();
     const auto waiting = create(loader, {{"activePage", 0}});
     ASSERT_TRUE(waiting) << error;
-    wait(100);
     EXPECT_FALSE(waiting->property("active").toBool());
-    wait(400);
-    EXPECT_TRUE(waiting->property("active").toBool());
+    // Made at its delay, give or take a frame of the animation timer that
+    // runs the QML timers.
+    const auto made = testing::time_until(created, [&] { return waiting->property("active").toBool(); });
+    ASSERT_TRUE(made) << "the deferred page made";
+    EXPECT_GE(*made, std::chrono::milliseconds(300 - 50));
     EXPECT_NE(waiting->property("item").value<QObject*>(), nullptr);
     EXPECT_FALSE(waiting->property("visible").toBool());
 
     // Shown at once: made in the background, long before its delay.
     const auto shown = create(QByteArray(loader).replace("300", "60000"), {{"activePage", 1}});
     ASSERT_TRUE(shown) << error;
-    for (int waited = 0; waited < 3000 && shown->property("item").value<QObject*>() == nullptr; waited += 20) {
-        wait(20);
-    }
+    EXPECT_TRUE(testing::process_events_until([&] { return shown->property("item").value<QObject*>() != nullptr; }))
+        << "the shown page made";
     EXPECT_FALSE(shown->property("deferredLoadExpired").toBool());
     EXPECT_NE(shown->property("item").value<QObject*>(), nullptr);
 }

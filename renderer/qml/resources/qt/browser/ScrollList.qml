@@ -16,7 +16,9 @@ ListView {
     }
 
     // Set, not bound: a view still being made does not move to its current
-    // row.
+    // row. A list loaded in the background makes its rows there too: before
+    // the rows around the selection are made and measured, the view would
+    // start at the selected row, at its top. Every row made centres it anew.
     function followSelection() {
         currentIndex = selectedRow
         if (selectedRow >= 0) {
@@ -48,5 +50,6 @@ ListView {
         textStyle: TarnFonts.body36
         color: modelData && modelData.selected ? Style.emphasisHigh : Style.emphasisMedium
         text: modelData ? modelData.name : ""
+        Component.onCompleted: Qt.callLater(root.followSelection)
     }
 }

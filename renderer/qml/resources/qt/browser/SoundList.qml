@@ -22,7 +22,11 @@ ListView {
     property bool resetting: false
 
     // Set, not bound: a view still being made does not move to its current
-    // row, and a reset of the model moves it.
+    // row, and a reset of the model moves it. A page loaded in the background
+    // makes its rows there too: before the rows around the selection are
+    // made and measured, the view would start at the selected row, at its
+    // top. Every row made centres it anew; the rows crop their names once
+    // the selected one is there.
     function followSelection() {
         if (resetting) {
             return
@@ -30,6 +34,9 @@ ListView {
         currentIndex = selectedRow
         if (selectedRow >= 0) {
             positionViewAtIndex(selectedRow, ListView.Center)
+            if (!itemAtIndex(selectedRow)) {
+                return
+            }
         }
         positioned = true
     }
@@ -81,5 +88,6 @@ ListView {
         result: sound
         selected: index === root.currentIndex
         cropping: root.positioned
+        Component.onCompleted: Qt.callLater(root.followSelection)
     }
 }
