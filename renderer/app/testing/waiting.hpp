@@ -18,9 +18,11 @@ namespace vq::odr::renderer::testing {
 
 // Runs the event loop until `done` or the timeout; returns whether `done`
 // held. Once `done` has returned true it is not asked again, so it may act
-// (send a packet, press a key) as well as look.
+// (send a packet, press a key) as well as look. The default bound is a
+// minute: a machine loaded past its cores draws a frame of the software
+// renderer in seconds, and the bound only tells how long a failure takes.
 template <class Predicate>
-bool process_events_until(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+bool process_events_until(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(60))
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
@@ -37,7 +39,7 @@ bool process_events_until(Predicate done, std::chrono::milliseconds timeout = st
 // busy machine, which makes things late, never early.
 template <class Predicate>
 std::optional<std::chrono::milliseconds> time_until(std::chrono::steady_clock::time_point since, Predicate done,
-                                                    std::chrono::milliseconds timeout = std::chrono::seconds(10))
+                                                    std::chrono::milliseconds timeout = std::chrono::seconds(60))
 {
     if (!process_events_until(done, timeout)) {
         return std::nullopt;

@@ -1,7 +1,6 @@
 #include "app/testing/waiting.hpp"
 #include "qml/testing/qml_fixture.hpp"
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QQuickItem>
 
@@ -154,15 +153,22 @@ TEST_F(TextComponents, ScrollingTextThatExceedsPausesThenMovesThirtyMilliseconds
     const auto paused = testing::time_until(created, [&] { return main->x() < 0.0; });
     ASSERT_TRUE(paused) << "moving after the start pause";
     EXPECT_GE(*paused, std::chrono::milliseconds(100 - 20));
-    QElapsedTimer clock;
-    clock.start();
+    // 30 ms a pixel: the pass lasts 30 ms for each pixel it scrolls, and the
+    // text is never faster than that, give or take a frame of the animation
+    // timer at each end (a busy machine only makes it slower).
+    QObject* pass = nullptr;
+    for (auto* child : item->findChildren<QObject*>()) {
+        if (child->inherits("QQuickNumberAnimation")) {
+            pass = child;
+        }
+    }
+    ASSERT_NE(pass, nullptr);
+    EXPECT_NEAR(pass->property("duration").toDouble(), 30 * item->property("scrollAmount").toDouble(), 1.0);
+    const auto measured = std::chrono::steady_clock::now();
     const double start = main->x();
-    wait(600);
-    const double moved = start - main->x();
-    const double elapsed = static_cast<double>(clock.elapsed());
-    EXPECT_LT(start, 0.0) << "moving after the pause";
-    // 30 ms a pixel, give or take the timers' lateness.
-    EXPECT_NEAR(moved / elapsed, 1.0 / 30, 0.3 / 30) << moved << " px in " << elapsed << " ms";
+    const auto ten_pixels = testing::time_until(measured, [&] { return start - main->x() >= 10.0; });
+    ASSERT_TRUE(ten_pixels) << "10 px further";
+    EXPECT_GE(*ten_pixels, std::chrono::milliseconds(10 * 30 - 2 * 20));
 
     item->setProperty("scrollingActive", false);
     EXPECT_DOUBLE_EQ(main->x(), 0.0) << "back at the start when stopped";
@@ -178,12 +184,13 @@ TEST_F(TextComponents, ScrollingTextMakesOneRequestedPassAndStops)
     wait(300);
     EXPECT_DOUBLE_EQ(main->x(), 0.0) << "not scrolling while inactive";
 
+    const auto triggered = std::chrono::steady_clock::now();
     QMetaObject::invokeMethod(item, "triggerOneScroll");
-    const double pass = 100 + 30 * item->property("scrollAmount").toDouble();
-    wait(400);
-    EXPECT_LT(main->x(), 0.0);
-    wait(static_cast<int>(pass));
-    EXPECT_DOUBLE_EQ(main->x(), 0.0);
+    const auto pass = std::chrono::milliseconds(100 + 30 * item->property("scrollAmount").toInt());
+    ASSERT_TRUE(testing::process_events_until([&] { return main->x() < 0.0; })) << "scrolling";
+    const auto back = testing::time_until(triggered, [&] { return main->x() == 0.0; });
+    ASSERT_TRUE(back) << "back at the start after the pass";
+    EXPECT_GE(*back, pass - std::chrono::milliseconds(2 * 20));
     wait(400);
     EXPECT_DOUBLE_EQ(main->x(), 0.0) << "one pass only";
 
