@@ -643,11 +643,8 @@ TEST_F(AssetCacheTest, TheLargestPicturesDecodeTwoAtATime)
             return cache.loadQImage(device_asset_id(static_cast<std::uint64_t>(i)), {});
         }));
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (cache.decodesWaiting() != 1 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(cache.decodesWaiting(), 1u) << "waited five minutes for a third decode to wait for its memory";
+    EXPECT_TRUE(vq::testing::eventually([&] { return cache.decodesWaiting() == 1; }, std::chrono::minutes(5)))
+        << "waited five minutes for a third decode to wait for its memory";
     rest.set_value();
     for (auto& writer : writers) {
         writer.get();

@@ -1,4 +1,5 @@
 #include "display/assets/decode_budget.hpp"
+#include "vqcore/testing/eventually.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +9,6 @@
 
 namespace vq::odr::renderer {
 namespace {
-
-// Waits up to a minute for `done`; false when it never came.
-template <class Predicate>
-bool eventually(Predicate done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 TEST(DecodeBudgetTest, ADecodeWaitsWhileTheSharesTakenLeaveItNoRoom)
 {
@@ -33,7 +20,7 @@ TEST(DecodeBudgetTest, ADecodeWaitsWhileTheSharesTakenLeaveItNoRoom)
         const DecodeShare share(budget, 30);
         third = true;
     });
-    ASSERT_TRUE(eventually([&] { return budget.waiting() == 1; })) << "the third decode waiting for its share";
+    ASSERT_TRUE(vq::testing::eventually([&] { return budget.waiting() == 1; })) << "the third decode waiting for its share";
     EXPECT_FALSE(third);
     budget.giveBack(40);
     waiter.join();
@@ -52,7 +39,7 @@ TEST(DecodeBudgetTest, AShareLargerThanTheBudgetIsGrantedAloneAndHoldsOthersBack
         const DecodeShare share(budget, 1);
         small = true;
     });
-    ASSERT_TRUE(eventually([&] { return budget.waiting() == 1; })) << "the small decode waiting behind the large one";
+    ASSERT_TRUE(vq::testing::eventually([&] { return budget.waiting() == 1; })) << "the small decode waiting behind the large one";
     EXPECT_FALSE(small);
     budget.giveBack(250);
     waiter.join();
