@@ -57,7 +57,10 @@ void BM_ScreenReaderBurst(benchmark::State& state)
     }
     display.globalViewState()->setPageButtonViewModel(&rows);
     const std::array<QString, 2> values{QStringLiteral("-3.5 dB"), QStringLiteral("+12.0 dB")};
-    testing::gui_application::settle(*mediator);
+    if (!testing::gui_application::settle(*mediator)) {
+        state.SkipWithError("the mediator's flush timer still armed after a minute");
+        return;
+    }
     io->run();
     observer->take();
 
@@ -83,7 +86,10 @@ void BM_ScreenReaderBurst(benchmark::State& state)
         allocations += vq::bench::allocation_count() - allocatedBefore;
         display.globalViewState()->setShiftPressed(round % 2 == 0);
         const std::size_t posted = io->posted();
-        testing::gui_application::settle(*mediator);
+        if (!testing::gui_application::settle(*mediator)) {
+            state.SkipWithError("the mediator's flush timer still armed after a minute");
+            break;
+        }
         closures += io->posted() - posted;
         const auto events = clock_type::now();
         io->run();

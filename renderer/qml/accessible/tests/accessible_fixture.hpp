@@ -148,16 +148,20 @@ private:
 class gui_application {
 public:
     // Lets the queued requests and the timers of `object` run until none is
-    // left (at most 5 s).
-    static void settle(const QObject& object)
+    // left; false when some are still armed after a minute, the bound a
+    // loaded machine keeps.
+    [[nodiscard]] static bool settle(const QObject& object)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         QCoreApplication::processEvents();
-        while (!QAbstractEventDispatcher::instance()->registeredTimers(const_cast<QObject*>(&object)).isEmpty() &&
-               std::chrono::steady_clock::now() < deadline) {
+        while (!QAbstractEventDispatcher::instance()->registeredTimers(const_cast<QObject*>(&object)).isEmpty()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             QCoreApplication::processEvents();
         }
+        return true;
     }
 
 private:

@@ -31,7 +31,7 @@ protected:
     // Waits for the flush and runs its jobs on the Event thread.
     std::vector<std::string> flush()
     {
-        testing::gui_application::settle(*mediator);
+        EXPECT_TRUE(testing::gui_application::settle(*mediator)) << "the mediator's flush timer still armed";
         io->run();
         return observer->take();
     }
@@ -119,13 +119,13 @@ TEST_F(Mediator, ChangesBeforeTheTimerGiveOneTimerAndOneFlushAndLaterOnesANewTim
     row->setButtonIndicatorEnabled(2, true);
     row->setButtonChecked(1, false);
     row->setButtonChecked(1, true);
-    testing::gui_application::settle(*mediator);
+    ASSERT_TRUE(testing::gui_application::settle(*mediator)) << "the mediator's flush timer still armed";
     EXPECT_EQ(armed.count(), 1);
     EXPECT_EQ(io->posted() - before, 3U);
 
     // The jobs wait on the Event thread; a change arms a new timer.
     row->setButtonText(7, QStringLiteral("Seven"));
-    testing::gui_application::settle(*mediator);
+    ASSERT_TRUE(testing::gui_application::settle(*mediator)) << "the mediator's flush timer still armed";
     EXPECT_EQ(armed.count(), 2);
     EXPECT_EQ(io->waiting(), 4U);
     const std::thread::id events = io->run();
@@ -256,7 +256,7 @@ TEST_F(Mediator, JobsStillWaitingOnTheEventThreadOutliveTheMediator)
     flush();
     row->setButtonChecked(1, true);
     mediator->forceUpdate();
-    testing::gui_application::settle(*mediator);
+    ASSERT_TRUE(testing::gui_application::settle(*mediator)) << "the mediator's flush timer still armed";
     // A change that arms a timer that never fires.
     row->setButtonText(0, QStringLiteral("Zero"));
     QCoreApplication::processEvents();
