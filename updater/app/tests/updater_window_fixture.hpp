@@ -9,7 +9,27 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace VQ::Testing {
+
+// One application for the whole test program, made before the first test
+// and destroyed after the last: an application made again for each test
+// leaves Qt Quick's type data of the one before behind.
+class UpdaterApplicationEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override { application_ = std::make_unique<QGuiApplication>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[8] = "updater";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+inline ::testing::Environment* const updaterApplicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new UpdaterApplicationEnvironment);
 
 // The updater's window over a fake update logic, loaded as main loads it,
 // drawn by Qt Quick's software renderer.
@@ -42,10 +62,6 @@ protected:
     QString text(char const* name) const { return property(name, "text").toString(); }
     bool visible(char const* name) const { return property(name, "visible").toBool(); }
 
-    int argc = 1;
-    char name[8] = "updater";
-    char* argv[2] = {name, nullptr};
-    QGuiApplication qt{argc, argv};
     FakeUpgradeLogic logic;
     UpdaterController controller{logic,
                                  UpdaterStartupValues::deviceName,
