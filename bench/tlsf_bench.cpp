@@ -25,9 +25,12 @@
 // size too), the same shares over the run (sampled every 1,000 steps), and
 // the requests that fell back to the upstream.
 //
-// "flush_of_waiting_blocks" times the pool's longest single operation with
-// cold caches: a request that, before it goes upstream, gives a full reuse
-// cache back to the pool.
+// "flush_of_waiting_blocks" times one of the pool's longest single
+// operations with cold caches: a request that, before it goes upstream, gives
+// a step of a full reuse cache back to the pool, its blocks merging with each
+// other ("merging:1") or each between used blocks ("merging:0");
+// "release_of_the_last_used_block" times the other, the release that leaves
+// only waiting blocks in use ("free_blocks_after" is then 1).
 //
 // "list_walk_state" builds hundreds of free blocks of one size class pinned
 // between used ones, with a larger free block of that class released first
@@ -527,47 +530,148 @@ void list_walk_state(benchmark::State& state)
     state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
 }
 
-// The pool's longest single operation: a request the free blocks cannot
-// serve while the reuse cache is full, which first gives every waiting block
-// back to the pool (then searches again and goes upstream), timed with cold
-// caches. The cache is filled with the most blocks it takes, the smallest.
-void flush_of_waiting_blocks(benchmark::State& state)
+// The sizes of the most released blocks the reuse cache takes, smallest
+// first: found on a pool of its own by releasing small blocks, each between
+// used ones, from the smallest size up, until they no longer wait.
+std::vector<std::size_t> sizes_filling_the_cache()
 {
-    std::vector<double> cold;
-    std::size_t flushed = 0;
-    for (auto _ : state) {
-        arena_upstream upstream;
-        const auto pool = touched_pool(&upstream);
-        std::vector<std::pair<void*, std::size_t>> used;
-        std::vector<std::pair<void*, std::size_t>> released;
-        // Each small block between used ones, so that it may wait when released.
-        for (std::size_t i = 0; i < 600; ++i) {
-            const std::size_t bytes = 16 + (i * 16) % 240;
-            released.emplace_back(pool->allocate(bytes), bytes);
-            used.emplace_back(pool->allocate(16), 16);
+    arena_upstream upstream;
+    const auto pool = touched_pool(&upstream);
+    std::vector<std::pair<void*, std::size_t>> candidates;
+    std::vector<void*> between;
+    for (std::size_t bytes = 24; bytes < 256; bytes += 16) {
+        for (int i = 0; i < 32; ++i) {
+            candidates.emplace_back(pool->allocate(bytes), bytes);
+            between.push_back(pool->allocate(16));
         }
-        for (const auto& [block, bytes] : released) {
-            pool->deallocate(block, bytes);
-        }
+    }
+    std::vector<std::size_t> sizes;
+    for (const auto& [block, bytes] : candidates) {
         const auto waiting = vq::tlsf::tlsf_statistics_of(pool->handle()).waiting_blocks;
-        const std::size_t beyond = vq::tlsf::tlsf_largest_free_block(pool->handle()) + 4096;
+        pool->deallocate(block, bytes);
+        if (vq::tlsf::tlsf_statistics_of(pool->handle()).waiting_blocks > waiting) {
+            sizes.push_back(bytes);
+        }
+    }
+    return sizes;
+}
 
-        evict_caches();
-        const std::uint64_t start = fine_clock::now();
-        void* p = pool->allocate(beyond);
-        const std::uint64_t end = fine_clock::now();
-        cold.push_back(static_cast<double>(end - start) * fine_clock::nanoseconds_per_tick());
-        flushed = waiting - vq::tlsf::tlsf_statistics_of(pool->handle()).waiting_blocks;
-
-        pool->deallocate(p, beyond);
+// A pool whose reuse cache holds blocks of `sizes` (all of them waiting).
+// Merging, they lie in groups of four neighbours of mixed sizes with a used
+// kibibyte between the groups, so that giving them back merges each with the
+// neighbours already given back; apart, a used block lies between every two,
+// so that nothing merges.
+struct full_reuse_cache {
+    full_reuse_cache(const std::vector<std::size_t>& sizes, bool merging)
+    {
+        constexpr std::size_t group_size = 4;
+        const std::size_t spacer = merging ? 1024 : 16;
+        // Group g holds sizes g, g + groups, g + 2 groups, ...: each group mixes sizes.
+        const std::size_t groups = (sizes.size() + group_size - 1) / group_size;
+        std::vector<void*> released(sizes.size());
+        for (std::size_t g = 0; g < groups; ++g) {
+            for (std::size_t i = g; i < sizes.size(); i += groups) {
+                released[i] = pool->allocate(sizes[i]);
+                if (!merging) {
+                    used.emplace_back(pool->allocate(spacer), spacer);
+                }
+            }
+            used.emplace_back(pool->allocate(spacer), spacer);
+        }
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            pool->deallocate(released[i], sizes[i]);
+        }
+        waiting = vq::tlsf::tlsf_statistics_of(pool->handle());
+        complete = waiting.waiting_blocks == sizes.size();
+    }
+    ~full_reuse_cache()
+    {
         for (const auto& [block, bytes] : used) {
             pool->deallocate(block, bytes);
         }
-        state.counters["fallbacks"] = static_cast<double>(upstream.fallbacks);
+    }
+    full_reuse_cache(const full_reuse_cache&) = delete;
+    full_reuse_cache& operator=(const full_reuse_cache&) = delete;
+
+    arena_upstream upstream;
+    std::unique_ptr<pool_resource> pool = touched_pool(&upstream);
+    std::vector<std::pair<void*, std::size_t>> used;
+    vq::tlsf::tlsf_statistics waiting;
+    bool complete = false;
+};
+
+// The median and the worst of cold timings.
+void report_cold(benchmark::State& state, std::vector<double>& cold)
+{
+    if (!cold.empty()) {
+        state.counters["median_cold_ns"] = percentile(cold, 0.5);
+        state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
+    }
+}
+
+// One of the pool's two longest single operations: a request the free
+// blocks cannot serve while the reuse cache is full, which first gives a
+// step of the waiting blocks back to the pool (then searches again and goes
+// upstream), timed with cold caches. The cache holds the most blocks it
+// takes, the smallest, merging with each other ("merging:1") or not.
+void flush_of_waiting_blocks(benchmark::State& state)
+{
+    const bool merging = state.range(0) != 0;
+    const std::vector<std::size_t> sizes = sizes_filling_the_cache();
+    std::vector<double> cold;
+    std::size_t flushed = 0;
+    for (auto _ : state) {
+        full_reuse_cache cache(sizes, merging);
+        if (!cache.complete) {
+            state.SkipWithError("not every released block waits");
+            break;
+        }
+        const std::size_t beyond = vq::tlsf::tlsf_largest_free_block(cache.pool->handle()) + 4096;
+
+        evict_caches();
+        const std::uint64_t start = fine_clock::now();
+        void* p = cache.pool->allocate(beyond);
+        const std::uint64_t end = fine_clock::now();
+        cold.push_back(static_cast<double>(end - start) * fine_clock::nanoseconds_per_tick());
+        flushed = cache.waiting.waiting_blocks - vq::tlsf::tlsf_statistics_of(cache.pool->handle()).waiting_blocks;
+        state.counters["waiting_blocks"] = static_cast<double>(cache.waiting.waiting_blocks);
+        state.counters["waiting_bytes"] = static_cast<double>(cache.waiting.waiting_bytes);
+        state.counters["fallbacks"] = static_cast<double>(cache.upstream.fallbacks);
+        cache.pool->deallocate(p, beyond);
     }
     state.counters["flushed_blocks"] = static_cast<double>(flushed);
-    state.counters["median_cold_ns"] = percentile(cold, 0.5);
-    state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
+    report_cold(state, cold);
+}
+
+// The other: releasing the last block in use while the reuse cache is full
+// of merging blocks, which makes the pool one free block again, timed with
+// cold caches.
+void release_of_the_last_used_block(benchmark::State& state)
+{
+    const std::vector<std::size_t> sizes = sizes_filling_the_cache();
+    std::vector<double> cold;
+    for (auto _ : state) {
+        full_reuse_cache cache(sizes, true);
+        if (!cache.complete) {
+            state.SkipWithError("not every released block waits");
+            break;
+        }
+        const auto [last, bytes] = cache.used.back();
+        cache.used.pop_back();
+        for (const auto& [block, size] : cache.used) {
+            cache.pool->deallocate(block, size);
+        }
+        cache.used.clear();
+
+        evict_caches();
+        const std::uint64_t start = fine_clock::now();
+        cache.pool->deallocate(last, bytes);
+        const std::uint64_t end = fine_clock::now();
+        cold.push_back(static_cast<double>(end - start) * fine_clock::nanoseconds_per_tick());
+        state.counters["free_blocks_after"] =
+            static_cast<double>(vq::tlsf::tlsf_statistics_of(cache.pool->handle()).free_blocks);
+    }
+    report_cold(state, cold);
 }
 
 }  // namespace
@@ -585,7 +689,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("list_walk_state", list_walk_state)->Iterations(vq::bench::full_or_smoke(20, 2))
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("flush_of_waiting_blocks", flush_of_waiting_blocks)
-        ->Iterations(vq::bench::full_or_smoke(20, 2))
+        ->ArgName("merging")
+        ->Arg(1)
+        ->Arg(0)
+        ->Iterations(vq::bench::full_or_smoke(50, 2))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("release_of_the_last_used_block", release_of_the_last_used_block)
+        ->Iterations(vq::bench::full_or_smoke(50, 2))
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
