@@ -566,14 +566,14 @@ void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexc
         }
     }
     // Before a request is refused, a step of the waiting blocks goes back to
-    // the pool and the search runs once more.
-    block_header* block = allocate(c, alignment, size);
-    if (block == nullptr && c->cached_blocks != 0) {
+    // the pool and the search runs once more (one call of the search, so that
+    // it stays inline here).
+    block_header* block = nullptr;
+    for (bool retried = false; (block = allocate(c, alignment, size)) == nullptr; retried = true) {
+        if (retried || c->cached_blocks == 0) {
+            return nullptr;
+        }
         release_cached_step(c);
-        block = allocate(c, alignment, size);
-    }
-    if (block == nullptr) {
-        return nullptr;
     }
     c->used_bytes += block_size(block);
     ++c->used_blocks;
