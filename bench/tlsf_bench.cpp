@@ -27,8 +27,8 @@
 //
 // "flush_of_waiting_blocks" times one of the pool's longest single
 // operations with cold caches: a request that, before it goes upstream, gives
-// a step of a full reuse cache back to the pool, its blocks merging with each
-// other ("merging:1") or each between used blocks ("merging:0");
+// a step of a full reuse cache back to the pool, its blocks merging with free
+// neighbours on both sides ("merging:1") or between used blocks ("merging:0");
 // "release_of_the_last_used_block" times the other, the release that leaves
 // only waiting blocks in use ("free_blocks_after" is then 1).
 //
@@ -54,6 +54,7 @@
 #include <memory_resource>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -491,6 +492,15 @@ void evict_caches()
     benchmark::DoNotOptimize(sum);
 }
 
+// The median and the worst of cold timings.
+void report_cold(benchmark::State& state, std::vector<double>& cold)
+{
+    if (!cold.empty()) {
+        state.counters["median_cold_ns"] = percentile(cold, 0.5);
+        state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
+    }
+}
+
 void list_walk_state(benchmark::State& state)
 {
     constexpr std::size_t smaller = 1024;  // one size class with `larger`
@@ -526,8 +536,7 @@ void list_walk_state(benchmark::State& state)
         }
         state.counters["fallbacks"] = static_cast<double>(upstream.fallbacks);
     }
-    state.counters["median_cold_ns"] = percentile(cold, 0.5);
-    state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
+    report_cold(state, cold);
 }
 
 // The sizes of the most released blocks the reuse cache takes, smallest
@@ -556,38 +565,41 @@ std::vector<std::size_t> sizes_filling_the_cache()
     return sizes;
 }
 
-// A pool whose reuse cache holds blocks of `sizes` (all of them waiting).
-// Merging, they lie in groups of four neighbours of mixed sizes with a used
-// kibibyte between the groups, so that giving them back merges each with the
-// neighbours already given back; apart, a used block lies between every two,
-// so that nothing merges.
+// A pool whose reuse cache holds blocks of `sizes` (all of them waiting),
+// each between two blocks too large to wait and, after them, one more used
+// block. Merging, those neighbours are released once the blocks wait, so
+// that giving a waiting block back merges it with a free block on either
+// side (the most work a release does); apart, they stay in use, so that
+// nothing merges.
 struct full_reuse_cache {
     full_reuse_cache(const std::vector<std::size_t>& sizes, bool merging)
     {
-        constexpr std::size_t group_size = 4;
-        const std::size_t spacer = merging ? 1024 : 16;
-        // Group g holds sizes g, g + groups, g + 2 groups, ...: each group mixes sizes.
-        const std::size_t groups = (sizes.size() + group_size - 1) / group_size;
-        std::vector<void*> released(sizes.size());
-        for (std::size_t g = 0; g < groups; ++g) {
-            for (std::size_t i = g; i < sizes.size(); i += groups) {
-                released[i] = pool->allocate(sizes[i]);
-                if (!merging) {
-                    used.emplace_back(pool->allocate(spacer), spacer);
-                }
-            }
-            used.emplace_back(pool->allocate(spacer), spacer);
+        constexpr std::size_t neighbour = 256;
+        std::vector<void*> waiting_blocks;
+        for (const std::size_t bytes : sizes) {
+            waiting_blocks.push_back(pool->allocate(bytes));
+            neighbours.push_back(pool->allocate(neighbour));
         }
+        last = pool->allocate(16);
         for (std::size_t i = 0; i < sizes.size(); ++i) {
-            pool->deallocate(released[i], sizes[i]);
+            pool->deallocate(waiting_blocks[i], sizes[i]);
+        }
+        if (merging) {
+            for (void* p : neighbours) {
+                pool->deallocate(p, neighbour);
+            }
+            neighbours.clear();
         }
         waiting = vq::tlsf::tlsf_statistics_of(pool->handle());
         complete = waiting.waiting_blocks == sizes.size();
     }
     ~full_reuse_cache()
     {
-        for (const auto& [block, bytes] : used) {
-            pool->deallocate(block, bytes);
+        for (void* p : neighbours) {
+            pool->deallocate(p, 256);
+        }
+        if (last != nullptr) {
+            pool->deallocate(last, 16);
         }
     }
     full_reuse_cache(const full_reuse_cache&) = delete;
@@ -595,25 +607,17 @@ struct full_reuse_cache {
 
     arena_upstream upstream;
     std::unique_ptr<pool_resource> pool = touched_pool(&upstream);
-    std::vector<std::pair<void*, std::size_t>> used;
+    std::vector<void*> neighbours;
+    void* last = nullptr;
     vq::tlsf::tlsf_statistics waiting;
     bool complete = false;
 };
-
-// The median and the worst of cold timings.
-void report_cold(benchmark::State& state, std::vector<double>& cold)
-{
-    if (!cold.empty()) {
-        state.counters["median_cold_ns"] = percentile(cold, 0.5);
-        state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
-    }
-}
 
 // One of the pool's two longest single operations: a request the free
 // blocks cannot serve while the reuse cache is full, which first gives a
 // step of the waiting blocks back to the pool (then searches again and goes
 // upstream), timed with cold caches. The cache holds the most blocks it
-// takes, the smallest, merging with each other ("merging:1") or not.
+// takes, the smallest, each merging with free neighbours ("merging:1") or not.
 void flush_of_waiting_blocks(benchmark::State& state)
 {
     const bool merging = state.range(0) != 0;
@@ -644,8 +648,8 @@ void flush_of_waiting_blocks(benchmark::State& state)
 }
 
 // The other: releasing the last block in use while the reuse cache is full
-// of merging blocks, which makes the pool one free block again, timed with
-// cold caches.
+// (each waiting block between free ones), which makes the pool one free
+// block again, timed with cold caches.
 void release_of_the_last_used_block(benchmark::State& state)
 {
     const std::vector<std::size_t> sizes = sizes_filling_the_cache();
@@ -656,16 +660,10 @@ void release_of_the_last_used_block(benchmark::State& state)
             state.SkipWithError("not every released block waits");
             break;
         }
-        const auto [last, bytes] = cache.used.back();
-        cache.used.pop_back();
-        for (const auto& [block, size] : cache.used) {
-            cache.pool->deallocate(block, size);
-        }
-        cache.used.clear();
 
         evict_caches();
         const std::uint64_t start = fine_clock::now();
-        cache.pool->deallocate(last, bytes);
+        cache.pool->deallocate(std::exchange(cache.last, nullptr), 16);
         const std::uint64_t end = fine_clock::now();
         cold.push_back(static_cast<double>(end - start) * fine_clock::nanoseconds_per_tick());
         state.counters["free_blocks_after"] =
