@@ -570,7 +570,7 @@ void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexc
     // it stays inline here).
     block_header* block = nullptr;
     for (bool retried = false; (block = allocate(c, alignment, size)) == nullptr; retried = true) {
-        if (retried || c->cached_blocks == 0) {
+        if (retried || c->cached_bytes == 0) {
             return nullptr;
         }
         release_cached_step(c);
