@@ -10,7 +10,7 @@
 // three quarters full and its blocks are small on average, a few released
 // small blocks wait for the next request of their size instead (at most
 // 8 KiB of them, and none right after a free block, which it would keep from
-// growing). Before a request would be refused, a step of them (at most 16)
+// growing). Before a request would be refused, a step of them (at most 8)
 // goes back to the pool and the search runs again, so that no single call
 // gives back more; once nothing else is in use the pool is one free block
 // again at once, so that releasing every block leaves one free block.
