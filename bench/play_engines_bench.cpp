@@ -1,6 +1,11 @@
 // The play engines' thread crossings and their output end: the tracking
-// sender per packet beside a plain forwarding sender (goal at most 1.5x; and
-// without its observer, the part its notification takes), the
+// sender per packet beside a plain forwarding sender (and without its
+// observer, the part its notification takes); beside a reference that does
+// its three things written out inline (the note test, the table write and
+// the observer's call on every note change) for note packets, goal
+// "sender/reference" at most 1.1, and beside the forwarding sender for other
+// packets, goal "sender/forwarding" at most 1.2, both timed by turns in one
+// run; the
 // time from publishing engine settings on the Event thread to their
 // application on the MIDI thread, and from a sounding-note table on the MIDI
 // thread to the Event thread, both under a 1 kHz note load (goal p99 under
@@ -62,6 +67,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -230,6 +236,121 @@ void settings_and_notes_across_threads(benchmark::State& state)
     state.counters["notes_p99_us"] = percentile(notes_latency, 99);
 }
 BENCHMARK(settings_and_notes_across_threads)->UseRealTime()->Iterations(vq::bench::full_or_smoke(2000, 20));
+
+// The tracking sender's floor: what it must do for every packet, written out
+// inline in the plainest way (the note test, the table write and, on every
+// note change, the observer's call), then forwarding.
+class inline_tracking_reference final : public vq::midi_support::abstract_midi_sender {
+public:
+    inline_tracking_reference(std::shared_ptr<abstract_midi_sender> target,
+                              std::shared_ptr<midi_note_on_state::observer> observer)
+        : target_(std::move(target)), observer_(std::move(observer))
+    {
+    }
+    void send_universal_packet(const midi::universal_packet& packet) override
+    {
+        const std::uint32_t word = packet.words[0];
+        const std::uint32_t type = word >> 28;
+        const std::uint32_t status = (word >> 16) & 0xF0;
+        if ((type == 2 || type == 4) && (status == 0x90 || status == 0x80)) {
+            const bool on = status == 0x90 && (type == 4 || (word & 0xFF) != 0);
+            table_.set(static_cast<std::uint8_t>((word >> 16) & 0x0F), static_cast<std::uint8_t>((word >> 8) & 0x7F),
+                       on);
+            if (observer_) {
+                observer_->note_on_state_changed(table_);
+            }
+        }
+        target_->send_universal_packet(packet);
+    }
+    void send_universal_packets(std::span<const midi::universal_packet> packets) override
+    {
+        target_->send_universal_packets(packets);
+    }
+    void send_sysex7(std::uint8_t, midi::sysex7&&) override {}
+    void send_sysex7(std::uint8_t, const midi::sysex7&) override {}
+
+private:
+    std::shared_ptr<abstract_midi_sender> target_;
+    midi_note_on_state table_;
+    std::shared_ptr<midi_note_on_state::observer> observer_;
+};
+
+// Note ons and note offs over every channel and note: each one a note change.
+std::vector<midi::universal_packet> note_packets()
+{
+    std::vector<midi::universal_packet> packets;
+    for (std::uint32_t i = 0; i < 1024; ++i) {
+        const std::uint32_t channel_and_note = (i % 16) << 16 | (i / 2 % 128) << 8;
+        packets.push_back({{(i % 2 == 0 ? 0x20900064u : 0x20800040u) | channel_and_note, 0, 0, 0}});
+    }
+    return packets;
+}
+
+// Control changes, pitch bends, channel pressure and timing clocks: none a note change.
+std::vector<midi::universal_packet> other_packets()
+{
+    constexpr std::uint32_t kinds[] = {0x20B00140u, 0x20E00040u, 0x20D04000u, 0x10F80000u};
+    std::vector<midi::universal_packet> packets;
+    for (std::uint32_t i = 0; i < 1024; ++i) {
+        const std::uint32_t kind = kinds[i % std::size(kinds)];
+        packets.push_back({{kind == 0x10F80000u ? kind : kind | (i / 4 % 16) << 16, 0, 0, 0}});
+    }
+    return packets;
+}
+
+// The packets through `sender` and through `reference` by turns, a batch
+// each per iteration, both reached through the interface the engines use, so
+// that the rest of the machine weighs on both alike: the median cost per
+// packet of each and their ratio.
+void by_turns(benchmark::State& state, vq::midi_support::abstract_midi_sender& sender,
+              vq::midi_support::abstract_midi_sender& reference, const char* reference_name,
+              const std::vector<midi::universal_packet>& packets)
+{
+    const auto per_packet = [&packets](vq::midi_support::abstract_midi_sender* out) {
+        benchmark::DoNotOptimize(out);
+        const auto start = clock_type::now();
+        for (const auto& packet : packets) {
+            out->send_universal_packet(packet);
+        }
+        const auto end = clock_type::now();
+        return std::chrono::duration<double, std::nano>(end - start).count() / static_cast<double>(packets.size());
+    };
+    std::vector<double> sender_ns;
+    std::vector<double> reference_ns;
+    sender_ns.reserve(1'000'000);
+    reference_ns.reserve(1'000'000);
+    const auto before = vq::bench::allocation_count();
+    for (auto _ : state) {
+        if (sender_ns.size() < sender_ns.capacity()) {
+            sender_ns.push_back(per_packet(&sender));
+            reference_ns.push_back(per_packet(&reference));
+        }
+    }
+    report_allocations(state, before);
+    const std::string reference_label = reference_name;
+    state.counters["ns/sender"] = percentile(sender_ns, 50);
+    state.counters["ns/" + reference_label] = percentile(reference_ns, 50);
+    state.counters["sender/" + reference_label] = state.counters["ns/sender"] / state.counters["ns/" + reference_label];
+}
+
+void tracking_sender_against_inline_reference(benchmark::State& state)
+{
+    const auto observer = std::make_shared<discarding_observer>();
+    midi_note_on_state_tracking_sender sender(std::make_shared<discarding_sender>());
+    sender.set_observer(observer);
+    inline_tracking_reference reference(std::make_shared<discarding_sender>(), observer);
+    by_turns(state, sender, reference, "reference", note_packets());
+}
+BENCHMARK(tracking_sender_against_inline_reference);
+
+void tracking_sender_against_forwarding_for_other_packets(benchmark::State& state)
+{
+    midi_note_on_state_tracking_sender sender(std::make_shared<discarding_sender>());
+    sender.set_observer(std::make_shared<discarding_observer>());
+    vq::midi_support::delegating_midi_sender forwarding(std::make_shared<discarding_sender>());
+    by_turns(state, sender, forwarding, "forwarding", other_packets());
+}
+BENCHMARK(tracking_sender_against_forwarding_for_other_packets);
 
 // An octave up and down, so that automatic position keeps steering.
 constexpr std::uint32_t key_walk[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};

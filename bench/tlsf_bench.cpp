@@ -25,9 +25,12 @@
 // size too), the same shares over the run (sampled every 1,000 steps), and
 // the requests that fell back to the upstream.
 //
-// "flush_of_waiting_blocks" times the pool's longest single operation with
-// cold caches: a request that, before it goes upstream, gives a full reuse
-// cache back to the pool.
+// "flush_of_waiting_blocks" times one of the pool's longest single
+// operations with cold caches: a request that, before it goes upstream, gives
+// a step of a full reuse cache back to the pool, its blocks merging with free
+// neighbours on both sides ("merging:1") or between used blocks ("merging:0");
+// "release_of_the_last_used_block" times the other, the release that leaves
+// only waiting blocks in use ("free_blocks_after" is then 1).
 //
 // "list_walk_state" builds hundreds of free blocks of one size class pinned
 // between used ones, with a larger free block of that class released first
@@ -51,6 +54,7 @@
 #include <memory_resource>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -488,6 +492,15 @@ void evict_caches()
     benchmark::DoNotOptimize(sum);
 }
 
+// The median and the worst of cold timings.
+void report_cold(benchmark::State& state, std::vector<double>& cold)
+{
+    if (!cold.empty()) {
+        state.counters["median_cold_ns"] = percentile(cold, 0.5);
+        state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
+    }
+}
+
 void list_walk_state(benchmark::State& state)
 {
     constexpr std::size_t smaller = 1024;  // one size class with `larger`
@@ -523,51 +536,140 @@ void list_walk_state(benchmark::State& state)
         }
         state.counters["fallbacks"] = static_cast<double>(upstream.fallbacks);
     }
-    state.counters["median_cold_ns"] = percentile(cold, 0.5);
-    state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
+    report_cold(state, cold);
 }
 
-// The pool's longest single operation: a request the free blocks cannot
-// serve while the reuse cache is full, which first gives every waiting block
-// back to the pool (then searches again and goes upstream), timed with cold
-// caches. The cache is filled with the most blocks it takes, the smallest.
+// The sizes of the most released blocks the reuse cache takes, smallest
+// first: found on a pool of its own by releasing small blocks, each between
+// used ones, from the smallest size up, until they no longer wait.
+std::vector<std::size_t> sizes_filling_the_cache()
+{
+    arena_upstream upstream;
+    const auto pool = touched_pool(&upstream);
+    std::vector<std::pair<void*, std::size_t>> candidates;
+    std::vector<void*> between;
+    for (std::size_t bytes = 24; bytes < 256; bytes += 16) {
+        for (int i = 0; i < 32; ++i) {
+            candidates.emplace_back(pool->allocate(bytes), bytes);
+            between.push_back(pool->allocate(16));
+        }
+    }
+    std::vector<std::size_t> sizes;
+    for (const auto& [block, bytes] : candidates) {
+        const auto waiting = vq::tlsf::tlsf_statistics_of(pool->handle()).waiting_blocks;
+        pool->deallocate(block, bytes);
+        if (vq::tlsf::tlsf_statistics_of(pool->handle()).waiting_blocks > waiting) {
+            sizes.push_back(bytes);
+        }
+    }
+    return sizes;
+}
+
+// A pool whose reuse cache holds blocks of `sizes` (all of them waiting),
+// each between two blocks too large to wait and, after them, one more used
+// block. Merging, those neighbours are released once the blocks wait, so
+// that giving a waiting block back merges it with a free block on either
+// side (the most work a release does); apart, they stay in use, so that
+// nothing merges.
+struct full_reuse_cache {
+    full_reuse_cache(const std::vector<std::size_t>& sizes, bool merging)
+    {
+        constexpr std::size_t neighbour = 256;
+        std::vector<void*> waiting_blocks;
+        for (const std::size_t bytes : sizes) {
+            waiting_blocks.push_back(pool->allocate(bytes));
+            neighbours.push_back(pool->allocate(neighbour));
+        }
+        last = pool->allocate(16);
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            pool->deallocate(waiting_blocks[i], sizes[i]);
+        }
+        if (merging) {
+            for (void* p : neighbours) {
+                pool->deallocate(p, neighbour);
+            }
+            neighbours.clear();
+        }
+        waiting = vq::tlsf::tlsf_statistics_of(pool->handle());
+        complete = waiting.waiting_blocks == sizes.size();
+    }
+    ~full_reuse_cache()
+    {
+        for (void* p : neighbours) {
+            pool->deallocate(p, 256);
+        }
+        if (last != nullptr) {
+            pool->deallocate(last, 16);
+        }
+    }
+    full_reuse_cache(const full_reuse_cache&) = delete;
+    full_reuse_cache& operator=(const full_reuse_cache&) = delete;
+
+    arena_upstream upstream;
+    std::unique_ptr<pool_resource> pool = touched_pool(&upstream);
+    std::vector<void*> neighbours;
+    void* last = nullptr;
+    vq::tlsf::tlsf_statistics waiting;
+    bool complete = false;
+};
+
+// One of the pool's two longest single operations: a request the free
+// blocks cannot serve while the reuse cache is full, which first gives a
+// step of the waiting blocks back to the pool (then searches again and goes
+// upstream), timed with cold caches. The cache holds the most blocks it
+// takes, the smallest, each merging with free neighbours ("merging:1") or not.
 void flush_of_waiting_blocks(benchmark::State& state)
 {
+    const bool merging = state.range(0) != 0;
+    const std::vector<std::size_t> sizes = sizes_filling_the_cache();
     std::vector<double> cold;
     std::size_t flushed = 0;
     for (auto _ : state) {
-        arena_upstream upstream;
-        const auto pool = touched_pool(&upstream);
-        std::vector<std::pair<void*, std::size_t>> used;
-        std::vector<std::pair<void*, std::size_t>> released;
-        // Each small block between used ones, so that it may wait when released.
-        for (std::size_t i = 0; i < 600; ++i) {
-            const std::size_t bytes = 16 + (i * 16) % 240;
-            released.emplace_back(pool->allocate(bytes), bytes);
-            used.emplace_back(pool->allocate(16), 16);
+        full_reuse_cache cache(sizes, merging);
+        if (!cache.complete) {
+            state.SkipWithError("not every released block waits");
+            break;
         }
-        for (const auto& [block, bytes] : released) {
-            pool->deallocate(block, bytes);
-        }
-        const auto waiting = vq::tlsf::tlsf_statistics_of(pool->handle()).waiting_blocks;
-        const std::size_t beyond = vq::tlsf::tlsf_largest_free_block(pool->handle()) + 4096;
+        const std::size_t beyond = vq::tlsf::tlsf_largest_free_block(cache.pool->handle()) + 4096;
 
         evict_caches();
         const std::uint64_t start = fine_clock::now();
-        void* p = pool->allocate(beyond);
+        void* p = cache.pool->allocate(beyond);
         const std::uint64_t end = fine_clock::now();
         cold.push_back(static_cast<double>(end - start) * fine_clock::nanoseconds_per_tick());
-        flushed = waiting - vq::tlsf::tlsf_statistics_of(pool->handle()).waiting_blocks;
-
-        pool->deallocate(p, beyond);
-        for (const auto& [block, bytes] : used) {
-            pool->deallocate(block, bytes);
-        }
-        state.counters["fallbacks"] = static_cast<double>(upstream.fallbacks);
+        flushed = cache.waiting.waiting_blocks - vq::tlsf::tlsf_statistics_of(cache.pool->handle()).waiting_blocks;
+        state.counters["waiting_blocks"] = static_cast<double>(cache.waiting.waiting_blocks);
+        state.counters["waiting_bytes"] = static_cast<double>(cache.waiting.waiting_bytes);
+        state.counters["fallbacks"] = static_cast<double>(cache.upstream.fallbacks);
+        cache.pool->deallocate(p, beyond);
     }
     state.counters["flushed_blocks"] = static_cast<double>(flushed);
-    state.counters["median_cold_ns"] = percentile(cold, 0.5);
-    state.counters["worst_cold_ns"] = *std::max_element(cold.begin(), cold.end());
+    report_cold(state, cold);
+}
+
+// The other: releasing the last block in use while the reuse cache is full
+// (each waiting block between free ones), which makes the pool one free
+// block again, timed with cold caches.
+void release_of_the_last_used_block(benchmark::State& state)
+{
+    const std::vector<std::size_t> sizes = sizes_filling_the_cache();
+    std::vector<double> cold;
+    for (auto _ : state) {
+        full_reuse_cache cache(sizes, true);
+        if (!cache.complete) {
+            state.SkipWithError("not every released block waits");
+            break;
+        }
+
+        evict_caches();
+        const std::uint64_t start = fine_clock::now();
+        cache.pool->deallocate(std::exchange(cache.last, nullptr), 16);
+        const std::uint64_t end = fine_clock::now();
+        cold.push_back(static_cast<double>(end - start) * fine_clock::nanoseconds_per_tick());
+        state.counters["free_blocks_after"] =
+            static_cast<double>(vq::tlsf::tlsf_statistics_of(cache.pool->handle()).free_blocks);
+    }
+    report_cold(state, cold);
 }
 
 }  // namespace
@@ -585,7 +687,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("list_walk_state", list_walk_state)->Iterations(vq::bench::full_or_smoke(20, 2))
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("flush_of_waiting_blocks", flush_of_waiting_blocks)
-        ->Iterations(vq::bench::full_or_smoke(20, 2))
+        ->ArgName("merging")
+        ->Arg(1)
+        ->Arg(0)
+        ->Iterations(vq::bench::full_or_smoke(50, 2))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("release_of_the_last_used_block", release_of_the_last_used_block)
+        ->Iterations(vq::bench::full_or_smoke(50, 2))
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

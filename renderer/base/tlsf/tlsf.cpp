@@ -55,16 +55,20 @@ constexpr std::size_t gap_minimum = sizeof(block_header);
 // stay marked used (and cached, so that a second release is refused), linked
 // through their payload. A waiting block keeps its neighbours from merging
 // through it, so blocks wait only where that costs little: a few of them
-// (their count and bytes bounded, which bounds the release of them all, the
-// pool's longest operation), never right after a free block (which they
-// would keep from growing), only while the pool is less than three quarters
-// full and its used blocks are small on average, and all of them go back to
-// the pool before a request would be refused and once nothing else is in use.
+// (their count and bytes bounded), never right after a free block (which they
+// would keep from growing), and only while the pool is less than three
+// quarters full and its used blocks are small on average. Before a request
+// would be refused, a step of them (the largest first) goes back to the pool
+// and the search runs again: giving one block back costs up to a few cache
+// misses, so a step, not the whole cache, bounds the pool's longest
+// operation. Once nothing else is in use, the pool becomes one free block
+// again at once, without visiting them.
 constexpr std::size_t cached_size_limit = 256;
 constexpr unsigned cache_stacks = cached_size_limit / payload_alignment;
 constexpr std::uint8_t cache_depth = 24;
 constexpr std::size_t cached_bytes_max = 8192;
 constexpr std::size_t caching_average_size_max = 512;
+constexpr unsigned release_step_blocks = 8;
 
 unsigned cache_stack_of(std::size_t size) { return static_cast<unsigned>(size / payload_alignment); }
 
@@ -424,22 +428,51 @@ void release_used(control* c, block_header* block)
     release(c, block);
 }
 
-// Gives every waiting block back to the pool: at most
-// cache_stacks * cache_depth of them.
-[[gnu::noinline]] void release_cached(control* c)
+// Gives up to release_step_blocks waiting blocks back to the pool, the
+// largest first.
+[[gnu::noinline]] void release_cached_step(control* c)
 {
-    for (unsigned stack = 0; stack < cache_stacks; ++stack) {
-        for (block_header* block = c->cached[stack]; block != nullptr;) {
+    unsigned left = release_step_blocks;
+    for (unsigned stack = cache_stacks; stack-- > 0 && left != 0;) {
+        block_header* block = c->cached[stack];
+        for (; block != nullptr && left != 0; --left) {
             block_header* next = block->next_free;
+            --c->cached_count[stack];
+            --c->cached_blocks;
+            c->cached_bytes -= block_size(block);
             set_cached(block, false);
             release_used(c, block);
             block = next;
         }
-        c->cached[stack] = nullptr;
-        c->cached_count[stack] = 0;
+        c->cached[stack] = block;
     }
+}
+
+// Once the waiting blocks are all that is in use, the whole pool is free:
+// it becomes one free block again, its waiting blocks left untouched (their
+// headers still say they wait, so that releasing one again is refused).
+[[gnu::noinline]] void reset_to_one_free_block(control* c)
+{
+    for (std::uint32_t fl_map = c->fl_bitmap; fl_map != 0; fl_map &= fl_map - 1) {
+        const unsigned fl = lowest_bit(fl_map);
+        for (std::uint32_t sl_map = c->sl_bitmap[fl]; sl_map != 0; sl_map &= sl_map - 1) {
+            c->blocks[fl][lowest_bit(sl_map)] = &c->null_block;
+        }
+        c->sl_bitmap[fl] = 0;
+    }
+    c->fl_bitmap = 0;
+    std::fill_n(c->cached, cache_stacks, nullptr);
+    std::fill_n(c->cached_count, cache_stacks, std::uint8_t{0});
     c->cached_blocks = 0;
     c->cached_bytes = 0;
+    c->used_blocks = 0;
+    c->used_bytes = 0;
+
+    block_header* block = c->first_block;
+    block->size = c->pool_bytes | block_free_bit;
+    insert_free_block(c, block);
+    link_next(block);
+    set_prev_free(c->sentinel, true);
 }
 
 // The good-fit search and the split, or null: a bitmap search, list heads and
@@ -532,14 +565,15 @@ void* tlsf_memalign(tlsf_t tlsf, std::size_t alignment, std::size_t bytes) noexc
             return payload_of(block);
         }
     }
-    // Before a request is refused, the waiting blocks go back to the pool
-    // and the search runs once more.
+    // Before a request is refused, a step of the waiting blocks goes back to
+    // the pool and the search runs once more (one call of the search, so that
+    // it stays inline here).
     block_header* block = nullptr;
     for (bool retried = false; (block = allocate(c, alignment, size)) == nullptr; retried = true) {
         if (retried || c->cached_bytes == 0) {
             return nullptr;
         }
-        release_cached(c);
+        release_cached_step(c);
     }
     c->used_bytes += block_size(block);
     ++c->used_blocks;
@@ -557,7 +591,7 @@ void tlsf_free(tlsf_t tlsf, void* pointer) noexcept
         release_used(c, block);
     }
     if (c->cached_blocks != 0 && c->cached_blocks == c->used_blocks) {
-        release_cached(c);
+        reset_to_one_free_block(c);
     }
 }
 

@@ -9,10 +9,11 @@
 // nothing is ever asked of the system allocator. While the pool is less than
 // three quarters full and its blocks are small on average, a few released
 // small blocks wait for the next request of their size instead (at most
-// 8 KiB of them, so that giving them all back stays short, and none right
-// after a free block, which it would keep from growing); they go back to the
-// pool before a request would be refused and once nothing else is in use, so
-// that releasing every block leaves one free block.
+// 8 KiB of them, and none right after a free block, which it would keep from
+// growing). Before a request would be refused, a step of them (at most 8)
+// goes back to the pool and the search runs again, so that no single call
+// gives back more; once nothing else is in use the pool is one free block
+// again at once, so that releasing every block leaves one free block.
 //
 // The search is a good fit: the head of the list of the request's own size
 // class, else the head of the first list whose every block is large enough. A

@@ -5,7 +5,17 @@
 namespace vq::odr::renderer {
 namespace {
 
-constexpr std::uint32_t note_off = 0x80;
+// A note on or a note off, MIDI 1.0 or 2.0: the message type and the top
+// three bits of the status (100 for 0x8n and 0x9n alone), tested at once
+// with a single branch.
+bool is_note(std::uint32_t word) noexcept
+{
+    constexpr std::uint32_t type_and_status = 0xF0E00000;
+    constexpr std::uint32_t midi1_note = std::uint32_t{midi::message_type_midi1_channel_voice} << 28 | 0x80 << 16;
+    constexpr std::uint32_t midi2_note = std::uint32_t{midi::message_type_midi2_channel_voice} << 28 | 0x80 << 16;
+    const std::uint32_t key = word & type_and_status;
+    return static_cast<bool>(static_cast<unsigned>(key == midi1_note) | static_cast<unsigned>(key == midi2_note));
+}
 
 }  // namespace
 
@@ -20,27 +30,26 @@ void midi_note_on_state_tracking_sender::set_observer(std::shared_ptr<midi_note_
     observer_ = std::move(observer);
 }
 
-// The sender's whole cost on the MIDI thread: kept inline in its callers,
-// with one branch (whether the packet is a note change) and none on the
-// note's values, which change with every packet.
-inline bool midi_note_on_state_tracking_sender::update(const midi::universal_packet& packet) noexcept
+// The table write for a note packet, with no branch on the note's values,
+// which change with every packet.
+inline void midi_note_on_state_tracking_sender::write_note(std::uint32_t word) noexcept
 {
-    const std::uint32_t word = packet.words[0];
-    const std::uint32_t type = word >> 28;
-    constexpr std::uint32_t channel_voice_types =
-        (1U << midi::message_type_midi1_channel_voice) | (1U << midi::message_type_midi2_channel_voice);
-    // The status's top three bits are 100 for a note off (0x8n) and a note on (0x9n) alone.
-    const bool note = ((channel_voice_types >> type) & 1U) != 0 && ((word >> 21) & 0x7) == (note_off >> 5);
-    if (!note) {
-        return false;
-    }
     // MIDI 2.0 note ons sound whatever their velocity.
     const std::uint32_t on = (word >> 20) & 0x1;
-    const std::uint32_t sounding =
-        on & static_cast<std::uint32_t>(type == midi::message_type_midi2_channel_voice || (word & 0xFF) != 0);
+    const bool midi2 = (word >> 28) == midi::message_type_midi2_channel_voice;
+    const std::uint32_t sounding = on & static_cast<std::uint32_t>(midi2 || (word & 0xFF) != 0);
     const std::uint32_t note_number = (word >> 8) & 0x7F;
     std::uint32_t& bits = state_.channels[(word >> 16) & 0x0F][note_number / 32];
     bits = (bits & ~(1U << (note_number % 32))) | (sounding << (note_number % 32));
+}
+
+inline bool midi_note_on_state_tracking_sender::update(const midi::universal_packet& packet) noexcept
+{
+    const std::uint32_t word = packet.words[0];
+    if (!is_note(word)) {
+        return false;
+    }
+    write_note(word);
     return true;
 }
 
@@ -58,14 +67,25 @@ void midi_note_on_state_tracking_sender::track(const midi::universal_packet& pac
     }
 }
 
+// Every packet that leaves the play engines passes here: a packet that is no
+// note goes straight on, without the frame that the note path's call to the
+// observer needs.
 void midi_note_on_state_tracking_sender::send_universal_packet(const midi::universal_packet& packet)
+{
+    if (is_note(packet.words[0])) {
+        send_note(packet);
+    } else {
+        target().send_universal_packet(packet);
+    }
+}
+
+void midi_note_on_state_tracking_sender::send_note(const midi::universal_packet& packet)
 {
     // The target is read before the table is written, so that the processor
     // need not wait for the write to know where the packet goes.
     abstract_midi_sender& out = target();
-    if (update(packet)) {
-        notify();
-    }
+    write_note(packet.words[0]);
+    notify();
     out.send_universal_packet(packet);
 }
 

@@ -35,7 +35,9 @@ public:
 private:
     // True when the packet was a note change.
     bool update(const midi::universal_packet& packet) noexcept;
+    void write_note(std::uint32_t word) noexcept;
     void notify();
+    [[gnu::noinline]] void send_note(const midi::universal_packet& packet);
 
     midi_note_on_state state_;
     std::shared_ptr<midi_note_on_state::observer> observer_;

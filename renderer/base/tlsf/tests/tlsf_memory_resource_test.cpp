@@ -296,6 +296,82 @@ TEST_F(full_pool_test, a_request_the_good_fit_search_misses_goes_upstream_withou
     EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
 }
 
+TEST_F(full_pool_test, refused_requests_give_the_waiting_blocks_back_a_few_at_a_time)
+{
+    // Forty small blocks of four sizes, each between used ones: all wait, and
+    // no free block they could merge into would serve a large request.
+    const auto size_of = [](std::size_t i) { return 100 + (i % 4) * 16; };
+    std::vector<void*> pins;
+    std::vector<void*> small;
+    for (std::size_t i = 0; i < 40; ++i) {
+        small.push_back(pool->allocate(size_of(i)));
+        pins.push_back(pool->allocate(16));
+    }
+    for (std::size_t i = 0; i < small.size(); ++i) {
+        pool->deallocate(small[i], size_of(i));
+    }
+    ASSERT_EQ(statistics().waiting_blocks, 40U);
+    use_the_rest();
+
+    // Each refused request gives back a few, not all, and goes upstream.
+    std::size_t waiting = 40;
+    int refusals = 0;
+    for (; waiting != 0 && refusals < 40; ++refusals) {
+        void* large = pool->allocate(4096);
+        EXPECT_FALSE(pool->owns(large));
+        const std::size_t now_waiting = statistics().waiting_blocks;
+        EXPECT_LT(now_waiting, waiting);
+        EXPECT_TRUE(now_waiting > 0 || refusals > 0) << "one request gave every waiting block back";
+        EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+        waiting = now_waiting;
+        pool->deallocate(large, 4096);
+    }
+    EXPECT_EQ(waiting, 0U);
+    EXPECT_EQ(statistics().free_blocks, 40U);
+    EXPECT_EQ(upstream.allocations, refusals);
+
+    pool->deallocate(rest, rest_size);
+    for (void* p : pins) {
+        pool->deallocate(p, 16);
+    }
+    EXPECT_EQ(statistics().free_blocks, 1U);
+}
+
+TEST_F(tlsf_memory_resource_test, the_last_release_leaves_one_free_block_and_waiting_ones_are_not_released_again)
+{
+    const std::size_t whole = vq::tlsf::tlsf_largest_free_block(pool->handle());
+    std::vector<void*> blocks;
+    for (int i = 0; i < 60; ++i) {
+        blocks.push_back(pool->allocate(24 + (i % 8) * 16));
+    }
+    void* last = pool->allocate(5000);
+    for (int i = 0; i < 60; ++i) {
+        pool->deallocate(blocks[i], 24 + (i % 8) * 16);
+    }
+    ASSERT_GT(vq::tlsf::tlsf_statistics_of(pool->handle()).waiting_blocks, 40U);
+
+    pool->deallocate(last, 5000);
+    auto statistics = vq::tlsf::tlsf_statistics_of(pool->handle());
+    EXPECT_EQ(statistics.free_blocks, 1U);
+    EXPECT_EQ(statistics.waiting_blocks, 0U);
+    EXPECT_EQ(statistics.largest_free_block, whole);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+
+    // Blocks that waited are inside the one free block now: releasing them
+    // again changes nothing.
+    for (int i = 0; i < 60; ++i) {
+        pool->deallocate(blocks[i], 24 + (i % 8) * 16);
+    }
+    statistics = vq::tlsf::tlsf_statistics_of(pool->handle());
+    EXPECT_EQ(statistics.free_blocks, 1U);
+    EXPECT_EQ(statistics.largest_free_block, whole);
+    EXPECT_EQ(vq::tlsf::tlsf_check(pool->handle()), 0);
+    void* nearly_all = pool->allocate(mebibyte - 4096);
+    EXPECT_TRUE(pool->owns(nearly_all));
+    pool->deallocate(nearly_all, mebibyte - 4096);
+    EXPECT_EQ(upstream.allocations, 0);
+}
+
 TEST(tlsf_global_instance, is_a_64_byte_aligned_one_mebibyte_pool_beside_the_default)
 {
     static_assert(alignof(pool_resource) == 64);
