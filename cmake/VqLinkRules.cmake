@@ -6,20 +6,22 @@
 # Called once at the end of the top-level configure.
 #
 # Inside the renderer a floor includes nothing from the floors above it, in
-# the order of the subsystems: base, board, the
-# application core, protocol, models, device, clients, engines, settings and
-# dawcontrol, viewmodels, display, qml. renderer/base includes only itself;
-# renderer/board includes base and the records of renderer/models; models
-# includes base and board; protocol, which carries the models' records, base,
-# board and models. The application core (renderer/app/core: the mediators'
-# interfaces, the Event thread, the constant tables) includes only base,
-# board, models, protocol and itself; these floors' tests and fixtures keep
-# the rule too. The play engines, the settings store and DAW control, and the
-# view models include no floor above their own (their tests may run the whole
-# application); device, clients and display are not held to the order. Outside renderer/app, the
-# renderer includes and links of the application only its core; tests and
-# their fixtures may run the whole application. The configure step checks the
-# tree once, and the test vq_include_floors checks the includes on every test
+# the order of the subsystems: base, board, the application core, protocol,
+# models, device, clients, engines, settings and dawcontrol, viewmodels,
+# display, qml. renderer/base includes only itself; renderer/board includes
+# base and the records of renderer/models; models includes base and board;
+# protocol, which carries the models' records, base, board and models. The
+# application core (renderer/app/core: the mediators' interfaces, the Event
+# thread, the constant tables) includes only base, board, models, protocol
+# and itself; these floors' tests and fixtures keep the rule too. The play
+# engines, the settings store and DAW control, and the view models include
+# no floor above their own (their tests may run the whole application);
+# device, clients and display are not held to the order. The targets of the
+# floors held to it link no target of a floor above them. Outside
+# renderer/app, the renderer includes and links of the application only its
+# core; tests and their fixtures may run the whole application. The
+# configure step checks the tree once, and the test vq_include_floors checks
+# the includes on every test
 # run (script mode: cmake -DVQ_RENDERER_DIR=<renderer folder> -P VqLinkRules.cmake).
 
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -127,6 +129,30 @@ function(vq_check_link_rules)
     message(FATAL_ERROR "renderer targets below the application link more of it than its core:\n  ${text}")
   endif()
 
+  # The floors held to the order link no target of a floor above them.
+  _vq_floor_order()
+  set(violations)
+  foreach(target IN LISTS targets)
+    get_target_property(is_test ${target} VQ_TEST)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    _vq_floor_of("${source_dir}" floor)
+    if(is_test OR NOT floor IN_LIST floors OR source_dir MATCHES "/(tests|testing)$")
+      continue()
+    endif()
+    _vq_link_closure(${target} closure)
+    foreach(dependency IN LISTS closure)
+      get_target_property(dependency_dir ${dependency} SOURCE_DIR)
+      _vq_floor_of("${dependency_dir}" used)
+      if(used AND NOT used IN_LIST allowed_${floor})
+        list(APPEND violations "${target} -> ${dependency}")
+      endif()
+    endforeach()
+  endforeach()
+  if(violations)
+    list(JOIN violations "\n  " text)
+    message(FATAL_ERROR "renderer targets link a floor above their own:\n  ${text}")
+  endif()
+
   # The board's renderer never carries the firmware's host builds: only the
   # stand-in runs the coprocessor firmware in place of the coprocessor.
   if(TARGET vq-tarn)
@@ -158,6 +184,32 @@ function(vq_check_link_rules)
   endif()
 endfunction()
 
+# The renderer floor of a target's source folder (app/core for the
+# application core, app for the rest of it), empty outside the renderer.
+function(_vq_floor_of source_dir out)
+  set(floor)
+  if(source_dir MATCHES "^${PROJECT_SOURCE_DIR}/renderer/(app/core|app|[a-z_]+)(/|$)")
+    set(floor ${CMAKE_MATCH_1})
+  endif()
+  set(${out} ${floor} PARENT_SCOPE)
+endfunction()
+
+# The floors held to the order (`floors`) and, for each, the floors it may
+# use (`allowed_<floor>`), in the caller's scope.
+macro(_vq_floor_order)
+  set(floors base board models protocol app/core engines settings dawcontrol viewmodels)
+  set(allowed_base base)
+  set(allowed_board base board models)
+  set(allowed_models base board models)
+  set(allowed_protocol base board models protocol)
+  set(allowed_app/core base board models protocol app/core)
+  set(below_engines base board app/core protocol models device clients)
+  set(allowed_engines ${below_engines} engines)
+  set(allowed_settings ${below_engines} engines settings dawcontrol)
+  set(allowed_dawcontrol ${allowed_settings})
+  set(allowed_viewmodels ${allowed_settings} viewmodels)
+endmacro()
+
 # The renderer floor that an include line names: its top-level folder, and
 # for renderer/app the folder below it (app/core, app/io, ...).
 function(_vq_included_floor line out)
@@ -170,17 +222,7 @@ endfunction()
 
 # Fails naming each `#include "<floor>/..."` in `renderer_dir` that goes up a floor.
 function(vq_check_include_floors renderer_dir)
-  set(floors base board models protocol app/core engines settings dawcontrol viewmodels)
-  set(allowed_base base)
-  set(allowed_board base board models)
-  set(allowed_models base board models)
-  set(allowed_protocol base board models protocol)
-  set(allowed_app/core base board models protocol app/core)
-  set(below_engines base board app/core protocol models device clients)
-  set(allowed_engines ${below_engines} engines)
-  set(allowed_settings ${below_engines} engines settings dawcontrol)
-  set(allowed_dawcontrol ${allowed_settings})
-  set(allowed_viewmodels ${allowed_settings} viewmodels)
+  _vq_floor_order()
   # Floors whose tests and fixtures keep the rule too.
   set(floors_with_tests base board models app/core)
   set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z_]+/")
