@@ -4,11 +4,11 @@
 #include "device/accessibility/accessibility_event_sender.hpp"
 #include "device/actions/client_action.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <atomic>
 #include <optional>
 #include <source_location>
 #include <string_view>
