@@ -65,6 +65,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -743,6 +744,97 @@ void timerfd_wake_reference(benchmark::State& state)
     ::close(fd);
 }
 BENCHMARK(timerfd_wake_reference)->Arg(120)->Arg(300)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// ---- One key into the arpeggiator on a running MIDI loop ----------------
+// A key into the arpeggiator (the fastest rate at 300 bpm: a step every
+// 6.25 ms, its note-off half a step later) on a running MIDI thread: pressed
+// in one job, released in another once its first note has ended, so that
+// the release cancels the clock's last event, then two steps of quiet, in
+// which a timer the release left set would wake the loop. Per key:
+// "key_median_ns" and "key_p99_ns" (the two jobs; the iteration time),
+// "timer_sets" (the timerfd settings of the jobs and of the wakes) and
+// "wakes" (the clock advanced by its timer: the first step's, which the
+// press dispatches itself, and the note-off's; 2, and 3 when the release
+// leaves the timer set). The in-run reference: the two timer calls that a
+// release saves or costs (set, then disarmed) on a timerfd of their own, timed
+// in the release's job, "two_timer_calls_median_ns".
+
+// Counts the clock's advances while no key is being played: its timer's wakes.
+class wake_counter final : public abstact_midi_clock_observer {
+public:
+    void time_point_changed(midi_timing::midi_time_point) override { wakes += playing ? 0 : 1; }
+    bool playing = false;
+    std::uint64_t wakes = 0;
+};
+
+// Sets `fd` for `after` from now and disarms it.
+void two_timer_calls(int fd, std::chrono::nanoseconds after)
+{
+    const auto due = (clock_type::now() + after).time_since_epoch().count();
+    itimerspec value{};
+    value.it_value.tv_sec = static_cast<time_t>(due / 1'000'000'000);
+    value.it_value.tv_nsec = static_cast<long>(due % 1'000'000'000);
+    ::timerfd_settime(fd, TFD_TIMER_ABSTIME, &value, nullptr);
+    const itimerspec none{};
+    ::timerfd_settime(fd, 0, &none, nullptr);
+}
+
+void key_into_arpeggiator_on_a_running_loop(benchmark::State& state)
+{
+    constexpr auto step = std::chrono::microseconds(6250);
+    vq::asio::worker_thread midi;
+    midi.start_thread(true);
+    const auto clock = std::make_shared<midi_clock>(midi.context(), std::make_shared<discarding_sender>());
+    arpeggiator_engine arpeggiator(clock);
+    const auto counter = std::make_shared<wake_counter>();
+    const int reference_fd = ::timerfd_create(CLOCK_MONOTONIC, 0);
+    std::vector<double> keys;
+    std::vector<double> references;
+    keys.reserve(static_cast<std::size_t>(state.max_iterations));
+    references.reserve(static_cast<std::size_t>(state.max_iterations));
+    // Runs `job` on the MIDI thread as a key's part; its time in nanoseconds.
+    const auto play = [&](auto job) {
+        std::promise<double> done;
+        boost::asio::post(midi.context(), [&] {
+            counter->playing = true;
+            const auto start = clock_type::now();
+            job();
+            const auto end = clock_type::now();
+            counter->playing = false;
+            done.set_value(std::chrono::duration<double, std::nano>(end - start).count());
+        });
+        return done.get_future().get();
+    };
+    play([&] {
+        clock->set_tempo(300.0F);
+        clock->add_observer(counter);
+        arpeggiator.update_settings(fastest_arpeggio(models::arpeggiator_type::up));
+    });
+    const auto timer_sets_before = vq::bench::timer_set_count();
+    for (auto _ : state) {
+        const double press = play([&] { arpeggiator.process({{0x20903C64u, 0, 0, 0}}); });
+        std::this_thread::sleep_for(step * 2 / 3);
+        const double release = play([&] { arpeggiator.process({{0x20803C40u, 0, 0, 0}}); });
+        references.push_back(play([&] { two_timer_calls(reference_fd, step); }));
+        keys.push_back(press + release);
+        state.SetIterationTime(keys.back() / 1e9);
+        std::this_thread::sleep_for(2 * step);
+    }
+    midi.stop(true);
+    ::close(reference_fd);
+    const auto per_key = [&state](std::uint64_t count) {
+        return static_cast<double>(count) / static_cast<double>(state.iterations());
+    };
+    const auto timer_sets = vq::bench::timer_set_count() - timer_sets_before - 2 * references.size();
+    state.counters["timer_sets"] = per_key(timer_sets);
+    state.counters["wakes"] = per_key(counter->wakes);
+    state.counters["key_median_ns"] = percentile(keys, 50);
+    state.counters["key_p99_ns"] = percentile(keys, 99);
+    state.counters["two_timer_calls_median_ns"] = percentile(references, 50);
+}
+BENCHMARK(key_into_arpeggiator_on_a_running_loop)
+    ->Iterations(vq::bench::full_or_smoke(400, 10))
+    ->UseManualTime();
 
 }  // namespace
 

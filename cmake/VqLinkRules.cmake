@@ -5,15 +5,23 @@
 # and their fixtures are exempt. vq-tarn links no target under firmware/.
 # Called once at the end of the top-level configure.
 #
-# Inside the renderer the lowest floors include nothing from the floors above
-# them, tests and fixtures included: renderer/base includes only itself;
-# renderer/board includes base and the records of renderer/models; models
-# includes base and board. The application core (renderer/app/core: the
-# mediators' interfaces, the Event thread, the constant tables) includes only
-# base, board, models, protocol and itself. Outside renderer/app, the
-# renderer includes and links of the application only its core; tests and
-# their fixtures may run the whole application. The configure step checks the
-# tree once, and the test vq_include_floors checks the includes on every test
+# Inside the renderer a floor includes nothing from the floors above it, in
+# the order of the subsystems: base, board, the application core, protocol,
+# models, device, clients, engines, settings and dawcontrol, viewmodels,
+# display, qml. renderer/base includes only itself; renderer/board includes
+# base and the records of renderer/models; models includes base and board;
+# protocol, which carries the models' records, base, board and models. The
+# application core (renderer/app/core: the mediators' interfaces, the Event
+# thread, the constant tables) includes only base, board, models, protocol
+# and itself; these floors' tests and fixtures keep the rule too. The play
+# engines, the settings store and DAW control, and the view models include
+# no floor above their own (their tests may run the whole application);
+# device, clients and display are not held to the order. The targets of the
+# floors held to it link no target of a floor above them. Outside
+# renderer/app, the renderer includes and links of the application only its
+# core; tests and their fixtures may run the whole application. The
+# configure step checks the tree once, and the test vq_include_floors checks
+# the includes on every test
 # run (script mode: cmake -DVQ_RENDERER_DIR=<renderer folder> -P VqLinkRules.cmake).
 
 if(CMAKE_SCRIPT_MODE_FILE)
@@ -121,6 +129,30 @@ function(vq_check_link_rules)
     message(FATAL_ERROR "renderer targets below the application link more of it than its core:\n  ${text}")
   endif()
 
+  # The floors held to the order link no target of a floor above them.
+  _vq_floor_order()
+  set(violations)
+  foreach(target IN LISTS targets)
+    get_target_property(is_test ${target} VQ_TEST)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    _vq_floor_of("${source_dir}" floor)
+    if(is_test OR NOT floor IN_LIST floors OR source_dir MATCHES "/(tests|testing)$")
+      continue()
+    endif()
+    _vq_link_closure(${target} closure)
+    foreach(dependency IN LISTS closure)
+      get_target_property(dependency_dir ${dependency} SOURCE_DIR)
+      _vq_floor_of("${dependency_dir}" used)
+      if(used AND NOT used IN_LIST allowed_${floor})
+        list(APPEND violations "${target} -> ${dependency}")
+      endif()
+    endforeach()
+  endforeach()
+  if(violations)
+    list(JOIN violations "\n  " text)
+    message(FATAL_ERROR "renderer targets link a floor above their own:\n  ${text}")
+  endif()
+
   # The board's renderer never carries the firmware's host builds: only the
   # stand-in runs the coprocessor firmware in place of the coprocessor.
   if(TARGET vq-tarn)
@@ -143,7 +175,7 @@ function(vq_check_link_rules)
     add_test(NAME vq_include_floors_refuse COMMAND ${CMAKE_COMMAND}
       -DVQ_RENDERER_DIR=${PROJECT_SOURCE_DIR}/cmake/tests/include_floors/renderer -P ${script})
     set_tests_properties(vq_include_floors_refuse PROPERTIES
-      PASS_REGULAR_EXPRESSION "base/up.hpp includes board/.*board/up.cpp includes app/io/.*models/up.hpp includes protocol/.*app/core/up.hpp includes app/io/.*app/core/up.hpp includes display/.*display/up.hpp includes app/application/"
+      PASS_REGULAR_EXPRESSION "base/up.hpp includes board/.*board/up.cpp includes app/io/.*models/up.hpp includes protocol/.*protocol/up.hpp includes device/.*app/core/up.hpp includes app/io/.*app/core/up.hpp includes display/.*engines/up.hpp includes settings/.*viewmodels/up.hpp includes display/.*display/up.hpp includes app/application/"
       FAIL_REGULAR_EXPRESSION "ok.hpp")
     if(VQ_MACHINE_PATHS_FIXTURE)
       set_tests_properties(vq_include_floors vq_include_floors_refuse PROPERTIES
@@ -151,6 +183,32 @@ function(vq_check_link_rules)
     endif()
   endif()
 endfunction()
+
+# The renderer floor of a target's source folder (app/core for the
+# application core, app for the rest of it), empty outside the renderer.
+function(_vq_floor_of source_dir out)
+  set(floor)
+  if(source_dir MATCHES "^${PROJECT_SOURCE_DIR}/renderer/(app/core|app|[a-z_]+)(/|$)")
+    set(floor ${CMAKE_MATCH_1})
+  endif()
+  set(${out} ${floor} PARENT_SCOPE)
+endfunction()
+
+# The floors held to the order (`floors`) and, for each, the floors it may
+# use (`allowed_<floor>`), in the caller's scope.
+macro(_vq_floor_order)
+  set(floors base board models protocol app/core engines settings dawcontrol viewmodels)
+  set(allowed_base base)
+  set(allowed_board base board models)
+  set(allowed_models base board models)
+  set(allowed_protocol base board models protocol)
+  set(allowed_app/core base board models protocol app/core)
+  set(below_engines base board app/core protocol models device clients)
+  set(allowed_engines ${below_engines} engines)
+  set(allowed_settings ${below_engines} engines settings dawcontrol)
+  set(allowed_dawcontrol ${allowed_settings})
+  set(allowed_viewmodels ${allowed_settings} viewmodels)
+endmacro()
 
 # The renderer floor that an include line names: its top-level folder, and
 # for renderer/app the folder below it (app/core, app/io, ...).
@@ -164,11 +222,9 @@ endfunction()
 
 # Fails naming each `#include "<floor>/..."` in `renderer_dir` that goes up a floor.
 function(vq_check_include_floors renderer_dir)
-  set(floors base board models app/core)
-  set(allowed_base base)
-  set(allowed_board base board models)
-  set(allowed_models base board models)
-  set(allowed_app/core base board models protocol app/core)
+  _vq_floor_order()
+  # Floors whose tests and fixtures keep the rule too.
+  set(floors_with_tests base board models app/core)
   set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z_]+/")
   # Every top-level folder of the renderer is a floor; other include roots
   # (vqcore/, kestrel2/, libraries) are not the renderer's.
@@ -177,12 +233,15 @@ function(vq_check_include_floors renderer_dir)
   foreach(floor IN LISTS floors)
     file(GLOB_RECURSE sources ${renderer_dir}/${floor}/*.hpp ${renderer_dir}/${floor}/*.cpp ${renderer_dir}/${floor}/*.h)
     foreach(source IN LISTS sources)
+      file(RELATIVE_PATH shown ${renderer_dir} ${source})
+      if(NOT floor IN_LIST floors_with_tests AND shown MATCHES "(^|/)(tests|testing)/")
+        continue()
+      endif()
       file(STRINGS ${source} includes REGEX "${include_pattern}")
       foreach(line IN LISTS includes)
         _vq_included_floor("${line}" included)
         string(REGEX REPLACE "/.*$" "" top "${included}")
         if(top IN_LIST renderer_floors AND NOT included IN_LIST allowed_${floor})
-          file(RELATIVE_PATH shown ${renderer_dir} ${source})
           list(APPEND violations "${shown} includes ${included}/")
         endif()
       endforeach()

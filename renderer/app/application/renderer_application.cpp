@@ -153,6 +153,8 @@ RendererApplication::RendererApplication(startup_future startup, int& argc, char
     } else {
         syncCoproUpdate(std::move(std::get<1>(startup)));
     }
+    // From here on the hub belongs to the Event thread.
+    dispatchOnEventThread([hub = sharedAccessibilityHub()] { hub->record_owning_thread(); });
 }
 
 RendererApplication::~RendererApplication()

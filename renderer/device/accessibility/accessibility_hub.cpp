@@ -1,5 +1,8 @@
 #include "device/accessibility/accessibility_hub.hpp"
 
+#include "app/core/event_thread.hpp"
+#include "app/core/soft_assert_thread.hpp"
+
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -44,6 +47,19 @@ accessibility_hub::accessibility_hub(accessibility_event_sender::send_function s
 
 accessibility_hub::~accessibility_hub() = default;
 
+void accessibility_hub::record_owning_thread()
+{
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+void accessibility_hub::check_thread(const std::source_location& where) const
+{
+    const std::thread::id owner = owning_thread();
+    if (owner != std::thread::id{}) {
+        soft_assert_thread<event_thread>(owner == std::this_thread::get_id(), where);
+    }
+}
+
 void accessibility_hub::set_zones(std::vector<accessible_zone> zones)
 {
     zones_ = std::move(zones);
@@ -85,6 +101,7 @@ std::optional<accessibility_control_type> accessibility_hub::control_type(std::u
 
 void accessibility_hub::set_enabled(bool enabled)
 {
+    check_thread();
     if (enabled == enabled_) {
         return;
     }
@@ -101,6 +118,7 @@ void accessibility_hub::set_enabled(bool enabled)
 
 void accessibility_hub::set_status(protocol::accessibility_status status)
 {
+    check_thread();
     spdlog::debug("accessibility_hub::set_status: connected={}", status);
     if (status.connected == sender_.connected()) {
         return;
@@ -149,6 +167,7 @@ void accessibility_hub::send_control_state(const accessible_control& control)
 
 void accessibility_hub::set_shift_pressed(bool pressed)
 {
+    check_thread();
     const std::uint8_t layer = pressed ? shift_layer : normal_layer;
     if (layer == layer_) {
         return;
@@ -161,6 +180,7 @@ void accessibility_hub::set_shift_pressed(bool pressed)
 
 void accessibility_hub::update_control_data(client_action_key key, std::string_view text)
 {
+    check_thread();
     if (const auto control = control_id_for_key(key)) {
         model_.update_control_data(control->control_id, control->layer, text);
     }
@@ -168,24 +188,28 @@ void accessibility_hub::update_control_data(client_action_key key, std::string_v
 
 void accessibility_hub::update_control_data(std::uint32_t control_id, std::uint8_t layer, std::string_view text)
 {
+    check_thread();
     model_.update_control_data(control_id, layer, text);
 }
 
 void accessibility_hub::update_control_type(std::uint32_t control_id, std::uint8_t layer,
                                             accessibility_control_type type)
 {
+    check_thread();
     model_.update_control_type(control_id, layer, type);
 }
 
 void accessibility_hub::update_control_state(std::uint32_t control_id, std::uint8_t layer,
                                              accessibility_control_state state)
 {
+    check_thread();
     model_.update_control_state(control_id, layer, state);
 }
 
 void accessibility_hub::apply_control_state(std::uint8_t layer, std::uint32_t control_id,
                                             accessibility_control_state state)
 {
+    check_thread();
     if (state == accessibility_control_state::disabled) {
         const accessible_control* pending = pending_control(control_id);
         if (pending && pending->state != accessibility_control_state::disabled) {
@@ -202,6 +226,7 @@ void accessibility_hub::apply_control_state(std::uint8_t layer, std::uint32_t co
 void accessibility_hub::set_control_default(client_action_key key, std::string_view text,
                                             accessibility_control_state state, accessibility_control_type type)
 {
+    check_thread();
     const auto control = control_id_for_key(key);
     if (!control) {
         spdlog::warn("Could not find client_action_key to set control default: {}", describe_client_action_key(key));
@@ -212,6 +237,7 @@ void accessibility_hub::set_control_default(client_action_key key, std::string_v
 
 void accessibility_hub::reset_control_to_default(std::uint32_t control_id, std::uint8_t layer)
 {
+    check_thread();
     model_.reset_to_default(control_id, layer);
 }
 
@@ -229,6 +255,7 @@ accessible_control* accessibility_hub::pending_control(std::uint32_t control_id)
 
 void accessibility_hub::handle_button_event(std::uint32_t control_id)
 {
+    check_thread();
     using type = accessibility_control_type;
     spdlog::trace("accessibility_hub: handle_button_event ({})", control_id);
     accessible_control* control = find(control_id);
@@ -263,6 +290,7 @@ void accessibility_hub::handle_button_event(std::uint32_t control_id)
 
 void accessibility_hub::speak_control(std::uint32_t control_id)
 {
+    check_thread();
     if (accessible_control* pending = pending_control(control_id)) {
         speak_pending(*pending);
     } else if (last_spoken_ && last_spoken_->control_id == control_id) {
@@ -305,6 +333,7 @@ void accessibility_hub::respeak_last()
 
 void accessibility_hub::request_speech(std::uint32_t control_id)
 {
+    check_thread();
     speech_request_ = control_id;
     if (is_active()) {
         speech_request_.reset();
@@ -314,6 +343,7 @@ void accessibility_hub::request_speech(std::uint32_t control_id)
 
 void accessibility_hub::cancel_speech_request(std::uint32_t control_id)
 {
+    check_thread();
     if (speech_request_ == control_id) {
         speech_request_.reset();
     }

@@ -4,12 +4,15 @@
 #include "device/accessibility/accessibility_event_sender.hpp"
 #include "device/actions/client_action.hpp"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -20,7 +23,10 @@
 // which press is spoken at once, which waits for the control's new data, and
 // which is spoken again after a quick change. Only while enabled and
 // connected does the screen reader receive the description; a connection
-// replays all of it. Set up on the main thread, then Event thread only.
+// replays all of it. Set up on the main thread, then Event thread only: the
+// hub records the Event thread as its owner when asked on it, and from then
+// on a call of its operations from another thread is logged and handled all
+// the same.
 namespace vq::odr::renderer {
 
 class accessibility_hub {
@@ -38,6 +44,12 @@ public:
     void set_zones(std::vector<accessible_zone> zones);
     void set_controls(accessibility_control_model model);
     void set_key_map(key_map map);
+
+    // Records the calling thread as the owner; the start-up asks on the
+    // Event thread.
+    void record_owning_thread();
+    // No thread until one is recorded.
+    std::thread::id owning_thread() const { return owner_.load(std::memory_order_relaxed); }
 
     const std::vector<accessible_zone>& zones() const { return zones_; }
     const accessibility_control_model& controls() const { return model_; }
@@ -82,6 +94,8 @@ public:
 private:
     class control_model_observer;
 
+    // Once an owner is recorded, a call from elsewhere is logged.
+    void check_thread(const std::source_location& where = std::source_location::current()) const;
     void send_control_state(const accessible_control& control);
     void send_description();
     accessible_control* find(std::uint32_t control_id);
@@ -89,6 +103,7 @@ private:
     void speak_pending(accessible_control& control);
     void respeak_last();
 
+    std::atomic<std::thread::id> owner_;
     accessibility_event_sender sender_;
     clock_function clock_;
     std::shared_ptr<control_model_observer> model_observer_;

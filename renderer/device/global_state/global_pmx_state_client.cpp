@@ -1,17 +1,15 @@
 #include "device/global_state/global_pmx_state_client.hpp"
 
 #include "app/core/event_thread.hpp"
+#include "app/core/soft_assert_thread.hpp"
 #include "device/accessibility/accessibility_hub.hpp"
 #include "device/delegates/abstract_device_specific_delegate.hpp"
 #include "device/global_state/client_names.hpp"
 #include "engines/models/global_play_assist_model.hpp"
 #include "models/plugin_chain/device_plugin_chain_model.hpp"
 
-#include <boost/core/demangle.hpp>
 #include <spdlog/spdlog.h>
 
-#include <source_location>
-#include <typeinfo>
 #include <utility>
 
 namespace vq::odr::renderer::pmx {
@@ -61,16 +59,6 @@ bool is_transport(client_action_kind kind)
         return true;
     default:
         return false;
-    }
-}
-
-// The model tells its observers on the Event thread only; a call from
-// elsewhere is logged and then handled all the same.
-void soft_assert_thread(std::source_location where = std::source_location::current())
-{
-    if (!this_thread_is_event) {
-        spdlog::critical("soft_assert_thread: for {} at {}", boost::core::demangle(typeid(event_thread).name()),
-                         fmt::format("{}:{} - {}", where.file_name(), where.line(), where.function_name()));
     }
 }
 
@@ -460,7 +448,8 @@ void global_state_client::update_button_labels(client_odr_client_name focused)
 
 void global_state_client::genericdaw_available_changed(bool /*available*/)
 {
-    soft_assert_thread();
+    // The model tells its observers on the Event thread only.
+    soft_assert_thread<event_thread>(this_thread_is_event);
     refresh_active_instance();
     joycoder_.update_joycoder_secondary_focus();
     delegate_->refresh_leds();
@@ -468,13 +457,13 @@ void global_state_client::genericdaw_available_changed(bool /*available*/)
 
 void global_state_client::plugin_button_available_changed(bool /*available*/)
 {
-    soft_assert_thread();
+    soft_assert_thread<event_thread>(this_thread_is_event);
     delegate_->refresh_leds();
 }
 
 void global_state_client::focus_client_changed(client_odr_client_name name)
 {
-    soft_assert_thread();
+    soft_assert_thread<event_thread>(this_thread_is_event);
     refresh_active_instance();
     refresh_chain_owner(plugin_chain_->get_data().owner);
     update_button_labels(name);
@@ -484,32 +473,32 @@ void global_state_client::focus_client_changed(client_odr_client_name name)
 
 void global_state_client::instance_client_added(client_odr_client_name /*name*/)
 {
-    soft_assert_thread();
+    soft_assert_thread<event_thread>(this_thread_is_event);
     refresh_active_instance();
     delegate_->refresh_leds();
 }
 
 void global_state_client::instance_client_removed(client_odr_client_name /*name*/)
 {
-    soft_assert_thread();
+    soft_assert_thread<event_thread>(this_thread_is_event);
     refresh_active_instance();
     delegate_->refresh_leds();
 }
 
 void global_state_client::fixed_velocity_override_changed(bool /*fixed_velocity_override*/)
 {
-    soft_assert_thread();
+    soft_assert_thread<event_thread>(this_thread_is_event);
     delegate_->refresh_leds();
 }
 
 void global_state_client::device_connection_state_changed(bool /*host_connected*/)
 {
-    soft_assert_thread();
+    soft_assert_thread<event_thread>(this_thread_is_event);
 }
 
 void global_state_client::active_instance_client_changed(std::optional<client_odr_client_name> active)
 {
-    soft_assert_thread();
+    soft_assert_thread<event_thread>(this_thread_is_event);
     if (active) {
         if (const auto client = instance_client(*active)) {
             client->take_play_assist();

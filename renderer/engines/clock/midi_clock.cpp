@@ -103,10 +103,12 @@ void midi_clock::cancel(const std::weak_ptr<scheduled_event>& handle)
     }
     events_.erase(event->node);
     event->pending = false;
-    // A timer set for an earlier event stays; its wake sets it for the next,
-    // or disarms it when nothing is left.
+    // With nothing left the timer is disarmed, so that the loop does not wake
+    // for nothing; when the first event went, it waits for the next.
     if (events_.empty()) {
-        armedFor_.reset();
+        disarm();
+    } else if (event->due < events_.top()->due) {
+        set_timer(origin_ + nanoseconds_of(events_.top()->due, tempo_));
     }
 }
 
@@ -186,10 +188,6 @@ void midi_clock::arm(midi_time_point due)
     if (armedFor_ && *armedFor_ <= absolute) {
         return;
     }
-    if (timerfdExpiry_ && *timerfdExpiry_ <= absolute) {
-        armedFor_ = timerfdExpiry_;
-        return;
-    }
     set_timer(absolute);
 }
 
@@ -198,7 +196,6 @@ void midi_clock::disarm()
     const itimerspec none{};
     ::timerfd_settime(timer_.native_handle(), 0, &none, nullptr);
     armedFor_.reset();
-    timerfdExpiry_.reset();
 }
 
 void midi_clock::set_timer(std::chrono::nanoseconds absolute)
@@ -214,7 +211,6 @@ void midi_clock::set_timer(std::chrono::nanoseconds absolute)
     value.it_value.tv_nsec = static_cast<long>(rest);
     ::timerfd_settime(timer_.native_handle(), TFD_TIMER_ABSTIME, &value, nullptr);
     armedFor_ = absolute;
-    timerfdExpiry_ = absolute;
 }
 
 void midi_clock::wait()
@@ -236,7 +232,6 @@ void midi_clock::handle_timer(const boost::system::error_code& error)
     // The timer has expired; it stays readable until it is set again, so
     // with nothing left to run it is disarmed, or the loop would spin on it.
     armedFor_.reset();
-    timerfdExpiry_.reset();
     advance_to(ticks_of(steady_now() - origin_, tempo_), true);
     if (!armedFor_) {
         disarm();

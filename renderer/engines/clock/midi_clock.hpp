@@ -68,7 +68,8 @@ public:
     }
     std::weak_ptr<scheduled_event> schedule_packet_at(midi_timing::midi_time_point at,
                                                       const midi::universal_packet& packet);
-    // Removes the event if it is still pending.
+    // Removes the event if it is still pending; the timer then waits for the
+    // first event left, and is disarmed when none is.
     void cancel(const std::weak_ptr<scheduled_event>& event);
 
     // Out now; during a dispatch they join its batch.
@@ -150,11 +151,6 @@ private:
     run_request_set runRequests_;
     observer_set observers_;
     std::optional<std::chrono::nanoseconds> armedFor_;
-    // The timerfd's own expiry while it has not expired. Cancelling the last
-    // event leaves it set (its wake, finding nothing due, disarms it), so that
-    // the next event due no earlier costs no system call: a key played alone
-    // into the arpeggiator cancels everything on its release.
-    std::optional<std::chrono::nanoseconds> timerfdExpiry_;
     bool waitFailed_ = false;
     bool eventFailed_ = false;
 };

@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vq::odr::renderer {
@@ -272,6 +273,20 @@ TEST_F(Application, TheDinMirrorFollowsItsSwitchAndEventJobsRunOnTheEventThread)
     auto answer = onEventThread.get_future();
     ASSERT_EQ(answer.wait_for(5s), std::future_status::ready);
     EXPECT_TRUE(answer.get());
+}
+
+// The start ends by handing the accessibility hub to the Event thread; the
+// clients that set up its controls during the start do so before that, and
+// nothing calls it from another thread.
+TEST_F(Application, TheAccessibilityHubBelongsToTheEventThreadOnceStarted)
+{
+    start(chooseStartPath({}));
+    const auto [owner, event_thread] = testing::on_event_thread(*application, [this] {
+        return std::pair(application->sharedAccessibilityHub()->owning_thread(), std::this_thread::get_id());
+    });
+    EXPECT_EQ(owner, event_thread);
+    EXPECT_NE(owner, std::this_thread::get_id());
+    EXPECT_FALSE(log.contains("soft_assert_thread"));
 }
 
 // The engines play by the USB host and the active template's MIDI output

@@ -7,7 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <thread>
 
 namespace vq::odr::renderer {
 namespace {
@@ -243,6 +246,38 @@ TEST_F(Hub, KeysNameControlsAndUnknownKeysChangeNothing)
     hub.set_control_default(make_client_action_key(kind::button_undo), "Undo take", state::off, type::button);
     hub.reset_control_to_default(1, 0);
     EXPECT_THAT(recorded.take(), ElementsAre("set_control_data 0/1/0 Undo take", "set_control_data 0/1/0 Undo take"));
+}
+
+// Set up from anywhere; once its owner is recorded, a call from elsewhere is
+// logged, named by the operation, and handled all the same.
+TEST_F(Hub, CallsFromAnotherThreadThanTheRecordedOwnerAreLoggedAndStillHandled)
+{
+    const auto off_thread_calls = [this] {
+        const auto lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("critical: soft_assert_thread: for vq::odr::renderer::event_thread at ");
+        });
+    };
+    EXPECT_EQ(hub.owning_thread(), std::thread::id{});
+    std::thread([this] { hub.set_enabled(true); }).join();
+    EXPECT_EQ(off_thread_calls(), 0);
+
+    std::thread::id owner;
+    std::thread([this, &owner] {
+        hub.record_owning_thread();
+        owner = std::this_thread::get_id();
+        hub.set_status({true});
+    }).join();
+    EXPECT_EQ(hub.owning_thread(), owner);
+    EXPECT_EQ(off_thread_calls(), 0);
+    EXPECT_TRUE(hub.is_active());
+
+    recorded.take();
+    hub.update_control_data(1, 0, "Undo note");
+    EXPECT_THAT(recorded.take(), ElementsAre("set_control_data 0/1/0 Undo note"));
+    ASSERT_EQ(off_thread_calls(), 1);
+    EXPECT_TRUE(log.contains("accessibility_hub.cpp:")) << "the place of the call";
+    EXPECT_TRUE(log.contains("update_control_data")) << "the operation called";
 }
 
 TEST(AccessibilitySettingsObserver, SwitchesTheHubWithTheRecordsFlag)

@@ -7,18 +7,37 @@
 #include <boost/asio/post.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/timerfd.h>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vq::odr::renderer {
 
 struct midi_clock_wait_probe {
     static void end_wait(midi_clock& clock, const boost::system::error_code& error) { clock.handle_timer(error); }
+
+    // When the timerfd itself expires, as steady-clock times no later and no
+    // earlier than it; none while it is disarmed.
+    static std::optional<std::pair<std::chrono::nanoseconds, std::chrono::nanoseconds>> timer_expiry(
+        midi_clock& clock)
+    {
+        const auto before = std::chrono::steady_clock::now().time_since_epoch();
+        itimerspec value{};
+        ::timerfd_gettime(clock.timer_.native_handle(), &value);
+        const auto after = std::chrono::steady_clock::now().time_since_epoch();
+        const auto left = std::chrono::seconds(value.it_value.tv_sec) + std::chrono::nanoseconds(value.it_value.tv_nsec);
+        if (left == std::chrono::nanoseconds::zero()) {
+            return std::nullopt;
+        }
+        return std::pair(before + left, after + left);
+    }
 };
 
 namespace {
@@ -84,6 +103,21 @@ protected:
         return expiry ? std::optional(*expiry - clock->origin()) : std::nullopt;
     }
 
+    // The timerfd is set for `due` (to the nanosecond of its rounding).
+    ::testing::AssertionResult timer_expires_at(midi_time_point due) const
+    {
+        const auto expected = clock->origin() + nanoseconds_of(due, clock->tempo());
+        const auto expiry = midi_clock_wait_probe::timer_expiry(*clock);
+        if (!expiry) {
+            return ::testing::AssertionFailure() << "the timerfd is disarmed";
+        }
+        if (expected < expiry->first - 1ns || expected > expiry->second + 1ns) {
+            return ::testing::AssertionFailure() << "the timerfd expires " << (expiry->first - expected).count()
+                                                 << " ns from the due time";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     boost::asio::io_context context;
     std::shared_ptr<recording_midi_sender> output = std::make_shared<recording_midi_sender>();
     std::shared_ptr<midi_clock> clock = std::make_shared<midi_clock>(context, output);
@@ -106,21 +140,41 @@ TEST_F(MidiClock, TheTimerFollowsTheEarliestEvent)
     EXPECT_EQ(clock->pending_events(), 4U);
 }
 
-TEST_F(MidiClock, CancellingTheOnlyEventDisarmsAndARunEventIsGoneForItsHandles)
+TEST_F(MidiClock, CancellingTheLastEventDisarmsTheTimerAndTheFirstSetsItForTheNext)
 {
     clock->set_tempo(120.0F);
-    const auto only = clock->schedule_at(9408, [] {});
+    clock->update_position(false);
+    const auto now = clock->position();
+    const auto only = clock->schedule_at(now + 9408, [] {});
+    EXPECT_TRUE(timer_expires_at(now + 9408));
     clock->cancel(only);
+    EXPECT_FALSE(midi_clock_wait_probe::timer_expiry(*clock));
     EXPECT_FALSE(armed());
     EXPECT_TRUE(only.expired());
 
-    const auto first = clock->schedule_at(392, [] {});
-    clock->schedule_at(784, [] {});
-    clock->cancel(first);  // the earliest: the timer stays early, its wake sets it for the next
-    EXPECT_EQ(armed(), nanoseconds_of(392, 120.0F));
+    const auto first = clock->schedule_at(now + 9408, [] {});
+    const auto last = clock->schedule_at(now + 28224, [] {});
+    const auto middle = clock->schedule_at(now + 18816, [] {});
+    clock->cancel(middle);  // not the first: the timer stays
+    EXPECT_TRUE(timer_expires_at(now + 9408));
+    clock->cancel(first);
+    EXPECT_TRUE(timer_expires_at(now + 28224));
+    EXPECT_EQ(armed(), nanoseconds_of(now + 28224, 120.0F));
+    clock->cancel(last);
+    EXPECT_FALSE(midi_clock_wait_probe::timer_expiry(*clock));
 
+    // A key played alone into the arpeggiator: its step and note-off are
+    // cancelled on the release, and the loop does not wake for them.
+    clock->update_position(false);
+    clock->cancel(clock->schedule_at(clock->position() + 196, [] {}));  // 10 ms
+    EXPECT_EQ(context.run_for(100ms), 0U);
+}
+
+TEST_F(MidiClock, ARunEventIsGoneForItsHandles)
+{
     int runs = 0;
     auto dropped = clock->schedule_at(500, [&runs] { ++runs; });
+    clock->schedule_at(700, [] {});
     const std::weak_ptr<midi_clock::scheduled_event> kept = dropped;
     dropped.reset();  // the caller lets go: it still runs
     clock->advance_to(600, true);
@@ -128,32 +182,6 @@ TEST_F(MidiClock, CancellingTheOnlyEventDisarmsAndARunEventIsGoneForItsHandles)
     EXPECT_TRUE(kept.expired());
     clock->cancel(kept);  // already run: nothing happens
     EXPECT_EQ(clock->pending_events(), 1U);
-}
-
-TEST_F(MidiClock, TheTimerLeftSetByTheLastCancelServesTheNextEventOrIsDisarmedAtItsWake)
-{
-    clock->set_tempo(120.0F);
-    clock->update_position(false);
-    const auto step = clock->position() + 588;  // 31.25 ms
-    clock->cancel(clock->schedule_at(step, [] {}));
-    EXPECT_FALSE(armed());
-
-    // An event due no earlier is served by the timer still set, not set again.
-    int runs = 0;
-    clock->schedule_at(step + 588, [&runs] { ++runs; });
-    EXPECT_EQ(armed(), nanoseconds_of(step, 120.0F));
-    const auto start = std::chrono::steady_clock::now();
-    while (runs == 0 && std::chrono::steady_clock::now() - start < 2s) {
-        context.run_one_for(100ms);
-    }
-    EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(armed());
-
-    // Nothing follows: the wake of the timer left set disarms it, and the loop sleeps.
-    clock->update_position(false);
-    clock->cancel(clock->schedule_at(clock->position() + 588, [] {}));
-    EXPECT_GE(context.run_for(300ms), 1U);
-    EXPECT_EQ(context.run_for(50ms), 0U);
 }
 
 TEST_F(MidiClock, EventsDueTogetherSendTheirPacketsInOneBatch)
@@ -296,7 +324,7 @@ TEST_F(MidiClock, TheTimerfdRunsEventsAtTheirTime)
     const auto start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point ran;
     const auto due = clock->position() + 1176;  // 62.5 ms
-    // An earlier event cancelled: the timer wakes early and is set for the due one.
+    // An earlier event cancelled: the timer is set for the due one.
     const auto early = clock->schedule_at(due - 588, [] { FAIL() << "cancelled"; });
     clock->schedule_at(due, [&ran] { ran = std::chrono::steady_clock::now(); });
     clock->cancel(early);

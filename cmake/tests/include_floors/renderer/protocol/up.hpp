@@ -1,0 +1,4 @@
+#pragma once
+
+#include "models/up.hpp"
+#include "device/x.hpp"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/application/x.hpp"
+#include "display/x.hpp"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "engines/up.hpp"
+#include "display/x.hpp"
