@@ -16,7 +16,7 @@ DeviceSettings::DeviceSettings(std::unique_ptr<AbstractDeviceSpecificSettings> d
       playAssistSaver_(std::make_shared<play_assist_engine_saver>())
 {
     loadSettings();
-    pedalCalibrationModel_->entries() = load_pedal_calibrations(deviceSpecificSettings_->pedal_count());
+    pedalCalibrationModel_->set_entries(load_pedal_calibrations(deviceSpecificSettings_->pedal_count()));
     load_play_assist_data(engineModel_->data());
     load_global_play_assist_focus(globalPlayAssistModel_->data());
 
@@ -34,14 +34,13 @@ void DeviceSettings::loadSettings()
 
 void DeviceSettings::setPedalCalibration(vq::symbol pedal, std::uint16_t min, std::uint16_t max)
 {
-    auto& entries = pedalCalibrationModel_->entries();
     const auto index = deviceSpecificSettings_->pedal_index(pedal);
-    if (!index || *index >= entries.size()) {
+    const auto entries = index ? pedalCalibrationModel_->set_entry(*index, {min, max}) : std::nullopt;
+    if (!entries) {
         return;
     }
-    entries[*index] = {min, max};
     settings_files::write_file(settings_files::pedal_calibration_path(),
-                               [&](codec::record_packer& packer) { pack_pedal_calibrations(packer, entries); });
+                               [&](codec::record_packer& packer) { pack_pedal_calibrations(packer, *entries); });
 }
 
 }  // namespace vq::odr::renderer

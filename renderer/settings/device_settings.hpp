@@ -39,7 +39,8 @@ public:
 
     // Stores one pedal's measured range and rewrites the calibration file at
     // once; a symbol that names none of the pedals changes nothing. GUI
-    // thread; nobody is notified.
+    // thread, which alone writes the file, while the Event thread may read
+    // the guarded list; nobody is notified.
     void setPedalCalibration(vq::symbol pedal, std::uint16_t min, std::uint16_t max);
 
 private:

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vq::odr::renderer {
 namespace {
@@ -59,6 +60,49 @@ void pack_key(codec::record_packer& packer, std::string_view key)
 }
 
 }  // namespace
+
+std::vector<pedal_calibration_entry> pedal_calibration_model::entries() const
+{
+    const std::scoped_lock lock(mutex_);
+    return entries_;
+}
+
+void pedal_calibration_model::set_entries(std::vector<pedal_calibration_entry> entries)
+{
+    const std::scoped_lock lock(mutex_);
+    entries_ = std::move(entries);
+}
+
+std::optional<std::vector<pedal_calibration_entry>> pedal_calibration_model::set_entry(std::size_t index,
+                                                                                       pedal_calibration_entry entry)
+{
+    const std::scoped_lock lock(mutex_);
+    if (index >= entries_.size()) {
+        return std::nullopt;
+    }
+    entries_[index] = entry;
+    return entries_;
+}
+
+void pedal_calibration_model::set_observer(std::shared_ptr<observer> observer)
+{
+    const std::scoped_lock lock(mutex_);
+    observer_ = std::move(observer);
+}
+
+void pedal_calibration_model::notify_calibrations_changed() const
+{
+    std::shared_ptr<observer> told;
+    std::vector<pedal_calibration_entry> entries;
+    {
+        const std::scoped_lock lock(mutex_);
+        told = observer_;
+        entries = entries_;
+    }
+    if (told) {
+        told->calibrations_changed(entries);
+    }
+}
 
 std::vector<pedal_calibration_entry> load_pedal_calibrations(std::size_t pedal_count)
 {

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 // The measured raw range of each pedal input, by pedal index, and its file
@@ -20,7 +21,11 @@ struct pedal_calibration_entry {
 };
 
 // The calibrations in use, with one observer that is told of a change of
-// the list. GUI thread.
+// the list. The list is loaded on the GUI thread before the other threads
+// start, a calibration from the coprocessor is stored on the GUI thread, and
+// the start-up announces the list on the Event thread: the list and the
+// observer are guarded, each reader gets a copy, and the observer is told
+// outside the guard. Any thread.
 class pedal_calibration_model {
 public:
     class observer {
@@ -29,19 +34,19 @@ public:
         virtual void calibrations_changed(const std::vector<pedal_calibration_entry>& entries) = 0;
     };
 
-    const std::vector<pedal_calibration_entry>& entries() const noexcept { return entries_; }
-    std::vector<pedal_calibration_entry>& entries() noexcept { return entries_; }
+    std::vector<pedal_calibration_entry> entries() const;
+    void set_entries(std::vector<pedal_calibration_entry> entries);
+    // Sets entry `index` and returns the whole list; none, changing nothing,
+    // when there is no such entry.
+    std::optional<std::vector<pedal_calibration_entry>> set_entry(std::size_t index, pedal_calibration_entry entry);
 
     // Replaces the observer; none removes it.
-    void set_observer(std::shared_ptr<observer> observer) { observer_ = std::move(observer); }
-    void notify_calibrations_changed() const
-    {
-        if (observer_) {
-            observer_->calibrations_changed(entries_);
-        }
-    }
+    void set_observer(std::shared_ptr<observer> observer);
+    // Tells the observer the list as it is now.
+    void notify_calibrations_changed() const;
 
 private:
+    mutable std::mutex mutex_;
     std::vector<pedal_calibration_entry> entries_;
     std::shared_ptr<observer> observer_;
 };

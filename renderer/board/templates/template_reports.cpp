@@ -28,8 +28,6 @@ constexpr std::uint8_t color_flags_mask = 0x70;
 constexpr std::uint8_t color_given_flags = 0x30;
 
 constexpr std::uint16_t default_current_value = 64;
-constexpr std::uint8_t highest_note = 127;
-constexpr std::uint8_t highest_channel = 15;
 
 template <typename T>
 void put_le16(std::uint8_t* bytes, T value)
@@ -289,8 +287,7 @@ keyzone_report make_keyzone_report(const midi_template& midi_template, std::uint
             continue;
         }
         const midi_template_keyzone& zone = midi_template.keyboard_assignments[i];
-        // A template file may hold any byte; the keybed knows 128 notes and 16 channels.
-        zone_bytes[0] = std::min(zone.upper_key, highest_note);
+        zone_bytes[0] = played_key(zone.upper_key);
         if (plugin_focus && zone.priority != keyzone_priority::keyzone) {
             // While a plug-in has the focus, its zones only keep their keys and the keybed's curve.
             zone_bytes[3] = static_cast<std::uint8_t>(((fixed_velocity ? fixed_curve : velocity_curve) & 0x0F) |
@@ -305,7 +302,7 @@ keyzone_report make_keyzone_report(const midi_template& midi_template, std::uint
         }
         const std::uint8_t code = led_color_code_from_symbol(zone.color).value_or(color_code);
         zone_bytes[1] = static_cast<std::uint8_t>(zone.semitones_transpose);
-        zone_bytes[2] = std::min(zone.midi_channel, highest_channel);
+        zone_bytes[2] = played_channel(zone);
         zone_bytes[3] = static_cast<std::uint8_t>((curve & 0x0F) | mode_bits | (zone.disable ? 0x80 : 0));
         if (!keyglow_off) {
             zone_bytes[4] = static_cast<std::uint8_t>(code * 4);

@@ -12,7 +12,6 @@ namespace {
 using namespace midi_mappings;
 namespace palette = vq::stm32mp1::pmx_mk3;
 
-constexpr std::uint8_t highest_key = 127;
 // Blue, when neither the template nor the device names a colour.
 constexpr std::uint8_t fallback_zone_color = 11;
 
@@ -45,7 +44,7 @@ bool settings_client_keyzones_tab_event_handler::normalise()
     for (const auto& zone : *list) {
         const bool repeated = std::any_of(kept.begin(), kept.end(),
                                           [&zone](const auto& earlier) { return earlier.upper_key == zone.upper_key; });
-        if (zone.upper_key <= highest_key && !repeated) {
+        if (!repeated) {
             kept.push_back(zone);
         }
     }
@@ -79,15 +78,15 @@ std::optional<erp_property> settings_client_keyzones_tab_event_handler::property
     case 1:
         return erp_property{0, 1, false, zone->disable ? 0 : 1};
     case 2:
-        return erp_property{0, 15, false, zone->midi_channel};
+        return erp_property{0, highest_keyzone_channel, false, played_channel(*zone)};
     case 3:
         return erp_property{-127, 127, true, zone->semitones_transpose};
     case 4:
         return erp_property{0, 7, false, zone->velocity_curve ? static_cast<std::int32_t>(*zone->velocity_curve) + 1 : 0};
     case 5:
-        return erp_property{0, highest_key, true, keyzone_lowest_key(*zones(), view_->keyzone)};
+        return erp_property{0, highest_keyzone_note, true, played_key(keyzone_lowest_key(*zones(), view_->keyzone))};
     case 6:
-        return erp_property{0, highest_key, true, zone->upper_key};
+        return erp_property{0, highest_keyzone_note, true, played_key(zone->upper_key)};
     case 7:
         return erp_property{0, 17, false, palette::led_color_index_from_symbol(zone->color).value_or(0)};
     case 8:

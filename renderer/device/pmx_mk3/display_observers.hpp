@@ -51,13 +51,6 @@ struct display_observers {
     std::shared_ptr<rate_limited_display_observer<pmx::midi::parameter_pages_model::observer>> midi_parameter;
     // Added to the text entry a client publishes, as long as it is published.
     std::shared_ptr<text_input_observer> text_input;
-
-    bool empty() const
-    {
-        return !mixer && !mixer_limited && !parameter && !plugin_chain && !device_plugin_chain && !browser &&
-               !settings.settings && !settings.engine && !midi_template_browser && !midi_template_editor && !fluxplay &&
-               !fluxplay_engine && !instance_client_state && !midi_parameter && !text_input;
-    }
 };
 
 }  // namespace vq::odr::renderer::pmx_mk3

@@ -231,7 +231,7 @@ std::uint8_t keyglow_engine::key_value(int note, const midi_mappings::midi_templ
         return 0;
     }
     const auto index = static_cast<std::size_t>(note);
-    if (held_notes_.is_on(zone.midi_channel, static_cast<std::uint8_t>(note))) {
+    if (held_notes_.is_on(midi_mappings::played_channel(zone), static_cast<std::uint8_t>(note))) {
         return bright(zone_color);
     }
     if (!scale_guidance_) {

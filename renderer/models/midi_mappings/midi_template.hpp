@@ -80,6 +80,22 @@ struct midi_template_keyzone {
 inline constexpr std::size_t max_pages = 16;
 inline constexpr std::size_t max_keyzones = 16;
 
+// The keybed plays notes 0 to 127 on channels 0 to 15. A zone may hold any
+// byte in its upper key and channel: the record keeps it, and whatever plays,
+// lights or shows the zone takes the byte brought into that range by these.
+inline constexpr std::uint8_t highest_keyzone_note = 127;
+inline constexpr std::uint8_t highest_keyzone_channel = 15;
+
+constexpr std::uint8_t played_key(std::uint8_t key)
+{
+    return key < highest_keyzone_note ? key : highest_keyzone_note;
+}
+
+constexpr std::uint8_t played_channel(const midi_template_keyzone& zone)
+{
+    return zone.midi_channel < highest_keyzone_channel ? zone.midi_channel : highest_keyzone_channel;
+}
+
 struct midi_template {
     std::string template_name;
     boost::container::static_vector<midi_template_page, max_pages> pages;

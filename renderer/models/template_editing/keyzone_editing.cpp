@@ -133,7 +133,8 @@ std::optional<std::size_t> keyzone_split(keyzones& zones, std::size_t index, std
     }
     index = std::min(index, zones.size() - 1);
     const midi_template_keyzone zone = zones[index];
-    const int upper = zone.upper_key;
+    // The keys the zone plays; an upper key past them stays with the upper part.
+    const int upper = played_key(zone.upper_key);
     const int lowest = keyzone_lowest_key(zones, index);
     const auto at = [&](std::size_t position) { return zones.begin() + static_cast<std::ptrdiff_t>(position); };
 
@@ -143,7 +144,7 @@ std::optional<std::size_t> keyzone_split(keyzones& zones, std::size_t index, std
     if (lowest < upper) {
         const std::uint8_t color = new_zone_color(zones, palette::led_color_index_from_symbol(zone.color), color_hint);
         zones[index].upper_key = static_cast<std::uint8_t>(lowest + (upper - lowest) / 2);
-        zones.insert(at(index + 1), copy_with(zone, upper, color));
+        zones.insert(at(index + 1), copy_with(zone, zone.upper_key, color));
         return index + 1;
     }
     const std::uint8_t color = new_zone_color(zones, std::nullopt, color_hint);

@@ -36,6 +36,8 @@ std::optional<std::size_t> keyzone_remove(keyzones& zones, std::size_t index);
 // position, or none when there is no key to give it. A zone of two or more
 // keys is halved; a one-key zone takes a key from the nearest larger zone
 // above it or, failing that, below it, shifting the one-key zones between.
+// Only the keys the zone plays count (played_key); an upper key above them
+// stays with the upper part.
 // The new zone copies the split zone's settings with a colour no other zone
 // uses, counted from the zone's colour or from `color_hint` (a colour code).
 // A template without zones gets one zone over the whole keyboard.

@@ -80,13 +80,13 @@ void KeyzoneAssignment::setData(const midi_mappings::midi_template_keyzone& zone
     const auto lowestKey = static_cast<std::uint8_t>(packed & 0xFF);
     const auto templateColor = static_cast<std::uint8_t>(packed >> 8 & 0xFF);
     const auto templateCurve = static_cast<std::uint8_t>(packed >> 16 & 0xFF);
-    channel_ = zone.midi_channel;
+    channel_ = midi_mappings::played_channel(zone);
     ownColor_ = led_color_code_from_symbol(zone.color);
     setDisabled(zone.disable);
     lowerKeyNote_ = lowestKey;
     setLowerKeyString(note_text(lowestKey));
-    upperKeyNote_ = zone.upper_key;
-    setUpperKeyString(note_text(zone.upper_key));
+    upperKeyNote_ = midi_mappings::played_key(zone.upper_key);
+    setUpperKeyString(note_text(midi_mappings::played_key(zone.upper_key)));
     transpose_ = zone.semitones_transpose;
     ownVelocityCurve_ = zone.velocity_curve ? std::optional(static_cast<std::uint8_t>(*zone.velocity_curve))
                                             : std::nullopt;

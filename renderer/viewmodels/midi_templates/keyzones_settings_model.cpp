@@ -173,8 +173,8 @@ void KeyzonesSettingsModel::showSelection()
 {
     const bool exists = selectedZone_ >= 0 && static_cast<std::size_t>(selectedZone_) < zones_.size();
     const auto zone = static_cast<std::size_t>(std::max(selectedZone_, 0));
-    const int lowest = exists ? midi_mappings::keyzone_lowest_key(zones_, zone) : 0;
-    setSelectedKeys(lowest, exists ? zones_[zone].upper_key : 0);
+    const int lowest = exists ? midi_mappings::played_key(midi_mappings::keyzone_lowest_key(zones_, zone)) : 0;
+    setSelectedKeys(lowest, exists ? midi_mappings::played_key(zones_[zone].upper_key) : 0);
     colourKeys();
     buttons_->setButtonEnabled(add_button, zones_.size() != midi_mappings::max_keyzones);
     buttons_->setButtonEnabled(remove_button, zones_.size() > 1);

@@ -148,6 +148,50 @@ TEST_F(SettingsStore, TheStoredPedalRangesGoToTheCoprocessorAtStart)
     }
 }
 
+// Calibrations from the coprocessor while the start-up announces the stored
+// ranges on the Event thread: the coprocessor is given each pedal's range
+// once, whole, as stored or as it came, and the file and the model keep
+// what came last.
+TEST_F(SettingsStore, CalibrationsSentDuringTheStartAreKeptAndTheCoprocessorGetsWholeRanges)
+{
+    write_registry_file("PedalCalibration.msgpack", pedal_file({{1, 2}, {3, 4}, {5, 6}, {700, 8000}}));
+    const auto payload = [](std::uint8_t pedal, std::uint16_t low, std::uint16_t high) {
+        const auto byte = [](unsigned value) { return static_cast<std::byte>(value & 0xFFU); };
+        return std::array{byte(pedal), std::byte{0}, byte(low), byte(low >> 8U), byte(high), byte(high >> 8U)};
+    };
+
+    start();
+    auto& coprocessor = simulated->coprocessor();
+    ASSERT_TRUE(::vq::odr::renderer::testing::process_events_until(
+        [&] { return coprocessor.send_control_frame(100, payload(0, 100, 900)); }));
+    for (std::uint16_t high = 1000; high < 1020; ++high) {
+        ASSERT_TRUE(coprocessor.send_control_frame(100, payload(3, 10, high)));
+    }
+
+    const entries expected{{100, 900}, {3, 4}, {5, 6}, {10, 1019}};
+    EXPECT_TRUE(::vq::odr::renderer::testing::process_events_until(
+        [&] { return read_registry_file("PedalCalibration.msgpack") == pedal_file(expected); }));
+    EXPECT_EQ(application->deviceSettings().pedal_calibration_model()->entries(), expected);
+    const auto given = [&](std::uint8_t pedal) {
+        std::vector<frame> ranges;
+        for (const frame& sent : coprocessor.control_frames()) {
+            if (sent.size() == 14 && sent[4] == std::byte{2} && sent[8] == static_cast<std::byte>(pedal)) {
+                ranges.push_back(sent);
+            }
+        }
+        return ranges;
+    };
+    EXPECT_TRUE(::vq::odr::renderer::testing::process_events_until([&] { return given(3).size() == 1; }));
+    ASSERT_EQ(given(0).size(), 1U);
+    EXPECT_TRUE(given(0)[0] == pedal_range_frame(0, 1, 2) || given(0)[0] == pedal_range_frame(0, 100, 900));
+    const frame last = given(3)[0];
+    bool whole = last == pedal_range_frame(3, 700, 8000);
+    for (std::uint16_t high = 1000; high < 1020; ++high) {
+        whole = whole || last == pedal_range_frame(3, 10, high);
+    }
+    EXPECT_TRUE(whole);
+}
+
 TEST_F(SettingsStore, ACorruptUserFileLogsItsErrorWhileTheOtherFilesLoad)
 {
     const bytes corrupt{0x8E, 0xAE, 'l', 'e', 'd'};

@@ -4,6 +4,8 @@
 #include "app/testing/waiting.hpp"
 #include "board/templates/template_reports.hpp"
 #include "clients/midi_templates/midi_templates_client.hpp"
+#include "models/settings/settings_model_data.hpp"
+#include "settings/tests/settings_file_fixture.hpp"
 #include "vqcore/testing/eventually.hpp"
 
 #include <gmock/gmock.h>
@@ -41,8 +43,9 @@ constexpr unsigned display_button_8 = 19;
 constexpr int browser_page = 6;
 constexpr int editor_page = 7;
 constexpr int text_input_page = 12;
-// Encoder 2 touched: the bit of its hand.
+// Encoders 2 and 6 touched: the bits of their hands.
 constexpr std::uint8_t second_encoder_touched = 1U << 1U;
+constexpr std::uint8_t sixth_encoder_touched = 1U << 5U;
 // LED of screen button 7, dim white while it can rename the control.
 constexpr std::uint8_t rename_led = 21;
 constexpr std::uint8_t white_dim = 31 * 4;
@@ -268,6 +271,66 @@ TEST_F(MidiTemplatesPage, AnAddedKeyzoneShowsItsKeysInItsOwnColourWithTheSelecti
         EXPECT_EQ(zones[0].midi_channel, 0);
         EXPECT_EQ(zones[1].midi_channel, 1);
     });
+}
+
+// A template whose second zone reaches key 200 on channel 41 (40 counted
+// from 0), as a file may hold: an edit of the first zone's keys writes both
+// zones back, and the coprocessor plays the second up to key 127 on channel
+// 16.
+class MidiTemplatesPageOfAFile : public MidiTemplatesPage {
+protected:
+    void prepareBoard() override
+    {
+        MidiTemplatesPage::prepareBoard();
+        auto stored = odr::pmx::settings::make_default_settings_model_data();
+        auto& zones = stored.get_active_midi_template().keyboard_assignments;
+        zones.resize(2);
+        zones[0].upper_key = 59;
+        zones[0].color = vq::symbol("Red");
+        zones[1].upper_key = 200;
+        zones[1].midi_channel = 40;
+        zones[1].color = vq::symbol("Green");
+        testing::write_registry_file("UserData.msgpack",
+                                     testing::map_of(testing::settings_entries(stored)).encoded());
+    }
+    decltype(midi_mappings::midi_template::keyboard_assignments) zones()
+    {
+        decltype(midi_mappings::midi_template::keyboard_assignments) kept;
+        onEventThread(
+            [&] { kept = application->settingsModel().get_data().get_active_midi_template().keyboard_assignments; });
+        return kept;
+    }
+};
+
+TEST_F(MidiTemplatesPageOfAFile, AKeyEditKeepsAZonePastTheKeybedWhichTheCoprocessorPlaysOnChannel16)
+{
+    enterEditor();
+    ASSERT_EQ(page(), editor_page);
+    for (int tab = 0; tab < 3; ++tab) {
+        press(display_button_2);
+    }
+    // Encoder 6 a tenth of a turn up: the first zone's upper key.
+    encoders({}, sixth_encoder_touched);
+    encoders({0, 0, 0, 0, 0, 100, 0, 0}, sixth_encoder_touched);
+    ASSERT_TRUE(testing::process_events_until([&] { return zones().size() == 2 && zones()[0].upper_key > 59; }));
+    const std::uint8_t edited = zones()[0].upper_key;
+
+    // The file keeps both zones for the next start.
+    stopApplication();
+    simulated.reset();
+    standin::write_board_files();
+    simulated = std::make_unique<standin::simulated_board>();
+    startApplication();
+    const auto kept = zones();
+    ASSERT_EQ(kept.size(), 2U);
+    EXPECT_EQ(kept[0].upper_key, edited);
+    EXPECT_EQ(kept[1].upper_key, 200);
+    EXPECT_EQ(kept[1].midi_channel, 40);
+    // The coprocessor is given the zone up to key 127 on channel 16.
+    EXPECT_TRUE(reportArrives(0, [](const std::vector<std::uint8_t>& report) {
+        return report.size() == reports::keyzone_report{}.size() && report[0] == reports::keyzone_report_id &&
+               report[9] == 127 && report[11] == 15;
+    }));
 }
 
 TEST_F(MidiTemplatesPage, ThePedalCalibrationStepsReachTheCoprocessor)

@@ -484,18 +484,50 @@ TEST_F(KeyzonesTab, AnUnorderedZoneListIsPutInOrderBeforeItsKeysChange)
     move<actions::joycoder_right_event>();
     EXPECT_EQ(view().keyzone, 1);
     turn(6, 2, true);
-    EXPECT_THAT(upper_keys(), ElementsAre(40, 92, 127));
+    EXPECT_THAT(upper_keys(), ElementsAre(40, 92, 127, 200));
     // A selection past the zones is clamped before it moves.
     for (int i = 0; i < 5; ++i) {
         move<actions::joycoder_right_event>();
     }
-    EXPECT_EQ(view().keyzone, 2);
+    EXPECT_EQ(view().keyzone, 3);
 
     // Two zones that are one once in order: the last is never removed.
     zones().clear();
     zones().resize(2);
     press(4);
     EXPECT_THAT(upper_keys(), ElementsAre(127));
+}
+
+// A file may give a zone an upper key past the keybed and a channel past 15:
+// the template keeps both through every edit, the encoders start from them
+// brought into range, and only a turn of that encoder changes them.
+TEST_F(KeyzonesTab, AKeyOrChannelPastTheKeybedStaysThroughTheEditsAndTheEncodersShowItInRange)
+{
+    zones().clear();
+    zones().resize(2);
+    zones()[0].upper_key = 59;
+    zones()[1].upper_key = 200;
+    zones()[1].midi_channel = 40;
+
+    turn(6, 1, true);
+    EXPECT_THAT(upper_keys(), ElementsAre(60, 200));
+    EXPECT_EQ(zones()[1].midi_channel, 40);
+
+    // Zone 1 plays keys 61 to 127: its encoders start at 127 and channel 16.
+    move<actions::joycoder_right_event>();
+    turn(2, 1);
+    turn(5, 1, true);
+    EXPECT_EQ(zones()[1].midi_channel, 40);
+    EXPECT_THAT(upper_keys(), ElementsAre(61, 200));
+    turn(2, -1);
+    EXPECT_EQ(zones()[1].midi_channel, 14);
+
+    // Adding halves the keys the zone plays; removing gives them back.
+    press(3);
+    EXPECT_THAT(upper_keys(), ElementsAre(61, 94, 200));
+    EXPECT_EQ(view().keyzone, 2);
+    press(4);
+    EXPECT_THAT(upper_keys(), ElementsAre(61, 200));
 }
 
 TEST_F(KeyzonesTab, TheGeneralTabStartsItsEncodersFromTheTemplateAndWalksTheScreensPortMenu)

@@ -385,7 +385,7 @@ TEST_F(ClientManager, TheEngineSettingsFollowTheExperimentalFlagAndTheCoprocesso
     EXPECT_THAT(firmware->keybed_direct_output, ElementsAre(false, true));
 
     auto& pedals = *deviceSettings->pedal_calibration_model();
-    pedals.entries()[1] = {100, 900};
+    pedals.set_entry(1, {100, 900});
     pedals.notify_calibrations_changed();
     ASSERT_EQ(firmware->pedal_calibrations.size(), 1U);
     EXPECT_THAT(firmware->pedal_calibrations[0],

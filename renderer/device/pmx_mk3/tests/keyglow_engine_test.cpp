@@ -323,6 +323,20 @@ TEST_F(KeyglowEngine, TheArpeggiatorAloneLightsZonesDimAndHeldNotesBright)
     EXPECT_EQ(light_of_note(61), bright(green));
 }
 
+// A zone's channel past 15 plays on channel 16, the notes held there light
+// it; upper key 200 reaches to the last key.
+TEST_F(KeyglowEngine, AZoneOnAChannelPast15LightsTheNotesHeldOnChannel16)
+{
+    make(template_of({zone(59, "Red"), zone(200, "Green", 40)}));
+    engine->fluxplay_engine_changed(arpeggiator_on());
+    engine->note_on_state_changed(held({{15, 70}, {8, 71}, {0, 59}}));
+
+    EXPECT_EQ(light_of_note(70), bright(green));
+    EXPECT_EQ(light_of_note(71), dim(green));
+    EXPECT_EQ(light_of_note(108), dim(green));
+    EXPECT_EQ(light_of_note(59), bright(red));
+}
+
 TEST_F(KeyglowEngine, ScaleGuidanceLightsRootsBrightScaleKeysDimAndTheRestDark)
 {
     make(template_of({zone(127, "Green")}));

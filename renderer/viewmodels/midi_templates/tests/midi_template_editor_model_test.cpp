@@ -449,12 +449,16 @@ TEST(KeyzoneAssignments, TheVelocityMenuFollowsOnlyAChangeOfTheTemplatesCurve)
     EXPECT_EQ(zone.colorMenuIndex(), 0);
     EXPECT_EQ(zone.colorText(), QStringLiteral("Blue (Global)"));
 
-    // The hard curve as the template's, a key past the keybed's notes.
+    // The hard curve as the template's, a key and a channel past the
+    // keybed's: the last key, channel 16.
     data.upper_key = 200;
+    data.midi_channel = 40;
     zone.setData(data, packed | 5U << 16);
     EXPECT_EQ(rebuilt.count(), 2);
     EXPECT_EQ(zone.velocityCurveList(), QStringList{"Hard 2 (Global)"} + curves);
     EXPECT_EQ(zone.upperKeyString(), QStringLiteral("G8"));
+    EXPECT_EQ(zone.upperKey(), 127);
+    EXPECT_EQ(zone.channel(), 15);
 }
 
 // The colour's text names the zone's LED colour code, also white and grey,
