@@ -2,10 +2,11 @@
 
 #include <stddef.h>
 
-#include "odr/intercore_odr_streams.h"
 #include "odr/intercore_odr_sync_callbacks.h"
 #include "odr/intercore_odr_sync_in_fsm.h"
+#include "openamp/openamp.h"
 #include "port/port.h"
+#include "system/utils_mem.h"
 #include "scheduler/scheduler_core.h"
 #include "system/trace_log.h"
 
@@ -17,14 +18,16 @@ typedef struct {
   uint32_t uPayloadLeft;
 } FramePosition;
 
-/* Each held piece, oldest first, in step with the stream's held ring. */
+#define ODR_SYNC_IN_PIECE_SIZE RPMSG_PAYLOAD_SIZE
+
+/* Each held piece, oldest first: a copy of one of Linux's messages. */
 typedef struct {
   FramePosition sStart;
-  const uint8_t *puData;
   uint32_t uLength;
+  uint8_t auData[ODR_SYNC_IN_PIECE_SIZE];
 } HeldPiece;
 
-static HeldPiece asHeld[VIRT_STREAM_HELD_MAX];
+static HeldPiece asHeld[ODR_SYNC_IN_HELD_MAX];
 static uint32_t uHeldRead;
 static uint32_t uHeldCount;
 
@@ -44,11 +47,16 @@ static uint32_t uOwedLength;
 static uint32_t uOwedFiller;
 static uint8_t auCompletion[ODR_SYNC_IN_FILLER_CHUNK];
 
+/* A computer is attached: until then Linux's messages are dropped. */
+static bool bComputer;
 static bool bTransferPending;
 static uint32_t uTransferStartMs;
 static bool bStalled;
 static uint32_t uDroppedTotal;
 static uint32_t uDroppedEpisode;
+/* The total last written to the log, and when. */
+static uint32_t uDroppedLogged;
+static uint32_t uDroppedLoggedMs;
 
 void ODR_SyncIn_vResetGuard(void) {
   uHeldRead = 0;
@@ -57,14 +65,19 @@ void ODR_SyncIn_vResetGuard(void) {
   bDroppingFrame = false;
   bCompletionOwed = false;
   uPiecesBeforeCompletion = 0;
+  bComputer = false;
   bTransferPending = false;
   uTransferStartMs = 0;
   bStalled = false;
   uDroppedTotal = 0;
   uDroppedEpisode = 0;
+  uDroppedLogged = 0;
+  uDroppedLoggedMs = 0;
 }
 
 uint32_t ODR_SyncIn_uGetFramesDropped(void) { return uDroppedTotal; }
+
+uint32_t ODR_SyncIn_uGetPiecesHeld(void) { return uHeldCount; }
 
 static void vCountDropped(void) {
   uDroppedTotal++;
@@ -115,13 +128,10 @@ static void vCut(FramePosition sAt, uint32_t uPiecesBefore) {
   uOwedFiller = sAt.uHeaderSeen == 4u ? sAt.uPayloadLeft : 0u;
 }
 
-static HeldPiece *psHeld(uint32_t uIndex) { return &asHeld[(uHeldRead + uIndex) % VIRT_STREAM_HELD_MAX]; }
+static HeldPiece *psHeld(uint32_t uIndex) { return &asHeld[(uHeldRead + uIndex) % ODR_SYNC_IN_HELD_MAX]; }
 
-/* Gives back the held pieces from uKeep on. */
-static void vKeepHeld(uint32_t uKeep) {
-  VIRT_STREAM_vReleaseHeldFrom(ODR_Sync_psGetStream(), uKeep);
-  uHeldCount = uKeep;
-}
+/* Drops the held pieces from uKeep on. */
+static void vKeepHeld(uint32_t uKeep) { uHeldCount = uKeep; }
 
 /* The computer stopped reading: what is held behind the frame on USB goes,
  * and that frame keeps at most ODR_SYNC_IN_HELD_STALLED pieces. */
@@ -146,7 +156,7 @@ static void vEnterStall(void) {
       vCountDropped();
     }
     if (bCompletionOwed) {
-      vLearnOwedHeader(psHeld(uAt)->puData, psHeld(uAt)->uLength);
+      vLearnOwedHeader(psHeld(uAt)->auData, psHeld(uAt)->uLength);
     }
   }
   vKeepHeld(uKeep);
@@ -185,15 +195,21 @@ static void vCheckStall(void) {
 }
 
 bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
+  if (!bComputer) {
+    TraceLog_vWarn("ODR Sync In: Received message when USB not ready.\n");
+    vFollow(&sNext, puData, uLength);
+    bDroppingFrame = true;
+    return false;
+  }
   vCheckStall();
-  uint32_t uHeld = VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream());
+  bool bFull = uHeldCount == ODR_SYNC_IN_HELD_MAX || uLength > ODR_SYNC_IN_PIECE_SIZE;
   FramePosition sStart = sNext;
   if (bAtFrameStart(sStart)) {
-    bDroppingFrame = bStalled || uHeld == VIRT_STREAM_HELD_MAX;
+    bDroppingFrame = bStalled || bFull;
     if (bDroppingFrame) {
       vCountDropped();
     }
-  } else if (!bDroppingFrame && (uHeld == VIRT_STREAM_HELD_MAX || (bStalled && uHeld >= ODR_SYNC_IN_HELD_STALLED))) {
+  } else if (!bDroppingFrame && (bFull || (bStalled && uHeldCount >= ODR_SYNC_IN_HELD_STALLED))) {
     bDroppingFrame = true;
     vStopFrameInProgress(sStart);
   }
@@ -204,15 +220,26 @@ bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
     }
     return false;
   }
-  *psHeld(uHeldCount) = (HeldPiece){sStart, puData, uLength};
+  HeldPiece *psPiece = psHeld(uHeldCount);
+  psPiece->sStart = sStart;
+  psPiece->uLength = uLength;
+  (void)UTILS_MEM_vCopyFast(psPiece->auData, puData, uLength);
   uHeldCount++;
-  return true;
+  return false;
+}
+
+void ODR_SyncIn_vOfferHeld(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  if (uHeldCount != 0u) {
+    ODR_SyncIn_vRemoteRxCallback(psHeld(0)->auData, psHeld(0)->uLength);
+  }
+  Sch_vUnlockMutex(uPrevious);
 }
 
 void ODR_SyncIn_vPieceConsumed(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
   if (uHeldCount != 0u) {
-    uHeldRead = (uHeldRead + 1u) % VIRT_STREAM_HELD_MAX;
+    uHeldRead = (uHeldRead + 1u) % ODR_SYNC_IN_HELD_MAX;
     uHeldCount--;
     if (bCompletionOwed && uPiecesBeforeCompletion != 0u) {
       uPiecesBeforeCompletion--;
@@ -233,14 +260,45 @@ void ODR_SyncIn_vTransferEnded(void) {
   bTransferPending = false;
   if (bStalled) {
     bStalled = false;
+    uDroppedLogged = uDroppedTotal;
     TraceLog_vWarn("ODR Sync In: computer reading again, %lu frames dropped.\n", (unsigned long)uDroppedEpisode);
   }
   Sch_vUnlockMutex(uPrevious);
 }
 
+void ODR_SyncIn_vComputerCame(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  bComputer = true;
+  Sch_vUnlockMutex(uPrevious);
+}
+
+void ODR_SyncIn_vComputerGone(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  bComputer = false;
+  bTransferPending = false;
+  bStalled = false;
+  bCompletionOwed = false;
+  uPiecesBeforeCompletion = 0;
+  vKeepHeld(0);
+  Sch_vUnlockMutex(uPrevious);
+}
+
+/* Frames dropped while the computer still reads, too slowly, are written
+ * to the log as a total, at most once in ODR_SYNC_IN_STALL_MS. */
+static void vLogDropped(void) {
+  uint32_t uNowMs = Port_uGetTickMs();
+  if (!bStalled && uDroppedTotal != uDroppedLogged && uNowMs - uDroppedLoggedMs >= ODR_SYNC_IN_STALL_MS) {
+    TraceLog_vWarn("ODR Sync In: computer reading slowly, %lu frames dropped since start.\n",
+                   (unsigned long)uDroppedTotal);
+    uDroppedLogged = uDroppedTotal;
+    uDroppedLoggedMs = uNowMs;
+  }
+}
+
 void ODR_SyncIn_vWatchStall(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
   vCheckStall();
+  vLogDropped();
   Sch_vUnlockMutex(uPrevious);
 }
 

@@ -729,7 +729,7 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([this] {
         return firmware->run([] { return MIDI_ZONE_CURVE(MIDI_Template_psGet()->arrKeyzones[0].uSettings); }) == 0;
     }));
-    EXPECT_LE(firmware->run([] { return VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream()); }), ODR_SYNC_IN_HELD_STALLED);
+    EXPECT_LE(firmware->run([] { return ODR_SyncIn_uGetPiecesHeld(); }), ODR_SYNC_IN_HELD_STALLED);
     EXPECT_GT(firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }), 0u);
 
     // What the renderer sends before the firmware has seen the agent read
@@ -748,7 +748,7 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
         60s))
         << "dropped " << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << ", Sync IN state "
         << firmware->run([] { return eStateODRSyncInFSM; }) << ", held "
-        << firmware->run([] { return VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream()); }) << ", messages "
+        << firmware->run([] { return ODR_SyncIn_uGetPiecesHeld(); }) << ", messages "
         << agent.messagesReceived() << "\n"
         << firmwareTrace();
     // A frame cut on its way reaches the agent filled up to its length, so
