@@ -778,11 +778,12 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
 }
 
 // The computer's agent reads Sync IN slowly, a transfer every 300 to 900 ms,
-// and keeps asking for its handshake until the renderer's answer comes
-// whole. Meanwhile Linux keeps its buffers for the rest: the arpeggiator's
-// switch reaches the firmware's routing and the arpeggio plays on USB and DIN. Given up
-// after ten silent seconds, the agent's heartbeat is answered with a request
-// for a handshake, which is answered in turn.
+// and keeps asking for its handshake, so that the renderer always has more
+// for it than it reads. Its first handshake is answered whole, and Linux
+// keeps its buffers for the rest meanwhile: the arpeggiator's switch
+// reaches the firmware's routing and the arpeggio plays on USB and DIN.
+// Given up after ten silent seconds, the agent's heartbeat is answered
+// with a request for a handshake, which is answered in turn.
 TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatReadsSlowlyIsAnsweredAndCannotHoldTheKeyboardBack)
 {
     using namespace std::chrono_literals;
@@ -791,22 +792,25 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatReadsSlowlyIsAnsweredAndCannotHold
     agent.readSlowly();
     ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
         [&] { return firmware->run([] { return eStateODRSyncOutFSM == ODR_SYNC_OUT_STATE_RUNNING; }); }));
-    const auto answered = [&](int answers) {
+    const auto answeredAfter = [&](int answers) {
         return vq::odr::renderer::testing::process_events_until(
             [&] {
                 agent.pump();
-                return agent.handshakesAnswered() >= answers;
+                return agent.handshakesAnswered() > answers;
             },
             20s);
     };
     int asked = 0;
-    while (!answered(1) && ++asked < 10) {
+    while (!answeredAfter(0) && ++asked < 10) {
         agent.endpoint().send_handshake();
     }
-    ASSERT_EQ(agent.handshakesAnswered(), 1) << "asked " << asked << " times, dropped "
+    ASSERT_GE(agent.handshakesAnswered(), 1) << "asked " << asked << " times, dropped "
                                               << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << "\n"
                                               << firmwareTrace();
 
+    for (int i = 0; i < 24; ++i) {
+        agent.endpoint().send_handshake();
+    }
     ASSERT_TRUE(switchTheArpeggiatorOn()) << firmwareTrace();
     ASSERT_TRUE(playTheChordTwoRounds());
     keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
@@ -817,15 +821,17 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatReadsSlowlyIsAnsweredAndCannotHold
             agent.pump();
             return application->displayRenderer().deviceDisplayModel().deviceInformation()->agentVersion() == "";
         },
-        30s));
+        60s));
+    const int beforeTheBeat = agent.handshakesAnswered();
     asked = 0;
     do {
         agent.beat();
-    } while (!answered(2) && ++asked < 10);
+    } while (!answeredAfter(beforeTheBeat) && ++asked < 10);
     EXPECT_GE(agent.handshakeRequests(), 1) << firmwareTrace();
-    EXPECT_EQ(agent.handshakesAnswered(), 2) << "messages " << agent.messagesReceived() << ", dropped "
-                                              << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << "\n"
-                                              << firmwareTrace();
+    EXPECT_GT(agent.handshakesAnswered(), beforeTheBeat)
+        << "messages " << agent.messagesReceived() << ", dropped "
+        << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << "\n"
+        << firmwareTrace();
 }
 
 // The keybed goes silent while a key plays the arpeggio: the firmware resets
