@@ -6,9 +6,9 @@
 #include "odr/intercore_odr_sync_in_fsm.h"
 #include "openamp/openamp.h"
 #include "port/port.h"
-#include "system/utils_mem.h"
 #include "scheduler/scheduler_core.h"
 #include "system/trace_log.h"
+#include "system/utils_mem.h"
 
 /* Where a byte lies in the frames: length bytes seen of the frame (4: its
  * length known), its length, and its payload bytes still to come. */
