@@ -4,7 +4,6 @@
 
 #include "odr/intercore_odr_sync_callbacks.h"
 #include "odr/intercore_odr_sync_in_fsm.h"
-#include "openamp/openamp.h"
 #include "port/port.h"
 #include "scheduler/scheduler_core.h"
 #include "system/trace_log.h"
@@ -18,16 +17,16 @@ typedef struct {
   uint32_t uPayloadLeft;
 } FramePosition;
 
-#define ODR_SYNC_IN_PIECE_SIZE RPMSG_PAYLOAD_SIZE
-
-/* Each held piece, oldest first: a copy of one of Linux's messages. */
+/* Each held piece, oldest first: a copy of one of Linux's messages, in one
+ * stretch of the ring at uOffset. */
 typedef struct {
   FramePosition sStart;
+  uint32_t uOffset;
   uint32_t uLength;
-  uint8_t auData[ODR_SYNC_IN_PIECE_SIZE];
 } HeldPiece;
 
 static HeldPiece asHeld[ODR_SYNC_IN_HELD_MAX];
+static uint8_t auRing[ODR_SYNC_IN_RING_SIZE];
 static uint32_t uHeldRead;
 static uint32_t uHeldCount;
 
@@ -133,6 +132,25 @@ static HeldPiece *psHeld(uint32_t uIndex) { return &asHeld[(uHeldRead + uIndex) 
 /* Drops the held pieces from uKeep on. */
 static void vKeepHeld(uint32_t uKeep) { uHeldCount = uKeep; }
 
+static uint8_t *puHeldData(uint32_t uIndex) { return &auRing[psHeld(uIndex)->uOffset]; }
+
+/* Where a copy of uLength bytes goes in the ring behind the held pieces,
+ * or ODR_SYNC_IN_RING_SIZE when it does not fit. */
+static uint32_t uPlaceInRing(uint32_t uLength) {
+  if (uHeldCount == 0u) {
+    return uLength <= ODR_SYNC_IN_RING_SIZE ? 0u : ODR_SYNC_IN_RING_SIZE;
+  }
+  uint32_t uHead = psHeld(0)->uOffset;
+  uint32_t uTail = psHeld(uHeldCount - 1u)->uOffset + psHeld(uHeldCount - 1u)->uLength;
+  if (uTail > uHead) {
+    if (ODR_SYNC_IN_RING_SIZE - uTail >= uLength) {
+      return uTail;
+    }
+    return uHead >= uLength ? 0u : ODR_SYNC_IN_RING_SIZE;
+  }
+  return uHead - uTail >= uLength ? uTail : ODR_SYNC_IN_RING_SIZE;
+}
+
 /* The computer stopped reading: what is held behind the frame on USB goes,
  * and that frame keeps at most ODR_SYNC_IN_HELD_STALLED pieces. */
 static void vEnterStall(void) {
@@ -156,7 +174,7 @@ static void vEnterStall(void) {
       vCountDropped();
     }
     if (bCompletionOwed) {
-      vLearnOwedHeader(psHeld(uAt)->auData, psHeld(uAt)->uLength);
+      vLearnOwedHeader(puHeldData(uAt), psHeld(uAt)->uLength);
     }
   }
   vKeepHeld(uKeep);
@@ -202,7 +220,8 @@ bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
     return false;
   }
   vCheckStall();
-  bool bFull = uHeldCount == ODR_SYNC_IN_HELD_MAX || uLength > ODR_SYNC_IN_PIECE_SIZE;
+  uint32_t uOffset = uPlaceInRing(uLength);
+  bool bFull = uHeldCount == ODR_SYNC_IN_HELD_MAX || uOffset == ODR_SYNC_IN_RING_SIZE;
   FramePosition sStart = sNext;
   if (bAtFrameStart(sStart)) {
     bDroppingFrame = bStalled || bFull;
@@ -220,10 +239,8 @@ bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
     }
     return false;
   }
-  HeldPiece *psPiece = psHeld(uHeldCount);
-  psPiece->sStart = sStart;
-  psPiece->uLength = uLength;
-  (void)UTILS_MEM_vCopyFast(psPiece->auData, puData, uLength);
+  *psHeld(uHeldCount) = (HeldPiece){sStart, uOffset, uLength};
+  (void)UTILS_MEM_vCopyFast(&auRing[uOffset], puData, uLength);
   uHeldCount++;
   return false;
 }
@@ -231,7 +248,7 @@ bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
 void ODR_SyncIn_vOfferHeld(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
   if (uHeldCount != 0u) {
-    ODR_SyncIn_vRemoteRxCallback(psHeld(0)->auData, psHeld(0)->uLength);
+    ODR_SyncIn_vRemoteRxCallback(puHeldData(0), psHeld(0)->uLength);
   }
   Sch_vUnlockMutex(uPrevious);
 }

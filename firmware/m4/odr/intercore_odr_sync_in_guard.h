@@ -1,10 +1,11 @@
 /*
  * What Sync IN keeps of Linux's messages for the computer. Linux's 16 rpmsg
  * buffers serve all its channels, so Sync IN holds none of them: each
- * message is copied into one of ODR_SYNC_IN_HELD_MAX pieces of its own and
- * given back at once, whatever the computer's pace. While pieces are free,
- * the pipe keeps what Linux sends; with all of them waiting for a computer
- * that reads too slowly, frames are dropped whole and counted. Once a
+ * message is copied into a ring of its own (ODR_SYNC_IN_RING_SIZE bytes, at
+ * most ODR_SYNC_IN_HELD_MAX pieces) and given back at once, whatever the
+ * computer's pace. While the ring has room, the pipe keeps what Linux
+ * sends; with it full for a computer that reads too slowly, frames are
+ * dropped whole and counted. Once a
  * transfer has waited for the computer longer than ODR_SYNC_IN_STALL_MS,
  * the computer counts as not reading: the pipe keeps the frame now on USB
  * (at most ODR_SYNC_IN_HELD_STALLED pieces of it) and drops every other
@@ -14,8 +15,8 @@
  * Frames start with their 4-byte little-endian length, and the computer's
  * parser has nothing else to find them by: it must never get part of a
  * frame spliced to another. A frame that has to be cut once part of it is
- * on its way (longer than what a stalled pipe holds, or arriving with every
- * piece taken) is therefore completed on USB up to its announced length:
+ * on its way (longer than what a stalled pipe holds, or arriving with the
+ * ring full) is therefore completed on USB up to its announced length:
  * the rest of its length word, then ODR_SYNC_IN_FILLER bytes, sent once the
  * pieces kept before the cut have gone and before the later frames. A frame
  * none of which has gone to USB is dropped whole instead. The
@@ -30,7 +31,8 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#define ODR_SYNC_IN_HELD_MAX 16u
+#define ODR_SYNC_IN_RING_SIZE 16384u
+#define ODR_SYNC_IN_HELD_MAX 64u
 #define ODR_SYNC_IN_STALL_MS 1000u
 #define ODR_SYNC_IN_HELD_STALLED 4u
 #define ODR_SYNC_IN_FILLER 0xC1u

@@ -416,24 +416,25 @@ INSTANTIATE_TEST_SUITE_P(
         StalledCut{"CutInsideALengthWordWhenTheStallBegins", {1600, 900}, {496, 496, 496, 118}, 6, 1, 4}),
     [](const ::testing::TestParamInfo<StalledCut> &info) { return std::string(info.param.name); });
 
-// Every piece taken while the computer still reads: the next message is
+// The ring full while the computer still reads: the next message is
 // dropped, Linux's buffer given back, and the frame it belongs to is cut
 // there and filled up once the held pieces have gone.
-TEST_F(ODR_PIPES, SyncInFillsUpAFrameCutWithEveryPieceTaken) {
+TEST_F(ODR_PIPES, SyncInFillsUpAFrameCutWithTheRingFull) {
   linuxOpen(kOdr);
   hostConnects();
-  const Bytes longFrame = frame(496 * 20 - 4, 5);
+  constexpr size_t kFullPieces = ODR_SYNC_IN_RING_SIZE / 496;
+  const Bytes longFrame = frame(496 * (kFullPieces + 4) - 4, 5);
   const std::vector<Bytes> messages = messagesOf({longFrame}, {});
-  for (size_t i = 0; i < ODR_SYNC_IN_HELD_MAX + 1; ++i) {
+  for (size_t i = 0; i < kFullPieces + 1; ++i) {
     ASSERT_TRUE(linuxSend(kOdr, messages[i])) << i;
     runFor(1);
   }
-  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), ODR_SYNC_IN_HELD_MAX);
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), kFullPieces);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
   EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 1u);
 
   ComputerView view = readSyncIn();
-  for (size_t i = ODR_SYNC_IN_HELD_MAX + 1; i < messages.size(); ++i) {
+  for (size_t i = kFullPieces + 1; i < messages.size(); ++i) {
     ASSERT_TRUE(linuxSend(kOdr, messages[i]));  // the rest of the cut frame goes too
     runFor(1);
   }
@@ -441,8 +442,24 @@ TEST_F(ODR_PIPES, SyncInFillsUpAFrameCutWithEveryPieceTaken) {
   ASSERT_TRUE(linuxSend(kOdr, next));
   const ComputerView after = readSyncIn();
   view.frames.insert(view.frames.end(), after.frames.begin(), after.frames.end());
-  EXPECT_EQ(view.frames, (std::vector<Bytes>{completed(longFrame, 496 * ODR_SYNC_IN_HELD_MAX), next}));
+  EXPECT_EQ(view.frames, (std::vector<Bytes>{completed(longFrame, 496 * kFullPieces), next}));
   EXPECT_TRUE(after.unfinished.empty());
+}
+
+// Small messages share the ring: as many as there are pieces fit, and the
+// next frame finds no piece and is dropped whole.
+TEST_F(ODR_PIPES, SyncInKeepsAPieceForEachSmallMessageUpToItsPieces) {
+  linuxOpen(kOdr);
+  hostConnects();
+  for (uint8_t i = 0; i <= ODR_SYNC_IN_HELD_MAX; ++i) {
+    ASSERT_TRUE(linuxSend(kOdr, frame(10, i)));
+    runFor(1);
+  }
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), ODR_SYNC_IN_HELD_MAX);
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 1u);
+  const ComputerView view = readSyncIn();
+  ASSERT_EQ(view.frames.size(), ODR_SYNC_IN_HELD_MAX);
+  EXPECT_EQ(view.frames.back(), frame(10, ODR_SYNC_IN_HELD_MAX - 1));
 }
 
 // Whether `got` is one of the frames sent, whole or filled up after a cut.
