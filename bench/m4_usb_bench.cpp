@@ -1,7 +1,8 @@
 // The coprocessor firmware's USB data paths, host build on the simulator:
 // UMPs through the USB MIDI burst buffer, and the host-data Sync pipes' bytes
 // between the simulator's USB host and its Linux (Sync OUT copies each byte
-// once into the stream, Sync IN sends Linux's message in place).
+// once into the stream, Sync IN copies each of Linux's messages once and
+// gives its buffer back).
 
 #include <benchmark/benchmark.h>
 

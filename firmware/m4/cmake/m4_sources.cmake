@@ -124,7 +124,8 @@ set(M4_SIM_SOURCES
   sim/sim.c
   sim/sim_copro.c
   sim/sim_keybed.c
-  sim/sim_leds.c)
+  sim/sim_leds.c
+  sim/sim_leds_shown.c)
 
 # The model's tables of the LEDs (wiring, driver chips, animations),
 # part of the core.

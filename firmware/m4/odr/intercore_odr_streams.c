@@ -29,6 +29,7 @@ VirtStreamRecord *ODR_Async_psGetStream(void) { return &sODRSdbStream; }
 static void vServiceSyncStream(void) {
   ODR_SyncIn_vWatchStall();
   ODR_SyncIn_vOfferCompletion();
+  ODR_SyncIn_vOfferHeld();
   VIRT_STREAM_vServiceRx(&sODRSyncStream);
   VIRT_STREAM_vServiceTx(&sODRSyncStream);
 }

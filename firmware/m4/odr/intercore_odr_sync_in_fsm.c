@@ -3,7 +3,6 @@
 #include <stddef.h>
 
 #include "fsm/fsm.h"
-#include "odr/intercore_odr_streams.h"
 #include "odr/intercore_odr_sync_callbacks.h"
 #include "odr/intercore_odr_sync_in_guard.h"
 #include "system/error_handler.h"
@@ -14,12 +13,11 @@ uint32_t eStateODRSyncInFSM = ODR_SYNC_IN_STATE_WAITING;
 
 static void vPost(uint32_t uSignal) { (void)Sch_ePostEvent(ODR_SYNC_IN_PRIORITY, uSignal, 0); }
 
-/* Consumes the piece from the stream, which offers the next one; of the
- * bytes completing a cut frame, uSent went to the computer. */
+/* Consumes the held piece, so that the next one is offered; of the bytes
+ * completing a cut frame, uSent went to the computer. */
 static void vDropPiece(uint32_t uSent) {
   VirtStreamPiece *psPiece = ODR_SyncIn_psGetPiece();
   if (psPiece->puData != NULL && !ODR_SyncIn_bCompletionSent(psPiece->puData, uSent)) {
-    (void)VIRT_STREAM_eNotifyReadComplete(ODR_Sync_psGetStream(), psPiece->uLength);
     ODR_SyncIn_vPieceConsumed();
   }
   *psPiece = (VirtStreamPiece){0};
@@ -28,6 +26,11 @@ static void vDropPiece(uint32_t uSent) {
 static void ODR_SyncIn_vInit(SchEvent *psEvent) {
   (void)psEvent;
   *ODR_SyncIn_psGetPiece() = (VirtStreamPiece){0};
+}
+
+static void ODR_SyncIn_vHostCame(SchEvent *psEvent) {
+  (void)psEvent;
+  ODR_SyncIn_vComputerCame();
 }
 
 static void ODR_SyncIn_vIgnoreRemoteRx(SchEvent *psEvent) {
@@ -67,11 +70,12 @@ static void ODR_SyncIn_vUSBTxRefused(SchEvent *psEvent) {
   vDropPiece(0);
 }
 
-/* The host went away: the piece is dropped and the pipe starts over. */
+/* The host went away: the piece and what was kept for it are dropped and
+ * the pipe starts over. */
 static void ODR_SyncIn_vHostGone(SchEvent *psEvent) {
   (void)psEvent;
-  ODR_SyncIn_vTransferEnded();
   vDropPiece(0);
+  ODR_SyncIn_vComputerGone();
   if (ODR_Sync_bLinuxOpen()) {
     vPost(ODR_SYNC_IN_SIGNAL_LINUX_OPEN);
   }
@@ -121,8 +125,10 @@ static const uint8_t aaODRSyncInFSMTransitions[ODR_SYNC_IN_STATE_COUNT][ODR_SYNC
 
 static const FsmCallback aaODRSyncInFSMEventCallbacks[ODR_SYNC_IN_STATE_COUNT][ODR_SYNC_IN_SIGNAL_COUNT] = {
     [ODR_SYNC_IN_STATE_ERROR] = {HOST_GONE},
-    [ODR_SYNC_IN_STATE_WAITING] = {HOST_GONE, [ODR_SYNC_IN_SIGNAL_INIT] = ODR_SyncIn_vInit},
-    [ODR_SYNC_IN_STATE_LINUX_OPEN] = {HOST_GONE, [ODR_SYNC_IN_SIGNAL_REMOTE_RX] = ODR_SyncIn_vIgnoreRemoteRx},
+    [ODR_SYNC_IN_STATE_WAITING] = {HOST_GONE, [ODR_SYNC_IN_SIGNAL_INIT] = ODR_SyncIn_vInit,
+                                   [ODR_SYNC_IN_SIGNAL_HOST_CONNECTED] = ODR_SyncIn_vHostCame},
+    [ODR_SYNC_IN_STATE_LINUX_OPEN] = {HOST_GONE, [ODR_SYNC_IN_SIGNAL_HOST_CONNECTED] = ODR_SyncIn_vHostCame,
+                                      [ODR_SYNC_IN_SIGNAL_REMOTE_RX] = ODR_SyncIn_vIgnoreRemoteRx},
     [ODR_SYNC_IN_STATE_HOST] = {HOST_GONE},
     [ODR_SYNC_IN_STATE_IDLE] = {HOST_GONE, [ODR_SYNC_IN_SIGNAL_REMOTE_RX] = ODR_SyncIn_vUSBTx},
     [ODR_SYNC_IN_STATE_SENDING] =

@@ -1,5 +1,5 @@
-/* The Sync IN pipe (priority 6): Linux's pieces from "rpmsg-vq-odr" sent to
- * the computer on 0x83 in place, one at a time. */
+/* The Sync IN pipe (priority 6): the pieces kept of Linux's messages on
+ * "rpmsg-vq-odr" sent to the computer on 0x83, one at a time. */
 #ifndef INTERCORE_ODR_SYNC_IN_FSM_H
 #define INTERCORE_ODR_SYNC_IN_FSM_H
 

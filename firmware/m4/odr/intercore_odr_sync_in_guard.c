@@ -2,12 +2,12 @@
 
 #include <stddef.h>
 
-#include "odr/intercore_odr_streams.h"
 #include "odr/intercore_odr_sync_callbacks.h"
 #include "odr/intercore_odr_sync_in_fsm.h"
 #include "port/port.h"
 #include "scheduler/scheduler_core.h"
 #include "system/trace_log.h"
+#include "system/utils_mem.h"
 
 /* Where a byte lies in the frames: length bytes seen of the frame (4: its
  * length known), its length, and its payload bytes still to come. */
@@ -17,14 +17,16 @@ typedef struct {
   uint32_t uPayloadLeft;
 } FramePosition;
 
-/* Each held piece, oldest first, in step with the stream's held ring. */
+/* Each held piece, oldest first: a copy of one of Linux's messages, in one
+ * stretch of the ring at uOffset. */
 typedef struct {
   FramePosition sStart;
-  const uint8_t *puData;
+  uint32_t uOffset;
   uint32_t uLength;
 } HeldPiece;
 
-static HeldPiece asHeld[VIRT_STREAM_HELD_MAX];
+static HeldPiece asHeld[ODR_SYNC_IN_HELD_MAX];
+static uint8_t auRing[ODR_SYNC_IN_RING_SIZE];
 static uint32_t uHeldRead;
 static uint32_t uHeldCount;
 
@@ -44,11 +46,16 @@ static uint32_t uOwedLength;
 static uint32_t uOwedFiller;
 static uint8_t auCompletion[ODR_SYNC_IN_FILLER_CHUNK];
 
+/* A computer is attached: until then Linux's messages are dropped. */
+static bool bComputer;
 static bool bTransferPending;
 static uint32_t uTransferStartMs;
 static bool bStalled;
 static uint32_t uDroppedTotal;
 static uint32_t uDroppedEpisode;
+/* The total last written to the log, and when. */
+static uint32_t uDroppedLogged;
+static uint32_t uDroppedLoggedMs;
 
 void ODR_SyncIn_vResetGuard(void) {
   uHeldRead = 0;
@@ -57,14 +64,19 @@ void ODR_SyncIn_vResetGuard(void) {
   bDroppingFrame = false;
   bCompletionOwed = false;
   uPiecesBeforeCompletion = 0;
+  bComputer = false;
   bTransferPending = false;
   uTransferStartMs = 0;
   bStalled = false;
   uDroppedTotal = 0;
   uDroppedEpisode = 0;
+  uDroppedLogged = 0;
+  uDroppedLoggedMs = 0;
 }
 
 uint32_t ODR_SyncIn_uGetFramesDropped(void) { return uDroppedTotal; }
+
+uint32_t ODR_SyncIn_uGetPiecesHeld(void) { return uHeldCount; }
 
 static void vCountDropped(void) {
   uDroppedTotal++;
@@ -115,12 +127,28 @@ static void vCut(FramePosition sAt, uint32_t uPiecesBefore) {
   uOwedFiller = sAt.uHeaderSeen == 4u ? sAt.uPayloadLeft : 0u;
 }
 
-static HeldPiece *psHeld(uint32_t uIndex) { return &asHeld[(uHeldRead + uIndex) % VIRT_STREAM_HELD_MAX]; }
+static HeldPiece *psHeld(uint32_t uIndex) { return &asHeld[(uHeldRead + uIndex) % ODR_SYNC_IN_HELD_MAX]; }
 
-/* Gives back the held pieces from uKeep on. */
-static void vKeepHeld(uint32_t uKeep) {
-  VIRT_STREAM_vReleaseHeldFrom(ODR_Sync_psGetStream(), uKeep);
-  uHeldCount = uKeep;
+/* Drops the held pieces from uKeep on. */
+static void vKeepHeld(uint32_t uKeep) { uHeldCount = uKeep; }
+
+static uint8_t *puHeldData(uint32_t uIndex) { return &auRing[psHeld(uIndex)->uOffset]; }
+
+/* Where a copy of uLength bytes goes in the ring behind the held pieces,
+ * or ODR_SYNC_IN_RING_SIZE when it does not fit. */
+static uint32_t uPlaceInRing(uint32_t uLength) {
+  if (uHeldCount == 0u) {
+    return uLength <= ODR_SYNC_IN_RING_SIZE ? 0u : ODR_SYNC_IN_RING_SIZE;
+  }
+  uint32_t uHead = psHeld(0)->uOffset;
+  uint32_t uTail = psHeld(uHeldCount - 1u)->uOffset + psHeld(uHeldCount - 1u)->uLength;
+  if (uTail > uHead) {
+    if (ODR_SYNC_IN_RING_SIZE - uTail >= uLength) {
+      return uTail;
+    }
+    return uHead >= uLength ? 0u : ODR_SYNC_IN_RING_SIZE;
+  }
+  return uHead - uTail >= uLength ? uTail : ODR_SYNC_IN_RING_SIZE;
 }
 
 /* The computer stopped reading: what is held behind the frame on USB goes,
@@ -146,7 +174,7 @@ static void vEnterStall(void) {
       vCountDropped();
     }
     if (bCompletionOwed) {
-      vLearnOwedHeader(psHeld(uAt)->puData, psHeld(uAt)->uLength);
+      vLearnOwedHeader(puHeldData(uAt), psHeld(uAt)->uLength);
     }
   }
   vKeepHeld(uKeep);
@@ -185,15 +213,22 @@ static void vCheckStall(void) {
 }
 
 bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
+  if (!bComputer) {
+    TraceLog_vWarn("ODR Sync In: Received message when USB not ready.\n");
+    vFollow(&sNext, puData, uLength);
+    bDroppingFrame = true;
+    return false;
+  }
   vCheckStall();
-  uint32_t uHeld = VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream());
+  uint32_t uOffset = uPlaceInRing(uLength);
+  bool bFull = uHeldCount == ODR_SYNC_IN_HELD_MAX || uOffset == ODR_SYNC_IN_RING_SIZE;
   FramePosition sStart = sNext;
   if (bAtFrameStart(sStart)) {
-    bDroppingFrame = bStalled || uHeld == VIRT_STREAM_HELD_MAX;
+    bDroppingFrame = bStalled || bFull;
     if (bDroppingFrame) {
       vCountDropped();
     }
-  } else if (!bDroppingFrame && (uHeld == VIRT_STREAM_HELD_MAX || (bStalled && uHeld >= ODR_SYNC_IN_HELD_STALLED))) {
+  } else if (!bDroppingFrame && (bFull || (bStalled && uHeldCount >= ODR_SYNC_IN_HELD_STALLED))) {
     bDroppingFrame = true;
     vStopFrameInProgress(sStart);
   }
@@ -204,15 +239,24 @@ bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
     }
     return false;
   }
-  *psHeld(uHeldCount) = (HeldPiece){sStart, puData, uLength};
+  *psHeld(uHeldCount) = (HeldPiece){sStart, uOffset, uLength};
+  (void)UTILS_MEM_vCopyFast(&auRing[uOffset], puData, uLength);
   uHeldCount++;
-  return true;
+  return false;
+}
+
+void ODR_SyncIn_vOfferHeld(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  if (uHeldCount != 0u) {
+    ODR_SyncIn_vRemoteRxCallback(puHeldData(0), psHeld(0)->uLength);
+  }
+  Sch_vUnlockMutex(uPrevious);
 }
 
 void ODR_SyncIn_vPieceConsumed(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
   if (uHeldCount != 0u) {
-    uHeldRead = (uHeldRead + 1u) % VIRT_STREAM_HELD_MAX;
+    uHeldRead = (uHeldRead + 1u) % ODR_SYNC_IN_HELD_MAX;
     uHeldCount--;
     if (bCompletionOwed && uPiecesBeforeCompletion != 0u) {
       uPiecesBeforeCompletion--;
@@ -233,14 +277,45 @@ void ODR_SyncIn_vTransferEnded(void) {
   bTransferPending = false;
   if (bStalled) {
     bStalled = false;
+    uDroppedLogged = uDroppedTotal;
     TraceLog_vWarn("ODR Sync In: computer reading again, %lu frames dropped.\n", (unsigned long)uDroppedEpisode);
   }
   Sch_vUnlockMutex(uPrevious);
 }
 
+void ODR_SyncIn_vComputerCame(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  bComputer = true;
+  Sch_vUnlockMutex(uPrevious);
+}
+
+void ODR_SyncIn_vComputerGone(void) {
+  uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
+  bComputer = false;
+  bTransferPending = false;
+  bStalled = false;
+  bCompletionOwed = false;
+  uPiecesBeforeCompletion = 0;
+  vKeepHeld(0);
+  Sch_vUnlockMutex(uPrevious);
+}
+
+/* Frames dropped while the computer still reads, too slowly, are written
+ * to the log as a total, at most once in ODR_SYNC_IN_STALL_MS. */
+static void vLogDropped(void) {
+  uint32_t uNowMs = Port_uGetTickMs();
+  if (!bStalled && uDroppedTotal != uDroppedLogged && uNowMs - uDroppedLoggedMs >= ODR_SYNC_IN_STALL_MS) {
+    TraceLog_vWarn("ODR Sync In: computer reading slowly, %lu frames dropped since start.\n",
+                   (unsigned long)uDroppedTotal);
+    uDroppedLogged = uDroppedTotal;
+    uDroppedLoggedMs = uNowMs;
+  }
+}
+
 void ODR_SyncIn_vWatchStall(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
   vCheckStall();
+  vLogDropped();
   Sch_vUnlockMutex(uPrevious);
 }
 

@@ -1,25 +1,29 @@
 /*
- * What Sync IN may hold of Linux's buffers. Every piece Linux sends for the
- * computer is held in its rpmsg buffer until USB has sent it, and Linux's 16
- * buffers serve all its channels: a computer that stops reading 0x83 must
- * not take them all. While the computer reads, the pipe holds what Linux
- * sends (Linux waits for buffers: nothing is lost). Once a transfer has
- * waited for the computer longer than ODR_SYNC_IN_STALL_MS, the computer
- * counts as not reading: the pipe keeps the frame now on USB (at most
- * ODR_SYNC_IN_HELD_STALLED pieces of it) and drops every other frame whole,
- * counting them, until the computer reads again; it then goes on at the
- * next frame.
+ * What Sync IN keeps of Linux's messages for the computer. Linux's 16 rpmsg
+ * buffers serve all its channels, so Sync IN holds none of them: each
+ * message is copied into a ring of its own (ODR_SYNC_IN_RING_SIZE bytes, at
+ * most ODR_SYNC_IN_HELD_MAX pieces) and given back at once, whatever the
+ * computer's pace. While the ring has room, the pipe keeps what Linux
+ * sends; with it full for a computer that reads too slowly, frames are
+ * dropped whole and counted. Once a
+ * transfer has waited for the computer longer than ODR_SYNC_IN_STALL_MS,
+ * the computer counts as not reading: the pipe keeps the frame now on USB
+ * (at most ODR_SYNC_IN_HELD_STALLED pieces of it) and drops every other
+ * frame whole, counting them, until the computer reads again; it then goes
+ * on at the next frame. The count is written to the log.
  *
  * Frames start with their 4-byte little-endian length, and the computer's
  * parser has nothing else to find them by: it must never get part of a
  * frame spliced to another. A frame that has to be cut once part of it is
  * on its way (longer than what a stalled pipe holds, or arriving with the
- * held ring full) is therefore completed on USB up to its announced length:
+ * ring full) is therefore completed on USB up to its announced length:
  * the rest of its length word, then ODR_SYNC_IN_FILLER bytes, sent once the
  * pieces kept before the cut have gone and before the later frames. A frame
  * none of which has gone to USB is dropped whole instead. The
  * filler is a byte no msgpack value contains, so the computer rejects that
- * one frame's payload and reads the next frame in step.
+ * one frame's payload and reads the next frame in step. A computer that
+ * goes away takes what it was owed with it: the next one's first bytes
+ * start a frame.
  */
 #ifndef INTERCORE_ODR_SYNC_IN_GUARD_H
 #define INTERCORE_ODR_SYNC_IN_GUARD_H
@@ -27,16 +31,26 @@
 #include <stdbool.h>
 #include <stdint.h>
 
+#define ODR_SYNC_IN_RING_SIZE 16384u
+#define ODR_SYNC_IN_HELD_MAX 64u
 #define ODR_SYNC_IN_STALL_MS 1000u
 #define ODR_SYNC_IN_HELD_STALLED 4u
 #define ODR_SYNC_IN_FILLER 0xC1u
 /* The most filler one transfer carries: one rpmsg message's worth. */
 #define ODR_SYNC_IN_FILLER_CHUNK 496u
 
-/* The stream's admission of a message from Linux, under its mutex. */
+/* The stream's admission of a message from Linux, under its mutex: keeps a
+ * copy of it or drops it, and gives it back (false). */
 bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength);
+/* From the idle loop: offers the oldest held piece to the Sync IN task. */
+void ODR_SyncIn_vOfferHeld(void);
 /* The piece on offer was consumed whole. */
 void ODR_SyncIn_vPieceConsumed(void);
+/* From the Sync IN task. Without a computer, Linux's messages are dropped
+ * as they arrive; one that comes gets Linux's bytes from the next frame
+ * on. One that goes takes what was held or owed for it with it. */
+void ODR_SyncIn_vComputerCame(void);
+void ODR_SyncIn_vComputerGone(void);
 
 /* The Sync IN task's transfer of a piece to the computer. */
 void ODR_SyncIn_vTransferStarted(void);
@@ -57,6 +71,8 @@ bool ODR_SyncIn_bCompletionSent(const uint8_t *puData, uint32_t uSent);
 
 /* Frames dropped or cut for a computer that did not read, since start. */
 uint32_t ODR_SyncIn_uGetFramesDropped(void);
+/* Pieces kept for the computer, the one on USB counted. */
+uint32_t ODR_SyncIn_uGetPiecesHeld(void);
 
 void ODR_SyncIn_vResetGuard(void);
 

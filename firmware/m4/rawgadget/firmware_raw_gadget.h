@@ -13,7 +13,10 @@
  * Lines on the standard input play the simulated keybed: "key-down <key>"
  * and "key-up <key>", the key as the keybed controller numbers it; the line
  * "usb-leds" prints the computer's LED layer on the standard output, its
- * first 42 codes in hex.
+ * first 42 codes in hex, and "shown-leds" what the LED driver chips show of
+ * those 42 LEDs, as red,green,blue,single channel values; "indicators-usb"
+ * has the LEDs show the computer's layer, as the renderer does when the
+ * computer drives them.
  */
 #ifndef FIRMWARE_RAW_GADGET_H
 #define FIRMWARE_RAW_GADGET_H

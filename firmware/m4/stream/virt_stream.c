@@ -417,20 +417,8 @@ void VIRT_STREAM_vFlushRxBehindCurrent(VirtStreamRecord *psStream) {
   vUnlock(uPrevious);
 }
 
-void VIRT_STREAM_vReleaseHeldFrom(VirtStreamRecord *psStream, uint32_t uKeep) {
-  uint32_t uPrevious = uLock();
-  vReleaseHeldFromLocked(psStream, uKeep);
-  if (psStream->uHeldCount == 0u && psStream->eStateRx == VIRT_STREAM_RX_HELD) {
-    psStream->sCurrent = (VirtStreamPiece){NULL, 0};
-    psStream->eStateRx = VIRT_STREAM_RX_NOTHING;
-  }
-  vUnlock(uPrevious);
-}
-
 void VIRT_STREAM_vSetAdmit(VirtStreamRecord *psStream, VirtStreamAdmitCallback pfAdmit) {
   psStream->pfAdmit = pfAdmit;
 }
 
 uint8_t VIRT_STREAM_uIsCritical(const VirtStreamRecord *psStream) { return psStream->uCritical; }
-
-uint32_t VIRT_STREAM_uGetHeldCount(const VirtStreamRecord *psStream) { return psStream->uHeldCount; }

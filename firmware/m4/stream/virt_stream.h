@@ -37,7 +37,8 @@ typedef void (*VirtStreamDataCallback)(uint8_t *puData, uint32_t uLength);
  * with the queued byte count. */
 typedef void (*VirtStreamLevelCallback)(uint32_t uQueued);
 /* Under the stream's mutex, for each non-empty message as it arrives:
- * false gives it back to Linux at once, unseen by the owner. */
+ * false gives it back to Linux at once, unseen by the owner (who may have
+ * copied it). */
 typedef bool (*VirtStreamAdmitCallback)(const uint8_t *puData, uint32_t uLength);
 
 typedef union {
@@ -139,14 +140,9 @@ void VIRT_STREAM_vFlushRx(VirtStreamRecord *psStream);
 /* Drops everything received behind the piece on offer, which stays. */
 void VIRT_STREAM_vFlushRxBehindCurrent(VirtStreamRecord *psStream);
 
-/* Gives back every held message from the uKeep-th oldest on (the piece
- * on offer is the oldest while a held message is offered); under the
- * stream's mutex. */
-void VIRT_STREAM_vReleaseHeldFrom(VirtStreamRecord *psStream, uint32_t uKeep);
 /* Set after the stream's creation; NULL admits everything. */
 void VIRT_STREAM_vSetAdmit(VirtStreamRecord *psStream, VirtStreamAdmitCallback pfAdmit);
 
 uint8_t VIRT_STREAM_uIsCritical(const VirtStreamRecord *psStream);
-uint32_t VIRT_STREAM_uGetHeldCount(const VirtStreamRecord *psStream);
 
 #endif

@@ -1,5 +1,5 @@
 // What each LED shows, read back from the simulated driver chips through the
-// model's wiring table: the channel values the chips latched.
+// model's wiring table (sim/sim_leds_shown.h), for the tests' checks.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@ extern "C" {
 #include "leds/leds_frame_buffer.h"
 #include "leds/leds_mapping.h"
 #include "sim/sim_leds.h"
+#include "sim/sim_leds_shown.h"
 }
 
 namespace m4_test {
@@ -30,18 +31,8 @@ inline std::ostream &operator<<(std::ostream &out, const ShownLed &led) {
 }
 
 inline ShownLed shownEntry(const LedsMappingEntry *entry) {
-  LedsWiring wiring;
-  LEDs_Mapping_vDecode(entry, &wiring);
-  ShownLed shown;
-  if (wiring.uKind == LEDS_KIND_RGB || wiring.uKind == LEDS_KIND_RGB_WHITE) {
-    shown.red = SimLeds_uShownChannel(wiring.uRgbDriver, wiring.uRgbLine, wiring.uRgbTriple, 0);
-    shown.green = SimLeds_uShownChannel(wiring.uRgbDriver, wiring.uRgbLine, wiring.uRgbTriple, 1);
-    shown.blue = SimLeds_uShownChannel(wiring.uRgbDriver, wiring.uRgbLine, wiring.uRgbTriple, 2);
-  }
-  if (wiring.uKind == LEDS_KIND_SINGLE || wiring.uKind == LEDS_KIND_RGB_WHITE) {
-    shown.single = SimLeds_uShownChannel(wiring.uDriver, wiring.uLine, wiring.uTriple, wiring.uChannel - 1u);
-  }
-  return shown;
+  const SimShownLed shown = SimLeds_sShownEntry(entry);
+  return {shown.uRed, shown.uGreen, shown.uBlue, shown.uSingle};
 }
 
 // A frame-buffer layer's entries.

@@ -1,6 +1,7 @@
 // The host-data pipes between the simulator's USB host and its Linux: Sync
 // OUT and IN over "rpmsg-vq-odr", Async OUT into the buffers Linux lends over
 // "rpmsg-sdb-channel", and the main stage's host-connection reports.
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -129,10 +130,9 @@ TEST_F(ODR_PIPES, SyncPipesStartInEitherOrder) {
     const Bytes toHost = pattern(100, 40);
     ASSERT_TRUE(linuxSend(kOdr, toHost));
     runFor(1);
-    EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);  // sent in place from Linux's buffer
+    EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);  // copied: Linux's buffer is back at once
     EXPECT_EQ(usbIn(kSyncIn), toHost);
     runFor(1);
-    EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
     EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_IDLE);
     EXPECT_EQ(std::string(Sim_pcGetTrace()), "");
   }
@@ -167,23 +167,22 @@ TEST_F(ODR_PIPES, SyncOutHoldsTheHostOffWhileLinuxIsBehind) {
 
 // Linux's data while no host is connected is dropped with a warning; with
 // the host, a piece goes out in place from Linux's buffer.
-TEST_F(ODR_PIPES, SyncInDropsDataWithoutHostAndSendsInPlaceWithIt) {
+TEST_F(ODR_PIPES, SyncInDropsDataWithoutHostAndSendsACopyWithIt) {
   linuxOpen(kOdr);
-  ASSERT_TRUE(linuxSend(kOdr, {1, 2, 3}));
+  ASSERT_TRUE(linuxSend(kOdr, frame(3, 1)));
   runFor(1);
   EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: Received message when USB not ready."), 1u);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
 
   hostConnects();
-  const Bytes piece = pattern(496, 1);  // the largest rpmsg payload
+  const Bytes piece = frame(492, 1);  // the largest rpmsg payload
   ASSERT_TRUE(linuxSend(kOdr, piece));
   runFor(1);
   EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_SENDING);
-  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
   EXPECT_EQ(usbIn(kSyncIn), piece);
   runFor(1);
   EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_IDLE);
-  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
   EXPECT_EQ(SimUsb_uGetZeroLengthPackets(kSyncIn), 0u);
 }
 
@@ -207,13 +206,13 @@ TEST_F(ODR_PIPES, SyncInTransferOfWholePacketsEndsWithAZeroLengthPacket) {
 TEST_F(ODR_PIPES, RefusedOrShortSyncInTransfersLeaveThePipeWorking) {
   linuxOpen(kOdr);
   hostConnects();
-  ASSERT_TRUE(linuxSend(kOdr, {1, 2, 3}));
+  ASSERT_TRUE(linuxSend(kOdr, frame(3, 1)));
   runFor(1);
   ASSERT_EQ(ODR_uGetTxState(), USBD_ODR_TX_BUSY);
 
   // The host resets the bus while the transfer waits: the class stops.
   ASSERT_EQ(SimUsb_eAttach(PORT_USB_SPEED_HIGH), SIM_USB_ACK);
-  ASSERT_TRUE(linuxSend(kOdr, {4, 5}));
+  ASSERT_TRUE(linuxSend(kOdr, frame(2, 4)));
   runFor(1);
   EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_SENDING);
   ODR_vNotifyHostConnection(false);  // the main stage's report
@@ -225,7 +224,7 @@ TEST_F(ODR_PIPES, RefusedOrShortSyncInTransfersLeaveThePipeWorking) {
   // A start the class refuses (not configured) drops the piece.
   ODR_vNotifyHostConnection(true);
   runFor(1);
-  ASSERT_TRUE(linuxSend(kOdr, {6}));
+  ASSERT_TRUE(linuxSend(kOdr, frame(1, 6)));
   runFor(1);
   EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: USB transfer refused."), 1u);
   EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_IDLE);
@@ -233,23 +232,24 @@ TEST_F(ODR_PIPES, RefusedOrShortSyncInTransfersLeaveThePipeWorking) {
   // A completion that does not match the piece is logged, the piece dropped.
   ASSERT_EQ(usbRequest(0x00, 5, 7, 0), SIM_USB_ACK);
   ASSERT_EQ(usbRequest(0x00, 9, 1, 0), SIM_USB_ACK);
-  ASSERT_TRUE(linuxSend(kOdr, {7, 8, 9}));
+  const Bytes shortOne = frame(3, 7);
+  ASSERT_TRUE(linuxSend(kOdr, shortOne));
   runFor(1);
   ASSERT_EQ(Sch_ePostEvent(ODR_SYNC_IN_PRIORITY, ODR_SYNC_IN_SIGNAL_USB_TX_COMPLETE, 2), SCH_OK);
   runFor(1);
-  EXPECT_EQ(linesContaining("[ERR  ]ODR Sync In: 2 of 3 bytes sent."), 1u);
+  EXPECT_EQ(linesContaining("[ERR  ]ODR Sync In: 2 of 7 bytes sent."), 1u);
   EXPECT_EQ(eStateODRSyncInFSM, ODR_SYNC_IN_STATE_IDLE);
-  EXPECT_EQ(usbIn(kSyncIn), (Bytes{7, 8, 9}));
+  EXPECT_EQ(usbIn(kSyncIn), shortOne);
   runFor(1);
-  ASSERT_TRUE(linuxSend(kOdr, {10}));
+  ASSERT_TRUE(linuxSend(kOdr, frame(1, 10)));
   runFor(1);
-  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), 1u);
 }
 
 // A computer that stops reading 0x83 keeps the piece on USB; once it has
-// waited too long, what Linux holds behind it is given back and every frame
-// is dropped whole, so Linux keeps its buffers for the other channels. Read
-// again, the pipe goes on at the next frame.
+// waited too long, what is held behind it goes and every frame is dropped
+// whole. Read again, the pipe goes on at the next frame. Linux's buffers
+// come back at once throughout, also within the first second.
 TEST_F(ODR_PIPES, SyncInDropsWholeFramesWhileTheComputerDoesNotRead) {
   linuxOpen(kOdr);
   hostConnects();
@@ -259,11 +259,12 @@ TEST_F(ODR_PIPES, SyncInDropsWholeFramesWhileTheComputerDoesNotRead) {
   const Bytes behind = frame(1200, 2);  // three messages, held while the computer may still read
   ASSERT_EQ(linuxWrite(kOdr, behind), behind.size());
   runFor(ODR_SYNC_IN_STALL_MS - 10);
-  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 12u);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), 4u);
   EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 0u);
 
   runFor(20);
-  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), 1u);
   EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: computer not reading, frames dropped."), 1u);
   for (uint8_t i = 0; i < 30; ++i) {
     ASSERT_TRUE(linuxSend(kOdr, frame(40, i)));
@@ -272,7 +273,8 @@ TEST_F(ODR_PIPES, SyncInDropsWholeFramesWhileTheComputerDoesNotRead) {
   const Bytes cut = frame(600, 3);  // its first message while the computer does not read
   ASSERT_TRUE(linuxSend(kOdr, Bytes(cut.begin(), cut.begin() + 496)));
   runFor(1);
-  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 15u);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), 1u);
   EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 32u);
 
   EXPECT_EQ(usbIn(kSyncIn), onUsb);
@@ -283,8 +285,8 @@ TEST_F(ODR_PIPES, SyncInDropsWholeFramesWhileTheComputerDoesNotRead) {
   ASSERT_TRUE(linuxSend(kOdr, next));
   runFor(1);
   EXPECT_EQ(usbIn(kSyncIn), next);
-  runFor(1);
-  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+  runFor(ODR_SYNC_IN_STALL_MS);
+  EXPECT_EQ(linesContaining("ODR Sync In: computer reading slowly"), 0u);  // the stall's line told
 }
 
 // What the computer's parser makes of Sync IN: the frames cut by their
@@ -382,7 +384,8 @@ TEST_P(ODR_PIPES_CUT, TheComputerGetsTheCutFrameFilledUpAndTheNextOneWhole) {
       runFor(1);
     }
   }
-  EXPECT_LE(16u - SimRpmsg_uGetLinuxBuffersFree(), ODR_SYNC_IN_HELD_STALLED);
+  EXPECT_LE(ODR_SyncIn_uGetPiecesHeld(), ODR_SYNC_IN_HELD_STALLED);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
   EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), cut.frameLengths.size() - cut.cutFrame);
 
   Bytes readFirst = usbIn(kSyncIn);
@@ -413,25 +416,25 @@ INSTANTIATE_TEST_SUITE_P(
         StalledCut{"CutInsideALengthWordWhenTheStallBegins", {1600, 900}, {496, 496, 496, 118}, 6, 1, 4}),
     [](const ::testing::TestParamInfo<StalledCut> &info) { return std::string(info.param.name); });
 
-// The held ring full while the computer still reads: Linux's 16 buffers
-// cannot bring a seventeenth message, so its admission is called as the
-// stream would. The frame is cut there and filled up once the 16 pieces
-// have gone.
-TEST_F(ODR_PIPES, SyncInFillsUpAFrameCutWithTheHeldRingFull) {
+// The ring full while the computer still reads: the next message is
+// dropped, Linux's buffer given back, and the frame it belongs to is cut
+// there and filled up once the held pieces have gone.
+TEST_F(ODR_PIPES, SyncInFillsUpAFrameCutWithTheRingFull) {
   linuxOpen(kOdr);
   hostConnects();
-  const Bytes longFrame = frame(496 * 20 - 4, 5);
+  constexpr size_t kFullPieces = ODR_SYNC_IN_RING_SIZE / 496;
+  const Bytes longFrame = frame(496 * (kFullPieces + 4) - 4, 5);
   const std::vector<Bytes> messages = messagesOf({longFrame}, {});
-  for (size_t i = 0; i < 16; ++i) {
+  for (size_t i = 0; i < kFullPieces + 1; ++i) {
     ASSERT_TRUE(linuxSend(kOdr, messages[i])) << i;
+    runFor(1);
   }
-  runFor(1);
-  ASSERT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 0u);
-  EXPECT_FALSE(ODR_SyncIn_bAdmit(messages[16].data(), static_cast<uint32_t>(messages[16].size())));
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), kFullPieces);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
   EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 1u);
 
   ComputerView view = readSyncIn();
-  for (size_t i = 17; i < messages.size(); ++i) {
+  for (size_t i = kFullPieces + 1; i < messages.size(); ++i) {
     ASSERT_TRUE(linuxSend(kOdr, messages[i]));  // the rest of the cut frame goes too
     runFor(1);
   }
@@ -439,9 +442,126 @@ TEST_F(ODR_PIPES, SyncInFillsUpAFrameCutWithTheHeldRingFull) {
   ASSERT_TRUE(linuxSend(kOdr, next));
   const ComputerView after = readSyncIn();
   view.frames.insert(view.frames.end(), after.frames.begin(), after.frames.end());
-  EXPECT_EQ(view.frames, (std::vector<Bytes>{completed(longFrame, 496 * 16), next}));
+  EXPECT_EQ(view.frames, (std::vector<Bytes>{completed(longFrame, 496 * kFullPieces), next}));
   EXPECT_TRUE(after.unfinished.empty());
+}
+
+// Small messages share the ring: as many as there are pieces fit, and the
+// next frame finds no piece and is dropped whole.
+TEST_F(ODR_PIPES, SyncInKeepsAPieceForEachSmallMessageUpToItsPieces) {
+  linuxOpen(kOdr);
+  hostConnects();
+  for (uint8_t i = 0; i <= ODR_SYNC_IN_HELD_MAX; ++i) {
+    ASSERT_TRUE(linuxSend(kOdr, frame(10, i)));
+    runFor(1);
+  }
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), ODR_SYNC_IN_HELD_MAX);
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 1u);
+  const ComputerView view = readSyncIn();
+  ASSERT_EQ(view.frames.size(), ODR_SYNC_IN_HELD_MAX);
+  EXPECT_EQ(view.frames.back(), frame(10, ODR_SYNC_IN_HELD_MAX - 1));
+}
+
+// Whether `got` is one of the frames sent, whole or filled up after a cut.
+bool sentWholeOrFilledUp(const Bytes &got, const std::vector<Bytes> &sent) {
+  for (const Bytes &one : sent) {
+    if (one.size() == got.size()) {
+      const auto differs = std::mismatch(one.begin(), one.end(), got.begin()).second;
+      if (std::all_of(differs, got.end(), [](uint8_t byte) { return byte == ODR_SYNC_IN_FILLER; })) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A computer that reads one transfer every 300 to 900 ms, never long enough
+// to count as not reading, while Linux sends a frame every 20 ms, some of
+// them three messages long: Linux's buffers stay free for its other
+// channels, the frames that find no piece free are dropped whole or filled
+// up, the computer's parser reads every frame in step, and the log tells
+// how many were dropped.
+TEST_F(ODR_PIPES, ASlowReaderTakesNoneOfLinuxsBuffers) {
+  linuxOpen(kOdr);
+  hostConnects();
+  std::vector<Bytes> sent;
+  Bytes read;
+  uint32_t fewestFree = 16;
+  const uint32_t paces[] = {300, 900, 550, 720, 410, 860, 330, 640};
+  for (size_t transfer = 0; transfer < 12; ++transfer) {  // within the start-up's ten seconds
+    const Bytes chunk = usbIn(kSyncIn);
+    read.insert(read.end(), chunk.begin(), chunk.end());
+    for (uint32_t waited = 0; waited < paces[transfer % 8]; waited += 20) {
+      sent.push_back(frame(sent.size() % 5 == 0 ? 1200 : 40, static_cast<uint8_t>(sent.size())));
+      ASSERT_EQ(linuxWrite(kOdr, sent.back()), sent.back().size());
+      runFor(20);
+      fewestFree = std::min(fewestFree, SimRpmsg_uGetLinuxBuffersFree());
+    }
+  }
+  EXPECT_EQ(fewestFree, 16u);
+  EXPECT_LE(ODR_SyncIn_uGetPiecesHeld(), ODR_SYNC_IN_HELD_MAX);
+  EXPECT_EQ(linesContaining("computer not reading"), 0u) << Sim_pcGetTrace();
+  const ComputerView view = readSyncIn(read);
+  EXPECT_TRUE(view.unfinished.empty());
+  size_t whole = 0;
+  for (const Bytes &got : view.frames) {
+    ASSERT_TRUE(sentWholeOrFilledUp(got, sent)) << testing::PrintToString(got);
+    whole += std::find(sent.begin(), sent.end(), got) != sent.end() ? 1 : 0;
+  }
+  const uint32_t dropped = ODR_SyncIn_uGetFramesDropped();
+  EXPECT_GT(dropped, 0u);
+  EXPECT_EQ(whole + dropped, sent.size());
+  EXPECT_GE(linesContaining("[WARN ]ODR Sync In: computer reading slowly, "), 1u);
+  runFor(ODR_SYNC_IN_STALL_MS);  // the latest total is written within a second
+  EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: computer reading slowly, " + std::to_string(dropped) +
+                            " frames dropped since start."),
+            1u);
+}
+
+// A frame cut for a computer that does not read, and the computer
+// unplugged: what it was owed goes with it. With no computer, Linux's
+// messages are dropped as they arrive and its buffers stay free; the next
+// computer, plugged in while Linux is inside a frame, gets Linux's bytes
+// from the next frame on, and no line says the first one read again.
+TEST_F(ODR_PIPES, AComputerUnpluggedMidFrameTakesWhatItWasOwed) {
+  linuxOpen(kOdr);
+  hostConnects();
+  const std::vector<Bytes> cut = messagesOf({frame(496 * 6 - 4, 1)}, {});
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_TRUE(linuxSend(kOdr, cut[i]));
+    runFor(1);
+  }
+  runFor(ODR_SYNC_IN_STALL_MS + 1);
+  ASSERT_TRUE(linuxSend(kOdr, cut[4]));  // cut here: every stalled piece taken
+  runFor(1);
+  ASSERT_EQ(ODR_SyncIn_uGetFramesDropped(), 1u);
+
+  SimUsb_vDetach();
+  ODR_vNotifyHostConnection(false);
+  runFor(1);
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), 0u);
+  ASSERT_TRUE(linuxSend(kOdr, cut[5]));
+  runFor(1);
+  for (uint8_t i = 0; i < 20; ++i) {
+    ASSERT_TRUE(linuxSend(kOdr, frame(40, i)));
+    runFor(1);
+  }
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), 0u);
+  EXPECT_EQ(linesContaining("[WARN ]ODR Sync In: Received message when USB not ready."), 21u);
+
+  const std::vector<Bytes> across = messagesOf({frame(700, 2)}, {});
+  ASSERT_TRUE(linuxSend(kOdr, across[0]));
+  runFor(1);
+  hostConnects();
+  ASSERT_TRUE(linuxSend(kOdr, across[1]));
+  const Bytes first = frame(30, 3);
+  ASSERT_TRUE(linuxSend(kOdr, first));
+  const ComputerView view = readSyncIn();
+  EXPECT_EQ(view.frames, std::vector<Bytes>{first});
+  EXPECT_TRUE(view.unfinished.empty());
+  EXPECT_EQ(linesContaining("computer reading again"), 0u);
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 1u);
 }
 
 // Registration in order fills the ring; each transfer lands in Linux's

@@ -1,7 +1,8 @@
 #!/bin/sh
 # In the guest: an LED output report written to the hidraw node usbhid made
-# for the keyboard travels over the interrupt OUT endpoint and fills the
-# firmware's LED layer of the computer.
+# for the keyboard travels over the interrupt OUT endpoint, fills the
+# firmware's LED layer of the computer and, with the LEDs showing that
+# layer, lights every LED it sets on the LED driver chips' models.
 #
 #   hid_leds_test.sh <vq-m4-raw-gadget-K61>
 . "$(dirname "$0")/guest_checks.sh"
@@ -11,6 +12,17 @@ start_firmware "$1" "$work/lines"
 exec 3>"$work/lines"
 find_device 3a55 >/dev/null || fatal "the kernel enumerated no device of vendor 3a55"
 waitfor 60 test -c /dev/hidraw0 || fatal "no hidraw node"
+
+# The latest line of the driver chips' LEDs, once asked for.
+shown_leds() {
+  before=$(grep -c '^shown-leds:' "$work/firmware.log")
+  echo shown-leds >&3
+  waitfor 60 sh -c "[ \$(grep -c '^shown-leds:' '$work/firmware.log') -gt $before ]" || return 1
+  grep '^shown-leds:' "$work/firmware.log" | tail -1
+}
+echo indicators-usb >&3
+all_dark() { shown_leds | grep -q '^shown-leds:\( 0,0,0,0\)*$'; }
+check "the LEDs show the computer's empty layer: all dark" waitfor 60 all_dark
 
 # Report 0x80: 42 LED codes, each 0x25.
 {
@@ -28,5 +40,10 @@ shown() {
   grep -qx "$expected" "$work/firmware.log"
 }
 check "the firmware's LED layer of the computer holds the report" waitfor 60 shown
-[ "$failures" -eq 0 ] || { cat "$work/dd.txt"; grep usb-leds "$work/firmware.log" | tail -1; }
+all_lit() { shown_leds | grep -v ' 0,0,0,0' | grep -q '^shown-leds:\( [0-9]*,[0-9]*,[0-9]*,[0-9]*\)\{42\}$'; }
+check "the LED driver chips light every LED the report sets" waitfor 60 all_lit
+[ "$failures" -eq 0 ] || {
+  cat "$work/dd.txt"
+  grep -e usb-leds -e shown-leds "$work/firmware.log" | tail -2
+}
 finish

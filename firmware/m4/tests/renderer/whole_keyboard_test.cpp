@@ -128,6 +128,10 @@ public:
     // The agent stops reading Sync IN, with the cable in, and starts again.
     void stopReading() { paused_ = true; }
     void readAgain() { paused_ = false; }
+    // The agent reads one transfer, then waits 300 to 900 ms of the
+    // firmware's time before the next: never long enough for the firmware
+    // to take it for one that does not read.
+    void readSlowly() { slow_ = true; }
 
     // The renderer's handshake replies handled so far.
     int handshakesAnswered() const { return answers_->count; }
@@ -203,8 +207,23 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
-            std::lock_guard lock(mutex_);
-            arrived_.insert(arrived_.end(), chunk.begin(), chunk.end());
+            {
+                std::lock_guard lock(mutex_);
+                arrived_.insert(arrived_.end(), chunk.begin(), chunk.end());
+            }
+            if (slow_) {
+                waitBeforeTheNextTransfer();
+            }
+        }
+    }
+
+    void waitBeforeTheNextTransfer()
+    {
+        static constexpr std::uint64_t pacesMs[] = {300, 900, 550, 720, 410, 860, 330, 640};
+        const std::uint64_t until =
+            firmware_.run([] { return Sim_uGetNowUs(); }) + pacesMs[transfers_++ % std::size(pacesMs)] * 1000;
+        while (reading_ && firmware_.run([] { return Sim_uGetNowUs(); }) < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
@@ -231,6 +250,8 @@ private:
     std::vector<std::uint8_t> arrived_;
     std::atomic<bool> reading_{true};
     std::atomic<bool> paused_{false};
+    std::atomic<bool> slow_{false};
+    std::size_t transfers_ = 0;
     std::thread reader_;
 };
 
@@ -729,7 +750,7 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([this] {
         return firmware->run([] { return MIDI_ZONE_CURVE(MIDI_Template_psGet()->arrKeyzones[0].uSettings); }) == 0;
     }));
-    EXPECT_LE(firmware->run([] { return VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream()); }), ODR_SYNC_IN_HELD_STALLED);
+    EXPECT_LE(firmware->run([] { return ODR_SyncIn_uGetPiecesHeld(); }), ODR_SYNC_IN_HELD_STALLED);
     EXPECT_GT(firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }), 0u);
 
     // What the renderer sends before the firmware has seen the agent read
@@ -748,12 +769,69 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatStopsReadingCannotFreezeTheKeyboar
         60s))
         << "dropped " << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << ", Sync IN state "
         << firmware->run([] { return eStateODRSyncInFSM; }) << ", held "
-        << firmware->run([] { return VIRT_STREAM_uGetHeldCount(ODR_Sync_psGetStream()); }) << ", messages "
+        << firmware->run([] { return ODR_SyncIn_uGetPiecesHeld(); }) << ", messages "
         << agent.messagesReceived() << "\n"
         << firmwareTrace();
     // A frame cut on its way reaches the agent filled up to its length, so
     // the agent's parser reads every frame in step.
     EXPECT_FALSE(log.contains("exceeds the limit"));
+}
+
+// The computer's agent reads Sync IN slowly, a transfer every 300 to 900 ms,
+// and keeps asking for its handshake, so that the renderer always has more
+// for it than it reads. Its first handshake is answered whole, and Linux
+// keeps its buffers for the rest meanwhile: the arpeggiator's switch
+// reaches the firmware's routing and the arpeggio plays on USB and DIN.
+// Given up after ten silent seconds, the agent's heartbeat is answered
+// with a request for a handshake, which is answered in turn.
+TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatReadsSlowlyIsAnsweredAndCannotHoldTheKeyboardBack)
+{
+    using namespace std::chrono_literals;
+    connectTheComputer();
+    UsbAgent agent(*firmware, true);
+    agent.readSlowly();
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+        [&] { return firmware->run([] { return eStateODRSyncOutFSM == ODR_SYNC_OUT_STATE_RUNNING; }); }));
+    const auto answeredAfter = [&](int answers) {
+        return vq::odr::renderer::testing::process_events_until(
+            [&] {
+                agent.pump();
+                return agent.handshakesAnswered() > answers;
+            },
+            20s);
+    };
+    int asked = 0;
+    while (!answeredAfter(0) && ++asked < 10) {
+        agent.endpoint().send_handshake();
+    }
+    ASSERT_GE(agent.handshakesAnswered(), 1) << "asked " << asked << " times, dropped "
+                                              << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << "\n"
+                                              << firmwareTrace();
+
+    for (int i = 0; i < 24; ++i) {
+        agent.endpoint().send_handshake();
+    }
+    ASSERT_TRUE(switchTheArpeggiatorOn()) << firmwareTrace();
+    ASSERT_TRUE(playTheChordTwoRounds());
+    keys(KEYBED_EVENT_KEY_UP, {0, 4, 7});
+    EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([this] { return notesSounding() == 0; }));
+
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+        [&] {
+            agent.pump();
+            return application->displayRenderer().deviceDisplayModel().deviceInformation()->agentVersion() == "";
+        },
+        60s));
+    const int beforeTheBeat = agent.handshakesAnswered();
+    asked = 0;
+    do {
+        agent.beat();
+    } while (!answeredAfter(beforeTheBeat) && ++asked < 10);
+    EXPECT_GE(agent.handshakeRequests(), 1) << firmwareTrace();
+    EXPECT_GT(agent.handshakesAnswered(), beforeTheBeat)
+        << "messages " << agent.messagesReceived() << ", dropped "
+        << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << "\n"
+        << firmwareTrace();
 }
 
 // The keybed goes silent while a key plays the arpeggio: the firmware resets
