@@ -822,14 +822,29 @@ TEST_F(WholeKeyboardOnBothOutputs, AnAgentThatReadsSlowlyIsAnsweredAndCannotHold
             return application->displayRenderer().deviceDisplayModel().deviceInformation()->agentVersion() == "";
         },
         60s));
-    const int beforeTheBeat = agent.handshakesAnswered();
+    // The beat is answered with a request for a handshake; late answers to
+    // the handshakes asked for before count for nothing: only an answer
+    // after the request does.
+    const int requestsBefore = agent.handshakeRequests();
+    int answersAtTheRequest = 0;
+    const auto requestedAfterTheBeat = [&] {
+        return vq::odr::renderer::testing::process_events_until(
+            [&] {
+                agent.pump();
+                answersAtTheRequest = agent.handshakesAnswered();
+                return agent.handshakeRequests() > requestsBefore;
+            },
+            20s);
+    };
     asked = 0;
     do {
         agent.beat();
-    } while (!answeredAfter(beforeTheBeat) && ++asked < 10);
-    EXPECT_GE(agent.handshakeRequests(), 1) << firmwareTrace();
-    EXPECT_GT(agent.handshakesAnswered(), beforeTheBeat)
-        << "messages " << agent.messagesReceived() << ", dropped "
+    } while (!requestedAfterTheBeat() && ++asked < 10);
+    ASSERT_GT(agent.handshakeRequests(), requestsBefore) << "no request for a handshake after " << asked
+                                                         << " more beats\n"
+                                                         << firmwareTrace();
+    EXPECT_TRUE(answeredAfter(answersAtTheRequest))
+        << "the handshake asked for is not answered; messages " << agent.messagesReceived() << ", dropped "
         << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << "\n"
         << firmwareTrace();
 }
