@@ -66,17 +66,17 @@ std::vector<std::string> accessibility_lines(const std::vector<bytes>& received)
 class StandInScreenReader : public testing::standin_agent_test {
 protected:
     std::vector<std::string> lines() { return accessibility_lines(agent->received()); }
-    // The events after the first `seen`, once `done` holds for them (at
-    // most 10 s).
+    // The events after the first `seen`, once `done` holds for them; the
+    // test fails when it does not within the wait's bound.
     template <class Done>
     std::vector<std::string> eventsAfter(std::size_t seen, Done done)
     {
         std::vector<std::string> fresh;
-        testing::process_events_until([&] {
+        EXPECT_TRUE(testing::process_events_until([&] {
             const auto all = lines();
             fresh.assign(all.begin() + static_cast<std::ptrdiff_t>(std::min(seen, all.size())), all.end());
             return done(fresh);
-        });
+        })) << "the events awaited after the first " << seen << ": " << ::testing::PrintToString(fresh);
         return fresh;
     }
     // Connects the agent's screen reader and waits for the keyboard's description.
@@ -119,7 +119,8 @@ TEST_F(StandInScreenReader, PagesButtonsEncodersAndDialogsReachTheAgentInFlushOr
     // buttons, then its encoders and their paging.
     std::size_t seen = lines().size();
     press(play_assist_button);
-    auto events = eventsAfter(seen, [](const auto& fresh) { return find(fresh, "set_control_data 3 12") < fresh.size(); });
+    // The page's flush ends with the last encoder's description.
+    auto events = eventsAfter(seen, [](const auto& fresh) { return find(fresh, "set_control_data 6 30") < fresh.size(); });
     EXPECT_LT(find(events, "set_control_data 4 15 0 0 0 Scale disabled"), find(events, "set_control_data 4 22 0 0 0 1/32"));
     EXPECT_LT(find(events, "set_control_data 4 22"), find(events, "set_control_data 6 31 0 0 0 Note Repeat"));
     EXPECT_LT(find(events, "set_control_data 6 38 0 0 0 100 %"), events.size());
