@@ -335,11 +335,20 @@ TEST_F(MidiTemplatesPageOfAFile, AKeyEditKeepsAZonePastTheKeybedWhichTheCoproces
     ASSERT_TRUE(testing::process_events_until([&] { return zones().size() == 2 && zones()[0].upper_key > 59; }));
     const std::uint8_t edited = zones()[0].upper_key;
 
-    // The file keeps both zones for the next start.
+    // The file keeps both zones for the next start, at which the keybed
+    // starts from C3 (the simulator's own reports start it from note 0).
     stopApplication();
     simulated.reset();
     standin::write_board_files();
     simulated = std::make_unique<standin::simulated_board>();
+    const auto zeros = [](std::uint8_t id, std::size_t size) {
+        std::vector<std::uint8_t> report(size, 0);
+        report[0] = id;
+        return report;
+    };
+    std::vector<std::uint8_t> flags = zeros(0x03, 1 + root_key_byte + 1);
+    flags[1 + root_key_byte] = keyglow_engine::initial_root_key;
+    simulated->coprocessor().set_input_reports({zeros(0x01, 7), zeros(0x02, 28), flags});
     startApplication();
     const auto kept = zones();
     ASSERT_EQ(kept.size(), 2U);
@@ -352,15 +361,10 @@ TEST_F(MidiTemplatesPageOfAFile, AKeyEditKeepsAZonePastTheKeybedWhichTheCoproces
                report[9] == 127 && report[11] == 15;
     }));
 
-    // The keybed from C3 (the simulator starts it from note 0); then the
-    // play-assist page, whose engine changes the key glow hears, where the
-    // scale engine goes on (chromatic from C). The renderer lights the keys:
-    // G5 of the second zone dim green, then bright green while the engine
-    // sounds it on channel 16.
-    std::vector<std::uint8_t> rootKey(14, 0);
-    rootKey[0] = 0x03;
-    rootKey[1 + root_key_byte] = keyglow_engine::initial_root_key;
-    ASSERT_TRUE(simulated->coprocessor().send_hid_report(rootKey));
+    // The play-assist page, whose engine changes the key glow hears, where
+    // the scale engine goes on (chromatic from C). The renderer lights the
+    // keys: G5 of the second zone dim green, then bright green while the
+    // engine sounds it on channel 16.
     press(play_assist_button);
     ASSERT_TRUE(testing::process_events_until([&] { return page() == fluxplay_page; }));
     constexpr std::uint8_t note = 79;
