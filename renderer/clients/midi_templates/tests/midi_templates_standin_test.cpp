@@ -1,9 +1,11 @@
+#include "app/testing/midi_stream.hpp"
 #include "app/testing/screen_probes.hpp"
 #include "app/testing/shown_screen.hpp"
 #include "app/testing/standin_application.hpp"
 #include "app/testing/waiting.hpp"
 #include "board/templates/template_reports.hpp"
 #include "clients/midi_templates/midi_templates_client.hpp"
+#include "device/pmx_mk3/keyglow_engine.hpp"
 #include "models/settings/settings_model_data.hpp"
 #include "settings/tests/settings_file_fixture.hpp"
 #include "vqcore/testing/eventually.hpp"
@@ -32,8 +34,10 @@ constexpr unsigned browser_button = 32;
 constexpr unsigned joycoder_down = 28;
 constexpr unsigned joycoder_push = 29;
 constexpr unsigned joycoder_right = 31;
+constexpr unsigned play_assist_button = 5;
 // Screen buttons 1 to 4 are buttons 20 to 23, screen buttons 5 to 8 buttons
 // 16 to 19.
+constexpr unsigned display_button_1 = 20;
 constexpr unsigned display_button_2 = 21;
 constexpr unsigned display_button_3 = 22;
 constexpr unsigned display_button_5 = 16;
@@ -43,12 +47,28 @@ constexpr unsigned display_button_8 = 19;
 constexpr int browser_page = 6;
 constexpr int editor_page = 7;
 constexpr int text_input_page = 12;
+constexpr int fluxplay_page = 10;
 // Encoders 2 and 6 touched: the bits of their hands.
 constexpr std::uint8_t second_encoder_touched = 1U << 1U;
 constexpr std::uint8_t sixth_encoder_touched = 1U << 5U;
 // LED of screen button 7, dim white while it can rename the control.
 constexpr std::uint8_t rename_led = 21;
 constexpr std::uint8_t white_dim = 31 * 4;
+// The key lights' report, one byte per key from the first key's note (48
+// until the coprocessor reports another), after the report's id.
+constexpr std::uint8_t key_light_report_id = 0x82;
+constexpr std::size_t key_light_byte(std::uint8_t note)
+{
+    return 1U + note - static_cast<std::size_t>(keyglow_engine::initial_root_key);
+}
+// The root key's byte in report 0x03's payload.
+constexpr std::size_t root_key_byte = 11;
+constexpr std::uint8_t dim_green = 7 * 4;
+constexpr std::uint8_t bright_green = 7 * 4 + 2;
+// A keybed note on and off on channel 16 (the keybed's group 5), the note
+// in bits 8 to 14.
+constexpr std::uint32_t keybed_note_on = 0x249F0064;
+constexpr std::uint32_t keybed_note_off = 0x248F0000;
 
 class MidiTemplatesPage : public testing::standin_application_test {
 protected:
@@ -275,8 +295,8 @@ TEST_F(MidiTemplatesPage, AnAddedKeyzoneShowsItsKeysInItsOwnColourWithTheSelecti
 
 // A template whose second zone reaches key 200 on channel 41 (40 counted
 // from 0), as a file may hold: an edit of the first zone's keys writes both
-// zones back, and the coprocessor plays the second up to key 127 on channel
-// 16.
+// zones back, the coprocessor plays the second up to key 127 on channel 16
+// and the key lights show the notes sounding there.
 class MidiTemplatesPageOfAFile : public MidiTemplatesPage {
 protected:
     void prepareBoard() override
@@ -302,7 +322,7 @@ protected:
     }
 };
 
-TEST_F(MidiTemplatesPageOfAFile, AKeyEditKeepsAZonePastTheKeybedWhichTheCoprocessorPlaysOnChannel16)
+TEST_F(MidiTemplatesPageOfAFile, AKeyEditKeepsAZonePastTheKeybedWhichTheCoprocessorPlaysAndLightsOnChannel16)
 {
     enterEditor();
     ASSERT_EQ(page(), editor_page);
@@ -315,11 +335,20 @@ TEST_F(MidiTemplatesPageOfAFile, AKeyEditKeepsAZonePastTheKeybedWhichTheCoproces
     ASSERT_TRUE(testing::process_events_until([&] { return zones().size() == 2 && zones()[0].upper_key > 59; }));
     const std::uint8_t edited = zones()[0].upper_key;
 
-    // The file keeps both zones for the next start.
+    // The file keeps both zones for the next start, at which the keybed
+    // starts from C3 (the simulator's own reports start it from note 0).
     stopApplication();
     simulated.reset();
     standin::write_board_files();
     simulated = std::make_unique<standin::simulated_board>();
+    const auto zeros = [](std::uint8_t id, std::size_t size) {
+        std::vector<std::uint8_t> report(size, 0);
+        report[0] = id;
+        return report;
+    };
+    std::vector<std::uint8_t> flags = zeros(0x03, 1 + root_key_byte + 1);
+    flags[1 + root_key_byte] = keyglow_engine::initial_root_key;
+    simulated->coprocessor().set_input_reports({zeros(0x01, 7), zeros(0x02, 28), flags});
     startApplication();
     const auto kept = zones();
     ASSERT_EQ(kept.size(), 2U);
@@ -331,6 +360,37 @@ TEST_F(MidiTemplatesPageOfAFile, AKeyEditKeepsAZonePastTheKeybedWhichTheCoproces
         return report.size() == reports::keyzone_report{}.size() && report[0] == reports::keyzone_report_id &&
                report[9] == 127 && report[11] == 15;
     }));
+
+    // The play-assist page, whose engine changes the key glow hears, where
+    // the scale engine goes on (chromatic from C). The renderer lights the
+    // keys: G5 of the second zone dim green, then bright green while the
+    // engine sounds it on channel 16.
+    press(play_assist_button);
+    ASSERT_TRUE(testing::process_events_until([&] { return page() == fluxplay_page; }));
+    constexpr std::uint8_t note = 79;
+    ASSERT_LT(edited, note);
+    const auto keyLight = [](std::uint8_t value) {
+        return [value](const std::vector<std::uint8_t>& report) {
+            return report.size() > key_light_byte(note) && report[0] == key_light_report_id &&
+                   report[key_light_byte(note)] == value;
+        };
+    };
+    // Screen button 1 shows the scale view, then switches the scale on.
+    press(display_button_1);
+    ASSERT_TRUE(testing::process_events_until([&] {
+        return testing::on_event_thread(*application, [&] {
+            return application->fluxplayEngineModel().data().fluxplay_focus == models::fluxplay_focus_kind::scale;
+        });
+    }));
+    std::size_t seen = reportsSent();
+    press(display_button_1);
+    ASSERT_TRUE(reportArrives(seen, keyLight(dim_green))) << "G5 dim green";
+    seen = reportsSent();
+    ASSERT_TRUE(simulated->coprocessor().send_midi(testing::midi_stream({{{keybed_note_on | note << 8U, 0, 0, 0}}})));
+    EXPECT_TRUE(reportArrives(seen, keyLight(bright_green))) << "G5 bright green";
+    seen = reportsSent();
+    ASSERT_TRUE(simulated->coprocessor().send_midi(testing::midi_stream({{{keybed_note_off | note << 8U, 0, 0, 0}}})));
+    EXPECT_TRUE(reportArrives(seen, keyLight(dim_green))) << "G5 dim green again";
 }
 
 TEST_F(MidiTemplatesPage, ThePedalCalibrationStepsReachTheCoprocessor)
