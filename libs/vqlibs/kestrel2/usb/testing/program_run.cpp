@@ -71,14 +71,12 @@ std::string withoutRealTimePriorityRefusals(std::string const& err)
         "USBDevice: Could not set priority of Kestrel libUSB IO thread: Operation not permitted\n",
         "HID Report Executor: could not set real-time priority: Operation not permitted\n",
     };
-    std::string kept;
-    for (std::size_t at = 0; at < err.size();) {
-        const std::size_t end = std::min(err.find('\n', at), err.size() - 1) + 1;
-        const std::string line = err.substr(at, end - at);
-        if (std::find(std::begin(refusals), std::end(refusals), line) == std::end(refusals))
-            kept += line;
-        at = end;
-    }
+    // A thread's refusal may land inside a line that the program's main
+    // thread is still writing.
+    std::string kept = err;
+    for (std::string const& refusal : refusals)
+        for (std::size_t at = kept.find(refusal); at != std::string::npos; at = kept.find(refusal, at))
+            kept.erase(at, refusal.size());
     return kept;
 }
 

@@ -25,9 +25,9 @@ GP::testing::ChildResult runOnBus(std::vector<std::string> const& argv, bool for
                                   int sleepDivisor = kProgramSleepDivisor);
 
 // `err` without the lines in which the USB layer's threads say they could
-// not raise themselves to real-time priority: a program run by an ordinary
-// user writes them, one run by root does not. runOnBus and BackgroundProgram
-// leave them out.
+// not raise themselves to real-time priority, also where one landed inside a
+// line of the main thread: a program run by an ordinary user writes them, one
+// run by root does not. runOnBus and BackgroundProgram leave them out.
 std::string withoutRealTimePriorityRefusals(std::string const& err);
 
 // A program that runs until it is stopped (an event monitor), started like

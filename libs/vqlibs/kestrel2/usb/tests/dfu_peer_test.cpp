@@ -79,5 +79,18 @@ TEST_F(DFUPeerTest, DfuUtilAndTheDFUDeviceLeaveTheSameFlash)
     EXPECT_EQ(peerDownload.back(), "21 01 0003 0000 0000 DFU_DNLOAD -> 0 bytes");
 }
 
+// What an ordinary user's program run writes and root's does not: the USB
+// threads' refusals, whole lines or landed inside a line of the main thread.
+TEST(ProgramRun, TheRealTimePriorityRefusalsGoWhereverTheyLanded)
+{
+    const std::string refusal =
+        "USBDevice: Could not set priority of Kestrel libUSB IO thread: Operation not permitted\n";
+    const std::string executor = "HID Report Executor: could not set real-time priority: Operation not permitted\n";
+    EXPECT_EQ(withoutRealTimePriorityRefusals(refusal + "No supported devices found.\n"), "No supported devices found.\n");
+    EXPECT_EQ(withoutRealTimePriorityRefusals("No supported devices found." + refusal + "\n" + executor),
+              "No supported devices found.\n");
+    EXPECT_EQ(withoutRealTimePriorityRefusals("Operation not permitted\n"), "Operation not permitted\n");
+}
+
 }  // namespace
 }  // namespace VQ::Kestrel2::Testing
