@@ -1,14 +1,13 @@
 #pragma once
 
-#include <spdlog/logger.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 // Captures what the default logger writes while the object lives, one line per
 // message as "<level>: <text>" (level names as spdlog writes them: trace,
-// debug, info, warning, error, critical). Safe to read while other threads log.
+// debug, info, warning, error, critical), at every level. Safe to make, end and
+// read while other threads log; captures alive at once each get every line.
 namespace vq::testing {
 
 class log_capture {
@@ -27,7 +26,6 @@ public:
 
 private:
     std::shared_ptr<sink> sink_;
-    std::shared_ptr<spdlog::logger> previous_;
 };
 
 }  // namespace vq::testing
