@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -10,11 +11,31 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Test support for the application: waiting on the GUI thread's event loop
 // and looking at the process's threads.
 namespace vq::odr::renderer::testing {
+
+// Handles the GUI thread's pending events for up to 10 ms; with none pending,
+// pauses a millisecond, so that a test waiting on state changed by other
+// threads leaves the cores of a busy machine to them.
+inline void handle_events_or_pause()
+{
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    const auto pass_end = std::chrono::steady_clock::now() + std::chrono::milliseconds(10);
+    bool handled = false;
+    while (dispatcher->processEvents(QEventLoop::AllEvents)) {
+        handled = true;
+        if (std::chrono::steady_clock::now() >= pass_end) {
+            break;
+        }
+    }
+    if (!handled) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 // Runs the event loop until `done` or the timeout; returns whether `done`
 // held. Once `done` has returned true it is not asked again, so it may act
@@ -29,7 +50,7 @@ bool process_events_until(Predicate done, std::chrono::milliseconds timeout = st
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        handle_events_or_pause();
     }
     return true;
 }
