@@ -46,13 +46,7 @@ for test in json.load(sys.stdin)["tests"]:
 ' "$(basename "$1")"
 }
 
-# Xvfb's -a picks the first free display, which copies started together
-# share: each copy gets a display of its own instead. xvfb-run does not wait
-# for its server to end, so consecutive rounds take turns between two sets of
-# 16 displays: a server of the last round may still hold its display.
-display_base=$((1000 + ($$ % 2000) * 32))
 failed_runs=0
-rounds_run=0
 for binary in "$@"; do
   name=$(basename "$binary")
   launcher=()
@@ -76,21 +70,10 @@ for binary in "$@"; do
   start=$SECONDS
   failures=0
   for round in $(seq 1 "$rounds"); do
-    displays=$((display_base + (rounds_run % 2) * 16))
-    rounds_run=$((rounds_run + 1))
     pids=()
     for copy in $(seq 1 "$copies"); do
-      words=()
-      for word in "${launcher[@]}"; do
-        if [ "$word" = "-a" ]; then
-          [ "$copies" -le 16 ] || { echo "stress: at most 16 copies on X servers" >&2; exit 2; }
-          words+=(-n "$((displays + copy - 1))")
-        else
-          words+=("$word")
-        fi
-      done
       log="$out/$name.$round.$copy.log"
-      (env "${environment[@]}" timeout 900 "${words[@]}" "$path" >"$log" 2>&1 && rm -f "$log") &
+      (env "${environment[@]}" timeout 900 "${launcher[@]}" "$path" >"$log" 2>&1 && rm -f "$log") &
       pids+=($!)
     done
     for pid in "${pids[@]}"; do
