@@ -174,11 +174,12 @@ Browser { width: 1280; height: 426 }
             const bool menu_shown = !loader->isVisible() ||
                                     (container->property("currentMenu") == container->property("requestedMenu") &&
                                      loader->property("status").toInt() == 1 && loader->opacity() == 1.0);
-            return menu_shown && (!sounds->isVisible() || sounds->property("positioned").toBool());
+            return menu_shown && (!sounds->isVisible() || sounds->property("positioned").toBool()) &&
+                   testing::nothing_loading(item());
         };
         EXPECT_TRUE(testing::still_over_two_frames(window, ready, [&] { return testing::layout_of(item()); }))
             << "the page at rest: the menu asked for loaded and faded in, the sound list on its selection, "
-               "nothing moving over two frames";
+               "no picture being read, nothing moving over two frames";
     }
     // Runs `attempt`, menu changes with a `pause()` between them, until all
     // its pauses kept well within the settling time, at most five times: a
