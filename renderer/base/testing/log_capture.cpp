@@ -56,11 +56,10 @@ public:
     void add(const std::shared_ptr<log_capture::sink>& capture)
     {
         std::lock_guard lock(mutex_);
-        if (captures_.empty()) {
+        if (captures_alive_++ == 0) {
             level_outside_captures_ = logger_->level();
             destinations_->set_sinks({});
         }
-        captures_.push_back(capture);
         destinations_->add_sink(capture);
         logger_->set_level(spdlog::level::trace);
     }
@@ -68,9 +67,8 @@ public:
     void remove(const std::shared_ptr<log_capture::sink>& capture)
     {
         std::lock_guard lock(mutex_);
-        std::erase(captures_, capture);
         destinations_->remove_sink(capture);
-        if (captures_.empty()) {
+        if (--captures_alive_ == 0) {
             logger_->set_level(level_outside_captures_);
             destinations_->set_sinks(program_logger_->sinks());
         }
@@ -91,7 +89,7 @@ private:
     std::shared_ptr<spdlog::logger> program_logger_;
     std::shared_ptr<spdlog::sinks::dist_sink_mt> destinations_;
     std::shared_ptr<spdlog::logger> logger_;
-    std::vector<std::shared_ptr<log_capture::sink>> captures_;
+    int captures_alive_ = 0;
     spdlog::level::level_enum level_outside_captures_ = spdlog::level::info;
 };
 
