@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -49,6 +50,10 @@ public:
             }
             if (!board_root.empty()) {
                 ::setenv("VQ_STANDIN_BOARD_ROOT", board_root.c_str(), 1);
+                // The program's temporary folder (its fake board programs) goes
+                // beside the kept root, in the test's folder: a killed program
+                // cannot remove it itself.
+                ::setenv("TMPDIR", std::filesystem::path(board_root).parent_path().c_str(), 1);
             }
             if (!phrase.empty()) {
                 ::setenv("VQ_STANDIN_PHRASE", phrase.c_str(), 1);

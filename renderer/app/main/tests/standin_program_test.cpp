@@ -282,7 +282,8 @@ TEST(StandinProgram, KilledDuringBurstsOfSavesItLeavesFilesThatTheNextStartLoads
     };
     std::mt19937 random(70);
     std::uniform_int_distribution<int> lifetime(1000, 3000);
-    for (int round = 0; round < 5; ++round) {
+    constexpr int kills = 5;
+    for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE(round);
         standin_process program(root, phrase);
         ASSERT_TRUE(program.started());
@@ -293,6 +294,12 @@ TEST(StandinProgram, KilledDuringBurstsOfSavesItLeavesFilesThatTheNextStartLoads
         EXPECT_TRUE(loaded_cleanly(program.output)) << program.output;
     }
     EXPECT_TRUE(std::filesystem::exists(root + "/vq/registry/PlayAssistData.msgpack"));
+    // What each killed program could not remove is in the test's folder, not in /tmp.
+    int left_by_killed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(pattern)) {
+        left_by_killed += entry.path().filename().string().starts_with("vq-board-") ? 1 : 0;
+    }
+    EXPECT_EQ(left_by_killed, kills);
 
     standin_process last(root);
     EXPECT_EQ(last.board_root(std::chrono::steady_clock::now() + 60s), root) << last.output;
