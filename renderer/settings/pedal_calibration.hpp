@@ -20,12 +20,14 @@ struct pedal_calibration_entry {
     friend bool operator==(const pedal_calibration_entry&, const pedal_calibration_entry&) = default;
 };
 
-// The calibrations in use, with one observer that is told of a change of
-// the list. The list is loaded on the GUI thread before the other threads
+// The calibrations in use, with one observer that is told the list when
+// asked: the start-up hands the stored ranges to the coprocessor through it,
+// while a calibration that came from the coprocessor is stored without
+// telling it. The list is loaded on the GUI thread before the other threads
 // start, a calibration from the coprocessor is stored on the GUI thread, and
-// the start-up announces the list on the Event thread: the list and the
-// observer are guarded, each reader gets a copy, and the observer is told
-// outside the guard. Any thread.
+// the start-up tells the observer on the Event thread: the list and the
+// observer are guarded, each reader and the observer get a copy, and the
+// observer is told outside the guard. Any thread.
 class pedal_calibration_model {
 public:
     class observer {

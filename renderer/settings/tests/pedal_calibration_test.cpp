@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -17,6 +21,7 @@ using namespace vq::odr::renderer::testing;
 using vq::odr::models::testing::array;
 using vq::odr::models::testing::map;
 using entries = std::vector<pedal_calibration_entry>;
+using namespace std::chrono_literals;
 
 constexpr std::string_view file_name = "PedalCalibration.msgpack";
 const std::string cannot_load = "error: DeviceSettings: cannot load pedal calibrations";
@@ -109,6 +114,46 @@ TEST_F(PedalCalibrationFile, ReadsEachEntryByKeysAndFailsOnAnyFault)
             EXPECT_TRUE(log.contains(c.line)) << ::testing::PrintToString(log.lines());
         }
     }
+}
+
+// The start-up tells the observer the stored ranges on one thread while a
+// calibration from the coprocessor is stored on another. Here the store
+// comes while the observer is being told: it must not wait for the
+// observer, and the list the observer holds stays the list it was told.
+class held_observer final : public pedal_calibration_model::observer {
+public:
+    void calibrations_changed(const entries& told) override
+    {
+        being_told.set_value();
+        release.get_future().wait();
+        seen_after_the_store = told;
+    }
+
+    std::promise<void> being_told;
+    std::promise<void> release;
+    entries seen_after_the_store;
+};
+
+TEST(PedalCalibrationModel, AStoreWhileTheObserverIsToldNeitherWaitsNorChangesTheListItHolds)
+{
+    pedal_calibration_model model;
+    const entries stored{{1, 2}, {3, 4}};
+    model.set_entries(stored);
+    const auto observer = std::make_shared<held_observer>();
+    model.set_observer(observer);
+
+    std::thread start_up([&model] { model.notify_calibrations_changed(); });
+    const bool told = observer->being_told.get_future().wait_for(10s) == std::future_status::ready;
+    auto store = std::async(std::launch::async, [&model] { return model.set_entry(1, {10, 1019}); });
+    const bool stored_at_once = store.wait_for(10s) == std::future_status::ready;
+    observer->release.set_value();
+    start_up.join();
+
+    ASSERT_TRUE(told) << "the observer was not told";
+    EXPECT_TRUE(stored_at_once) << "the store waited for the observer";
+    EXPECT_EQ(store.get(), (entries{{1, 2}, {10, 1019}}));
+    EXPECT_EQ(observer->seen_after_the_store, stored);
+    EXPECT_EQ(model.entries(), (entries{{1, 2}, {10, 1019}}));
 }
 
 }  // namespace

@@ -151,7 +151,8 @@ TEST_F(SettingsStore, TheStoredPedalRangesGoToTheCoprocessorAtStart)
 // Calibrations from the coprocessor while the start-up announces the stored
 // ranges on the Event thread: the coprocessor is given each pedal's range
 // once, whole, as stored or as it came, and the file and the model keep
-// what came last.
+// what came last. Which comes first is the threads' choice; the model's own
+// test forces a store into the announcement.
 TEST_F(SettingsStore, CalibrationsSentDuringTheStartAreKeptAndTheCoprocessorGetsWholeRanges)
 {
     write_registry_file("PedalCalibration.msgpack", pedal_file({{1, 2}, {3, 4}, {5, 6}, {700, 8000}}));
