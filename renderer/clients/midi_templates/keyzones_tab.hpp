@@ -21,8 +21,9 @@ private:
 
     zone_list* zones();
     midi_mappings::midi_template_keyzone* selected_zone();
-    // Drops zones above key 127 and repeated upper keys, then sorts; true
-    // when that changed the list.
+    // Drops zones that repeat an earlier zone's upper key, then sorts by
+    // upper key (a key past the keybed stays); true when that changed the
+    // list.
     bool normalise();
     void clamp_selection();
     void load_accumulators();

@@ -56,8 +56,12 @@ std::optional<std::int32_t> erp_delta_accumulator::accumulate(float delta)
     } else {
         return std::nullopt;
     }
-    // An index loaded outside the range comes back into it in either direction.
-    const auto changed = static_cast<std::int32_t>(std::max<std::int64_t>(min_index, std::min<std::int64_t>(next, max_index)));
+    // An index loaded outside the range comes back into it with a turn
+    // towards it; a turn away from it leaves the index where it is, as no
+    // turn moves the index the other way.
+    const std::int64_t kept = std::max<std::int64_t>(min_index, std::min<std::int64_t>(next, max_index));
+    const auto changed = static_cast<std::int32_t>(next > index ? std::max<std::int64_t>(kept, index)
+                                                                : std::min<std::int64_t>(kept, index));
     if (changed == index) {
         return std::nullopt;
     }

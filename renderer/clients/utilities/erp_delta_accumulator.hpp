@@ -8,8 +8,10 @@ namespace vq::odr::renderer {
 // Turns the continuous deltas of an endless encoder into whole steps of an
 // index kept within [min_index, max_index]. A remainder strictly above the
 // upper threshold counts up by `step`, strictly below the lower one counts
-// down; steps past the range are lost. Users load the accumulator from
-// their value when the encoder is touched. Event thread.
+// down; steps past the range are lost. An index loaded outside the range
+// comes into it with the first turn towards it and stays on a turn away.
+// Users load the accumulator from their value when the encoder is touched.
+// Event thread.
 struct erp_delta_accumulator {
     float step = 0.1F;
     float upper_threshold = 0.06F;

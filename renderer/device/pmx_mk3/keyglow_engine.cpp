@@ -14,7 +14,6 @@
 namespace vq::odr::renderer {
 namespace {
 
-constexpr int highest_note = 127;
 constexpr std::uint8_t easy_root_base = 60;
 
 constexpr std::uint8_t bright(std::uint8_t code)
@@ -163,7 +162,7 @@ void keyglow_engine::update_held_notes(const midi_note_on_state& notes, bool ref
         raw_saved_ = true;
         held_notes_ = midi_note_on_state{};
         for (std::uint8_t channel = 0; channel < 16; ++channel) {
-            for (std::uint8_t note = 0; note <= highest_note; ++note) {
+            for (std::uint8_t note = 0; note <= midi_mappings::highest_keyzone_note; ++note) {
                 const std::int8_t key = note_to_key_[note];
                 if (key != no_note && raw_held_notes_.is_on(channel, note)) {
                     held_notes_.set(channel, static_cast<std::uint8_t>(key), true);
@@ -268,7 +267,7 @@ void keyglow_engine::led_update()
     };
     for (std::size_t key = 0; key < key_count_; ++key) {
         const int note = root_key_ + static_cast<int>(key);
-        if (note > highest_note) {
+        if (note > midi_mappings::highest_keyzone_note) {
             append(key, 0);
             continue;
         }
@@ -287,7 +286,7 @@ void keyglow_engine::led_update()
             continue;
         }
         const int transposed = note + zone->semitones_transpose;
-        if (transposed < 0 || transposed > highest_note) {
+        if (transposed < 0 || transposed > midi_mappings::highest_keyzone_note) {
             continue;
         }
         append(key, key_value(transposed, *zone, zone_color));

@@ -17,9 +17,11 @@
 // Reading is strict about kinds and widths (msgpack::type_error) and tolerant
 // about keys (missing and unexpected ones are logged). It also refuses what
 // the keyboard cannot play, so that no consumer indexes past a MIDI table:
-// a channel above 15, a controller, note, velocity or value above 127, a key
-// zone's upper key above 127, key zones whose upper keys do not rise, and a
-// continuous range whose minimum is not below its maximum.
+// a channel above 15, a controller, note, velocity or value above 127, and a
+// continuous range whose minimum is not below its maximum. Key zones are the
+// exception: any byte in a zone's upper key and channel, and zones in any
+// order, are read as they are; whatever uses a zone brings its keys and
+// channel into range (played_key, played_channel).
 namespace vq::odr::midi_mappings {
 
 // Templates are few; a longer list is refused before any template is read.

@@ -11,7 +11,6 @@ namespace {
 
 namespace palette = vq::stm32mp1::pmx_mk3;
 
-constexpr int highest_key = 127;
 // Used when neither the zone nor the caller names a palette colour.
 constexpr std::uint8_t blue = 11;
 constexpr int palette_colors = 16;
@@ -57,7 +56,7 @@ bool make_room(keyzones& zones, int from, int step)
 {
     // Each key passed is the end of another zone.
     boost::container::static_vector<std::size_t, max_keyzones> passed;
-    for (int key = from; key >= 0 && key <= highest_key; key += step) {
+    for (int key = from; key >= 0 && key <= highest_keyzone_note; key += step) {
         const auto zone = zone_ending_at(zones, key);
         if (!zone) {
             for (const std::size_t shifted : passed) {
@@ -148,7 +147,7 @@ std::optional<std::size_t> keyzone_split(keyzones& zones, std::size_t index, std
         return index + 1;
     }
     const std::uint8_t color = new_zone_color(zones, std::nullopt, color_hint);
-    if (upper < highest_key && make_room(zones, upper + 1, 1)) {
+    if (upper < highest_keyzone_note && make_room(zones, upper + 1, 1)) {
         zones.insert(at(index + 1), copy_with(zone, upper + 1, color));
         return index + 1;
     }

@@ -6,7 +6,6 @@
 #include "viewmodels/store_and_notify.hpp"
 #include "viewmodels/utf8_text.hpp"
 
-#include <algorithm>
 #include <array>
 
 namespace vq::odr::renderer {
@@ -15,7 +14,7 @@ namespace {
 // A key past the keybed's notes names its last.
 QString note_text(std::uint8_t note)
 {
-    const std::string_view name = vq::midi_support::note_name(std::min<std::uint8_t>(note, 127));
+    const std::string_view name = vq::midi_support::note_name(midi_mappings::played_key(note));
     return from_utf8(name);
 }
 

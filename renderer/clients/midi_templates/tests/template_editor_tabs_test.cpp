@@ -530,6 +530,22 @@ TEST_F(KeyzonesTab, AKeyOrChannelPastTheKeybedStaysThroughTheEditsAndTheEncoders
     EXPECT_THAT(upper_keys(), ElementsAre(61, 200));
 }
 
+// The file may hold a transpose of -128, one below the encoder's range: a
+// turn down keeps it, and only a turn up brings it to -127.
+TEST_F(KeyzonesTab, ATransposeBelowTheEncodersRangeStaysUntilTurnedUp)
+{
+    zones()[0].semitones_transpose = -128;
+    const int before = notifications->count;
+    turn(3, -1, true);
+    turn(3, -40, true);
+    EXPECT_EQ(zones()[0].semitones_transpose, -128);
+    EXPECT_EQ(notifications->count, before);
+    turn(3, 1, true);
+    EXPECT_EQ(zones()[0].semitones_transpose, -127);
+    turn(3, -1, true);
+    EXPECT_EQ(zones()[0].semitones_transpose, -127);
+}
+
 TEST_F(KeyzonesTab, TheGeneralTabStartsItsEncodersFromTheTemplateAndWalksTheScreensPortMenu)
 {
     press(2);

@@ -41,14 +41,18 @@ TEST(ErpDeltaAccumulator, OneLargeDeltaCountsEveryStepButStopsAtTheRange)
     EXPECT_NEAR(steps.remainder, 0.0F, 1e-6F);
 }
 
-TEST(ErpDeltaAccumulator, AnIndexLoadedOutsideTheRangeComesBackWithTheNextStep)
+// A turn never moves the index the other way: outside the range it stays
+// on a turn away and comes to the range's end with a turn towards it.
+TEST(ErpDeltaAccumulator, AnIndexLoadedOutsideTheRangeComesBackOnlyWithATurnTowardsIt)
 {
-    for (const float delta : {0.1F, -0.1F}) {
-        auto steps = erp_delta_accumulator::coarse(0, 6, 7);
-        EXPECT_EQ(steps.accumulate(delta), 6) << delta;
-    }
-    auto below = erp_delta_accumulator::coarse(0, 6, -3);
-    EXPECT_EQ(below.accumulate(0.1F), 0);
+    auto above = erp_delta_accumulator::coarse(0, 6, 7);
+    EXPECT_EQ(above.accumulate(0.1F), std::nullopt);
+    EXPECT_EQ(above.index, 7);
+    EXPECT_EQ(above.accumulate(-0.1F), 6);
+    auto below = erp_delta_accumulator::fine(-127, 127, -128);
+    EXPECT_EQ(below.accumulate(-1.0F), std::nullopt);
+    EXPECT_EQ(below.index, -128);
+    EXPECT_EQ(below.accumulate(0.025F), -127);
 }
 
 TEST(ErpDeltaAccumulator, HugeDeltasEndAtTheRangeAndLeaveNoRemainder)
