@@ -23,6 +23,8 @@
 # configure step checks the tree once, and the test vq_include_floors checks
 # the includes on every test
 # run (script mode: cmake -DVQ_RENDERER_DIR=<renderer folder> -P VqLinkRules.cmake).
+# The tests vq_include_floors_refuse and vq_link_rules_* run the checks on
+# small trees under cmake/tests with the rules broken on purpose.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.25)
@@ -175,10 +177,28 @@ function(vq_check_link_rules)
     add_test(NAME vq_include_floors_refuse COMMAND ${CMAKE_COMMAND}
       -DVQ_RENDERER_DIR=${PROJECT_SOURCE_DIR}/cmake/tests/include_floors/renderer -P ${script})
     set_tests_properties(vq_include_floors_refuse PROPERTIES
-      PASS_REGULAR_EXPRESSION "base/up.hpp includes board/.*board/up.cpp includes app/io/.*models/up.hpp includes protocol/.*protocol/up.hpp includes device/.*app/core/up.hpp includes app/io/.*app/core/up.hpp includes display/.*engines/up.hpp includes settings/.*viewmodels/up.hpp includes display/.*display/up.hpp includes app/application/"
+      PASS_REGULAR_EXPRESSION "base/up.hpp includes board/.*board/up.cpp includes app/io/.*models/up.hpp includes protocol/.*protocol/up.hpp includes device/.*app/core/up.hpp includes app/io/.*app/core/up.hpp includes display/.*engines/up.hpp includes settings/.*settings/up.hpp includes viewmodels/.*dawcontrol/up.hpp includes display/.*viewmodels/up.hpp includes display/.*display/up.hpp includes app/application/"
       FAIL_REGULAR_EXPRESSION "ok.hpp")
+    # The link rules, on a small project: as it is, it configures; each
+    # planted link fails its configure, naming the link.
+    set(link_rules_refusals
+      "tools=targets under libs/ or tools/ link renderer targets:.*fixture_tool -> fixture_base"
+      "application=renderer targets below the application link more of it than its core:.*fixture_device -> fixture_application"
+      "floor=renderer targets link a floor above their own:.*fixture_engines -> fixture_viewmodels"
+      "firmware=vq-tarn links the firmware target fixture_firmware")
+    set(link_rules_tests)
+    foreach(planted none ${link_rules_refusals})
+      string(REGEX REPLACE "=.*$" "" name "${planted}")
+      add_test(NAME vq_link_rules_${name} COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR}/cmake/tests/link_rules
+        -B ${CMAKE_BINARY_DIR}/cmake/link_rules/${name} -G ${CMAKE_GENERATOR} -DVQ_PLANTED=${name})
+      list(APPEND link_rules_tests vq_link_rules_${name})
+      if(planted MATCHES "=(.*)$")
+        set_tests_properties(vq_link_rules_${name} PROPERTIES PASS_REGULAR_EXPRESSION "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+    set_tests_properties(vq_link_rules_none PROPERTIES FAIL_REGULAR_EXPRESSION "CMake Error")
     if(VQ_MACHINE_PATHS_FIXTURE)
-      set_tests_properties(vq_include_floors vq_include_floors_refuse PROPERTIES
+      set_tests_properties(vq_include_floors vq_include_floors_refuse ${link_rules_tests} PROPERTIES
         FIXTURES_REQUIRED ${VQ_MACHINE_PATHS_FIXTURE})
     endif()
   endif()

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "settings/x.hpp"
+#include "display/x.hpp"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include "engines/up.hpp"
+#include "dawcontrol/x.hpp"
+#include "viewmodels/up.hpp"
