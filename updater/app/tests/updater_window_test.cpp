@@ -169,6 +169,7 @@ TEST_F(HelpMenuTest, EachItemOpensWhatItNames)
     ASSERT_TRUE(openHelpMenu());
     click(item("aboutItem"));
     EXPECT_TRUE(QTest::qWaitFor([about] { return about->property("opened").toBool(); }));
+    EXPECT_EQ(text("aboutVersion"), "TAMK3 Updater " VQ_PROJECT_VERSION);
     EXPECT_TRUE(opened.links.empty());
 }
 

@@ -47,6 +47,7 @@ UpdaterDialog {
             Layout.fillWidth: true
 
             Label {
+                objectName: "aboutVersion"
                 Layout.fillWidth: true
                 text: controller.applicationName + " " + controller.programVersion
                 elide: Text.ElideRight
