@@ -4,8 +4,8 @@
 // its three things written out inline (the note test, the table write and
 // the observer's call on every note change) for note packets, goal
 // "sender/reference" at most 1.1, and beside the forwarding sender for other
-// packets, goal "sender/forwarding" at most 1.2, both timed by turns in one
-// run; the
+// packets, goal "sender/forwarding" at most 1.2, both timed by turns and
+// judged by the median of nine repetitions ("_median"); the
 // time from publishing engine settings on the Event thread to their
 // application on the MIDI thread, and from a sounding-note table on the MIDI
 // thread to the Event thread, both under a 1 kHz note load (goal p99 under
@@ -33,7 +33,8 @@
 // one step's note and its note-off). And its
 // steps on the real timerfd at the fastest rate, 120 and 300 bpm, 1 and 16
 // channels holding a three-note chord, 2,000 steps: each step's lateness
-// against the ideal grid ("late_mean_us", "late_p99_us", "late_max_us"; goal
+// against its due time on the ideal grid, also when a late wake sends two due
+// steps at once ("late_mean_us", "late_p99_us", "late_max_us"; goal
 // p99 under 1 ms on a quiet machine) and "sends_per_step" of the note-ons
 // (goal 1); beside them, a bare timerfd read on the same grid gives the
 // scheduler's part of the lateness (timerfd_wake_reference).
@@ -300,9 +301,12 @@ std::vector<midi::universal_packet> other_packets()
 }
 
 // The packets through `sender` and through `reference` by turns, a batch
-// each per iteration, both reached through the interface the engines use, so
-// that the rest of the machine weighs on both alike: the median cost per
-// packet of each and their ratio.
+// each per iteration, the one or the other first in turn, both reached
+// through the interface the engines use, so that the rest of the machine
+// weighs on both alike: the median cost per packet of each and their ratio.
+// One run of a few seconds may read well above or below the usual ratio, so
+// the comparisons are repeated, each time with new senders, and judged by
+// the median of the repetitions.
 void by_turns(benchmark::State& state, vq::midi_support::abstract_midi_sender& sender,
               vq::midi_support::abstract_midi_sender& reference, const char* reference_name,
               const std::vector<midi::universal_packet>& packets)
@@ -321,10 +325,17 @@ void by_turns(benchmark::State& state, vq::midi_support::abstract_midi_sender& s
     sender_ns.reserve(1'000'000);
     reference_ns.reserve(1'000'000);
     const auto before = vq::bench::allocation_count();
+    bool sender_first = true;
     for (auto _ : state) {
         if (sender_ns.size() < sender_ns.capacity()) {
-            sender_ns.push_back(per_packet(&sender));
-            reference_ns.push_back(per_packet(&reference));
+            if (sender_first) {
+                sender_ns.push_back(per_packet(&sender));
+                reference_ns.push_back(per_packet(&reference));
+            } else {
+                reference_ns.push_back(per_packet(&reference));
+                sender_ns.push_back(per_packet(&sender));
+            }
+            sender_first = !sender_first;
         }
     }
     report_allocations(state, before);
@@ -342,7 +353,9 @@ void tracking_sender_against_inline_reference(benchmark::State& state)
     inline_tracking_reference reference(std::make_shared<discarding_sender>(), observer);
     by_turns(state, sender, reference, "reference", note_packets());
 }
-BENCHMARK(tracking_sender_against_inline_reference);
+BENCHMARK(tracking_sender_against_inline_reference)
+    ->Repetitions(vq::bench::full_or_smoke(9, 1))
+    ->ReportAggregatesOnly(true);
 
 void tracking_sender_against_forwarding_for_other_packets(benchmark::State& state)
 {
@@ -351,7 +364,9 @@ void tracking_sender_against_forwarding_for_other_packets(benchmark::State& stat
     vq::midi_support::delegating_midi_sender forwarding(std::make_shared<discarding_sender>());
     by_turns(state, sender, forwarding, "forwarding", other_packets());
 }
-BENCHMARK(tracking_sender_against_forwarding_for_other_packets);
+BENCHMARK(tracking_sender_against_forwarding_for_other_packets)
+    ->Repetitions(vq::bench::full_or_smoke(9, 1))
+    ->ReportAggregatesOnly(true);
 
 // An octave up and down, so that automatic position keeps steering.
 constexpr std::uint32_t key_walk[] = {60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62};
@@ -642,26 +657,42 @@ void chord_set_into_running_arpeggiator(benchmark::State& state)
 }
 BENCHMARK(chord_set_into_running_arpeggiator);
 
-// Notes when each send with note-ons leaves.
-class note_on_timing_sender final : public vq::midi_support::abstract_midi_sender {
+// Notes when each step's note-ons leave: a step is complete once its
+// `notes_per_step` note-ons have been sent. A wake more than a step late
+// sends the steps then due at once, and each of them is given that send's
+// time, so that every step is matched to its own due time.
+class step_timing_sender final : public vq::midi_support::abstract_midi_sender {
 public:
-    note_on_timing_sender() { times.reserve(4000); }
+    explicit step_timing_sender(std::size_t notes_per_step) : notes_per_step_(notes_per_step) { times.reserve(4000); }
     void send_universal_packet(const midi::universal_packet& packet) override
     {
         send_universal_packets(std::span(&packet, 1));
     }
     void send_universal_packets(std::span<const midi::universal_packet> packets) override
     {
-        const bool note_on = std::any_of(packets.begin(), packets.end(), [](const midi::universal_packet& packet) {
+        const auto note_ons = std::count_if(packets.begin(), packets.end(), [](const midi::universal_packet& packet) {
             return (packet.words[0] & 0x00F00000u) == 0x00900000u;
         });
-        if (note_on && times.size() < times.capacity()) {
-            times.push_back(clock_type::now());
+        if (note_ons == 0) {
+            return;
+        }
+        ++sends;
+        note_ons_ += static_cast<std::size_t>(note_ons);
+        const auto now = clock_type::now();
+        while (times.size() < times.capacity() && note_ons_ >= (times.size() + 1) * notes_per_step_) {
+            times.push_back(now);
         }
     }
     void send_sysex7(std::uint8_t, midi::sysex7&&) override {}
     void send_sysex7(std::uint8_t, const midi::sysex7&) override {}
+    // One per completed step.
     std::vector<clock_type::time_point> times;
+    // The sends that carried note-ons.
+    std::size_t sends = 0;
+
+private:
+    std::size_t notes_per_step_;
+    std::size_t note_ons_ = 0;
 };
 
 void arpeggiator_on_the_timerfd(benchmark::State& state)
@@ -671,7 +702,8 @@ void arpeggiator_on_the_timerfd(benchmark::State& state)
     const std::size_t steps = vq::bench::full_or_smoke<std::size_t>(2000, 20);
     for (auto _ : state) {
         boost::asio::io_context midi;
-        const auto output = std::make_shared<note_on_timing_sender>();
+        // Each step plays the chord's next note on every channel.
+        const auto output = std::make_shared<step_timing_sender>(channels);
         const auto clock = std::make_shared<midi_clock>(midi, output);
         clock->set_tempo(tempo);
         arpeggiator_engine arpeggiator(clock);
@@ -690,9 +722,9 @@ void arpeggiator_on_the_timerfd(benchmark::State& state)
         std::vector<double> late;
         double sum = 0;
         for (std::size_t i = 0; i < output->times.size(); ++i) {
-            const auto ideal = output->times.front() +
+            const auto due = output->times.front() +
                 std::chrono::nanoseconds(static_cast<std::int64_t>(static_cast<double>(i) * step_ns));
-            late.push_back(std::chrono::duration<double, std::micro>(output->times[i] - ideal).count());
+            late.push_back(std::chrono::duration<double, std::micro>(output->times[i] - due).count());
             sum += late.back();
         }
         state.counters["late_mean_us"] = sum / static_cast<double>(late.size());
@@ -700,7 +732,7 @@ void arpeggiator_on_the_timerfd(benchmark::State& state)
         state.counters["late_max_us"] = late.back();
         const double elapsed_ns =
             std::chrono::duration<double, std::nano>(output->times.back() - output->times.front()).count();
-        state.counters["sends_per_step"] = static_cast<double>(output->times.size() - 1) / (elapsed_ns / step_ns);
+        state.counters["sends_per_step"] = static_cast<double>(output->sends - 1) / (elapsed_ns / step_ns);
     }
 }
 BENCHMARK(arpeggiator_on_the_timerfd)

@@ -28,7 +28,10 @@
 // "flush_of_waiting_blocks" times one of the pool's longest single
 // operations with cold caches: a request that, before it goes upstream, gives
 // a step of a full reuse cache back to the pool, its blocks merging with free
-// neighbours on both sides ("merging:1") or between used blocks ("merging:0");
+// neighbours on both sides ("merging:1") or between used blocks ("merging:0"),
+// its p99 ("p99_cold_ns") beside the p99 of an empty timed region after the
+// same eviction ("p99_empty_region_ns"), so that a spike of the machine can be
+// told from one of the pool;
 // "release_of_the_last_used_block" times the other, the release that leaves
 // only waiting blocks in use ("free_blocks_after" is then 1).
 //
@@ -501,6 +504,16 @@ void report_cold(benchmark::State& state, std::vector<double>& cold)
     }
 }
 
+// An empty timed region after the same eviction as a cold timing: what the
+// machine itself adds to one (an interrupt, a preemption, a slow clock read).
+double cold_empty_region_ns()
+{
+    evict_caches();
+    const std::uint64_t start = fine_clock::now();
+    const std::uint64_t end = fine_clock::now();
+    return static_cast<double>(end - start) * fine_clock::nanoseconds_per_tick();
+}
+
 void list_walk_state(benchmark::State& state)
 {
     constexpr std::size_t smaller = 1024;  // one size class with `larger`
@@ -623,6 +636,7 @@ void flush_of_waiting_blocks(benchmark::State& state)
     const bool merging = state.range(0) != 0;
     const std::vector<std::size_t> sizes = sizes_filling_the_cache();
     std::vector<double> cold;
+    std::vector<double> empty;
     std::size_t flushed = 0;
     for (auto _ : state) {
         full_reuse_cache cache(sizes, merging);
@@ -642,9 +656,14 @@ void flush_of_waiting_blocks(benchmark::State& state)
         state.counters["waiting_bytes"] = static_cast<double>(cache.waiting.waiting_bytes);
         state.counters["fallbacks"] = static_cast<double>(cache.upstream.fallbacks);
         cache.pool->deallocate(p, beyond);
+        empty.push_back(cold_empty_region_ns());
     }
     state.counters["flushed_blocks"] = static_cast<double>(flushed);
     report_cold(state, cold);
+    if (!cold.empty()) {
+        state.counters["p99_cold_ns"] = percentile(cold, 0.99);
+        state.counters["p99_empty_region_ns"] = percentile(empty, 0.99);
+    }
 }
 
 // The other: releasing the last block in use while the reuse cache is full
@@ -690,7 +709,7 @@ int main(int argc, char** argv)
         ->ArgName("merging")
         ->Arg(1)
         ->Arg(0)
-        ->Iterations(vq::bench::full_or_smoke(50, 2))
+        ->Iterations(vq::bench::full_or_smoke(200, 2))
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("release_of_the_last_used_block", release_of_the_last_used_block)
         ->Iterations(vq::bench::full_or_smoke(50, 2))
