@@ -516,7 +516,6 @@ QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
     // a removal while it is read leaves the reader its open file or none.
     const auto path = assetFilePath(checksum);
     spdlog::info("loading asset: {}", path.string());
-    const QString fileName = QString::fromStdString(path.string());
     // A PNG's text is neither inflated nor kept: the reader reads a copy
     // without it.
     const std::optional<QByteArray> withoutText = pngWithoutText(path);
@@ -527,7 +526,7 @@ QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
         copy.open(QIODevice::ReadOnly);
         reader.setDevice(&copy);
     } else {
-        reader.setFileName(fileName);
+        reader.setFileName(QString::fromStdString(path.string()));
     }
     reader.setDecideFormatFromContent(true);
     const QSize announced = reader.size();
@@ -549,7 +548,8 @@ QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
     if (scaled) {
         reader.setScaledSize(requestedSize);
     }
-    // A picture that does not tell its size takes the largest share.
+    // A picture that does not tell its size takes the largest share; a copy
+    // without text counts with it.
     const DecodeShare share(decodeBudget_, (announced.isValid() ? ownBytes : max_decode_bytes) + scaledBytes +
                                                static_cast<std::uint64_t>(copy.size()));
     QImage picture = reader.read();
