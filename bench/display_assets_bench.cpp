@@ -11,13 +11,23 @@
 // BM_EmptyPictureFlood: 1,000,000 pictures of zero bytes sent at once; the
 // records accepted, what the process grew by, and the time of the
 // handshake's asset list asked for right after, while the writes are queued.
-// BM_FifteenDecodesAtOnce/<width>/<height>: 15 threads ask at once, each at
-// a size of its own, for a PNG of one colour: 2048 x 1024 is the largest
-// decoded, 4096 x 4096 (64 MiB decoded, a 75 KB file) is refused; the peak
-// the process grew by while they decode.
+// BM_FifteenDecodesAtOnce/<width>/<height>/<bits>: 15 threads ask at once
+// for a PNG of one colour and make the 32-bit copy that the screen's texture
+// is: 32-bit pictures each at a size of its own, 2048 x 1024 the largest
+// decoded, 4096 x 4096 (64 MiB decoded, a 75 KB file) refused; a 1-bit
+// picture of 8192 x 4096 (a 4 KB file, 128 MiB at 32 bits) at its own size.
+// The peak the process grew by while they decode, in one run of its own:
+// large blocks are mapped and given back whole, so that no earlier run's
+// memory is resident already.
+// BM_PngTextChunks: a PNG of one pixel with 40 zTXt chunks of 7,900,000
+// bytes inflated each (a 308 KB file), decoded once: the peak the process
+// grew by, and what it still holds while the cache keeps the picture.
+// BM_RemoveAssets: 24,000 assets removed one by one, as the agent sends the
+// removals.
 
 #include "board/files/file_helpers.hpp"
 #include "display/assets/asset_cache.hpp"
+#include "display/assets/testing/png_text_chunks.hpp"
 
 #include <QBuffer>
 #include <QColor>
@@ -25,6 +35,8 @@
 #include <QImageReader>
 #include <benchmark/benchmark.h>
 #include <spdlog/spdlog.h>
+
+#include <malloc.h>
 
 #include <atomic>
 #include <chrono>
@@ -45,6 +57,10 @@ using vq::odr::protocol::device_asset_id;
 
 QCoreApplication& application()
 {
+    // A fixed threshold: every large block is mapped for itself and given
+    // back when freed, so that what a run measures is its own.
+    static const bool mapped = mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1;
+    benchmark::DoNotOptimize(mapped);
     static int argc = 1;
     static char name[6] = "bench";
     static char* argv[2] = {name, nullptr};
@@ -237,24 +253,31 @@ void BM_FifteenDecodesAtOnce(benchmark::State& state)
     const auto folder = temporary_folder();
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
+    const bool mono = state.range(2) == 1;
     {
         AssetCache cache(folder);
         {
-            QImage picture(width, height, QImage::Format_ARGB32);
-            picture.fill(QColor(10, 200, 30));
+            QImage picture(width, height, mono ? QImage::Format_Mono : QImage::Format_ARGB32);
+            picture.fill(mono ? Qt::color1 : QColor(10, 200, 30));
             const auto asset = png_of(std::move(picture));
             cache.addAsset(device_asset_id(1), std::span<const std::byte, 32>(asset.checksum), asset.bytes);
             state.counters["png_KiB"] = static_cast<double>(asset.bytes.size()) / 1024;
         }
         cache.assets();
         for (auto _ : state) {
+            ::malloc_trim(0);
             const std::uint64_t before = status_kib("VmRSS:");
+            std::atomic<int> shown = 0;
             const std::uint64_t peak = peak_resident_kib([&] {
                 std::vector<std::thread> requests;
                 for (int i = 0; i < 15; ++i) {
-                    // Each its own size: the decoded-picture cache keeps none of them.
-                    requests.emplace_back([&cache, width, height, i] {
-                        benchmark::DoNotOptimize(cache.loadQImage(device_asset_id(1), QSize(width - i, height)));
+                    // 32-bit pictures each at a size of their own: the
+                    // decoded-picture cache keeps none of them.
+                    const QSize size = mono ? QSize(-1, -1) : QSize(width - i, height);
+                    requests.emplace_back([&cache, &shown, size] {
+                        const QImage picture = cache.loadQImage(device_asset_id(1), size);
+                        const QImage texture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                        shown += texture.isNull() ? 0 : 1;
                     });
                 }
                 for (auto& request : requests) {
@@ -262,11 +285,75 @@ void BM_FifteenDecodesAtOnce(benchmark::State& state)
                 }
             });
             state.counters["peak_grown_MiB"] = static_cast<double>(peak - before) / 1024;
+            state.counters["shown"] = shown.load();
         }
     }
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FifteenDecodesAtOnce)->Args({2048, 1024})->Args({4096, 4096})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FifteenDecodesAtOnce)
+    ->Args({2048, 1024, 32})
+    ->Args({4096, 4096, 32})
+    ->Args({8192, 4096, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_PngTextChunks(benchmark::State& state)
+{
+    application();
+    const auto folder = temporary_folder();
+    {
+        AssetCache cache(folder);
+        const QByteArray png = vq::odr::renderer::testing::one_pixel_png_with_text(40, 7'900'000);
+        const auto* begin = reinterpret_cast<const std::byte*>(png.constData());
+        const auto digest = vq::stm32mp1::sha256(begin, static_cast<std::size_t>(png.size()));
+        AssetCache::checksum_type checksum{};
+        std::memcpy(checksum.data(), digest.data(), digest.size());
+        cache.addAsset(device_asset_id(1), std::span<const std::byte, 32>(checksum),
+                       std::span<const std::byte>(begin, static_cast<std::size_t>(png.size())));
+        cache.assets();
+        state.counters["png_KiB"] = static_cast<double>(png.size()) / 1024;
+        for (auto _ : state) {
+            ::malloc_trim(0);
+            const std::uint64_t before = status_kib("VmRSS:");
+            const std::uint64_t peak =
+                peak_resident_kib([&] { benchmark::DoNotOptimize(cache.loadQImage(device_asset_id(1), {-1, -1})); });
+            ::malloc_trim(0);
+            state.counters["peak_grown_MiB"] = static_cast<double>(peak - before) / 1024;
+            state.counters["held_MiB"] = static_cast<double>(status_kib("VmRSS:") - before) / 1024;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PngTextChunks)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RemoveAssets(benchmark::State& state)
+{
+    application();
+    const auto folder = temporary_folder();
+    constexpr std::uint64_t count = 24'000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            AssetCache cache(folder);
+            const std::vector<std::byte> byte{std::byte{1}};
+            for (std::uint64_t id = 0; id < count; ++id) {
+                AssetCache::checksum_type checksum{};
+                std::memcpy(checksum.data(), &id, sizeof id);
+                cache.addAsset(device_asset_id(id), std::span<const std::byte, 32>(checksum), byte);
+            }
+            cache.assets();
+            state.ResumeTiming();
+            for (std::uint64_t id = 0; id < count; ++id) {
+                cache.removeAsset(device_asset_id(id));
+            }
+            state.PauseTiming();
+            cache.assets();
+        }
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RemoveAssets)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

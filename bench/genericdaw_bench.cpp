@@ -8,6 +8,10 @@
 // for one of 124,001 single-letter entries in 125 chunks (248 KB, the most
 // that the reassembly takes); goal: the wide chain within a small multiple
 // of the kept entries (1,024) of the 64-entry chain's per entry.
+// object_children_chain and object_members_chain: one item of 80,000 empty
+// objects in its children's array (240 KB) and one of 23,000 members named
+// by hexadecimal numbers, "5a3f":{} (226 KB), each in 125 chunks; goal: linear, within a few times the
+// wide chain's time.
 
 #include "allocation_counter.hpp"
 #include "heap_in_use.hpp"
@@ -16,6 +20,7 @@
 #include "dawcontrol/generic_daw/daw_state_converter.hpp"
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdint>
@@ -174,6 +179,35 @@ void wide_plugin_chain(benchmark::State& state)
     spdlog::set_level(level);
 }
 BENCHMARK(wide_plugin_chain)->Unit(benchmark::kMillisecond);
+
+// One item `{"n":"Rack",` + `middle` + `}`.
+void one_item_chain(benchmark::State& state, const std::string& middle, std::uint32_t entries)
+{
+    std::string text = "{\"n\":\"Rack\"," + middle + "}";
+    text.push_back('\0');
+    take_chain(state, chain_chunks(text, 125), entries);
+}
+
+void object_children_chain(benchmark::State& state)
+{
+    std::string children = "\"c\":[{}";
+    for (int k = 1; k < 80'000; ++k) {
+        children += ",{}";
+    }
+    // A child without a name makes the item the fallback entry.
+    one_item_chain(state, children + "]", 1);
+}
+BENCHMARK(object_children_chain)->Unit(benchmark::kMillisecond);
+
+void object_members_chain(benchmark::State& state)
+{
+    std::string members;
+    for (int k = 0; k < 23'000; ++k) {
+        members += fmt::format("{}\"{:x}\":{{}}", k == 0 ? "" : ",", k);
+    }
+    one_item_chain(state, members, 1);
+}
+BENCHMARK(object_members_chain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,10 @@
 // BM_CropZeroAdvances: the crop of 32,000 characters with generated metrics
 // in which most of them have no advance (the fuzz target's seed
 // zero_advances), all cut at the end; linear: a few times the Latin name.
+// BM_CropCombiningMarks/<marks>: a label that nearly fills the width with
+// that many combining marks after it, each name new; counter "shown_us": the
+// layout of the crop's result, as the label lays it out. Goal: the crop and
+// its layout within a few milliseconds together.
 // Counter "allocations_per_miss" of BM_CropMiss: heap allocations of a
 // miss, a kept result included (a full cache holds 16,384 results).
 // Counter "full_cache_bytes" of BM_CropTrim: the heap that a cache holding
@@ -26,6 +30,7 @@
 #include "display/cropper/testing/generated_metrics.hpp"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -161,6 +166,40 @@ void BM_CropZeroAdvances(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CropZeroAdvances)->Unit(benchmark::kMicrosecond);
+
+void BM_CropCombiningMarks(benchmark::State& state)
+{
+    const QFont& font = screen_font();
+    const QFontMetricsF metrics(font);
+    // The letters' advances within an average character of the width, where
+    // only a layout decides.
+    QString name;
+    for (const QChar letter : QStringLiteral("Violoncello Feedback")) {
+        if (metrics.horizontalAdvance(name + letter) > width - metrics.averageCharWidth() / 2) {
+            break;
+        }
+        name += letter;
+    }
+    for (std::int64_t k = 0; k < state.range(0); ++k) {
+        name += QChar(static_cast<char16_t>(0x0300 + k % 0x70));
+    }
+    QMLStringCropper cropper;
+    double shown = 0;
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        name[0] = QChar(static_cast<char16_t>(u'A' + n++ % 26));
+        state.ResumeTiming();
+        const QString cropped = cropper.cropString(name, font, width);
+        state.PauseTiming();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(metrics.boundingRect(cropped));
+        shown += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+    }
+    state.counters["shown_us"] = shown / static_cast<double>(std::max<std::uint64_t>(n, 1));
+}
+BENCHMARK(BM_CropCombiningMarks)->Arg(24'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_CropHit(benchmark::State& state)
 {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vq::generic_daw {
 
@@ -18,31 +20,111 @@ using odr::models::daw_plugin_object;
 // children's array take two levels, so the object one level past the entry
 // depth still arrives (as an object, to become the fallback entry) while
 // anything deeper is dropped as it is parsed. Bounding the tree keeps the
-// recursion of the walk below and of the JSON library flat.
+// recursion of the walk below flat; the library's parser is iterative.
 constexpr int max_json_depth = 2 * static_cast<int>(max_plugin_chain_depth);
 
-// The JSON value of an item with every container deeper than max_json_depth
-// dropped (one error line for the item), or a discarded value on bad syntax.
+// Builds an item's JSON value in one pass: a container deeper than
+// max_json_depth is dropped whole, and an array keeps its first
+// max_plugin_chain_entries elements (the walk reads no more of any array,
+// each element it reads taking one entry of the chain). What is dropped is
+// still read for its syntax.
+class bounded_json_builder {
+public:
+    using json = nlohmann::json;
+
+    json value;
+    bool too_deep = false;
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool flag) { return add(flag); }
+    bool number_integer(json::number_integer_t number) { return add(number); }
+    bool number_unsigned(json::number_unsigned_t number) { return add(number); }
+    bool number_float(json::number_float_t number, const json::string_t&) { return add(number); }
+    bool string(json::string_t& text) { return add(std::move(text)); }
+    bool binary(json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool key(json::string_t& name)
+    {
+        key_ = std::move(name);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    // Where a new value goes, or nothing when it is dropped.
+    json* place(json&& element)
+    {
+        if (dropping_ > 0) {
+            return nullptr;
+        }
+        if (open_.empty()) {
+            value = std::move(element);
+            return &value;
+        }
+        json& parent = *open_.back();
+        if (parent.is_object()) {
+            return &(parent[key_] = std::move(element));
+        }
+        if (parent.size() >= max_plugin_chain_entries) {
+            return nullptr;
+        }
+        parent.push_back(std::move(element));
+        return &parent.back();
+    }
+
+    bool add(json&& element)
+    {
+        place(std::move(element));
+        return true;
+    }
+
+    bool open(json&& container)
+    {
+        if (dropping_ == 0 && open_.size() > static_cast<std::size_t>(max_json_depth)) {
+            too_deep = true;
+            dropping_ = 1;
+        } else if (dropping_ > 0) {
+            ++dropping_;
+        } else if (json* placed = place(std::move(container))) {
+            open_.push_back(placed);
+        } else {
+            dropping_ = 1;
+        }
+        return true;
+    }
+
+    bool close()
+    {
+        if (dropping_ > 0) {
+            --dropping_;
+        } else {
+            open_.pop_back();
+        }
+        return true;
+    }
+
+    // The containers being built, innermost last; their places stay put
+    // while a deeper one is open.
+    std::vector<json*> open_;
+    // The depth inside a container being dropped.
+    std::size_t dropping_ = 0;
+    json::string_t key_;
+};
+
+// The JSON value of an item, bounded as bounded_json_builder says (one error
+// line for an item nested too deep), or a discarded value on bad syntax.
 nlohmann::json parse_bounded(std::string_view item)
 {
-    bool dropped = false;
-    auto value = nlohmann::json::parse(
-        item,
-        [&dropped](int depth, nlohmann::json::parse_event_t event, const nlohmann::json&) {
-            const bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                               event == nlohmann::json::parse_event_t::array_start;
-            if (opens && depth > max_json_depth) {
-                dropped = true;
-                return false;
-            }
-            return true;
-        },
-        false);
-    if (dropped) {
+    bounded_json_builder builder;
+    const bool parsed = nlohmann::json::sax_parse(item, &builder);
+    if (builder.too_deep) {
         spdlog::error("parse_plugin_chain: an item nests JSON deeper than {} levels; the deeper values are dropped",
                       max_json_depth);
     }
-    return value;
+    return parsed ? std::move(builder.value) : nlohmann::json(nlohmann::json::value_t::discarded);
 }
 
 // The name of a child that is not an object: a string's text, a number's,

@@ -2,7 +2,10 @@
 
 #include "board/files/application_data_paths.hpp"
 #include "board/files/file_helpers.hpp"
+#include "display/assets/png_text_chunks.hpp"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 #include <QMetaObject>
 #include <QString>
@@ -14,6 +17,7 @@
 #include <cstring>
 #include <future>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -52,8 +56,8 @@ std::uint64_t decodedBytes(QSize size, int depth)
 AssetCache::AssetCache() : AssetCache(assetFolder()) {}
 
 AssetCache::AssetCache(std::filesystem::path folder)
-    : folder_(std::move(folder)), records_(&pool_), replaced_(&pool_), writes_(&pool_), waiting_(&pool_),
-      decoded_(&pool_)
+    : folder_(std::move(folder)), records_(&pool_), replaced_(&pool_), named_(&pool_), writes_(&pool_),
+      waiting_(&pool_), decoded_(&pool_)
 {
     fileJobs_.setMaxThreadCount(1);
     std::error_code error;
@@ -143,7 +147,8 @@ void AssetCache::populateFromCache()
         }
         held found{.asset = {.size = size, .checksum = {}}, .write = 0};
         std::memcpy(found.asset.checksum.data(), digest->data(), digest->size());
-        if (records_.try_emplace(device_asset_id(counter), found).second) {
+        if (!records_.contains(device_asset_id(counter))) {
+            setHeld(records_, device_asset_id(counter), found);
             heldBytes_ += charge(size);
         }
         ++counter;
@@ -177,11 +182,11 @@ void AssetCache::addAsset(device_asset_id id, std::span<const std::byte, 32> che
                 if (older->second.write == 0) {
                     heldBytes_ -= charge(older->second.asset.size);
                 }
-                replaced_.erase(older);
+                eraseHeld(replaced_, older);
             }
-            replaced_.emplace(id, found->second);
+            setHeld(replaced_, id, found->second);
         }
-        records_.insert_or_assign(id, held{.asset = {.size = data.size(), .checksum = sum}, .write = write});
+        setHeld(records_, id, held{.asset = {.size = data.size(), .checksum = sum}, .write = write});
         // Pictures decoded from the bytes this id named before are no longer it.
         decoded_.forget(id);
     }
@@ -271,7 +276,7 @@ void AssetCache::completeWrite(std::uint64_t write, std::uint64_t size, bool wri
                 replaced->second.write = 0;
                 heldBytes_ += charge(size);
             } else {
-                replaced_.erase(replaced);
+                eraseHeld(replaced_, replaced);
             }
         }
         return;
@@ -286,12 +291,12 @@ void AssetCache::completeWrite(std::uint64_t write, std::uint64_t size, bool wri
             heldBytes_ -= charge(replaced->second.asset.size);
         }
     } else if (hasFallback) {
-        found->second = replaced->second;
+        setHeld(records_, id, replaced->second);
     } else {
-        records_.erase(found);
+        eraseHeld(records_, found);
     }
     if (replaced != replaced_.end()) {
-        replaced_.erase(replaced);
+        eraseHeld(replaced_, replaced);
     }
     if (written) {
         serveWaiting(id);
@@ -329,12 +334,28 @@ void AssetCache::cancelWaiting(device_asset_id id)
     waiting_.erase(first, last);
 }
 
-bool AssetCache::isNamed(const checksum_type& checksum) const
+void AssetCache::setHeld(held_map& map, device_asset_id id, const held& kept)
 {
-    return std::any_of(records_.begin(), records_.end(),
-                       [&](const auto& held) { return held.second.asset.checksum == checksum; }) ||
-           std::any_of(replaced_.begin(), replaced_.end(),
-                       [&](const auto& replaced) { return replaced.second.asset.checksum == checksum; });
+    const auto [at, inserted] = map.try_emplace(id, kept);
+    if (!inserted) {
+        unname(at->second.asset.checksum);
+        at->second = kept;
+    }
+    ++named_[kept.asset.checksum];
+}
+
+void AssetCache::eraseHeld(held_map& map, held_map::iterator position)
+{
+    unname(position->second.asset.checksum);
+    map.erase(position);
+}
+
+void AssetCache::unname(const checksum_type& checksum)
+{
+    const auto found = named_.find(checksum);
+    if (--found->second == 0) {
+        named_.erase(found);
+    }
 }
 
 void AssetCache::removeAsset(device_asset_id id)
@@ -354,11 +375,11 @@ void AssetCache::removeAsset(device_asset_id id)
             if (replaced->second.write == 0) {
                 heldBytes_ -= charge(replaced->second.asset.size);
             }
-            replaced_.erase(replaced);
+            eraseHeld(replaced_, replaced);
         }
-        records_.erase(found);
+        eraseHeld(records_, found);
         decoded_.forget(id);
-        if (isNamed(checksum)) {
+        if (named_.contains(checksum)) {
             return;
         }
         path = assetFilePath(checksum);
@@ -381,6 +402,7 @@ void AssetCache::forgetAll()
 {
     records_.clear();
     replaced_.clear();
+    named_.clear();
     decoded_.clear();
     heldBytes_ = 0;
 }
@@ -494,15 +516,28 @@ QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
     // a removal while it is read leaves the reader its open file or none.
     const auto path = assetFilePath(checksum);
     spdlog::info("loading asset: {}", path.string());
-    QImageReader reader(QString::fromStdString(path.string()));
+    // A PNG's text is neither inflated nor kept: the reader reads a copy
+    // without it.
+    const std::optional<QByteArray> withoutText = pngWithoutText(path);
+    QBuffer copy;
+    QImageReader reader;
+    if (withoutText) {
+        copy.setData(*withoutText);
+        copy.open(QIODevice::ReadOnly);
+        reader.setDevice(&copy);
+    } else {
+        reader.setFileName(QString::fromStdString(path.string()));
+    }
     reader.setDecideFormatFromContent(true);
     const QSize announced = reader.size();
     const bool scaled = requestedSize.width() >= 0 && requestedSize.height() >= 0;
-    // Decoded in the reader's own format, then scaled to 32 bits or more.
+    // Counted at 32 bits a pixel at least, whatever the reader's own depth:
+    // the scaled copy and the screen's texture have 32.
     const QImage::Format format = reader.imageFormat();
-    const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const int depth =
+        std::max(format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel(), 32);
     const std::uint64_t ownBytes = decodedBytes(announced, depth);
-    const std::uint64_t scaledBytes = scaled ? decodedBytes(requestedSize, std::max(depth, 32)) : 0;
+    const std::uint64_t scaledBytes = scaled ? decodedBytes(requestedSize, depth) : 0;
     if (ownBytes > max_decode_bytes || scaledBytes > max_decode_bytes) {
         spdlog::warn("AssetCache::loadQImage: asset {} is {}x{}, asked for {}x{}; a picture of more than {} bytes "
                      "decoded is not decoded",
@@ -513,8 +548,10 @@ QImage AssetCache::loadQImage(device_asset_id id, QSize requestedSize)
     if (scaled) {
         reader.setScaledSize(requestedSize);
     }
-    // A picture that does not tell its size takes the largest share.
-    const DecodeShare share(decodeBudget_, (announced.isValid() ? ownBytes : max_decode_bytes) + scaledBytes);
+    // A picture that does not tell its size takes the largest share; a copy
+    // without text counts with it.
+    const DecodeShare share(decodeBudget_, (announced.isValid() ? ownBytes : max_decode_bytes) + scaledBytes +
+                                               static_cast<std::uint64_t>(copy.size()));
     QImage picture = reader.read();
     if (picture.isNull()) {
         spdlog::warn("AssetCache::loadQImage: cannot read image {} {}", id, stm32mp1::to_hex_string(checksum));

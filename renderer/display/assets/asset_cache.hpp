@@ -51,8 +51,8 @@ public:
     // The id that stands for no asset.
     static constexpr std::uint64_t no_asset = ~std::uint64_t{0};
     // A picture whose own size or requested size takes more than this
-    // decoded is not decoded: 2048 x 1024 pixels of 32 bits, over three times
-    // the 1280 x 480 screen.
+    // decoded, at 32 bits a pixel or more, is not decoded: 2048 x 1024 pixels
+    // of 32 bits, over three times the 1280 x 480 screen.
     static constexpr std::uint64_t max_decode_bytes = 8 * 1024 * 1024;
     // What the pictures decoded at one time may take together.
     static constexpr std::uint64_t decode_budget_bytes = 2 * max_decode_bytes;
@@ -140,9 +140,12 @@ private:
     void removeFolderEntries();
     // Under the mutex: forgets every record and decoded picture.
     void forgetAll();
-    // Under the mutex: whether a record, or a record a queued write replaces,
-    // names the checksum.
-    bool isNamed(const checksum_type& checksum) const;
+    using held_map = std::pmr::map<protocol::device_asset_id, held>;
+    // Under the mutex: the records and the replaced ones change only
+    // through these, which count the records naming each checksum.
+    void setHeld(held_map& map, protocol::device_asset_id id, const held& kept);
+    void eraseHeld(held_map& map, held_map::iterator position);
+    void unname(const checksum_type& checksum);
     // Under the mutex: what the assets take, the one of `except` aside.
     std::uint64_t spaceInUse(protocol::device_asset_id except) const;
     // Under the mutex: the refusal's error line, the first of a run of them,
@@ -159,11 +162,14 @@ private:
     std::filesystem::path folder_;
     std::mutex mutex_;
     std::pmr::unsynchronized_pool_resource pool_;
-    std::pmr::map<protocol::device_asset_id, held> records_;
+    held_map records_;
     // While the bytes that replace a record are queued: that record (stored,
     // or with its own write queued before), back in its place should the
     // write fail.
-    std::pmr::map<protocol::device_asset_id, held> replaced_;
+    held_map replaced_;
+    // How many records and replaced records name each checksum, so that a
+    // removal keeps a file another one names.
+    std::pmr::map<checksum_type, std::size_t> named_;
     // The queued writes, by ticket: the id whose bytes each stores.
     std::pmr::map<std::uint64_t, protocol::device_asset_id> writes_;
     std::pmr::multimap<protocol::device_asset_id, std::shared_ptr<QImageFuture>> waiting_;

@@ -21,9 +21,18 @@ std::optional<QImage> DecodedPictureCache::find(protocol::device_asset_id id, QS
     return found->picture;
 }
 
+qsizetype DecodedPictureCache::heldBytes(const QImage& picture)
+{
+    qsizetype bytes = picture.sizeInBytes();
+    for (const QString& key : picture.textKeys()) {
+        bytes += (key.size() + picture.text(key).size()) * static_cast<qsizetype>(sizeof(QChar));
+    }
+    return bytes;
+}
+
 void DecodedPictureCache::offer(protocol::device_asset_id id, QSize requestedSize, const QImage& picture)
 {
-    if (picture.sizeInBytes() >= max_picture_bytes) {
+    if (heldBytes(picture) >= max_picture_bytes) {
         return;
     }
     if (!entries_.get<0>().push_front(entry{keyOf(id, requestedSize), picture}).second) {

@@ -23,13 +23,16 @@ namespace vq::odr::renderer {
 class DecodedPictureCache {
 public:
     static constexpr std::size_t max_entries = 64;
-    // Pictures of this many bytes or more are never kept.
+    // Pictures holding this many bytes or more, their pixels and text
+    // together, are never kept.
     static constexpr qsizetype max_picture_bytes = 65536;
 
     explicit DecodedPictureCache(std::pmr::memory_resource* memory);
 
     // The kept picture, now the most recently used one.
     std::optional<QImage> find(protocol::device_asset_id id, QSize requestedSize);
+    // What a picture holds: its pixels and its text.
+    static qsizetype heldBytes(const QImage& picture);
     // Keeps a small picture unless its key is kept already; the least
     // recently used one goes when more than max_entries are kept.
     void offer(protocol::device_asset_id id, QSize requestedSize, const QImage& picture);

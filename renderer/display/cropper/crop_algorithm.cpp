@@ -39,13 +39,18 @@ bool cannotFit(double advancesWithLeftOverhang, double width, double average)
     return advancesWithLeftOverhang - width > average;
 }
 
-// fitsWidth for a text whose advances sum to `advances`, with its first and
-// last characters; `text` makes the whole text, needed only when the estimate
-// is too close to the width to decide.
+// fitsWidth for a text of `length` characters whose advances sum to
+// `advances`, with its first and last characters; `text` makes the whole
+// text, needed only when the estimate is too close to the width to decide.
+// A text longer than maxCutLength never fits: no label shows that many, and
+// laying it out, here or on the screen, costs its whole length.
 template <typename Text>
-bool fitsWidthWithAdvances(const CropMetrics& metrics, double advances, QChar front, QChar back, double width,
-                           const Text& text)
+bool fitsWidthWithAdvances(const CropMetrics& metrics, double advances, QChar front, QChar back, qsizetype length,
+                           double width, const Text& text)
 {
+    if (length > maxCutLength) {
+        return false;
+    }
     double estimate = advances;
     if (const double left = metrics.leftBearing(front); left < 0) {
         estimate -= left;
@@ -137,7 +142,8 @@ bool joinedFitsWidth(const CropMetrics& metrics, const Words& words, double widt
         }
     }
     joined = joinViews(words.list.begin(), words.list.end(), view);
-    return fitsWidthWithAdvances(metrics, advances, joined.front(), joined.back(), width, [&joined] { return joined; });
+    return fitsWidthWithAdvances(metrics, advances, joined.front(), joined.back(), joined.size(), width,
+                                 [&joined] { return joined; });
 }
 
 // The new size of the word at `word` of `size` characters once its runs of
@@ -212,7 +218,8 @@ bool fitsWidth(const CropMetrics& metrics, const QString& text, double width)
             return false;
         }
     }
-    return fitsWidthWithAdvances(metrics, advances, text.front(), text.back(), width, [&text] { return text; });
+    return fitsWidthWithAdvances(metrics, advances, text.front(), text.back(), text.size(), width,
+                                 [&text] { return text; });
 }
 
 // The keys are found on the text's codes, kept beside it; the text is
@@ -223,7 +230,8 @@ QString abbreviateToWidth(const QString& text, const CropMetrics& metrics, const
                           double width)
 {
     double advances = advanceSum(metrics, text);
-    if (fitsWidthWithAdvances(metrics, advances, text.front(), text.back(), width, [&text] { return text; })) {
+    if (fitsWidthWithAdvances(metrics, advances, text.front(), text.back(), text.size(), width,
+                              [&text] { return text; })) {
         return text;
     }
     QString working = text;
@@ -272,7 +280,8 @@ QString abbreviateToWidth(const QString& text, const CropMetrics& metrics, const
             }
             const QChar front = replaced.empty() ? rest.front() : QChar(replaced.front());
             const QChar back = rest.isEmpty() ? QChar(replaced.back()) : rest.back();
-            if (fitsWidthWithAdvances(metrics, advances, front, back, width, whole)) {
+            const qsizetype length = static_cast<qsizetype>(replaced.size()) + rest.size();
+            if (fitsWidthWithAdvances(metrics, advances, front, back, length, width, whole)) {
                 return whole();
             }
         }
@@ -354,7 +363,7 @@ QString cutToWidth(QString text, const CropMetrics& metrics, double width)
     }
     for (auto length = static_cast<qsizetype>(prefixAdvances.size()); length > 0; --length) {
         const double advances = prefixAdvances[static_cast<std::size_t>(length - 1)];
-        if (fitsWidthWithAdvances(metrics, advances, front, text[length - 1], width,
+        if (fitsWidthWithAdvances(metrics, advances, front, text[length - 1], length, width,
                                   [&text, length] { return text.first(length); })) {
             text.truncate(length);
             return text;

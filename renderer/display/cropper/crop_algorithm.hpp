@@ -67,14 +67,16 @@ using WordList = boost::container::small_vector<QString, 16>;
 
 AbbreviationGroups groupAbbreviationsByLength(const AbbreviationTable& table);
 
-// True when the text (never empty) is strictly narrower than `width`.
+// True when the text (never empty) is strictly narrower than `width` and no
+// longer than maxCutLength.
 bool fitsWidth(const CropMetrics& metrics, const QString& text, double width);
 QString abbreviateToWidth(const QString& text, const CropMetrics& metrics, const AbbreviationGroups& groups,
                           double width);
 QString compactToWidth(const QString& text, const CropMetrics& metrics, double width);
 // The longest start of the text (never empty) shorter than it and no longer
 // than maxCutLength that fits, or an empty text. No label of the screen (1,280
-// pixels wide) shows more characters that take room.
+// pixels wide) shows more characters: a longer text never fits, so that
+// neither the crop nor the label lays out more than this.
 inline constexpr qsizetype maxCutLength = 512;
 QString cutToWidth(QString text, const CropMetrics& metrics, double width);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -165,6 +166,47 @@ TEST(PluginChainText, KeepsTheFirstEntriesOfAWideChainWithOneErrorLine)
             EXPECT_EQ(entry_name(std::get<daw_plugin_object>(kept.back()).children.at(0)), "x");
         } else {
             EXPECT_EQ(entry_name(chain.entries.back()), std::to_string(top_level - 1));
+        }
+    }
+}
+
+// Long arrays of objects and objects of many members, as a DAW may send them
+// within the reassembly's bytes: the parse is linear (one that looked over
+// its parent after each object took seconds for these). An array keeps only
+// what the walk reads of it, and what it drops still counts for the item's
+// syntax.
+TEST(PluginChainText, LongArraysAndManyMembersAreReadInOnePass)
+{
+    const auto repeated = [](int count, const std::string& each) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            text += (i == 0 ? "" : ",") + each;
+        }
+        return text;
+    };
+    std::string members;
+    for (int i = 0; i < 23'000; ++i) {
+        members += (i == 0 ? "\"" : ",\"") + std::to_string(i) + "\":{}";
+    }
+    struct item_case {
+        std::string text;
+        std::string name;
+        std::size_t children;
+    };
+    for (const auto& [text, name, children] : std::vector<item_case>{
+             {R"({"n":"Rack","c":[)" + repeated(80'000, "{}") + "]}", "INVALID", 0},
+             {R"({"n":"Rack",)" + members + "}", "Rack", 0},
+             {R"({"c":[)" + repeated(80'000, R"("x")") + R"(],"n":"Rack"})", "Rack", 1023},
+             {R"({"n":"Rack","c":[)" + repeated(5'000, R"("x")") + R"(,{"n":}]})", "INVALID", 0},
+         }) {
+        vq::testing::log_capture log;
+        const auto started = std::chrono::steady_clock::now();
+        const auto chain = parse_plugin_chain(bytes(text));
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(took, std::chrono::seconds(3)) << text.size() << " bytes";
+        ASSERT_EQ(top_names(chain), std::vector<std::string>{name}) << text.size() << " bytes";
+        if (const auto* rack = std::get_if<daw_plugin_object>(&chain.entries[0])) {
+            EXPECT_EQ(rack->children.size(), children);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/os/testing/board_test.hpp"
 #include "base/testing/log_capture.hpp"
+#include "display/assets/testing/png_text_chunks.hpp"
 #include "display/assets/tests/asset_pictures.hpp"
 #include "vqcore/board_root.hpp"
 #include "vqcore/testing/eventually.hpp"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <memory_resource>
 #include <future>
 #include <cstdlib>
 #include <filesystem>
@@ -576,6 +579,93 @@ TEST_F(AssetCacheTest, PicturesTakingMoreThanTheDecodeLimitAreNotDecoded)
     EXPECT_FALSE(log.contains("QImageReader gives"));
     // The limit itself is decoded.
     EXPECT_EQ(cache.loadQImage(device_asset_id(2), {2048, 1024}).size(), QSize(2048, 1024));
+}
+
+// The bound counts a picture at 32 bits a pixel at least, as the scaled copy
+// and the screen's texture take it: a 1-bit picture of 8192 x 4096 (4 MiB at
+// its own depth) would take 128 MiB shown.
+TEST_F(AssetCacheTest, ALowDepthPictureCountsAtThirtyTwoBitsAPixel)
+{
+    const auto mono = [](int width, int height) {
+        QImage picture(width, height, QImage::Format_Mono);
+        picture.fill(Qt::color1);
+        QByteArray encoded;
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        const auto* data = reinterpret_cast<const std::byte*>(encoded.constData());
+        return testing::asset_of(std::vector<std::byte>(data, data + encoded.size()));
+    };
+    const auto large = mono(8192, 4096);
+    const auto limit = mono(2048, 1024);
+    AssetCache cache;
+    cache.addAsset(device_asset_id(1), large.sum(), large.bytes);
+    cache.addAsset(device_asset_id(2), limit.sum(), limit.bytes);
+    cache.assets();
+    EXPECT_TRUE(cache.loadQImage(device_asset_id(1), {}).isNull());
+    EXPECT_TRUE(log.contains("asset 1 is 8192x4096, asked for -1x-1"));
+    EXPECT_EQ(cache.loadQImage(device_asset_id(2), {}).size(), QSize(2048, 1024));
+}
+
+// A PNG's text chunks are skipped before the reader: nothing of them is
+// inflated or kept, and the pixels around them decode.
+TEST_F(AssetCacheTest, APngsTextChunksAreNotReadAndItsPixelsAre)
+{
+    QImage picture(4, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    const QByteArray texts = testing::png_chunk("tEXt", QByteArrayLiteral("Title\0Plain")) +
+                             testing::compressed_text_chunk(100'000) +
+                             testing::png_chunk("iTXt", QByteArrayLiteral("Author\0\0\0en\0\0Someone"));
+    const QByteArray png = testing::png_with_chunks(picture, texts);
+    const auto* data = reinterpret_cast<const std::byte*>(png.constData());
+    const auto asset = testing::asset_of(std::vector<std::byte>(data, data + png.size()));
+    AssetCache cache;
+    cache.addAsset(device_asset_id(1), asset.sum(), asset.bytes);
+    cache.assets();
+    const QImage decoded = cache.loadQImage(device_asset_id(1), {});
+    ASSERT_EQ(decoded.size(), QSize(4, 2));
+    EXPECT_EQ(decoded.pixelColor(3, 1), QColor(Qt::blue));
+    EXPECT_TRUE(decoded.textKeys().isEmpty());
+}
+
+// A small picture is kept by what it holds, its text with its pixels: a
+// picture of a few pixels with a long comment is not.
+TEST(DecodedPictureCacheTest, APictureIsKeptByItsPixelsAndItsText)
+{
+    std::pmr::unsynchronized_pool_resource pool;
+    DecodedPictureCache cache(&pool);
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    cache.offer(device_asset_id(1), {}, picture);
+    picture.setText(QStringLiteral("Comment"), QString(40'000, u'a'));
+    cache.offer(device_asset_id(2), {}, picture);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_TRUE(cache.find(device_asset_id(1), {}).has_value());
+    EXPECT_FALSE(cache.find(device_asset_id(2), {}).has_value());
+}
+
+// Each removal looks the checksum up among the records (it compared it with
+// every record: 24,000 removals took two seconds).
+TEST_F(AssetCacheTest, TwentyFourThousandRemovalsLookTheirChecksumsUp)
+{
+    AssetCache cache;
+    cache.assets();
+    held_file_thread held(cache, 0);
+    constexpr std::uint64_t count = 24'000;
+    const std::vector<std::byte> byte{std::byte{1}};
+    for (std::uint64_t id = 1; id <= count; ++id) {
+        AssetCache::checksum_type checksum{};
+        std::memcpy(checksum.data(), &id, sizeof id);
+        cache.addAsset(device_asset_id(id), std::span<const std::byte, 32>(checksum), byte);
+    }
+    ASSERT_EQ(cache.assetsForHandshake().size(), count + 1);
+    const auto started = std::chrono::steady_clock::now();
+    for (std::uint64_t id = 1; id <= count; ++id) {
+        cache.removeAsset(device_asset_id(id));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    held.release();
+    EXPECT_EQ(cache.assets().size(), 0u);
 }
 
 // Two of the largest pictures decode at once; a third waits for their

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <set>
@@ -320,6 +321,7 @@ public:
     qreal averageCharWidth() const override { return 10; }
     qreal boundingWidth(const QString& text) const override
     {
+        longestLaidOut = std::max(longestLaidOut, text.size());
         qreal sum = 0;
         for (const QChar character : text) {
             sum += horizontalAdvance(character);
@@ -329,6 +331,7 @@ public:
 
     qreal widening = 0;
     mutable std::size_t measured = 0;
+    mutable qsizetype longestLaidOut = 0;
 };
 
 // Characters without advance keep every length of the cut near the width,
@@ -353,6 +356,21 @@ TEST(CropCut, CharactersWithoutAdvanceAreCutInLinearTime)
         EXPECT_EQ(cutToWidth(text(dots), metrics, 25).toStdString(), expected.toStdString())
             << dots << " dots, widening " << widening;
         EXPECT_LT(metrics.measured, 2 * static_cast<std::size_t>(maxCutLength * maxCutLength)) << dots;
+    }
+}
+
+// A name of a few letters and thousands of characters without advance, as
+// combining marks are: whether it nearly fills the width or leaves room, no
+// text longer than maxCutLength is laid out or given back to the label (the
+// whole name was, on the screen's thread).
+TEST_F(CropAlgorithm, ANameOfMarksWithoutAdvanceIsNeverLaidOutWhole)
+{
+    const QString name = QStringLiteral("abcdefghi") + QString(24'000, u'.');
+    for (const double width : {95.0, 200.0}) {
+        ZeroAdvanceMetrics marks;
+        EXPECT_EQ(abbreviateToWidth(name, marks, cropper.engine().groups(), width).toStdString(), "Abcdefghi")
+            << width;
+        EXPECT_LE(marks.longestLaidOut, maxCutLength) << width;
     }
 }
 
