@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -359,7 +361,7 @@ TEST(ToolManPages, EveryProgramsPageRenders)
     for (auto const& program : programs()) {
         SCOPED_TRACE(program.name);
         const std::string page = std::string(VQ_MAN_PAGE_FOLDER) + "/" + program.name + ".1";
-        const auto rendered = runAs(0, "/usr/bin/man", {"-l", "-P", "cat", page}, "/");
+        const auto rendered = runAs(0, "/usr/bin/man", {"-l", "-P", "cat", page}, "/", {"MANWIDTH=80"});
         EXPECT_EQ(rendered.status, 0) << rendered.err;
         EXPECT_EQ(rendered.err, "");
         EXPECT_THAT(rendered.out, ::testing::ContainsRegex("NAME\n +" + program.name + " +- "));
@@ -371,6 +373,18 @@ TEST(ToolManPages, EveryProgramsPageRenders)
         // not run together into one paragraph.
         EXPECT_THAT(rendered.out, Not(::testing::ContainsRegex("-[a-z]\\[[a-z]+\\][^\n]* -[a-z]\\[")));
         EXPECT_THAT(rendered.out, Not(::testing::ContainsRegex("', [a-z0-9-]+ +'")));
+        // One list of the options: the help's "-list:" is not a second item
+        // beside "-l[ist]"; and one line a device name, with no empty line
+        // between two.
+        EXPECT_THAT(rendered.out, Not(::testing::ContainsRegex("\n +-[a-z]+:")));
+        EXPECT_THAT(rendered.out, Not(::testing::ContainsRegex("', [a-z0-9-]+\n\n +'")));
+        std::istringstream lines(rendered.out);
+        for (std::string line; std::getline(lines, line);) {
+            // Characters, not bytes: man hyphenates with a three-byte one.
+            const auto width =
+                std::count_if(line.begin(), line.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
+            EXPECT_LE(width, 80) << line;
+        }
     }
 }
 
