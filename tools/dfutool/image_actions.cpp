@@ -4,6 +4,7 @@
 #include "dfutool/actions.hpp"
 #include "dfutool/flash_id.hpp"
 #include "dfutool/image/replacing_file.hpp"
+#include "toolcli/open_failure.hpp"
 #include "toolcli/progress_line.hpp"
 
 #include <cstdio>
@@ -151,7 +152,7 @@ bool readInto(DFUDevice& device, Options const& options, bool inBatch, std::uint
               std::function<bool(std::vector<std::uint8_t>&)> const& read)
 {
     bool succeeded = false;
-    const auto result = replaceFile(options.path, [&](std::FILE* file) {
+    const auto outcome = replaceFile(options.path, [&](std::FILE* file) {
         if (!ensureDFUMode(device))
             return false;
         std::vector<std::uint8_t> data;
@@ -173,12 +174,12 @@ bool readInto(DFUDevice& device, Options const& options, bool inBatch, std::uint
         succeeded = true;
         return true;
     });
-    if (result == ReplaceResult::eCannotCreate)
-        std::cerr << "-> ERROR: failed to open '" << options.path << "'." << std::endl;
-    else if (result == ReplaceResult::eCannotWrite && succeeded)
+    if (outcome.result == ReplaceResult::eCannotCreate)
+        std::cerr << toolcli::failedToOpen(options.path, outcome.error) << std::endl;
+    else if (outcome.result == ReplaceResult::eCannotWrite && succeeded)
         std::cerr << "-> ERROR: failed to write '" << options.path << "'." << std::endl;
     const bool returned = inBatch || device.returnToAPPMode();
-    return result == ReplaceResult::eReplaced && returned;
+    return outcome.result == ReplaceResult::eReplaced && returned;
 }
 
 }  // namespace

@@ -116,14 +116,14 @@ int writeOutput(const char* path, const Image& image)
 {
     std::puts("writing to bin file");
     const auto& bytes = image.bytes();
-    const auto result = dfutool::replaceFile(path, [&](std::FILE* output) {
+    const auto outcome = dfutool::replaceFile(path, [&](std::FILE* output) {
         return std::fwrite(bytes.data(), 1, bytes.size(), output) == bytes.size();
     });
-    if (result == dfutool::ReplaceResult::eCannotCreate) {
-        std::fprintf(stderr, "ERROR: failed to open %s\n", path);
+    if (outcome.result == dfutool::ReplaceResult::eCannotCreate) {
+        std::fprintf(stderr, "ERROR: failed to open %s: %s\n", path, toolcli::openFailureReason(outcome.error).c_str());
         return eOutputError;
     }
-    if (result == dfutool::ReplaceResult::eCannotWrite) {
+    if (outcome.result == dfutool::ReplaceResult::eCannotWrite) {
         std::fprintf(stderr, "ERROR: failed to write %s\n", path);
         return eOutputError;
     }

@@ -14,7 +14,6 @@
 #include "toollua/interpreter.hpp"
 #include "usbtool/data_file.hpp"
 
-#include <fstream>
 #include <iostream>
 
 namespace hidtool {
@@ -35,13 +34,7 @@ bool readReport(TestHIDDevice& device, Options const& options)
     const bool read = options.feature ? device.getAndPrintFeatureReport(report) : device.getAndPrintInputReport(report);
     if (!read || options.outputName.empty())
         return read;
-    std::ofstream file(options.outputName, std::ios::trunc);
-    if (!file) {
-        std::cout << "\nError writing data to file '" << options.outputName << "'" << std::endl;
-        return false;
-    }
-    usbtool::writeDataFile(file, report.data() + 1, report.size());
-    return true;
+    return usbtool::saveDataFile(std::cout, options.outputName, report.data() + 1, report.size());
 }
 
 bool writeReport(TestHIDDevice& device, Options const& options)

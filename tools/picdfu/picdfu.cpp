@@ -7,6 +7,7 @@
 #include "picdfu/configuration.hpp"
 #include "toolcli/family_options.hpp"
 #include "toolcli/input_file.hpp"
+#include "toolcli/open_failure.hpp"
 #include "toolcli/usage_error.hpp"
 #include "uia/picture.hpp"
 
@@ -49,13 +50,8 @@ constexpr const char* kUsage[] = {
 int convert(const std::string& descriptionPath, const std::string& outputPath)
 {
     if (const auto unreadable = toolcli::whyUnreadable(descriptionPath)) {
-        if (unreadable->error == EISDIR)
-            std::cerr << "Input file is a folder: '" << descriptionPath << "'" << std::endl;
-        else if (unreadable->error == ENOENT)
-            std::cerr << "Input file not found: '" << descriptionPath << "'" << std::endl;
-        else
-            std::cerr << "Input file cannot be read: '" << descriptionPath << "' (" << unreadable->reason << ")"
-                      << std::endl;
+        std::cerr << (unreadable->error == ENOENT ? "Input file not found: '" : "Input file cannot be read: '")
+                  << descriptionPath << "' (" << unreadable->reason << ")" << std::endl;
         return eDescriptionNotFound;
     }
     Configuration configuration;
@@ -96,10 +92,8 @@ int convert(const std::string& descriptionPath, const std::string& outputPath)
     }
     dfutool::appendSuffix(file, {dfutool::FirmwareImage::eFormatIMG, configuration.bcdDevice,
                                  configuration.idProduct, configuration.idVendor});
-    if (!writeFile(outputPath, file)) {
-        std::cerr << "Error writing output file '" << outputPath << "'" << std::endl;
+    if (!writeFile(outputPath, file))
         return eWriteError;
-    }
     return eSuccess;
 }
 
@@ -137,9 +131,15 @@ bool loadPicture(const std::string& path, VQ::UIA::Picture& picture)
 
 bool writeFile(const std::string& path, const Bytes& bytes)
 {
-    return dfutool::replaceFile(path, [&](std::FILE* file) {
-               return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-           }) == dfutool::ReplaceResult::eReplaced;
+    const auto outcome = dfutool::replaceFile(
+        path, [&](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); });
+    if (outcome.result == dfutool::ReplaceResult::eReplaced)
+        return true;
+    std::cerr << "Error writing output file '" << path << "'";
+    if (outcome.result == dfutool::ReplaceResult::eCannotCreate)
+        std::cerr << ": " << toolcli::openFailureReason(outcome.error);
+    std::cerr << std::endl;
+    return false;
 }
 
 namespace {

@@ -35,7 +35,9 @@ std::string defaultOutputName(const std::string& descriptionPath);
 // Reads a Windows bitmap, or else a PNG, JPEG or Targa picture.
 bool loadPicture(const std::string& path, VQ::UIA::Picture& picture);
 
-// Replaces the file at `path` by one holding `bytes`, or leaves it as it was.
+// Replaces the file at `path` by one holding `bytes`, or leaves it as it was
+// and says so in one line on standard error, with the system's reason where
+// the file could not be made.
 bool writeFile(const std::string& path, const Bytes& bytes);
 
 // The whole program.

@@ -6,6 +6,7 @@
 #include "rawdfu/command_line.hpp"
 #include "rawdfu/source_writer.hpp"
 #include "toolcli/family_options.hpp"
+#include "toolcli/open_failure.hpp"
 #include "toolcli/usage_error.hpp"
 
 #include <fmt/format.h>
@@ -78,12 +79,12 @@ std::string defaultOutputName(const std::string& input, std::uint32_t format)
 
 bool writeImageFile(const std::string& path, const FirmwareImage& image)
 {
-    const auto result = dfutool::replaceFile(path, [&](std::FILE* file) { return image.writeFile(file); });
-    if (result == dfutool::ReplaceResult::eCannotCreate)
-        std::cerr << "-> ERROR: failed to open '" << path << "'." << std::endl;
-    else if (result == dfutool::ReplaceResult::eCannotWrite)
+    const auto outcome = dfutool::replaceFile(path, [&](std::FILE* file) { return image.writeFile(file); });
+    if (outcome.result == dfutool::ReplaceResult::eCannotCreate)
+        std::cerr << toolcli::failedToOpen(path, outcome.error) << std::endl;
+    else if (outcome.result == dfutool::ReplaceResult::eCannotWrite)
         std::cerr << "-> ERROR: failed to write '" << path << "'." << std::endl;
-    return result == dfutool::ReplaceResult::eReplaced;
+    return outcome.result == dfutool::ReplaceResult::eReplaced;
 }
 
 int run(int argc, char** argv)

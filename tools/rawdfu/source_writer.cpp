@@ -2,6 +2,7 @@
 
 #include "dfutool/image/firmware_image.hpp"
 #include "dfutool/image/replacing_file.hpp"
+#include "toolcli/open_failure.hpp"
 
 #include <fmt/format.h>
 
@@ -133,13 +134,14 @@ bool writeSource(const std::string& path, const FirmwareImage& image, const std:
     std::ostringstream text;
     printSource(text, image, identifier);
     const std::string bytes = text.str();
-    const auto result = dfutool::replaceFile(
+    const auto outcome = dfutool::replaceFile(
         path, [&](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); });
-    if (result == dfutool::ReplaceResult::eCannotCreate) {
-        std::cerr << "-> ERROR: failed to open '" << path << "' for writing." << std::endl;
+    if (outcome.result == dfutool::ReplaceResult::eCannotCreate) {
+        std::cerr << "-> ERROR: failed to open '" << path << "' for writing. ("
+                  << toolcli::openFailureReason(outcome.error) << ")" << std::endl;
         return false;
     }
-    if (result == dfutool::ReplaceResult::eCannotWrite) {
+    if (outcome.result == dfutool::ReplaceResult::eCannotWrite) {
         std::cerr << "-> ERROR: failed to write '" << path << "'." << std::endl;
         return false;
     }

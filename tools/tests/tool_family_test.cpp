@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -167,7 +169,7 @@ TEST_F(ToolInputs, EveryProgramSaysInOneLineWhatIsWrongWithTheFileAndFails)
         {"BootFlashTool", {"-w", "@"}, eUnreadable, 1, notOpened},
         {"BootFlashTool", {"-w", "@"}, eNotWhatItClaims, 1, "-> ERROR: '@' is no bootloadable file (line 1).\n"},
         {"BootFlashTool", {"-w", "@"}, eEndsEarly, 1, "-> ERROR: '@' is no bootloadable file (line 2).\n"},
-        {"picdfu", {"@", "out.dfu"}, eFolder, 255, "Input file is a folder: '@'\n"},
+        {"picdfu", {"@", "out.dfu"}, eFolder, 255, "Input file cannot be read: '@' (is a folder)\n"},
         {"picdfu", {"@", "out.dfu"}, eUnreadable, 255, "Input file cannot be read: '@' (Permission denied)\n"},
         {"picdfu", {"@", "out.dfu"}, eNotWhatItClaims, 1, "Error in input file '@': *"},
         {"picdfu", {"@", "out.dfu"}, eEndsEarly, 1, "Error in input file '@': *"},
@@ -231,6 +233,50 @@ TEST_F(ToolInputs, TheSystemsReasonFollowsTheTextOfAFileThatDidNotOpen)
     }
 }
 
+TEST_F(ToolInputs, AnOutputThatCannotBeMadeIsToldWithTheSystemsReasonAndNothingIsWritten)
+{
+    // "@" stands for the output.
+    const struct {
+        char const* program;
+        std::vector<std::string> arguments;
+        int status;
+        std::string error;  // a line of standard error, "%" for the reason
+    } programsWriting[] = {
+        {"rawdfu", {"in.bin", "-o", "@"}, 1, "-> ERROR: failed to open '@'. (%)\n"},
+        {"rawdfu", {"in.bin", "-s", "-o", "@"}, 1, "-> ERROR: failed to open '@' for writing. (%)\n"},
+        {"VQHex2bin", {"-x", "in.hex", "-b", "@", "-l", "4"}, 252, "ERROR: failed to open @: %\n"},
+        {"picdfu", {"empty.yaml", "@"}, 252, "Error writing output file '@': %\n"},
+    };
+    const struct {
+        std::string output;
+        std::string reason;
+    } outputs[] = {
+        {"folder", "is a folder"},
+        {"missing/out", "No such file or directory"},
+        {"locked/out", "Permission denied"},  // a folder its user cannot write to
+    };
+    std::filesystem::create_directory(folder / "locked");
+    ::chmod((folder / "locked").c_str(), 0555);
+    dfutool::testing::writeBytes(folder / "in.bin", dfutool::testing::Bytes(4, 1));
+    dfutool::testing::writeText(folder / "in.hex", ":00000001FF\n");
+    dfutool::testing::writeText(folder / "empty.yaml", "bcdDevice: 1\nidProduct: 2\nimages: []\n");
+    for (auto const& c : programsWriting) {
+        for (auto const& [output, reason] : outputs) {
+            std::vector<std::string> arguments;
+            for (auto const& argument : c.arguments)
+                arguments.push_back(argument == "@" ? output : argument);
+            SCOPED_TRACE(std::string(c.program) + " " + output);
+            const auto run = runAs(kNobody, pathOf(c.program), arguments, folder.path());
+            EXPECT_EQ(run.status, c.status);
+            std::string error = replaced(c.error, output);
+            error.replace(error.find('%'), 1, reason);
+            EXPECT_THAT(run.err, HasSubstr(error));
+            EXPECT_TRUE(std::filesystem::is_empty(folder / "folder"));
+            EXPECT_TRUE(std::filesystem::is_empty(folder / "locked"));
+        }
+    }
+}
+
 TEST(ToolUsageErrors, OneLineSaysWhatWasWrongBeforeTheUsageText)
 {
     const struct {
@@ -265,8 +311,10 @@ TEST(ToolUsageErrors, OneLineSaysWhatWasWrongBeforeTheUsageText)
     dfutool::testing::writeText(folder / "in.hex", ":00000001FF\n");
     for (auto const& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.arguments.front());
-        // The updater's window, were it opened, would go to no screen.
-        const auto run = runAs(0, pathOf(c.program), c.arguments, folder.path(), {"QT_QPA_PLATFORM=offscreen"});
+        // The updater's window, were it opened, would go to no screen; Qt's
+        // runtime folder is the test's.
+        const auto run = runAs(0, pathOf(c.program), c.arguments, folder.path(),
+                               {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (folder / "runtime")});
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.error);
         EXPECT_THAT(run.out, HasSubstr("Usage: "));
@@ -313,7 +361,7 @@ TEST(ToolManPages, EveryProgramsPageRenders)
     for (auto const& program : programs()) {
         SCOPED_TRACE(program.name);
         const std::string page = std::string(VQ_MAN_PAGE_FOLDER) + "/" + program.name + ".1";
-        const auto rendered = runAs(0, "/usr/bin/man", {"-l", "-P", "cat", page}, "/");
+        const auto rendered = runAs(0, "/usr/bin/man", {"-l", "-P", "cat", page}, "/", {"MANWIDTH=80"});
         EXPECT_EQ(rendered.status, 0) << rendered.err;
         EXPECT_EQ(rendered.err, "");
         EXPECT_THAT(rendered.out, ::testing::ContainsRegex("NAME\n +" + program.name + " +- "));
@@ -325,6 +373,18 @@ TEST(ToolManPages, EveryProgramsPageRenders)
         // not run together into one paragraph.
         EXPECT_THAT(rendered.out, Not(::testing::ContainsRegex("-[a-z]\\[[a-z]+\\][^\n]* -[a-z]\\[")));
         EXPECT_THAT(rendered.out, Not(::testing::ContainsRegex("', [a-z0-9-]+ +'")));
+        // One list of the options: the help's "-list:" is not a second item
+        // beside "-l[ist]"; and one line a device name, with no empty line
+        // between two.
+        EXPECT_THAT(rendered.out, Not(::testing::ContainsRegex("\n +-[a-z]+:")));
+        EXPECT_THAT(rendered.out, Not(::testing::ContainsRegex("', [a-z0-9-]+\n\n +'")));
+        std::istringstream lines(rendered.out);
+        for (std::string line; std::getline(lines, line);) {
+            // Characters, not bytes: man hyphenates with a three-byte one.
+            const auto width =
+                std::count_if(line.begin(), line.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
+            EXPECT_LE(width, 80) << line;
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 #include "usbtool/data_file.hpp"
 
 #include "kestrel2/usb/parse_number.hpp"
+#include "toolcli/open_failure.hpp"
 
 #include <fmt/ostream.h>
 
+#include <cerrno>
+#include <fstream>
 #include <string>
 
 namespace usbtool {
@@ -26,6 +29,24 @@ void writeDataFile(std::ostream& out, std::uint8_t const* data, std::size_t coun
     for (std::size_t i = 0; i < count; ++i)
         fmt::print(out, "0x{:02x}{}", data[i], (i + 1) % 16 == 0 ? '\n' : ' ');
     out << '\n';
+}
+
+bool saveDataFile(std::ostream& report, std::string const& path, std::uint8_t const* data, std::size_t count)
+{
+    errno = 0;
+    std::ofstream file(path, std::ios::trunc);
+    const int openError = file ? 0 : errno;
+    if (file) {
+        writeDataFile(file, data, count);
+        file.close();
+    }
+    if (file)
+        return true;
+    report << "\nError writing data to file '" << path << "'";
+    if (openError != 0)
+        report << ": " << toolcli::openFailureReason(openError);
+    report << std::endl;
+    return false;
 }
 
 }  // namespace usbtool

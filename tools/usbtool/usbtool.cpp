@@ -16,7 +16,6 @@
 #include "usbtool/usage.hpp"
 #include "usbtool/vendor_request_test.hpp"
 
-#include <fstream>
 #include <iostream>
 
 namespace usbtool {
@@ -40,14 +39,7 @@ bool sendRequest(USBDevice& device, Options const& options)
         return false;
     if (!(request.bmRequestType & kDeviceToHost) || options.outputFile.empty() || request.transferred == 0)
         return true;
-    std::ofstream file(options.outputFile, std::ios::trunc);
-    if (file) {
-        writeDataFile(file, data.data(), request.transferred);
-        file.close();
-    }
-    if (!file)
-        std::cout << "\nError writing data to file '" << options.outputFile << "'" << std::endl;
-    return bool(file);
+    return saveDataFile(std::cout, options.outputFile, data.data(), request.transferred);
 }
 
 // What the enumeration met.

@@ -26,7 +26,8 @@ constexpr char const* kHelp =
     "Usage: TAMK3Updater [--help | --version]\n"
     "Brings the firmware of a Tamsor K MK3 connected over USB up to date: the\n"
     "window finds the keyboard, switches it into DFU mode and writes the\n"
-    "firmware shipped with the application.\n"
+    "firmware image that the application bundle holds as\n"
+    "Contents/Resources/payload (../Resources/payload from the program's folder).\n"
     "\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the program's version and exit\n";
@@ -42,16 +43,17 @@ int main(int argc, char* argv[])
         std::cout << kHelp;
         return 0;
     }
-    // Without a display Qt would abort in the application's constructor.
-    if (!VQ::displayAvailable({argv, static_cast<std::size_t>(argc)}, std::getenv)) {
-        std::cerr << VQ::kNoDisplayMessage << '\n';
-        return VQ::kNoDisplayExitCode;
-    }
+    // Without a display Qt would abort in the application's constructor; it
+    // still reads its own options there, on a platform that needs none.
+    const bool display = VQ::displayAvailable({argv, static_cast<std::size_t>(argc)}, std::getenv);
+    if (!display)
+        qputenv("QT_QPA_PLATFORM", VQ::kPlatformWithoutDisplay);
 #ifdef VQ_KESTREL2_IOKIT_LAYER
     // Device traces that no stream takes go to the system log.
     VQ::Kestrel2::MacOS::routeUnsentTracesToSystemLog(VQ::Kestrel2::MacOS::systemPlatform());
 #endif
-    std::optional<VQ::PlatformStartGuard> starting(std::in_place);
+    std::optional<VQ::PlatformStartGuard> starting(std::in_place,
+                                                   display ? VQ::kDisplayUnreachableMessage : VQ::kNoDisplayMessage);
     QGuiApplication application(argc, argv);
     // Qt has taken its own options (-platform and the like) out of argv.
     if (argc > 1) {
@@ -61,6 +63,11 @@ int main(int argc, char* argv[])
                                   word.starts_with('-') ? toolcli::unknownOption(word) : toolcli::strayArgument(word));
         std::cout << kHelp;
         return toolcli::eExitUsage;
+    }
+    if (!display) {
+        starting->dropHeldMessages();
+        std::cerr << VQ::kNoDisplayMessage << '\n';
+        return VQ::kNoDisplayExitCode;
     }
     starting.reset();
     const auto logic = std::make_unique<VQ::TAMK3UpdaterUpgradeLogic>();

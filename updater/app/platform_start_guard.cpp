@@ -27,10 +27,17 @@ std::vector<HeldMessage>& heldMessages()
     return held;
 }
 
+char const* failureLine = nullptr;
+
 void holdOrEnd(QtMsgType type, QMessageLogContext const& context, QString const& text)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", kDisplayUnreachableMessage);
+        for (auto const& message : heldMessages()) {
+            const QMessageLogContext heldContext(message.file.c_str(), message.line, message.function.c_str(),
+                                                 message.category.c_str());
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(message.type, heldContext, message.text)));
+        }
+        std::fprintf(stderr, "%s\n", failureLine);
         std::fflush(stderr);
         std::_Exit(kNoDisplayExitCode & 0xFF);  // Qt would abort once this returns
     }
@@ -41,8 +48,9 @@ void holdOrEnd(QtMsgType type, QMessageLogContext const& context, QString const&
 
 }  // namespace
 
-PlatformStartGuard::PlatformStartGuard()
+PlatformStartGuard::PlatformStartGuard(char const* failure)
 {
+    failureLine = failure;
     qInstallMessageHandler(holdOrEnd);
 }
 

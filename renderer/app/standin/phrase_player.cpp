@@ -317,6 +317,10 @@ read_action action_of(std::istringstream& words)
     if (keyword == "screenshot") {
         return screenshot_of(words);
     }
+    if (keyword.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        return "no keyword " + keyword + "; the time is followed by hexadecimal words or by set, press, release, "
+               "touch, turn or screenshot";
+    }
     words.clear();
     words.seekg(rest);
     const auto packet = packet_of(words);

@@ -12,7 +12,7 @@ namespace dfutool {
 namespace {
 
 // Creates a new file beside `path` (permissions as for any new file, after
-// the umask) and returns its name, or an empty name.
+// the umask) and returns its name, or an empty name with errno set.
 std::string createTemporaryBeside(const std::string& path, int& descriptor)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -26,47 +26,47 @@ std::string createTemporaryBeside(const std::string& path, int& descriptor)
     return {};
 }
 
-// A device or a pipe is written where it is: renaming a file over it would
-// put a regular file in its place.
-bool isSpecialFile(const std::string& path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-}
-
-ReplaceResult writeInPlace(const std::string& path, const std::function<bool(std::FILE*)>& write)
+ReplaceOutcome writeInPlace(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
-        return ReplaceResult::eCannotCreate;
+        return {ReplaceResult::eCannotCreate, errno};
     const bool written = write(file) && std::fflush(file) == 0 && !std::ferror(file);
     const bool closed = std::fclose(file) == 0;
-    return written && closed ? ReplaceResult::eReplaced : ReplaceResult::eCannotWrite;
+    return {written && closed ? ReplaceResult::eReplaced : ReplaceResult::eCannotWrite};
 }
 
 }  // namespace
 
-ReplaceResult replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
+ReplaceOutcome replaceFile(const std::string& path, const std::function<bool(std::FILE*)>& write)
 {
-    if (isSpecialFile(path))
-        return writeInPlace(path, write);
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return {ReplaceResult::eCannotCreate, EISDIR};
+        // A device or a pipe is written where it is: renaming a file over it
+        // would put a regular file in its place.
+        if (!S_ISREG(status.st_mode))
+            return writeInPlace(path, write);
+    }
     int descriptor = -1;
     const std::string temporary = createTemporaryBeside(path, descriptor);
     if (temporary.empty())
-        return ReplaceResult::eCannotCreate;
+        return {ReplaceResult::eCannotCreate, errno};
     std::FILE* file = fdopen(descriptor, "wb");
     if (!file) {
+        const int error = errno;
         ::close(descriptor);
         std::remove(temporary.c_str());
-        return ReplaceResult::eCannotCreate;
+        return {ReplaceResult::eCannotCreate, error};
     }
     const bool written = write(file) && std::fflush(file) == 0 && !std::ferror(file);
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
-        return ReplaceResult::eCannotWrite;
+        return {ReplaceResult::eCannotWrite};
     }
-    return ReplaceResult::eReplaced;
+    return {ReplaceResult::eReplaced};
 }
 
 }  // namespace dfutool

@@ -296,6 +296,28 @@ TEST_F(DFUToolTest, AFailedReadLeavesAnExistingFileAlone)
     EXPECT_EQ(readBytes(path), (Bytes{9, 9, 9}));
 }
 
+TEST_F(DFUToolTest, AReadIntoAFileThatCannotBeMadeIsRefusedBeforeTheUploadWithTheSystemsReason)
+{
+    std::filesystem::create_directory(folder / "a-folder");
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {folder / "a-folder", "is a folder"},
+        {folder / "no-such-folder/read.dfu", "No such file or directory"},
+    };
+    for (auto const& c : cases) {
+        auto& device = plugKeyboard({}, true);
+        device.setUploadSource(firmware(2500));
+        const auto run = tool({"-r", c.path});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "-> ERROR: failed to open '" + c.path + "'. (" + c.reason + ")\n");
+        EXPECT_EQ(count(requests(device), "DFU_UPLOAD"), 0u) << c.path;
+        devices.clear();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "a-folder"));
+}
+
 TEST_F(DFUToolTest, ABatchDetachesOnceAndRebootsOnce)
 {
     auto& device = plugKeyboard();

@@ -108,7 +108,7 @@ TEST_F(Hex2binProgram, FileProblemsAndOversizedWindowsAreReported)
 
     const auto unopenable = run({"-x", "in.hex", "-b", "no/such/folder.bin", "-l", "4"});
     EXPECT_EQ(unopenable.status, 252);
-    EXPECT_EQ(unopenable.err, "EOF found in line 1\nERROR: failed to open no/such/folder.bin\n");
+    EXPECT_EQ(unopenable.err, "EOF found in line 1\nERROR: failed to open no/such/folder.bin: No such file or directory\n");
 
     std::filesystem::remove(folder / "out.bin");
     std::filesystem::create_directory(folder / "folder.hex");

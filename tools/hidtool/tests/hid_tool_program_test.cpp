@@ -106,7 +106,7 @@ TEST_F(HIDToolTest, ReadPrintsByTheLayoutAndWritesTheOutputFile)
     const std::string unwritable = folder / "no-such-folder/out.txt";
     const ToolRun unwritten = tool({"-d", "pmxm3-61", "-r", "1", "-o", unwritable});
     EXPECT_EQ(unwritten.status, 1);
-    EXPECT_THAT(unwritten.out, HasSubstr("\nError writing data to file '" + unwritable + "'\n"));
+    EXPECT_THAT(unwritten.out, HasSubstr("\nError writing data to file '" + unwritable + "': No such file or directory\n"));
 }
 
 TEST_F(HIDToolTest, ExitCodesWithoutADeviceOrAFile)

@@ -130,12 +130,12 @@ TEST_F(PicdfuProgram, FailuresReturnTheirStatusAndWriteNoFile)
         const char* message;
     };
     const Case cases[] = {
-        {{"missing.yaml", "out.dfu"}, 255, "Input file not found: 'missing.yaml'\n"},
+        {{"missing.yaml", "out.dfu"}, 255, "Input file not found: 'missing.yaml' (No such file or directory)\n"},
         {{"picture.yaml", "out.dfu"}, 253, "Error reading picture 'desc.yaml'\n"},  // opens, holds no picture
         {{"too-big.yaml", "out.dfu"}, 251, "Error: BLOB does not fit into requested image size (12 vs. 11)\n"},
         {{"invalid.yaml", "out.dfu"}, 1, "Error in input file 'invalid.yaml': "},
         {{"incomplete.yaml", "out.dfu"}, 1, "Error in input file 'incomplete.yaml': "},
-        {{"desc.yaml", "no/such/folder.dfu"}, 252, "Error writing output file 'no/such/folder.dfu'\n"},
+        {{"desc.yaml", "no/such/folder.dfu"}, 252, "Error writing output file 'no/such/folder.dfu': No such file or directory\n"},
     };
     for (const auto& c : cases) {
         const auto result = run(c.arguments);

@@ -103,7 +103,7 @@ TEST_F(RawdfuProgram, WritesCSourceToStandardOutputOrAFile)
               "#define VERSION_FW 0x0\nconst unsigned char imageFW[3] = {\n0x5a, 0x5a, 0x5a\n};\n");
     const auto unwritable = run({"in.bin", "-s", "-o", "no/such/image.c"});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_THAT(unwritable.err, EndsWith("-> ERROR: failed to open 'no/such/image.c' for writing.\n"));
+    EXPECT_THAT(unwritable.err, EndsWith("-> ERROR: failed to open 'no/such/image.c' for writing. (No such file or directory)\n"));
 }
 
 TEST_F(RawdfuProgram, UnreadableInputsAndUnwritableOutputsFail)
@@ -118,7 +118,7 @@ TEST_F(RawdfuProgram, UnreadableInputsAndUnwritableOutputsFail)
     const Case cases[] = {
         {{"missing.bin"}, 1, "-> ERROR: failed to open 'missing.bin'. (No such file or directory)\n"},
         {{"empty.bin"}, 1, "-> ERROR: 'empty.bin' is empty.\n"},
-        {{"in.bin", "-o", "no/such/out.dfu"}, 1, "-> ERROR: failed to open 'no/such/out.dfu'.\n"},
+        {{"in.bin", "-o", "no/such/out.dfu"}, 1, "-> ERROR: failed to open 'no/such/out.dfu'. (No such file or directory)\n"},
     };
     for (const auto& c : cases) {
         const auto result = run(c.arguments);

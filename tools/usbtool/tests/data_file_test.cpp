@@ -1,7 +1,10 @@
 #include "usbtool/data_file.hpp"
 
+#include "tool_run.hpp"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 #include <sstream>
 
@@ -49,6 +52,29 @@ TEST(USBToolDataFileTest, WritesSixteenBytesALineAndReadsThemBack)
     Bytes read;
     EXPECT_TRUE(readDataFile(in, read));
     EXPECT_EQ(read, bytes);
+}
+
+TEST(USBToolDataFileTest, AFileThatCannotBeSavedIsToldWithTheSystemsReason)
+{
+    dfutool::testing::TemporaryFolder folder;
+    std::filesystem::create_directory(folder / "a-folder");
+    const Bytes bytes{1, 2};
+    const struct {
+        std::string path;
+        std::string report;
+    } cases[] = {
+        {folder / "a-folder", "\nError writing data to file '" + (folder / "a-folder") + "': is a folder\n"},
+        {folder / "missing/out.txt",
+         "\nError writing data to file '" + (folder / "missing/out.txt") + "': No such file or directory\n"},
+        {folder / "out.txt", ""},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream report;
+        EXPECT_EQ(saveDataFile(report, c.path, bytes.data(), bytes.size()), c.report.empty()) << c.path;
+        EXPECT_EQ(report.str(), c.report);
+    }
+    const Bytes saved = dfutool::testing::readBytes(folder / "out.txt");
+    EXPECT_EQ(std::string(saved.begin(), saved.end()), "0x01 0x02 \n");
 }
 
 }  // namespace

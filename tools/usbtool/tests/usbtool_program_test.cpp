@@ -47,7 +47,8 @@ TEST_F(USBToolTest, ReadDataGoToTheFileAsSentAndToTheConsoleInFull)
 
     run = tool({"-r", "V", "D", "0x12", "0", "0", "4", "-o", folder / "no-such-folder/out.txt"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.out, HasSubstr("\nError writing data to file '" + (folder / "no-such-folder/out.txt") + "'\n"));
+    EXPECT_THAT(run.out, HasSubstr("\nError writing data to file '" + (folder / "no-such-folder/out.txt") +
+                                   "': No such file or directory\n"));
 }
 
 TEST_F(USBToolTest, ExitCodesWithoutADevice)

@@ -122,6 +122,29 @@ TEST(PhraseFile, TheFirstBadLineIsNamed)
     }
 }
 
+TEST(PhraseFile, AMisspeltKeywordIsNamedAndAWordOfHexDigitsIsAPacket)
+{
+    const struct {
+        const char* text;
+        std::size_t line;
+        std::string reason_start;
+    } rows[] = {
+        {"0 press shift\n5 prses shift", 2, "no keyword prses;"},
+        {"0 Set scale_model.enabled true", 1, "no keyword Set;"},
+        {"0 0x20903c64", 1, "no keyword 0x20903c64;"},
+        {"0 add 1", 1, "a packet is "},  // hexadecimal digits only
+        {"0 123456789", 1, "a packet is "},
+    };
+    for (const auto& r : rows) {
+        std::istringstream in(r.text);
+        const auto parsed = parse_phrase(in);
+        ASSERT_TRUE(std::holds_alternative<phrase_error>(parsed)) << r.text;
+        EXPECT_EQ(std::get<phrase_error>(parsed).line, r.line) << r.text;
+        EXPECT_TRUE(std::get<phrase_error>(parsed).reason.starts_with(r.reason_start))
+            << r.text << ": " << std::get<phrase_error>(parsed).reason;
+    }
+}
+
 TEST(PhraseFile, ControlAndScreenshotLines)
 {
     const auto steps = steps_of("0 press shift\n"

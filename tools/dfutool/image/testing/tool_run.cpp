@@ -2,6 +2,7 @@
 
 #include "child_process.hpp"
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -65,7 +66,10 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& argu
         for (const auto& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        if (chdir(workingFolder.c_str()) == 0)
+        // Straight to the kernel: the USB testbed's preload library wraps
+        // chdir behind a lock that another thread may have held at the fork,
+        // and the child would wait for it forever.
+        if (syscall(SYS_chdir, workingFolder.c_str()) == 0)
             execve(program.c_str(), argv.data(), environ);
         _exit(127);
     });

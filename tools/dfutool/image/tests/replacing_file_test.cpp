@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace dfutool {
@@ -32,7 +33,7 @@ TEST(ReplaceFile, ReplacesAnExistingFileWithTheCompleteNewOne)
 {
     TemporaryFolder folder;
     writeBytes(folder / "out", {'o', 'l', 'd', ' ', 'a', 'n', 'd', ' ', 'l', 'o', 'n', 'g'});
-    EXPECT_EQ(replaceFile(folder / "out", [](std::FILE* file) { return writeText(file, "new"); }),
+    EXPECT_EQ(replaceFile(folder / "out", [](std::FILE* file) { return writeText(file, "new"); }).result,
               ReplaceResult::eReplaced);
     EXPECT_EQ(readBytes(folder / "out"), (Bytes{'n', 'e', 'w'}));
     EXPECT_EQ(entriesIn(folder), 1U);
@@ -52,16 +53,33 @@ TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
                           [](std::FILE* file) {
                               writeText(file, "half");
                               return false;
-                          }),
+                          })
+                  .result,
               ReplaceResult::eCannotWrite);
     EXPECT_EQ(readBytes(folder / "out"), (Bytes{'o', 'l', 'd'}));
     EXPECT_EQ(entriesIn(folder), 1U);
+}
 
-    EXPECT_EQ(replaceFile(folder / "missing-folder/out", [](std::FILE*) { return true; }),
-              ReplaceResult::eCannotCreate);
+TEST(ReplaceFile, AFileThatCannotBeMadeIsToldWithItsReasonBeforeAnythingIsWritten)
+{
+    TemporaryFolder folder;
     std::filesystem::create_directory(folder / "a-folder");
-    EXPECT_EQ(replaceFile(folder / "a-folder", [](std::FILE*) { return true; }), ReplaceResult::eCannotWrite);
-    EXPECT_EQ(entriesIn(folder), 2U);
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {folder / "missing-folder/out", ENOENT},
+        {folder / "a-folder", EISDIR},
+    };
+    for (const auto& c : cases) {
+        bool called = false;
+        const auto outcome = replaceFile(c.path, [&](std::FILE*) { return called = true; });
+        EXPECT_EQ(outcome.result, ReplaceResult::eCannotCreate) << c.path;
+        EXPECT_EQ(outcome.error, c.error) << c.path;
+        EXPECT_FALSE(called) << c.path;
+    }
+    EXPECT_EQ(entriesIn(folder), 1U);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "a-folder"));
 }
 
 TEST(ReplaceFile, APipeIsWrittenDirectlyAndStaysAPipe)
@@ -72,7 +90,8 @@ TEST(ReplaceFile, APipeIsWrittenDirectlyAndStaysAPipe)
     // A reader that is already there, so that opening for writing does not wait.
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    EXPECT_EQ(replaceFile(pipe, [](std::FILE* file) { return writeText(file, "new"); }), ReplaceResult::eReplaced);
+    EXPECT_EQ(replaceFile(pipe, [](std::FILE* file) { return writeText(file, "new"); }).result,
+              ReplaceResult::eReplaced);
     char text[8] = {};
     EXPECT_EQ(read(reader, text, sizeof text), 3);
     EXPECT_STREQ(text, "new");
