@@ -147,7 +147,12 @@ void sync_in_megabyte_frames(benchmark::State& state)
     for (auto _ : state) {
         std::uint32_t sent = 0;
         std::uint32_t got = 0;
+        const std::uint64_t frameStartUs = Sim_uGetNowUs();
         while (got < kFrame) {
+            if (Sim_uGetNowUs() - frameStartUs > 600'000'000) {
+                state.SkipWithError("a frame did not arrive within 10 minutes of the firmware's clock");
+                return;
+            }
             while (sent < kFrame && SimRpmsg_uGetLinuxBuffersFree() != 0) {
                 const std::uint32_t length = std::min<std::uint32_t>(496, kFrame - sent);
                 if (sent == 0) {
