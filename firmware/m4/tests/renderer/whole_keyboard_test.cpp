@@ -18,6 +18,7 @@
 #include "settings/tests/settings_file_fixture.hpp"
 #include "sim_peer/firmware_runner.hpp"
 #include "vqcore/board_root.hpp"
+#include "tests/cut_frame_filter.hpp"
 #include "tests/leds_readback.hpp"
 #include "tests/link_fixture.hpp"
 #include "tests/usb_host.hpp"
@@ -105,11 +106,7 @@ public:
         if (!arrived.empty()) {
             parse(reinterpret_cast<const std::byte*>(arrived.data()), arrived.size());
         }
-        std::vector<std::vector<std::byte>> frames;
-        frames.swap(parsed_);
-        for (const auto& frame : frames) {
-            deliver(frame.data(), frame.size());
-        }
+        cutFrames_.deliver([this](const std::byte* data, std::size_t size) { deliver(data, size); });
         executor_.run_pending();
     }
 
@@ -147,7 +144,7 @@ public:
     // Every message received so far.
     int messagesReceived() const { return messagesReceived_; }
     // The frames dropped as cut so far.
-    int cutFramesReceived() const { return cutFrames_; }
+    int cutFramesReceived() const { return cutFrames_.cut(); }
     // The logs of the renderer's system-command replies so far.
     const std::vector<std::string>& logs() const { return answers_->logs; }
     // The crash dumps sent so far.
@@ -247,16 +244,7 @@ private:
         }
     }
 
-    // Kept until the parse ends: the frame may be followed by its cut mark.
-    void on_message(const std::byte* data, std::size_t size) override
-    {
-        if (size != 0) {
-            parsed_.emplace_back(data, data + size);
-        } else if (!parsed_.empty()) {
-            parsed_.pop_back();
-            ++cutFrames_;
-        }
-    }
+    void on_message(const std::byte* data, std::size_t size) override { cutFrames_.take(data, size); }
 
     void deliver(const std::byte* data, std::size_t size)
     {
@@ -276,8 +264,7 @@ private:
     const std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();
     int handshakeRequests_ = 0;
     int messagesReceived_ = 0;
-    int cutFrames_ = 0;
-    std::vector<std::vector<std::byte>> parsed_;
+    CutFrameFilter cutFrames_;
     pmx::host endpoint_;
     std::mutex mutex_;
     std::vector<std::uint8_t> arrived_;
