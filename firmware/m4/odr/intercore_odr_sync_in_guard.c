@@ -46,6 +46,7 @@ static uint32_t uOwedHeaderKnown;
 static uint32_t uOwedLength;
 static uint32_t uOwedFiller;
 static uint32_t uOwedMark;
+static const uint8_t cauCutMark[ODR_SYNC_IN_CUT_MARK_SIZE] = {1u, 0u, 0u, 0u, ODR_SYNC_IN_FILLER};
 static uint8_t auCompletion[ODR_SYNC_IN_FILLER_CHUNK + ODR_SYNC_IN_CUT_MARK_SIZE];
 
 /* Linux's messages kept in place while the ring is full, oldest first:
@@ -441,8 +442,8 @@ void ODR_SyncIn_vOfferCompletion(void) {
     }
     /* The mark goes in the same transfer as the frame's last byte. */
     if (uFiller == uOwedFiller) {
-      for (uint32_t uByte = 0; uByte < uOwedMark; uByte++) {
-        auCompletion[uFill++] = 0u;
+      for (uint32_t uByte = ODR_SYNC_IN_CUT_MARK_SIZE - uOwedMark; uByte < ODR_SYNC_IN_CUT_MARK_SIZE; uByte++) {
+        auCompletion[uFill++] = cauCutMark[uByte];
       }
     }
     *psPiece = (VirtStreamPiece){.puData = auCompletion, .uLength = uFill};

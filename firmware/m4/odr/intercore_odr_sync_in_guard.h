@@ -21,13 +21,14 @@
  * parser has nothing else to find them by: it must never get part of a
  * frame spliced to another. A frame that has to be cut once part of it is
  * on its way is therefore completed on USB up to its announced length: the
- * rest of its length word, then ODR_SYNC_IN_FILLER bytes, then an empty
- * frame (a length word of 0, ODR_SYNC_IN_CUT_MARK_SIZE bytes) in the same
- * transfer as the cut frame's last byte, sent once the pieces kept before
- * the cut have gone and before the later frames. The renderer never sends
- * an empty frame, and the filler may lie inside a string or binary body,
- * so the empty frame is what tells the computer that the frame before it
- * was cut. A frame none of which has gone to USB is dropped whole instead.
+ * rest of its length word, then ODR_SYNC_IN_FILLER bytes, then the cut mark
+ * in the same transfer as the cut frame's last byte, sent once the pieces
+ * kept before the cut have gone and before the later frames. The filler
+ * may lie inside a string or binary body, so the mark is what tells the
+ * computer that the frame before it was cut: a frame whose payload is the
+ * one byte ODR_SYNC_IN_FILLER (ODR_SYNC_IN_CUT_MARK_SIZE bytes in all),
+ * which is no msgpack value, so the renderer never sends it. A frame none
+ * of which has gone to USB is dropped whole instead.
  * A computer that goes away takes what it was owed with it: the next one's
  * first bytes start a frame.
  *
@@ -51,7 +52,7 @@
 #define ODR_SYNC_IN_FILLER 0xC1u
 /* The most filler one transfer carries: one rpmsg message's worth. */
 #define ODR_SYNC_IN_FILLER_CHUNK 496u
-#define ODR_SYNC_IN_CUT_MARK_SIZE 4u
+#define ODR_SYNC_IN_CUT_MARK_SIZE 5u
 #define ODR_SYNC_IN_RESTART_SILENCE_MS 500u
 /* The renderer's kickoff message: this byte, then 0. */
 #define ODR_SYNC_IN_KICKOFF_FIRST 0x72u

@@ -323,8 +323,8 @@ ComputerView readSyncIn(Bytes readBefore = {}) {
   return view;
 }
 
-// The empty frame that follows a cut frame.
-const Bytes kCutMark(ODR_SYNC_IN_CUT_MARK_SIZE, 0);
+// The frame that follows a cut frame: the filler's one byte.
+const Bytes kCutMark{1, 0, 0, 0, ODR_SYNC_IN_FILLER};
 
 // The frame as the computer gets it once cut after `kept` of its bytes:
 // the announced length, filled up with filler (the cut mark follows).

@@ -37,7 +37,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -74,24 +73,23 @@ namespace pmx = vq::odr::protocol::pmx;
 
 // The computer's agent on the firmware's host-data interface: its frames go
 // out on Sync OUT (0x03) in packets of 512 bytes, and Sync IN (0x83) is read
-// without a pause, as the agent does, on a thread of its own; what arrived
-// is cut into frames for the agent's host endpoint, which runs on the test's
-// thread and clock. An agent that keeps its heartbeat asks the renderer to
-// watch it, but beats only when the test moves its clock on (`beat`); any
-// other asks the renderer not to watch it. A frame the firmware had to cut
-// is followed by an empty frame in the same transfer: the agent drops it.
+// without a pause, as the computer's USB host controller does: a transfer
+// every millisecond of the firmware's clock, on the firmware's thread, so
+// that a loaded machine cannot starve it. What arrived is cut into frames
+// for the agent's host endpoint, which runs on the test's thread and clock.
+// An agent that keeps its heartbeat asks the renderer to watch it, but beats
+// only when the test moves its clock on (`beat`); any other asks the
+// renderer not to watch it. A frame the firmware had to cut is followed by
+// the cut mark in the same transfer: the agent drops it.
 class UsbAgent final : private vq::odr::transport::stream_parser {
 public:
     explicit UsbAgent(firmware_runner& firmware, bool keepsHeartbeat = false)
-        : firmware_(firmware), endpoint_(executor_, answers_, options(keepsHeartbeat)), reader_([this] { read(); })
+        : firmware_(firmware), endpoint_(executor_, answers_, options(keepsHeartbeat))
     {
         endpoint_.set_message_sender(std::make_unique<Sender>(*this));
+        firmware_.every_millisecond([this] { read(); });
     }
-    ~UsbAgent() override
-    {
-        reading_ = false;
-        reader_.join();
-    }
+    ~UsbAgent() override { firmware_.every_millisecond({}); }
 
     pmx::host& endpoint() { return endpoint_; }
 
@@ -210,37 +208,23 @@ private:
         return true;
     }
 
-    // Until the agent ends. Unread, the pieces the renderer sent would hold
-    // its rpmsg buffers, and with them all it sends the firmware.
+    // On the firmware's thread, once a millisecond.
     void read()
     {
-        while (reading_) {
-            if (paused_) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            const std::vector<std::uint8_t> chunk = firmware_.run([] { return usbIn(0x83); });
-            if (chunk.empty()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            {
-                std::lock_guard lock(mutex_);
-                arrived_.insert(arrived_.end(), chunk.begin(), chunk.end());
-            }
-            if (slow_) {
-                waitBeforeTheNextTransfer();
-            }
-        }
-    }
-
-    void waitBeforeTheNextTransfer()
-    {
         static constexpr std::uint64_t pacesMs[] = {300, 900, 550, 720, 410, 860, 330, 640};
-        const std::uint64_t until =
-            firmware_.run([] { return Sim_uGetNowUs(); }) + pacesMs[transfers_++ % std::size(pacesMs)] * 1000;
-        while (reading_ && firmware_.run([] { return Sim_uGetNowUs(); }) < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (paused_ || Sim_uGetNowUs() < nextReadUs_) {
+            return;
+        }
+        const std::vector<std::uint8_t> chunk = usbIn(0x83);
+        if (chunk.empty()) {
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            arrived_.insert(arrived_.end(), chunk.begin(), chunk.end());
+        }
+        if (slow_) {
+            nextReadUs_ = Sim_uGetNowUs() + pacesMs[transfers_++ % std::size(pacesMs)] * 1000;
         }
     }
 
@@ -268,11 +252,11 @@ private:
     pmx::host endpoint_;
     std::mutex mutex_;
     std::vector<std::uint8_t> arrived_;
-    std::atomic<bool> reading_{true};
     std::atomic<bool> paused_{false};
     std::atomic<bool> slow_{false};
+    // The firmware's thread only.
     std::size_t transfers_ = 0;
-    std::thread reader_;
+    std::uint64_t nextReadUs_ = 0;
 };
 
 // A device property that is on: true, or a number other than 0.
