@@ -37,8 +37,8 @@ static bool bDroppingFrame;
 
 /* The bytes owed to the computer for the frame cut last: the held pieces
  * that go before them, the first length byte it has not had, the length
- * bytes known (the rest arrive after the cut), the frame's length and the
- * filler still to go. */
+ * bytes known (the rest arrive after the cut), the frame's length, and the
+ * filler and the bytes of the cut mark still to go. */
 static bool bCompletionOwed;
 static uint32_t uPiecesBeforeCompletion;
 static uint32_t uOwedHeaderFrom;
@@ -333,7 +333,11 @@ bool ODR_SyncIn_bAdmit(uint8_t *puData, uint32_t uLength) {
     return false;
   }
   vCheckStall();
-  if ((uInPlaceCount != 0u || bWaits(uLength)) && uInPlaceCount < VIRT_STREAM_HELD_MAX) {
+  if (uInPlaceCount == VIRT_STREAM_HELD_MAX) {
+    /* More than Linux has buffers: those kept go first, in their order. */
+    vTakeInPlace(true);
+  }
+  if (uInPlaceCount != 0u || bWaits(uLength)) {
     VIRT_STREAM_vKeepInPlace(ODR_Sync_psGetStream(), puData);
     asInPlace[(uInPlaceRead + uInPlaceCount) % VIRT_STREAM_HELD_MAX] =
         (VirtStreamPiece){.puData = puData, .uLength = uLength};
