@@ -1,12 +1,15 @@
 // The coprocessor firmware's USB data paths, host build on the simulator:
 // UMPs through the USB MIDI burst buffer, and the host-data Sync pipes' bytes
 // between the simulator's USB host and its Linux (Sync OUT copies each byte
-// once into the stream, Sync IN copies each of Linux's messages once and
-// gives its buffer back).
+// once into the stream, Sync IN copies each of Linux's messages once into
+// its ring and gives its buffer back, keeping it in place while the ring is
+// full).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 extern "C" {
@@ -102,7 +105,8 @@ void sync_out_bytes(benchmark::State& state)
 }
 BENCHMARK(sync_out_bytes);
 
-// Linux's messages of 496 bytes, each sent to the host from its rpmsg buffer.
+// Linux's messages of 496 bytes, each copied into Sync IN's ring, its
+// buffer given back, and sent to the host from the copy.
 void sync_in_bytes(benchmark::State& state)
 {
     if (!startPipes()) {
@@ -124,6 +128,60 @@ void sync_in_bytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(sync_in_bytes);
+
+// Frames of 1 MiB from Linux in messages of 496 bytes, sent as fast as
+// Linux's buffers come back, read by a host that takes every transfer at
+// once. Besides the host's time: the bytes per second of the firmware's
+// own clock ("firmware_bytes_per_second").
+void sync_in_megabyte_frames(benchmark::State& state)
+{
+    if (!startPipes()) {
+        state.SkipWithError("the pipes did not start");
+        return;
+    }
+    constexpr std::uint32_t kFrame = 4 + (1U << 20);
+    std::vector<std::uint8_t> message(496, 0xA5);
+    std::vector<std::uint8_t> received(4096);
+    std::uint64_t bytes = 0;
+    const std::uint64_t startUs = Sim_uGetNowUs();
+    for (auto _ : state) {
+        std::uint32_t sent = 0;
+        std::uint32_t got = 0;
+        const std::uint64_t frameStartUs = Sim_uGetNowUs();
+        while (got < kFrame) {
+            if (Sim_uGetNowUs() - frameStartUs > 600'000'000) {
+                state.SkipWithError("a frame did not arrive within 10 minutes of the firmware's clock");
+                return;
+            }
+            while (sent < kFrame && SimRpmsg_uGetLinuxBuffersFree() != 0) {
+                const std::uint32_t length = std::min<std::uint32_t>(496, kFrame - sent);
+                if (sent == 0) {
+                    const std::uint32_t payload = kFrame - 4;
+                    std::memcpy(message.data(), &payload, 4);
+                } else {
+                    std::memset(message.data(), 0xA5, 4);
+                }
+                if (!SimRpmsg_bLinuxSend(kLinuxOdr, kOdrChannel, message.data(), length)) {
+                    break;
+                }
+                sent += length;
+            }
+            runFor(20);
+            std::uint32_t length = 0;
+            while (SimUsb_eIn(0x83, received.data(), static_cast<std::uint32_t>(received.size()), &length) ==
+                       SIM_USB_ACK &&
+                   length != 0) {
+                got += length;
+                runFor(5);
+            }
+        }
+        bytes += got;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    const double firmwareSeconds = static_cast<double>(Sim_uGetNowUs() - startUs) / 1e6;
+    state.counters["firmware_bytes_per_second"] = static_cast<double>(bytes) / firmwareSeconds;
+}
+BENCHMARK(sync_in_megabyte_frames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "odr/intercore_odr_sync_callbacks.h"
 #include "odr/intercore_odr_sync_in_fsm.h"
+#include "odr/intercore_odr_streams.h"
 #include "port/port.h"
 #include "scheduler/scheduler_core.h"
 #include "system/trace_log.h"
@@ -36,15 +37,27 @@ static bool bDroppingFrame;
 
 /* The bytes owed to the computer for the frame cut last: the held pieces
  * that go before them, the first length byte it has not had, the length
- * bytes known (the rest arrive after the cut), the frame's length and the
- * filler still to go. */
+ * bytes known (the rest arrive after the cut), the frame's length, and the
+ * filler and the bytes of the cut mark still to go. */
 static bool bCompletionOwed;
 static uint32_t uPiecesBeforeCompletion;
 static uint32_t uOwedHeaderFrom;
 static uint32_t uOwedHeaderKnown;
 static uint32_t uOwedLength;
 static uint32_t uOwedFiller;
-static uint8_t auCompletion[ODR_SYNC_IN_FILLER_CHUNK];
+static uint32_t uOwedMark;
+static const uint8_t cauCutMark[ODR_SYNC_IN_CUT_MARK_SIZE] = {1u, 0u, 0u, 0u, ODR_SYNC_IN_FILLER};
+static uint8_t auCompletion[ODR_SYNC_IN_FILLER_CHUNK + ODR_SYNC_IN_CUT_MARK_SIZE];
+
+/* Linux's messages kept in place while the ring is full, oldest first:
+ * none is taken before them. */
+static VirtStreamPiece asInPlace[VIRT_STREAM_HELD_MAX];
+static uint32_t uInPlaceRead;
+static uint32_t uInPlaceCount;
+/* When a transfer last began or ended, or the computer came. */
+static uint32_t uProgressMs;
+/* When Linux's last message arrived. */
+static uint32_t uArrivalMs;
 
 /* A computer is attached: until then Linux's messages are dropped. */
 static bool bComputer;
@@ -64,6 +77,10 @@ void ODR_SyncIn_vResetGuard(void) {
   bDroppingFrame = false;
   bCompletionOwed = false;
   uPiecesBeforeCompletion = 0;
+  uInPlaceRead = 0;
+  uInPlaceCount = 0;
+  uProgressMs = 0;
+  uArrivalMs = 0;
   bComputer = false;
   bTransferPending = false;
   uTransferStartMs = 0;
@@ -125,6 +142,7 @@ static void vCut(FramePosition sAt, uint32_t uPiecesBefore) {
   uOwedHeaderKnown = sAt.uHeaderSeen;
   uOwedLength = sAt.uLength;
   uOwedFiller = sAt.uHeaderSeen == 4u ? sAt.uPayloadLeft : 0u;
+  uOwedMark = ODR_SYNC_IN_CUT_MARK_SIZE;
 }
 
 static HeldPiece *psHeld(uint32_t uIndex) { return &asHeld[(uHeldRead + uIndex) % ODR_SYNC_IN_HELD_MAX]; }
@@ -205,21 +223,20 @@ static void vStopFrameInProgress(FramePosition sAt) {
   }
 }
 
-/* Under the stream's mutex. */
-static void vCheckStall(void) {
-  if (!bStalled && bTransferPending && Port_uGetTickMs() - uTransferStartMs >= ODR_SYNC_IN_STALL_MS) {
-    vEnterStall();
-  }
+/* Whether a copy of uLength bytes finds a piece and room in the ring. */
+static bool bFits(uint32_t uLength) {
+  return uHeldCount < ODR_SYNC_IN_HELD_MAX && uPlaceInRing(uLength) != ODR_SYNC_IN_RING_SIZE;
 }
 
-bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
+/* Takes one of Linux's messages in its turn: keeps a copy of it, or drops
+ * it with the frame it belongs to. */
+static void vTake(const uint8_t *puData, uint32_t uLength) {
   if (!bComputer) {
     TraceLog_vWarn("ODR Sync In: Received message when USB not ready.\n");
     vFollow(&sNext, puData, uLength);
     bDroppingFrame = true;
-    return false;
+    return;
   }
-  vCheckStall();
   uint32_t uOffset = uPlaceInRing(uLength);
   bool bFull = uHeldCount == ODR_SYNC_IN_HELD_MAX || uOffset == ODR_SYNC_IN_RING_SIZE;
   FramePosition sStart = sNext;
@@ -237,11 +254,97 @@ bool ODR_SyncIn_bAdmit(const uint8_t *puData, uint32_t uLength) {
     if (bCompletionOwed) {
       vLearnOwedHeader(puData, uLength);
     }
-    return false;
+    return;
   }
   *psHeld(uHeldCount) = (HeldPiece){sStart, uOffset, uLength};
   (void)UTILS_MEM_vCopyFast(&auRing[uOffset], puData, uLength);
   uHeldCount++;
+}
+
+/* Linux is made to wait for a computer that keeps reading: while a
+ * transfer began or ended less than ODR_SYNC_IN_HOLD_MS ago. */
+static bool bMayKeepInPlace(void) {
+  return bComputer && !bStalled && Port_uGetTickMs() - uProgressMs < ODR_SYNC_IN_HOLD_MS;
+}
+
+/* Whether a message of uLength bytes, next in turn, has to wait in place. */
+static bool bWaits(uint32_t uLength) {
+  bool bDropped = bDroppingFrame && !bAtFrameStart(sNext);
+  return !bDropped && !bFits(uLength) && bMayKeepInPlace();
+}
+
+/* Takes the messages kept in place that fit now, all of them once Linux
+ * may wait no longer or with bAll, and gives their buffers back. */
+static void vTakeInPlace(bool bAll) {
+  while (uInPlaceCount != 0u) {
+    VirtStreamPiece *psPiece = &asInPlace[uInPlaceRead];
+    if (!bAll && bWaits(psPiece->uLength)) {
+      return;
+    }
+    vTake(psPiece->puData, psPiece->uLength);
+    VIRT_STREAM_vGiveBack(ODR_Sync_psGetStream(), psPiece->puData);
+    uInPlaceRead = (uInPlaceRead + 1u) % VIRT_STREAM_HELD_MAX;
+    uInPlaceCount--;
+  }
+}
+
+/* Under the stream's mutex. */
+static void vCheckStall(void) {
+  if (!bStalled && bTransferPending && Port_uGetTickMs() - uTransferStartMs >= ODR_SYNC_IN_STALL_MS) {
+    vEnterStall();
+  }
+  vTakeInPlace(false);
+}
+
+/* The owed length word the bytes after a cut will not bring: its missing
+ * bytes count as 0. */
+static void vSettleOwedHeader(void) {
+  if (bCompletionOwed && uOwedHeaderKnown < 4u) {
+    uOwedHeaderKnown = 4u;
+    uOwedFiller = uOwedLength;
+  }
+}
+
+/* A restarted renderer's kickoff: where a frame starts, or after Linux fell
+ * silent inside one. */
+static bool bIsKickoff(const uint8_t *puData, uint32_t uLength, bool bAfterSilence) {
+  return uLength == 2u && puData[0] == ODR_SYNC_IN_KICKOFF_FIRST && puData[1] == 0u &&
+         (bAtFrameStart(sNext) || bAfterSilence);
+}
+
+/* The renderer that sent the frame in progress is gone: that frame is cut
+ * or dropped, and its successor's first message starts a frame. */
+static void vRestartFrames(void) {
+  vTakeInPlace(true);
+  if (bComputer && !bAtFrameStart(sNext) && !bDroppingFrame) {
+    vStopFrameInProgress(sNext);
+  }
+  vSettleOwedHeader();
+  sNext = (FramePosition){0};
+  bDroppingFrame = false;
+}
+
+bool ODR_SyncIn_bAdmit(uint8_t *puData, uint32_t uLength) {
+  uint32_t uNowMs = Port_uGetTickMs();
+  bool bAfterSilence = uNowMs - uArrivalMs >= ODR_SYNC_IN_RESTART_SILENCE_MS;
+  uArrivalMs = uNowMs;
+  if (bIsKickoff(puData, uLength, bAfterSilence)) {
+    vRestartFrames();
+    return false;
+  }
+  vCheckStall();
+  if (uInPlaceCount == VIRT_STREAM_HELD_MAX) {
+    /* More than Linux has buffers: those kept go first, in their order. */
+    vTakeInPlace(true);
+  }
+  if (uInPlaceCount != 0u || bWaits(uLength)) {
+    VIRT_STREAM_vKeepInPlace(ODR_Sync_psGetStream(), puData);
+    asInPlace[(uInPlaceRead + uInPlaceCount) % VIRT_STREAM_HELD_MAX] =
+        (VirtStreamPiece){.puData = puData, .uLength = uLength};
+    uInPlaceCount++;
+    return false;
+  }
+  vTake(puData, uLength);
   return false;
 }
 
@@ -269,12 +372,14 @@ void ODR_SyncIn_vTransferStarted(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
   bTransferPending = true;
   uTransferStartMs = Port_uGetTickMs();
+  uProgressMs = uTransferStartMs;
   Sch_vUnlockMutex(uPrevious);
 }
 
 void ODR_SyncIn_vTransferEnded(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
   bTransferPending = false;
+  uProgressMs = Port_uGetTickMs();
   if (bStalled) {
     bStalled = false;
     uDroppedLogged = uDroppedTotal;
@@ -286,6 +391,7 @@ void ODR_SyncIn_vTransferEnded(void) {
 void ODR_SyncIn_vComputerCame(void) {
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
   bComputer = true;
+  uProgressMs = Port_uGetTickMs();
   Sch_vUnlockMutex(uPrevious);
 }
 
@@ -297,6 +403,7 @@ void ODR_SyncIn_vComputerGone(void) {
   bCompletionOwed = false;
   uPiecesBeforeCompletion = 0;
   vKeepHeld(0);
+  vTakeInPlace(true);
   Sch_vUnlockMutex(uPrevious);
 }
 
@@ -337,10 +444,23 @@ void ODR_SyncIn_vOfferCompletion(void) {
     for (uint32_t uByte = 0; uByte < uFiller; uByte++) {
       auCompletion[uFill++] = ODR_SYNC_IN_FILLER;
     }
+    /* The mark goes in the same transfer as the frame's last byte. */
+    if (uFiller == uOwedFiller) {
+      for (uint32_t uByte = ODR_SYNC_IN_CUT_MARK_SIZE - uOwedMark; uByte < ODR_SYNC_IN_CUT_MARK_SIZE; uByte++) {
+        auCompletion[uFill++] = cauCutMark[uByte];
+      }
+    }
     *psPiece = (VirtStreamPiece){.puData = auCompletion, .uLength = uFill};
     (void)Sch_ePostEvent(ODR_SYNC_IN_PRIORITY, ODR_SYNC_IN_SIGNAL_REMOTE_RX, 0);
   }
   Sch_vUnlockMutex(uPrevious);
+}
+
+static uint32_t uTakeUpTo(uint32_t *puOwed, uint32_t *puSent) {
+  uint32_t uTaken = *puSent < *puOwed ? *puSent : *puOwed;
+  *puOwed -= uTaken;
+  *puSent -= uTaken;
+  return uTaken;
 }
 
 bool ODR_SyncIn_bCompletionSent(const uint8_t *puData, uint32_t uSent) {
@@ -348,11 +468,11 @@ bool ODR_SyncIn_bCompletionSent(const uint8_t *puData, uint32_t uSent) {
     return false;
   }
   uint32_t uPrevious = Sch_uLockMutex(SCH_MUTEX_CEILING_STREAMS);
-  uint32_t uHeader = 4u - uOwedHeaderFrom < uSent ? 4u - uOwedHeaderFrom : uSent;
-  uOwedHeaderFrom += uHeader;
-  uint32_t uFiller = uSent - uHeader;
-  uOwedFiller -= uFiller < uOwedFiller ? uFiller : uOwedFiller;
-  bCompletionOwed = uOwedHeaderFrom < 4u || uOwedFiller != 0u;
+  uint32_t uHeaderOwed = 4u - uOwedHeaderFrom;
+  uOwedHeaderFrom += uTakeUpTo(&uHeaderOwed, &uSent);
+  (void)uTakeUpTo(&uOwedFiller, &uSent);
+  (void)uTakeUpTo(&uOwedMark, &uSent);
+  bCompletionOwed = uOwedHeaderFrom < 4u || uOwedFiller != 0u || uOwedMark != 0u;
   Sch_vUnlockMutex(uPrevious);
   return true;
 }

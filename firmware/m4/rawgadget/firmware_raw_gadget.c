@@ -11,7 +11,6 @@
 #include "leds/leds_frame_buffer.h"
 #include "leds/leds_mapping.h"
 #include "port/rawgadget/raw_gadget_usb.h"
-#include "routing/routing_indicators.h"
 #include "sim/sim.h"
 #include "sim/sim_keybed.h"
 #include "sim/sim_leds_shown.h"
@@ -62,22 +61,12 @@ static void vPrintShownLeds(void) {
   (void)fflush(stdout);
 }
 
-/* The indicators show the computer's layer, as the renderer has them when
- * the computer drives the LEDs. */
-static void vShowUsbLeds(void) {
-  uint8_t auSources[ROUTING_INDICATOR_GROUPS];
-  memset(auSources, USB_LED_LAYER, sizeof auSources);
-  (void)ROUTING_INDICATORS_eUpdateSources(auSources);
-}
-
 static void vRunLine(const char *pcLine) {
   unsigned uKey = 0;
   if (strcmp(pcLine, "usb-leds") == 0) {
     vPrintUsbLeds();
   } else if (strcmp(pcLine, "shown-leds") == 0) {
     vPrintShownLeds();
-  } else if (strcmp(pcLine, "indicators-usb") == 0) {
-    vShowUsbLeds();
   } else if (sscanf(pcLine, "key-down %u", &uKey) == 1 && uKey <= 0xFFu) {
     SimKeybed_vSendWord(KeybedEvent_uMake(KEYBED_EVENT_KEY_DOWN, (uint8_t)uKey, KEY_DOWN_VALUE));
   } else if (sscanf(pcLine, "key-up %u", &uKey) == 1 && uKey <= 0xFFu) {

@@ -14,9 +14,7 @@
  * and "key-up <key>", the key as the keybed controller numbers it; the line
  * "usb-leds" prints the computer's LED layer on the standard output, its
  * first 42 codes in hex, and "shown-leds" what the LED driver chips show of
- * those 42 LEDs, as red,green,blue,single channel values; "indicators-usb"
- * has the LEDs show the computer's layer, as the renderer does when the
- * computer drives them.
+ * those 42 LEDs, as red,green,blue,single channel values.
  */
 #ifndef FIRMWARE_RAW_GADGET_H
 #define FIRMWARE_RAW_GADGET_H

@@ -50,6 +50,9 @@ void firmware_runner::loop(std::promise<bool>& booted)
             job();
         }
         peer_.pump();
+        if (tick_) {
+            tick_();
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
 }

@@ -42,6 +42,13 @@ public:
         return future.get();
     }
 
+    // Has `job` run on the firmware's thread after every virtual millisecond
+    // from now on, in place of the one before (none for an empty one).
+    void every_millisecond(std::function<void()> job)
+    {
+        run([this, job = std::move(job)]() mutable { tick_ = std::move(job); });
+    }
+
 private:
     void post(std::function<void()> job);
     void loop(std::promise<bool>& booted);
@@ -50,6 +57,7 @@ private:
     std::unique_ptr<vq::stm32mp1::sim::simulated_rpmsg_bus> bus_;
     std::mutex mutex_;
     std::deque<std::function<void()>> jobs_;
+    std::function<void()> tick_;  // the firmware's thread only
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

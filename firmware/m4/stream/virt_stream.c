@@ -421,4 +421,12 @@ void VIRT_STREAM_vSetAdmit(VirtStreamRecord *psStream, VirtStreamAdmitCallback p
   psStream->pfAdmit = pfAdmit;
 }
 
+void VIRT_STREAM_vKeepInPlace(VirtStreamRecord *psStream, uint8_t *puData) {
+  rpmsg_hold_rx_buffer(&psStream->sEndpoint, puData);
+}
+
+void VIRT_STREAM_vGiveBack(VirtStreamRecord *psStream, uint8_t *puData) {
+  rpmsg_release_rx_buffer(&psStream->sEndpoint, puData);
+}
+
 uint8_t VIRT_STREAM_uIsCritical(const VirtStreamRecord *psStream) { return psStream->uCritical; }

@@ -37,9 +37,10 @@ typedef void (*VirtStreamDataCallback)(uint8_t *puData, uint32_t uLength);
  * with the queued byte count. */
 typedef void (*VirtStreamLevelCallback)(uint32_t uQueued);
 /* Under the stream's mutex, for each non-empty message as it arrives:
- * false gives it back to Linux at once, unseen by the owner (who may have
- * copied it). */
-typedef bool (*VirtStreamAdmitCallback)(const uint8_t *puData, uint32_t uLength);
+ * false takes it away from the stream, unseen by the owner, who has copied
+ * it, dropped it or kept it in place (VIRT_STREAM_vKeepInPlace); it goes
+ * back to Linux at once unless kept. */
+typedef bool (*VirtStreamAdmitCallback)(uint8_t *puData, uint32_t uLength);
 
 typedef union {
   VirtStreamOpenCallback pfOpen;
@@ -142,6 +143,11 @@ void VIRT_STREAM_vFlushRxBehindCurrent(VirtStreamRecord *psStream);
 
 /* Set after the stream's creation; NULL admits everything. */
 void VIRT_STREAM_vSetAdmit(VirtStreamRecord *psStream, VirtStreamAdmitCallback pfAdmit);
+/* From the admit callback: the message stays Linux's buffer, not given back
+ * when its reception ends, until VIRT_STREAM_vGiveBack (under the stream's
+ * mutex, from the idle loop or a task). */
+void VIRT_STREAM_vKeepInPlace(VirtStreamRecord *psStream, uint8_t *puData);
+void VIRT_STREAM_vGiveBack(VirtStreamRecord *psStream, uint8_t *puData);
 
 uint8_t VIRT_STREAM_uIsCritical(const VirtStreamRecord *psStream);
 

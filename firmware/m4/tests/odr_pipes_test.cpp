@@ -323,8 +323,11 @@ ComputerView readSyncIn(Bytes readBefore = {}) {
   return view;
 }
 
+// The frame that follows a cut frame: the filler's one byte.
+const Bytes kCutMark{1, 0, 0, 0, ODR_SYNC_IN_FILLER};
+
 // The frame as the computer gets it once cut after `kept` of its bytes:
-// the announced length, filled up with filler.
+// the announced length, filled up with filler (the cut mark follows).
 Bytes completed(const Bytes &sent, size_t kept) {
   Bytes bytes(sent.begin(), sent.begin() + static_cast<ptrdiff_t>(kept));
   bytes.resize(sent.size(), ODR_SYNC_IN_FILLER);
@@ -395,6 +398,7 @@ TEST_P(ODR_PIPES_CUT, TheComputerGetsTheCutFrameFilledUpAndTheNextOneWhole) {
   const ComputerView view = readSyncIn(std::move(readFirst));
   std::vector<Bytes> expected(frames.begin(), frames.begin() + static_cast<ptrdiff_t>(cut.cutFrame));
   expected.push_back(completed(frames[cut.cutFrame], cut.keptOfIt));
+  expected.push_back(kCutMark);
   expected.push_back(next);
   EXPECT_EQ(view.frames, expected);
   EXPECT_TRUE(view.unfinished.empty());
@@ -416,25 +420,57 @@ INSTANTIATE_TEST_SUITE_P(
         StalledCut{"CutInsideALengthWordWhenTheStallBegins", {1600, 900}, {496, 496, 496, 118}, 6, 1, 4}),
     [](const ::testing::TestParamInfo<StalledCut> &info) { return std::string(info.param.name); });
 
-// The ring full while the computer still reads: the next message is
-// dropped, Linux's buffer given back, and the frame it belongs to is cut
-// there and filled up once the held pieces have gone.
-TEST_F(ODR_PIPES, SyncInFillsUpAFrameCutWithTheRingFull) {
+// The ring full while the computer reads: Linux waits with the next
+// messages kept in its buffers, which are copied as the computer frees
+// room, and a frame four times the ring arrives whole.
+TEST_F(ODR_PIPES, SyncInMakesLinuxWaitForAComputerThatReads) {
+  linuxOpen(kOdr);
+  hostConnects();
+  const Bytes longFrame = frame(ODR_SYNC_IN_RING_SIZE * 4, 5);
+  const std::vector<Bytes> messages = messagesOf({longFrame}, {});
+  Bytes read;
+  size_t sent = 0;
+  uint32_t fewestFree = 16;
+  while (sent < messages.size() || SimRpmsg_uGetLinuxBuffersFree() != 16u || ODR_SyncIn_uGetPiecesHeld() != 0u) {
+    for (int i = 0; i < 4 && sent < messages.size() && SimRpmsg_uGetLinuxBuffersFree() != 0u; ++i) {
+      ASSERT_TRUE(linuxSend(kOdr, messages[sent++]));
+    }
+    runFor(1);
+    fewestFree = std::min(fewestFree, SimRpmsg_uGetLinuxBuffersFree());
+    const Bytes chunk = usbIn(kSyncIn);
+    read.insert(read.end(), chunk.begin(), chunk.end());
+    ASSERT_LT(read.size(), 2 * longFrame.size());
+  }
+  EXPECT_LT(fewestFree, 8u);  // Linux waited
+  EXPECT_EQ(readSyncIn(read).frames, std::vector<Bytes>{longFrame});
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 0u);
+  EXPECT_EQ(linesContaining("ODR Sync In"), 0u) << Sim_pcGetTrace();
+}
+
+// The ring full and the computer leaving the pipe alone for the hold's
+// bound: Linux's buffers come back, the frame is cut where the kept
+// messages begin and filled up once the held pieces have gone, and the cut
+// mark follows it.
+TEST_F(ODR_PIPES, SyncInCutsAFrameOnceTheComputerLeavesThePipeAloneForTheHold) {
   linuxOpen(kOdr);
   hostConnects();
   constexpr size_t kFullPieces = ODR_SYNC_IN_RING_SIZE / 496;
   const Bytes longFrame = frame(496 * (kFullPieces + 4) - 4, 5);
   const std::vector<Bytes> messages = messagesOf({longFrame}, {});
-  for (size_t i = 0; i < kFullPieces + 1; ++i) {
+  for (size_t i = 0; i < kFullPieces + 2; ++i) {
     ASSERT_TRUE(linuxSend(kOdr, messages[i])) << i;
     runFor(1);
   }
-  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), kFullPieces);
+  ASSERT_LT(kFullPieces + 2, ODR_SYNC_IN_HOLD_MS);
+  EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 14u);
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 0u);
+  runFor(ODR_SYNC_IN_HOLD_MS);
   EXPECT_EQ(SimRpmsg_uGetLinuxBuffersFree(), 16u);
+  EXPECT_EQ(ODR_SyncIn_uGetPiecesHeld(), kFullPieces);
   EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 1u);
 
   ComputerView view = readSyncIn();
-  for (size_t i = kFullPieces + 1; i < messages.size(); ++i) {
+  for (size_t i = kFullPieces + 2; i < messages.size(); ++i) {
     ASSERT_TRUE(linuxSend(kOdr, messages[i]));  // the rest of the cut frame goes too
     runFor(1);
   }
@@ -442,8 +478,39 @@ TEST_F(ODR_PIPES, SyncInFillsUpAFrameCutWithTheRingFull) {
   ASSERT_TRUE(linuxSend(kOdr, next));
   const ComputerView after = readSyncIn();
   view.frames.insert(view.frames.end(), after.frames.begin(), after.frames.end());
-  EXPECT_EQ(view.frames, (std::vector<Bytes>{completed(longFrame, 496 * kFullPieces), next}));
+  EXPECT_EQ(view.frames, (std::vector<Bytes>{completed(longFrame, 496 * kFullPieces), kCutMark, next}));
   EXPECT_TRUE(after.unfinished.empty());
+}
+
+// A renderer restarted inside a frame: its kickoff cuts the frame it left
+// unfinished, and the new renderer's first frame reaches the computer in
+// step; a kickoff where a frame starts goes nowhere, and inside a frame
+// without the silence its bytes are the frame's.
+TEST_F(ODR_PIPES, SyncInFindsTheFramesOfARestartedRenderer) {
+  linuxOpen(kOdr);
+  hostConnects();
+  const Bytes kickoff{ODR_SYNC_IN_KICKOFF_FIRST, 0};
+  const Bytes unfinished = frame(1200, 1);
+  ASSERT_TRUE(linuxSend(kOdr, Bytes(unfinished.begin(), unfinished.begin() + 496)));
+  runFor(ODR_SYNC_IN_RESTART_SILENCE_MS);
+  ASSERT_TRUE(linuxSend(kOdr, kickoff));
+  const Bytes first = frame(20, 2);
+  ASSERT_TRUE(linuxSend(kOdr, first));
+  ComputerView view = readSyncIn();
+  EXPECT_EQ(view.frames, (std::vector<Bytes>{completed(unfinished, 496), kCutMark, first}));
+
+  ASSERT_TRUE(linuxSend(kOdr, kickoff));
+  const Bytes second = frame(20, 3);
+  ASSERT_TRUE(linuxSend(kOdr, second));
+  view = readSyncIn();
+  EXPECT_EQ(view.frames, std::vector<Bytes>{second});
+
+  const Bytes endsLikeAKickoff = concat({u32le(494), pattern(492, 0), kickoff});
+  ASSERT_TRUE(linuxSend(kOdr, Bytes(endsLikeAKickoff.begin(), endsLikeAKickoff.begin() + 496)));
+  ASSERT_TRUE(linuxSend(kOdr, kickoff));
+  view = readSyncIn();
+  EXPECT_EQ(view.frames, std::vector<Bytes>{endsLikeAKickoff});
+  EXPECT_EQ(ODR_SyncIn_uGetFramesDropped(), 1u);
 }
 
 // Small messages share the ring: as many as there are pieces fit, and the
@@ -464,6 +531,9 @@ TEST_F(ODR_PIPES, SyncInKeepsAPieceForEachSmallMessageUpToItsPieces) {
 
 // Whether `got` is one of the frames sent, whole or filled up after a cut.
 bool sentWholeOrFilledUp(const Bytes &got, const std::vector<Bytes> &sent) {
+  if (got == kCutMark) {
+    return true;
+  }
   for (const Bytes &one : sent) {
     if (one.size() == got.size()) {
       const auto differs = std::mismatch(one.begin(), one.end(), got.begin()).second;
@@ -477,36 +547,47 @@ bool sentWholeOrFilledUp(const Bytes &got, const std::vector<Bytes> &sent) {
 
 // A computer that reads one transfer every 300 to 900 ms, never long enough
 // to count as not reading, while Linux sends a frame every 20 ms, some of
-// them three messages long: Linux's buffers stay free for its other
-// channels, the frames that find no piece free are dropped whole or filled
-// up, the computer's parser reads every frame in step, and the log tells
-// how many were dropped.
-TEST_F(ODR_PIPES, ASlowReaderTakesNoneOfLinuxsBuffers) {
+// them three messages long: Linux's buffers are kept for no longer than
+// the hold's bound at a time, so they stay free for its other channels;
+// the frames that find no room are dropped whole or filled up and marked,
+// the computer's parser reads every frame in step, and the log tells how
+// many were dropped.
+TEST_F(ODR_PIPES, ASlowReaderHoldsLinuxsBuffersOnlyBriefly) {
   linuxOpen(kOdr);
   hostConnects();
   std::vector<Bytes> sent;
   Bytes read;
-  uint32_t fewestFree = 16;
+  uint32_t longestKeptMs = 0;
+  uint32_t keptMs = 0;
   const uint32_t paces[] = {300, 900, 550, 720, 410, 860, 330, 640};
   for (size_t transfer = 0; transfer < 12; ++transfer) {  // within the start-up's ten seconds
     const Bytes chunk = usbIn(kSyncIn);
     read.insert(read.end(), chunk.begin(), chunk.end());
-    for (uint32_t waited = 0; waited < paces[transfer % 8]; waited += 20) {
-      sent.push_back(frame(sent.size() % 5 == 0 ? 1200 : 40, static_cast<uint8_t>(sent.size())));
-      ASSERT_EQ(linuxWrite(kOdr, sent.back()), sent.back().size());
-      runFor(20);
-      fewestFree = std::min(fewestFree, SimRpmsg_uGetLinuxBuffersFree());
+    for (uint32_t waited = 0; waited < paces[transfer % 8]; ++waited) {
+      if (waited % 20 == 0) {
+        sent.push_back(frame(sent.size() % 5 == 0 ? 1200 : 40, static_cast<uint8_t>(sent.size())));
+        ASSERT_EQ(linuxWrite(kOdr, sent.back()), sent.back().size());
+      }
+      runFor(1);
+      keptMs = SimRpmsg_uGetLinuxBuffersFree() == 16u ? 0 : keptMs + 1;
+      longestKeptMs = std::max(longestKeptMs, keptMs);
     }
   }
-  EXPECT_EQ(fewestFree, 16u);
-  EXPECT_LE(ODR_SyncIn_uGetPiecesHeld(), ODR_SYNC_IN_HELD_MAX);
+  EXPECT_GT(longestKeptMs, 0u);
+  EXPECT_LE(longestKeptMs, ODR_SYNC_IN_HOLD_MS + 1);
   EXPECT_EQ(linesContaining("computer not reading"), 0u) << Sim_pcGetTrace();
   const ComputerView view = readSyncIn(read);
   EXPECT_TRUE(view.unfinished.empty());
   size_t whole = 0;
-  for (const Bytes &got : view.frames) {
+  for (size_t i = 0; i < view.frames.size(); ++i) {
+    const Bytes &got = view.frames[i];
     ASSERT_TRUE(sentWholeOrFilledUp(got, sent)) << testing::PrintToString(got);
-    whole += std::find(sent.begin(), sent.end(), got) != sent.end() ? 1 : 0;
+    const bool isWhole = std::find(sent.begin(), sent.end(), got) != sent.end();
+    const bool marked = i + 1 < view.frames.size() && view.frames[i + 1] == kCutMark;
+    if (got != kCutMark) {
+      EXPECT_NE(isWhole, marked) << i;
+    }
+    whole += isWhole ? 1 : 0;
   }
   const uint32_t dropped = ODR_SyncIn_uGetFramesDropped();
   EXPECT_GT(dropped, 0u);

@@ -18,6 +18,7 @@
 #include "settings/tests/settings_file_fixture.hpp"
 #include "sim_peer/firmware_runner.hpp"
 #include "vqcore/board_root.hpp"
+#include "tests/cut_frame_filter.hpp"
 #include "tests/leds_readback.hpp"
 #include "tests/link_fixture.hpp"
 #include "tests/usb_host.hpp"
@@ -28,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -35,7 +37,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -72,23 +73,23 @@ namespace pmx = vq::odr::protocol::pmx;
 
 // The computer's agent on the firmware's host-data interface: its frames go
 // out on Sync OUT (0x03) in packets of 512 bytes, and Sync IN (0x83) is read
-// without a pause, as the agent does, on a thread of its own; what arrived
-// is cut into frames for the agent's host endpoint, which runs on the test's
-// thread and clock. An agent that keeps its heartbeat asks the renderer to
-// watch it, but beats only when the test moves its clock on (`beat`); any
-// other asks the renderer not to watch it.
+// without a pause, as the computer's USB host controller does: a transfer
+// every millisecond of the firmware's clock, on the firmware's thread, so
+// that a loaded machine cannot starve it. What arrived is cut into frames
+// for the agent's host endpoint, which runs on the test's thread and clock.
+// An agent that keeps its heartbeat asks the renderer to watch it, but beats
+// only when the test moves its clock on (`beat`); any other asks the
+// renderer not to watch it. A frame the firmware had to cut is followed by
+// the cut mark in the same transfer: the agent drops it.
 class UsbAgent final : private vq::odr::transport::stream_parser {
 public:
     explicit UsbAgent(firmware_runner& firmware, bool keepsHeartbeat = false)
-        : firmware_(firmware), endpoint_(executor_, answers_, options(keepsHeartbeat)), reader_([this] { read(); })
+        : firmware_(firmware), endpoint_(executor_, answers_, options(keepsHeartbeat))
     {
         endpoint_.set_message_sender(std::make_unique<Sender>(*this));
+        firmware_.every_millisecond([this] { read(); });
     }
-    ~UsbAgent() override
-    {
-        reading_ = false;
-        reader_.join();
-    }
+    ~UsbAgent() override { firmware_.every_millisecond({}); }
 
     pmx::host& endpoint() { return endpoint_; }
 
@@ -103,6 +104,7 @@ public:
         if (!arrived.empty()) {
             parse(reinterpret_cast<const std::byte*>(arrived.data()), arrived.size());
         }
+        cutFrames_.deliver([this](const std::byte* data, std::size_t size) { deliver(data, size); });
         executor_.run_pending();
     }
 
@@ -139,6 +141,12 @@ public:
     int handshakeRequests() const { return handshakeRequests_; }
     // Every message received so far.
     int messagesReceived() const { return messagesReceived_; }
+    // The frames dropped as cut so far.
+    int cutFramesReceived() const { return cutFrames_.cut(); }
+    // The logs of the renderer's system-command replies so far.
+    const std::vector<std::string>& logs() const { return answers_->logs; }
+    // The crash dumps sent so far.
+    const std::vector<pmx::raw_record>& crashdumps() const { return answers_->crashdumps; }
 
     // A message the host endpoint has no call for, framed as it frames its own.
     bool send(const vq::odr::models::testing::msgpack_literal& message)
@@ -162,7 +170,14 @@ private:
 
     struct Answers final : pmx::abstract_host_listener {
         void device_connected(const pmx::device_info&) override { ++count; }
+        void system_command_reply_with_log(vq::odr::system::system_command, const std::string& log) override
+        {
+            logs.push_back(log);
+        }
+        void crashdump(const pmx::raw_record& dump) override { crashdumps.push_back(dump); }
         int count = 0;
+        std::vector<std::string> logs;
+        std::vector<pmx::raw_record> crashdumps;
     };
 
     class Sender final : public vq::odr::transport::abstract_message_sender {
@@ -193,41 +208,29 @@ private:
         return true;
     }
 
-    // Until the agent ends. Unread, the pieces the renderer sent would hold
-    // its rpmsg buffers, and with them all it sends the firmware.
+    // On the firmware's thread, once a millisecond.
     void read()
     {
-        while (reading_) {
-            if (paused_) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            const std::vector<std::uint8_t> chunk = firmware_.run([] { return usbIn(0x83); });
-            if (chunk.empty()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            {
-                std::lock_guard lock(mutex_);
-                arrived_.insert(arrived_.end(), chunk.begin(), chunk.end());
-            }
-            if (slow_) {
-                waitBeforeTheNextTransfer();
-            }
-        }
-    }
-
-    void waitBeforeTheNextTransfer()
-    {
         static constexpr std::uint64_t pacesMs[] = {300, 900, 550, 720, 410, 860, 330, 640};
-        const std::uint64_t until =
-            firmware_.run([] { return Sim_uGetNowUs(); }) + pacesMs[transfers_++ % std::size(pacesMs)] * 1000;
-        while (reading_ && firmware_.run([] { return Sim_uGetNowUs(); }) < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (paused_ || Sim_uGetNowUs() < nextReadUs_) {
+            return;
+        }
+        const std::vector<std::uint8_t> chunk = usbIn(0x83);
+        if (chunk.empty()) {
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            arrived_.insert(arrived_.end(), chunk.begin(), chunk.end());
+        }
+        if (slow_) {
+            nextReadUs_ = Sim_uGetNowUs() + pacesMs[transfers_++ % std::size(pacesMs)] * 1000;
         }
     }
 
-    void on_message(const std::byte* data, std::size_t size) override
+    void on_message(const std::byte* data, std::size_t size) override { cutFrames_.take(data, size); }
+
+    void deliver(const std::byte* data, std::size_t size)
     {
         // The host names no methods by id: the request comes by its name.
         using vq::odr::models::testing::array;
@@ -245,14 +248,15 @@ private:
     const std::shared_ptr<Answers> answers_ = std::make_shared<Answers>();
     int handshakeRequests_ = 0;
     int messagesReceived_ = 0;
+    CutFrameFilter cutFrames_;
     pmx::host endpoint_;
     std::mutex mutex_;
     std::vector<std::uint8_t> arrived_;
-    std::atomic<bool> reading_{true};
     std::atomic<bool> paused_{false};
     std::atomic<bool> slow_{false};
+    // The firmware's thread only.
     std::size_t transfers_ = 0;
-    std::thread reader_;
+    std::uint64_t nextReadUs_ = 0;
 };
 
 // A device property that is on: true, or a number other than 0.
@@ -957,6 +961,77 @@ TEST_F(WholeKeyboard, AnAgentSilentForTenSecondsIsGivenUpAndItsNextHeartbeatBrin
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesOn(36) > 0; }));
     keys(KEYBED_EVENT_KEY_UP, {0});
     EXPECT_TRUE(vq::odr::renderer::testing::process_events_until([&] { return notesSounding() == 0; }));
+}
+
+// The renderer's stored settings allow crash dumps to be sent.
+class WholeKeyboardSendingCrashdumps : public WholeKeyboard {
+protected:
+    bool storeSettings(vq::odr::pmx::settings::settings_model_data& settings) override
+    {
+        settings.usage_data_tracking_enabled = true;
+        return true;
+    }
+};
+
+// An agent that reads Sync IN without a pause gets the renderer's long
+// replies byte for byte, far longer than what the firmware keeps of them:
+// Linux waits for the agent rather than the firmware cutting them. A crash
+// dump arrives whole too, and its file is gone once it has.
+TEST_F(WholeKeyboardSendingCrashdumps, AnAgentThatReadsGetsLongRepliesAndCrashDumpsWhole)
+{
+    using namespace std::chrono_literals;
+    using vq::odr::models::testing::array;
+    connectTheComputer();
+    UsbAgent agent(*firmware);
+    ASSERT_TRUE(agent.handshake()) << firmwareTrace();
+    for (const std::size_t size : {40'000U, 200'000U, 1'000'000U}) {
+        std::string journal;
+        for (int line = 0; journal.size() < size; ++line) {
+            journal += "Dec 30 12:00:00 tamsor vq-tarn[812]: line " + std::to_string(line) + "\n";
+        }
+        journal.resize(size);
+        board().script_output("journalctl", journal);
+        const std::size_t before = agent.logs().size();
+        ASSERT_TRUE(agent.send(array({2, "system_command", array({"request_application_log"})})));
+        ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+            [&] {
+                agent.pump();
+                return agent.logs().size() > before;
+            },
+            120s))
+            << size << " bytes: cut " << agent.cutFramesReceived() << ", dropped "
+            << firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }) << "\n"
+            << firmwareTrace();
+        EXPECT_TRUE(agent.logs().back() == journal) << size << " bytes, got " << agent.logs().back().size();
+    }
+
+    std::string dump(100'000, '\0');
+    for (std::size_t i = 0; i < dump.size(); ++i) {
+        dump[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);  // the filler's byte among them
+    }
+    const auto path = board().write_board_file("/vq/crashlogs/a.dmp", dump);
+    ASSERT_TRUE(agent.send(array({2, "system_command", array({"request_crashdumps"})})));
+    ASSERT_TRUE(vq::odr::renderer::testing::process_events_until(
+        [&] {
+            agent.pump();
+            return !agent.crashdumps().empty() && !std::filesystem::exists(path);
+        },
+        120s))
+        << "dumps " << agent.crashdumps().size() << ", cut " << agent.cutFramesReceived() << "\n"
+        << firmwareTrace();
+    const msgpack::object& record = agent.crashdumps().front()->get();
+    ASSERT_EQ(record.type, msgpack::type::MAP);
+    std::string minidump;
+    for (std::uint32_t i = 0; i < record.via.map.size; ++i) {
+        if (record.via.map.ptr[i].key.as<std::string>() == "minidump") {
+            const auto& bin = record.via.map.ptr[i].val.via.bin;
+            minidump.assign(bin.ptr, bin.size);
+        }
+    }
+    EXPECT_TRUE(minidump == dump) << "got " << minidump.size() << " bytes";
+    EXPECT_EQ(agent.cutFramesReceived(), 0);
+    EXPECT_EQ(firmware->run([] { return ODR_SyncIn_uGetFramesDropped(); }), 0U);
+    EXPECT_EQ(firmwareTrace().find("computer reading slowly"), std::string::npos);
 }
 
 // The renderer ends, joining its threads and stopping the coprocessor

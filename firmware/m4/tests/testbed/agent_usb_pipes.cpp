@@ -33,6 +33,8 @@ void LIBUSB_CALL BulkReader::completed(libusb_transfer *transfer) {
   if (transfer->status == LIBUSB_TRANSFER_COMPLETED) {
     reader.parse(reinterpret_cast<const std::byte *>(transfer->buffer),
                  static_cast<std::size_t>(transfer->actual_length));
+    reader.frames_.deliver(
+        [&reader](const std::byte *data, std::size_t size) { reader.endpoint_.on_message(data, size); });
     reader.submitted_ = libusb_submit_transfer(transfer) == 0;
   }
 }

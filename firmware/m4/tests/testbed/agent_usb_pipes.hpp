@@ -8,6 +8,7 @@
 
 #include "base/transport/stream_parser.hpp"
 #include "protocol/host/host.hpp"
+#include "tests/cut_frame_filter.hpp"
 
 #include <libusb.h>
 
@@ -29,8 +30,8 @@ class BulkSender final : public vq::odr::transport::abstract_message_sender {
 };
 
 // Sync IN read without a pause: one transfer always waits on 0x83, and what
-// it brings is cut into frames for the host endpoint. Transfers complete in
-// libusb's event handling.
+// it brings is cut into frames for the host endpoint, without the frames the
+// firmware marks as cut. Transfers complete in libusb's event handling.
 class BulkReader final : private vq::odr::transport::stream_parser {
  public:
   BulkReader(libusb_device_handle *handle, vq::odr::protocol::pmx::host &endpoint);
@@ -43,9 +44,10 @@ class BulkReader final : private vq::odr::transport::stream_parser {
 
  private:
   static void LIBUSB_CALL completed(libusb_transfer *transfer);
-  void on_message(const std::byte *data, std::size_t size) override { endpoint_.on_message(data, size); }
+  void on_message(const std::byte *data, std::size_t size) override { frames_.take(data, size); }
 
   vq::odr::protocol::pmx::host &endpoint_;
+  CutFrameFilter frames_;
   std::vector<unsigned char> buffer_ = std::vector<unsigned char>(4096);
   libusb_transfer *transfer_ = nullptr;
   bool submitted_ = false;
