@@ -64,12 +64,13 @@ function(vq_test_program)
   endforeach()
 endfunction()
 
-# vq_test_warnings(<target>): vq_warnings for a program of the tests.
+# vq_test_warnings(<target>): vq_warnings for a program of the tests or a
+# benchmark.
 # Optimised, GCC 12 reports overlaps and bounds that no run can reach inside
 # libstdc++'s inlined string and vector copies: a literal put before a
 # temporary std::string, a vector grown past its first few elements, lines
-# the tests hold by the hundred. In the tests they stay shown, not fatal; the
-# sanitized tests check every such copy as they run.
+# the tests hold by the hundred. There they stay shown, not fatal; the
+# sanitized tests and benchmark runs check every such copy as they run.
 function(vq_test_warnings target)
   vq_warnings(${target})
   if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
@@ -146,7 +147,7 @@ function(vq_benchmark name)
     target_link_libraries(${name} PRIVATE vq_os_standin)
   endif()
   vq_test_program(${name})
-  vq_warnings(${name})
+  vq_test_warnings(${name})
   # Sanitized, they leave Qt Quick's kept textures to LeakSanitizer as the
   # renderer's tests do.
   if(VQ_SANITIZE)
