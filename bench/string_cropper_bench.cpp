@@ -17,7 +17,8 @@
 // BM_CropCombiningMarks/<marks>: a label that nearly fills the width with
 // that many combining marks after it, each name new; counter "shown_us": the
 // layout of the crop's result, as the label lays it out. Goal: the crop and
-// its layout within a few milliseconds together.
+// its layout within a few milliseconds together, a million marks costing no
+// more than 24,000.
 // Counter "allocations_per_miss" of BM_CropMiss: heap allocations of a
 // miss, a kept result included (a full cache holds 16,384 results).
 // Counter "full_cache_bytes" of BM_CropTrim: the heap that a cache holding

@@ -64,6 +64,22 @@ function(vq_test_program)
   endforeach()
 endfunction()
 
+# vq_test_warnings(<target>): vq_warnings for a program of the tests or a
+# benchmark.
+# Optimised, GCC 12 reports overlaps and bounds that no run can reach inside
+# libstdc++'s inlined string and vector copies: a literal put before a
+# temporary std::string, a vector grown past its first few elements, lines
+# the tests hold by the hundred. There they stay shown, not fatal; the
+# sanitized tests and benchmark runs check every such copy as they run.
+function(vq_test_warnings target)
+  vq_warnings(${target})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13 AND VQ_WERROR AND NOT VQ_SANITIZE)
+    target_compile_options(${target} PRIVATE
+      $<$<COMPILE_LANGUAGE:CXX>:-Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overread>)
+  endif()
+endfunction()
+
 # vq_test(<name> SOURCES ... LIBS ... [BOARD] [ENVIRONMENT VAR=value] [LAUNCHER command...]
 #         [RESOURCE_LOCK name])
 # A GoogleTest executable registered with CTest, one CTest test per test case;
@@ -86,7 +102,7 @@ function(vq_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} vq_test_support GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gmock)
-  vq_warnings(${name})
+  vq_test_warnings(${name})
   # The environment goes through env(1) in front of the launcher: the test
   # properties of discovered tests cannot carry a list of several variables.
   set(launcher ${ARG_LAUNCHER})
@@ -131,7 +147,7 @@ function(vq_benchmark name)
     target_link_libraries(${name} PRIVATE vq_os_standin)
   endif()
   vq_test_program(${name})
-  vq_warnings(${name})
+  vq_test_warnings(${name})
   # Sanitized, they leave Qt Quick's kept textures to LeakSanitizer as the
   # renderer's tests do.
   if(VQ_SANITIZE)

@@ -174,6 +174,18 @@ qsizetype removeInner(QChar* word, qsizetype size)
     return out - word;
 }
 
+// The text as far as a crop reads it: its first maxCropLength characters,
+// less a surrogate pair's first half there, without which the abbreviations
+// would find nothing in it.
+QString cropInput(const QString& text)
+{
+    if (text.size() <= maxCropLength) {
+        return text;
+    }
+    const bool splitsPair = text[maxCropLength - 1].isHighSurrogate() && text[maxCropLength].isLowSurrogate();
+    return text.first(splitsPair ? maxCropLength - 1 : maxCropLength);
+}
+
 }  // namespace
 
 AbbreviationGroups groupAbbreviationsByLength(const AbbreviationTable& table)
@@ -226,9 +238,10 @@ bool fitsWidth(const CropMetrics& metrics, const QString& text, double width)
 // rebuilt group by group rather than replaced in place, and its advances
 // are kept up to date, so that each replacement costs its own length rather
 // than the text's.
-QString abbreviateToWidth(const QString& text, const CropMetrics& metrics, const AbbreviationGroups& groups,
+QString abbreviateToWidth(const QString& name, const CropMetrics& metrics, const AbbreviationGroups& groups,
                           double width)
 {
+    const QString text = cropInput(name);
     double advances = advanceSum(metrics, text);
     if (fitsWidthWithAdvances(metrics, advances, text.front(), text.back(), text.size(), width,
                               [&text] { return text; })) {

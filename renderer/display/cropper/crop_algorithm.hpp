@@ -79,6 +79,11 @@ QString compactToWidth(const QString& text, const CropMetrics& metrics, double w
 // neither the crop nor the label lays out more than this.
 inline constexpr qsizetype maxCutLength = 512;
 QString cutToWidth(QString text, const CropMetrics& metrics, double width);
+// The most characters of a text that abbreviateToWidth reads: a longer text
+// is cropped as its start, so that what a host sends costs the crop no more
+// than this. Sixteen longest cuts: the table shortens no full text more than
+// eleven times, so a text that abbreviates into a label is read whole.
+inline constexpr qsizetype maxCropLength = 16 * maxCutLength;
 
 QString joinWords(const WordList& words);
 void collapseRepeatedCharacters(QString& word);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,9 @@ midi::sysex7 daw_sysex(std::vector<std::uint8_t> data)
 
 std::vector<std::uint8_t> framed(std::uint8_t id, std::uint8_t value, std::vector<std::uint8_t> rest = {})
 {
-    std::vector<std::uint8_t> data{0x12, 0x34, 'D', 'C', 0x01, 0x00, id, value};
-    data.insert(data.end(), rest.begin(), rest.end());
-    return data;
+    const std::uint8_t head[]{0x12, 0x34, 'D', 'C', 0x01, 0x00, id, value};
+    rest.insert(rest.begin(), std::begin(head), std::end(head));
+    return rest;
 }
 
 TEST(DawMessages, ControllersBecomeTheirMessagesInBothValueForms)

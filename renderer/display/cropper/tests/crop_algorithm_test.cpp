@@ -374,6 +374,24 @@ TEST_F(CropAlgorithm, ANameOfMarksWithoutAdvanceIsNeverLaidOutWhole)
     }
 }
 
+// A host's name of a million marks costs what its first maxCropLength
+// characters cost: each pass over it measured every mark, on the screen's
+// thread. A name cut inside a surrogate pair keeps the pair's first half out,
+// so that its abbreviations still apply.
+TEST_F(CropAlgorithm, ANameIsReadNoFurtherThanTheLongestCropInput)
+{
+    ZeroAdvanceMetrics marks;
+    const QString name = QStringLiteral("abcdefghi") + QString(1'000'000, u'.');
+    EXPECT_EQ(abbreviateToWidth(name, marks, cropper.engine().groups(), 95).toStdString(), "Abcdefghi");
+    EXPECT_LT(marks.measured, 4 * static_cast<std::size_t>(maxCropLength));
+
+    QString pairAtTheEnd = QStringLiteral("Violoncello ").repeated(maxCropLength / 12 + 1);
+    pairAtTheEnd[maxCropLength - 1] = QChar(0xD83C);
+    pairAtTheEnd[maxCropLength] = QChar(0xDFB9);
+    FixedMetrics fixed;
+    EXPECT_EQ(abbreviateToWidth(pairAtTheEnd, fixed, cropper.engine().groups(), widthFor(4)).toStdString(), "VcVc");
+}
+
 TEST(CropWords, CollapseAndVowelRemoval)
 {
     QString feedback = QStringLiteral("Feedback");
