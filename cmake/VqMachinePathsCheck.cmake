@@ -14,8 +14,14 @@ set_tests_properties(vq_machine_paths_recorded PROPERTIES FIXTURES_SETUP ${VQ_MA
 set_tests_properties(vq_machine_paths_unchanged PROPERTIES FIXTURES_CLEANUP ${VQ_MACHINE_PATHS_FIXTURE})
 
 # Nor the home folder of whoever runs them: Qt's QML and shader caches and
-# Mesa's go to the build folder. Read by CTest itself before the first test,
-# so every test and every program it starts inherits it.
+# Mesa's go to the build folder, and so does the runtime folder, which Qt
+# would otherwise make as /tmp/runtime-<user>. Read by CTest itself before the
+# first test, so every test and every program it starts inherits it.
 set(environment ${CMAKE_BINARY_DIR}/vq_test_environment.cmake)
-file(WRITE ${environment} "set(ENV{XDG_CACHE_HOME} \"${CMAKE_BINARY_DIR}/test-cache\")\n")
+set(runtime ${CMAKE_BINARY_DIR}/test-runtime)
+file(WRITE ${environment} "set(ENV{XDG_CACHE_HOME} \"${CMAKE_BINARY_DIR}/test-cache\")
+file(MAKE_DIRECTORY \"${runtime}\")
+file(CHMOD \"${runtime}\" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{XDG_RUNTIME_DIR} \"${runtime}\")
+")
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${environment})

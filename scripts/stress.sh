@@ -14,8 +14,10 @@ copies=15
 rounds=20
 out=build/stress
 build=${VQ_BUILD:-build/test}
-# As under CTest: the programs' caches go to the build folder.
+# As under CTest: the programs' caches and runtime folder go to the build folder.
 export XDG_CACHE_HOME=${XDG_CACHE_HOME:-$PWD/$build/test-cache}
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$PWD/$build/test-runtime}
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 while getopts "c:r:o:" option; do
   case $option in
     c) copies=$OPTARG ;;
