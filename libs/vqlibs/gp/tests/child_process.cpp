@@ -77,17 +77,20 @@ ChildResult runInChild(const std::function<void()>& body)
     return run(body);
 }
 
+std::vector<char*> execArguments(const std::vector<std::string>& words)
+{
+    std::vector<char*> pointers;
+    for (const auto& word : words)
+        pointers.push_back(const_cast<char*>(word.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 ChildResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
 {
+    const auto arguments = execArguments(argv);
+    const auto variables = execArguments(environment);
     return run([&] {
-        std::vector<char*> arguments;
-        for (const auto& argument : argv)
-            arguments.push_back(const_cast<char*>(argument.c_str()));
-        arguments.push_back(nullptr);
-        std::vector<char*> variables;
-        for (const auto& variable : environment)
-            variables.push_back(const_cast<char*>(variable.c_str()));
-        variables.push_back(nullptr);
         execve(arguments[0], arguments.data(), variables.data());
         _exit(127);
     });

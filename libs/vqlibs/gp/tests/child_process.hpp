@@ -16,7 +16,13 @@ struct ChildResult {
 };
 
 // Runs `body` in a forked child; a body that returns exits with status 0.
+// The child of a process with other threads must not allocate: a thread the
+// fork left behind may hold the allocator's lock. Make what the body needs
+// before, as with execArguments.
 ChildResult runInChild(const std::function<void()>& body);
+
+// The null-terminated pointers execve takes, into `words`.
+std::vector<char*> execArguments(const std::vector<std::string>& words);
 
 // Runs a program with exactly the given environment ("NAME=value" entries).
 ChildResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment);

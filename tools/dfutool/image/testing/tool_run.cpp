@@ -61,11 +61,10 @@ void expectRun(const ToolRun& run, const ExpectedRun& expected)
 ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments,
                 const std::filesystem::path& workingFolder)
 {
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const auto argv = VQ::GP::testing::execArguments(words);
     const auto child = VQ::GP::testing::runInChild([&] {
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const auto& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         // Straight to the kernel: the USB testbed's preload library wraps
         // chdir behind a lock that another thread may have held at the fork,
         // and the child would wait for it forever.

@@ -54,15 +54,6 @@ std::string contents(std::string const& path)
     return text.str();
 }
 
-std::vector<char*> pointers(std::vector<std::string> const& words)
-{
-    std::vector<char*> result;
-    for (auto const& word : words)
-        result.push_back(const_cast<char*>(word.c_str()));
-    result.push_back(nullptr);
-    return result;
-}
-
 }  // namespace
 
 std::string withoutRealTimePriorityRefusals(std::string const& err)
@@ -90,19 +81,23 @@ GP::testing::ChildResult runOnBus(std::vector<std::string> const& argv, bool for
 BackgroundProgram::BackgroundProgram(std::vector<std::string> const& argv)
     : outPath_(temporaryFile()), errPath_(temporaryFile())
 {
+    // The child only calls into the kernel: a thread the fork left behind
+    // may hold the allocator's lock, or the lock of the bus's preloaded calls.
     const std::vector<std::string> environment = busEnvironment(false, kProgramSleepDivisor);
+    const auto arguments = GP::testing::execArguments(argv);
+    const auto variables = GP::testing::execArguments(environment);
+    const int out = ::open(outPath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    const int err = ::open(errPath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     std::fflush(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
-        const int out = ::open(outPath_.c_str(), O_WRONLY | O_TRUNC);
-        const int err = ::open(errPath_.c_str(), O_WRONLY | O_TRUNC);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        auto arguments = pointers(argv);
-        auto variables = pointers(environment);
         execve(arguments[0], arguments.data(), variables.data());
         _exit(127);
     }
+    ::close(out);
+    ::close(err);
 }
 
 BackgroundProgram::~BackgroundProgram()
