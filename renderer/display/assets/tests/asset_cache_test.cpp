@@ -646,12 +646,18 @@ TEST(DecodedPictureCacheTest, APictureIsKeptByItsPixelsAndItsText)
 
 // Each removal looks the checksum up among the records (it compared it with
 // every record: 24,000 removals took two seconds).
-TEST_F(AssetCacheTest, TwentyFourThousandRemovalsLookTheirChecksumsUp)
+// A removal looks its checksum up rather than comparing it with every record:
+// a thousand removals cost about as much from 24,000 records as from the last
+// 2,000. Comparing with every record makes them over ten times dearer.
+// Each figure is the quickest of its batches, so a busy machine does not
+// make the test fail.
+TEST_F(AssetCacheTest, RemovalsCostTheSameHoweverManyRecordsThereAre)
 {
     AssetCache cache;
     cache.assets();
     held_file_thread held(cache, 0);
     constexpr std::uint64_t count = 24'000;
+    constexpr std::uint64_t batch = 1'000;
     const std::vector<std::byte> byte{std::byte{1}};
     for (std::uint64_t id = 1; id <= count; ++id) {
         AssetCache::checksum_type checksum{};
@@ -659,11 +665,26 @@ TEST_F(AssetCacheTest, TwentyFourThousandRemovalsLookTheirChecksumsUp)
         cache.addAsset(device_asset_id(id), std::span<const std::byte, 32>(checksum), byte);
     }
     ASSERT_EQ(cache.assetsForHandshake().size(), count + 1);
-    const auto started = std::chrono::steady_clock::now();
-    for (std::uint64_t id = 1; id <= count; ++id) {
-        cache.removeAsset(device_asset_id(id));
+    std::uint64_t next = 1;
+    const auto quickest_batch = [&](int batches) {
+        auto quickest = std::chrono::steady_clock::duration::max();
+        for (int i = 0; i < batches; ++i) {
+            const auto started = std::chrono::steady_clock::now();
+            for (const auto last = next + batch; next < last; ++next) {
+                cache.removeAsset(device_asset_id(next));
+            }
+            quickest = std::min(quickest, std::chrono::steady_clock::now() - started);
+        }
+        return quickest;
+    };
+    const auto among_many = quickest_batch(5);
+    while (next <= count - 2 * batch) {
+        cache.removeAsset(device_asset_id(next++));
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    const auto among_few = quickest_batch(2);
+    EXPECT_LT(among_many, 5 * among_few)
+        << std::chrono::duration<double, std::micro>(among_many).count() << " us against "
+        << std::chrono::duration<double, std::micro>(among_few).count() << " us";
     held.release();
     EXPECT_EQ(cache.assets().size(), 0u);
 }
